@@ -1,0 +1,74 @@
+// Application settings (NCHISET.INI) and the free pitch presets
+// (PICHITEM.TXT) kept in the program's folder.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "core/fileio.h"
+#include "core/project.h"
+
+namespace nchi {
+
+struct AppSettings {
+    int MaxData = 200;
+    int ThinLine = 1;
+    int BoldLine = 2;
+    int FrameLine = 3;
+    int ReduceMode = 0;
+    // StDevMode, header and footer position, font, size and vertical
+    // adjustment live in NchiProject and are stored here too.
+    std::string TxtFileHL = "表　標準貫入試験結果一覧";
+    int TFSortType = 0;  // 0 by stratum, 1 by boring
+    int TFStyle = 0;     // 0 comma-separated, 1 space-separated
+    int TFNType = 2;     // 0 "25/30", 1 "25","/","30", 2 converted to 30 cm
+    int TFWDBName = 1, TFWDUpDep = 1, TFWDLoDep = 0, TFWDCnDep = 0, TFWDLyName = 1, TFWDNValue = 1;
+    std::array<int, 6> OrderLayer{4, 0, 1, 2, 3, 5};
+    std::array<int, 6> OrderHole{0, 1, 2, 3, 4, 5};
+    int FigDcml = 1;
+    int TabDcml = 2;
+    int ExpMaxMin = 0;
+    int ExpVcoef = 0;
+    int ExpSummary = 1;
+    // printer
+    std::string ApliPrinter;
+    int ApliPSize = 9;   // A4
+    int ApliPBin = 0;
+    int ApliPOrient = 1;  // portrait
+    int Copies = 1;
+    std::string FallbackPrinter;
+    int FallbackBin = 0;
+    int PrinterSetupEnabled = 1;
+
+    // The column flags of the list text file in column order 0..5.
+    std::array<int, 6> ListColumns() const {
+        return {TFWDBName, TFWDUpDep, TFWDLoDep, TFWDCnDep, TFWDLyName, TFWDNValue};
+    }
+};
+
+using PitchPresets = std::array<std::string, kPresetCount>;
+PitchPresets DefaultPitchPresets();
+
+inline constexpr const char* kSettingsFileName = "NCHISET.INI";
+inline constexpr const char* kPresetsFileName = "PICHITEM.TXT";
+
+// Sets every default of the settings (the printer values excepted) and the
+// shared project fields: header and footer texts empty, TypicalN and the
+// scale flags of every stratum 0.
+void SetDefaults(AppSettings& s, NchiProject& p);
+
+// Reads NCHISET.INI when it exists. Unknown keys and lines without "=" are
+// ignored; reading stops at the first empty line or after 101 lines.
+Status ReadAppSettings(const std::string& path, AppSettings& s, NchiProject& p);
+// Applies the key=value lines of a text (the reading rules above).
+void ApplyAppSettingsText(std::string_view text, AppSettings& s, NchiProject& p);
+Status WriteAppSettings(const std::string& path, const AppSettings& s, const NchiProject& p);
+std::string AppSettingsText(const AppSettings& s, const NchiProject& p);
+
+// PICHITEM.TXT: created with the default lists when missing, then read.
+Status ReadPitchPresets(const std::string& path, PitchPresets& presets);
+// Rewrites the file with the non-empty presets; leaves it alone when all are
+// empty.
+Status WritePitchPresets(const std::string& path, const PitchPresets& presets);
+
+}  // namespace nchi

@@ -1,0 +1,164 @@
+#include "core/fields.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/text.h"
+
+namespace nchi {
+
+namespace {
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+}  // namespace
+
+FieldReader::FieldReader(std::string_view text, std::string path) : text_(text), path_(std::move(path)) {}
+
+bool FieldReader::atEnd() const {
+    for (size_t i = pos_; i < text_.size(); ++i) {
+        char c = text_[i];
+        if (!isBlank(c) && !isLineEnd(c) && c != '\x1a') return false;
+    }
+    return true;
+}
+
+bool FieldReader::fail(const char* description) {
+    if (status_.ok) status_ = Status::failure(path_, description);
+    return false;
+}
+
+std::string FieldReader::readLine() {
+    size_t j = text_.find_first_of("\r\n", pos_);
+    std::string line(text_.substr(pos_, j == std::string_view::npos ? std::string_view::npos : j - pos_));
+    if (j == std::string_view::npos) {
+        pos_ = text_.size();
+    } else {
+        pos_ = j + 1;
+        if (text_[j] == '\r' && pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+    }
+    return line;
+}
+
+bool FieldReader::next(std::string& out, bool& quoted) {
+    if (!status_.ok) return false;
+    if (atEnd()) return fail(msg::kEndedEarly);
+    while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
+    out.clear();
+    quoted = false;
+    if (pos_ < text_.size() && text_[pos_] == '"') {
+        quoted = true;
+        size_t close = text_.find('"', pos_ + 1);
+        if (close == std::string_view::npos) {
+            out.assign(text_.substr(pos_ + 1));
+            pos_ = text_.size();
+            return true;
+        }
+        out.assign(text_.substr(pos_ + 1, close - pos_ - 1));
+        pos_ = close + 1;
+        // anything between the closing quote and the separator is dropped
+        while (pos_ < text_.size() && text_[pos_] != ',' && !isLineEnd(text_[pos_])) ++pos_;
+    } else {
+        size_t start = pos_;
+        while (pos_ < text_.size() && text_[pos_] != ',' && !isLineEnd(text_[pos_])) ++pos_;
+        size_t end = pos_;
+        while (end > start && isBlank(text_[end - 1])) --end;
+        out.assign(text_.substr(start, end - start));
+    }
+    if (pos_ < text_.size()) {
+        if (text_[pos_] == ',') {
+            ++pos_;
+        } else if (text_[pos_] == '\r') {
+            ++pos_;
+            if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+        } else {
+            ++pos_;  // '\n'
+        }
+    }
+    return true;
+}
+
+bool FieldReader::readText(std::string& out) {
+    bool quoted = false;
+    return next(out, quoted);
+}
+
+bool FieldReader::readNumber(double& out) {
+    std::string field;
+    bool quoted = false;
+    if (!next(field, quoted)) return false;
+    auto v = parseNumber(field);
+    if (!v) return fail(msg::kNotANumber);
+    out = *v;
+    return true;
+}
+
+bool FieldReader::readSingle(float& out) {
+    double v = 0;
+    if (!readNumber(v)) return false;
+    if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max()) return fail(msg::kNotANumber);
+    out = static_cast<float>(v);
+    return true;
+}
+
+bool FieldReader::readInt(int& out) {
+    double v = 0;
+    if (!readNumber(v)) return false;
+    if (!(v > -32768.5 && v < 32767.5)) return fail(msg::kNotANumber);
+    out = static_cast<int>(roundToInt(v, -32768, 32767));
+    return true;
+}
+
+bool FieldReader::readLong(int32_t& out) {
+    double v = 0;
+    if (!readNumber(v)) return false;
+    if (!(v > -2147483648.5 && v < 2147483647.5)) return fail(msg::kNotANumber);
+    out = static_cast<int32_t>(roundToInt(v, -2147483647L - 1, 2147483647L));
+    return true;
+}
+
+bool FieldReader::skip(int count) {
+    std::string ignored;
+    for (int i = 0; i < count; ++i)
+        if (!readText(ignored)) return false;
+    return true;
+}
+
+void FieldWriter::separate() {
+    if (lineStarted_) out_ += ',';
+    lineStarted_ = true;
+}
+
+FieldWriter& FieldWriter::text(std::string_view value) {
+    separate();
+    if (value.find('"') != std::string_view::npos) valid_ = false;
+    out_ += '"';
+    out_ += value;
+    out_ += '"';
+    return *this;
+}
+
+FieldWriter& FieldWriter::number(float value) {
+    separate();
+    out_ += numberText(value);
+    return *this;
+}
+
+FieldWriter& FieldWriter::integer(long value) {
+    separate();
+    out_ += numberText(value);
+    return *this;
+}
+
+FieldWriter& FieldWriter::raw(std::string_view value) {
+    separate();
+    out_ += value;
+    return *this;
+}
+
+FieldWriter& FieldWriter::endLine() {
+    out_ += "\r\n";
+    lineStarted_ = false;
+    return *this;
+}
+
+}  // namespace nchi

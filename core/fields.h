@@ -1,0 +1,70 @@
+// The field convention of the program's data files: text fields in double
+// quotes, numbers bare, fields separated by commas, lines ended by CR LF.
+// Readers see a file as a stream of comma- or line-separated fields, so only
+// the order of the fields counts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/fileio.h"
+
+namespace nchi {
+
+class FieldReader {
+public:
+    // `text` is the decoded file content, `path` names it in failures.
+    FieldReader(std::string_view text, std::string path);
+
+    // True when nothing but blanks and line ends is left.
+    bool atEnd() const;
+
+    // Reads the next field as text. A field that begins with a double quote
+    // runs to the next double quote, across commas and line breaks; blanks
+    // before a field are skipped. Fails at the end of the text.
+    bool readText(std::string& out);
+    // Reads the next field as a number (an empty field is 0); fails when the
+    // field is not a number.
+    bool readSingle(float& out);
+    bool readInt(int& out);    // 16-bit range, rounded
+    bool readLong(int32_t& out);  // 32-bit range, rounded
+    bool skip(int count);
+
+    // Reads the first line whole (up to CR LF) and positions after it.
+    std::string readLine();
+
+    const Status& status() const { return status_; }
+
+private:
+    bool next(std::string& out, bool& quoted);
+    bool fail(const char* description);
+    bool readNumber(double& out);
+
+    std::string_view text_;
+    std::string path_;
+    size_t pos_ = 0;
+    Status status_;
+};
+
+// Builds the text of a data file, line by line.
+class FieldWriter {
+public:
+    FieldWriter& text(std::string_view value);  // "value"
+    FieldWriter& number(float value);
+    FieldWriter& integer(long value);
+    FieldWriter& raw(std::string_view value);  // unquoted, as is
+    FieldWriter& endLine();                    // CR LF
+    const std::string& str() const { return out_; }
+    // False when a text field held a double quote: the format has no escape
+    // for it, so such a file would not read back and must not be written.
+    bool valid() const { return valid_; }
+
+private:
+    void separate();
+    std::string out_;
+    bool lineStarted_ = false;
+    bool valid_ = true;
+};
+
+}  // namespace nchi

@@ -1,0 +1,119 @@
+#include "core/fileio.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <random>
+
+#include "core/text.h"
+
+namespace nchi {
+
+namespace {
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+}  // namespace
+
+bool fileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+Status readTextFile(const std::string& path, std::string& utf8) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return Status::failure(path, msg::kNoSuchFile);
+    if (!S_ISREG(st.st_mode)) return Status::failure(path, msg::kCannotOpen);
+    if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) return Status::failure(path, msg::kTooLarge);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Status::failure(path, msg::kCannotOpen);
+    std::string bytes;
+    char buf[65536];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        bytes.append(buf, static_cast<size_t>(in.gcount()));
+        if (bytes.size() > kMaxFileBytes) return Status::failure(path, msg::kTooLarge);
+    }
+    if (in.bad()) return Status::failure(path, msg::kCannotOpen);
+    auto text = decodeCp932(bytes);
+    if (!text) return Status::failure(path, msg::kBadEncoding);
+    utf8 = std::move(*text);
+    return Status::success();
+}
+
+Status writeBytesFile(const std::string& path, std::string_view bytes) {
+    std::string folder = folderOf(path);
+    std::string tmp;
+    int fd = -1;
+    std::random_device rd;
+    for (int attempt = 0; attempt < 20 && fd < 0; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/.nchi-%08x.tmp", static_cast<unsigned>(rd()));
+        tmp = folder + name;
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) return Status::failure(path, msg::kCannotCreate);
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return Status::failure(path, msg::kCannotWrite);
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    // keep the permissions of a file we replace
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        ::unlink(tmp.c_str());
+        return Status::failure(path, msg::kCannotWrite);
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return Status::failure(path, msg::kCannotCreate);
+    }
+    return Status::success();
+}
+
+Status writeTextFile(const std::string& path, std::string_view utf8) {
+    auto bytes = encodeCp932(utf8);
+    if (!bytes) return Status::failure(path, msg::kCannotEncode);
+    return writeBytesFile(path, *bytes);
+}
+
+std::vector<std::string> splitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t j = text.find_first_of("\r\n", i);
+        if (j == std::string_view::npos) {
+            lines.emplace_back(text.substr(i));
+            break;
+        }
+        lines.emplace_back(text.substr(i, j - i));
+        if (text[j] == '\r' && j + 1 < text.size() && text[j + 1] == '\n') ++j;
+        i = j + 1;
+    }
+    return lines;
+}
+
+std::string firstLine(std::string_view text) {
+    size_t j = text.find_first_of("\r\n");
+    return std::string(text.substr(0, j));
+}
+
+}  // namespace nchi

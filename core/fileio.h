@@ -1,0 +1,68 @@
+// Whole-file reading and safe writing for the program's text files.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nchi {
+
+// A failed file operation: the path of the file and a short description,
+// shown by the windows as message text and title.
+struct FileError {
+    std::string path;
+    std::string description;
+};
+
+// Result of a file operation. `ok` is false after a failure, with `error`
+// telling which file and why.
+struct Status {
+    bool ok = true;
+    FileError error;
+
+    static Status success() { return {}; }
+    static Status failure(std::string path, std::string description) {
+        return Status{false, FileError{std::move(path), std::move(description)}};
+    }
+    explicit operator bool() const { return ok; }
+};
+
+// Descriptions used in failures.
+namespace msg {
+inline constexpr const char* kCannotOpen = "ファイルを開けません";
+inline constexpr const char* kCannotCreate = "ファイルを作成できません";
+inline constexpr const char* kCannotWrite = "ファイルに書き込めません";
+inline constexpr const char* kTooLarge = "ファイルが大きすぎます";
+inline constexpr const char* kBadEncoding = "文字コードが正しくありません";
+inline constexpr const char* kCannotEncode = "文字コードに変換できない文字があります";
+inline constexpr const char* kNotANumber = "数値に変換できない項目があります";
+inline constexpr const char* kEndedEarly = "ファイルが途中で終わっています";
+inline constexpr const char* kQuoteInText = "項目に二重引用符(\")を含むため保存できません";
+inline constexpr const char* kNoSuchFile = "ファイルが見つかりません";
+}  // namespace msg
+
+// The largest file the readers accept; every data file of the program is
+// far smaller.
+inline constexpr size_t kMaxFileBytes = 64u * 1024u * 1024u;
+
+// Reads a whole CP932 text file and returns it as UTF-8.
+Status readTextFile(const std::string& path, std::string& utf8);
+
+// Writes UTF-8 text as CP932 bytes. The text is written to a temporary file
+// in the same folder which then replaces the target, so a failure leaves the
+// previous file untouched.
+Status writeTextFile(const std::string& path, std::string_view utf8);
+
+// Same for bytes already encoded.
+Status writeBytesFile(const std::string& path, std::string_view bytes);
+
+bool fileExists(const std::string& path);
+
+// Splits a text into lines at CR LF, LF or CR; a final line end does not
+// start another line.
+std::vector<std::string> splitLines(std::string_view text);
+
+// The first line of a text (up to its first CR or LF).
+std::string firstLine(std::string_view text);
+
+}  // namespace nchi

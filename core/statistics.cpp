@@ -1,0 +1,223 @@
+#include "core/statistics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/nvalue_file.h"
+#include "core/stratum_file.h"
+#include "core/text.h"
+
+namespace nchi {
+
+namespace {
+
+inline constexpr const char* kNotNValueFile = "N値データファイルとして読めません";
+inline constexpr const char* kNotStratumFile = "地層区分ファイルとして読めません";
+inline constexpr const char* kWidthNotPositive = "階級幅が0以下のため階級に分けられません";
+inline constexpr const char* kMaxNegative = "階級の上限が負のため階級に分けられません";
+inline constexpr const char* kTooManyClasses = "階級が多すぎます（区切りは50個まで）";
+
+void evaluateBoring(const BoringLog& log, std::vector<BoringTest>& tests) {
+    tests.assign(static_cast<size_t>(log.RowCount) + 1, BoringTest{});
+    for (int j = 1; j <= log.RowCount; ++j) {
+        const size_t r = static_cast<size_t>(j);
+        BoringTest& t = tests[r];
+        int blows = 0, pen = 0;
+        for (size_t k = 0; k < 6; ++k) {
+            blows += log.Blows[r][k];
+            pen += log.Pen[r][k];
+        }
+        t.Top = log.Depth[r];
+        t.BlowSum = static_cast<float>(blows);
+        t.PenSum = static_cast<float>(pen);
+        t.Bottom = t.Top + t.PenSum / 100.0f;
+        t.N = t.PenSum != 0.0f ? t.BlowSum * 30.0f / t.PenSum : kNoPenetrationN;
+        t.NConv = t.N;
+    }
+}
+
+void assignLayers(const LayerTable& layers, std::vector<BoringTest>& tests) {
+    for (size_t j = 1; j < tests.size(); ++j) {
+        BoringTest& t = tests[j];
+        const float mid = (t.Top + t.Bottom) / 2.0f;
+        for (int L = kLayerRows - 1; L >= 0; --L) {
+            const float bottom = layers.LayerBottom[static_cast<size_t>(L)];
+            if (bottom == 0.0f) continue;
+            if (mid > bottom) break;
+            t.Stratum = layers.LayerName[static_cast<size_t>(L)];
+            t.LayerRow = L;
+        }
+    }
+}
+
+void computeMoments(const std::vector<StratumValue>& values, int stDevMode, StratumStats& st) {
+    const size_t n = values.size();
+    if (n <= 1) {
+        st.Mean = st.Min = st.Max = n == 1 ? values[0].N : 0.0f;
+        st.StDev = 0;
+        return;
+    }
+    float s1 = 0, s2 = 0;
+    st.Min = st.Max = values[0].N;
+    for (const StratumValue& v : values) {
+        st.Min = std::min(st.Min, v.N);
+        st.Max = std::max(st.Max, v.N);
+        s1 += v.N;
+        s2 = static_cast<float>(static_cast<double>(s2) + static_cast<double>(v.N) * v.N);
+    }
+    const float fn = static_cast<float>(n);
+    st.Mean = s1 / fn;
+    const double d = stDevMode == 1 ? 1.0 : 0.0;
+    double var = (static_cast<double>(s2) - static_cast<double>(s1) * s1 / fn) / (fn - d);
+    // rounding can leave a tiny negative variance for equal values
+    if (!(var > 0.0)) var = 0.0;
+    st.StDev = static_cast<float>(std::sqrt(var));
+}
+
+void countClasses(const std::vector<StratumValue>& values, StratumStats& st) {
+    const int K = st.LastClass;
+    st.ClassCount.assign(static_cast<size_t>(std::max(K + 1, 0)), 0);
+    st.ClassFreq.assign(st.ClassCount.size(), 0.0f);
+    for (const StratumValue& v : values)
+        for (int k = 0; k <= K; ++k)
+            if (st.ClassBound[static_cast<size_t>(k)] <= v.N && st.ClassBound[static_cast<size_t>(k) + 1] > v.N)
+                ++st.ClassCount[static_cast<size_t>(k)];
+    st.ModeFreq = 0;
+    st.ModeClass = 0;
+    st.MaxClassCount = 0;
+    if (st.Count == 0) return;
+    for (int k = 0; k <= K; ++k) {
+        const size_t i = static_cast<size_t>(k);
+        st.ClassFreq[i] = static_cast<float>(st.ClassCount[i]) / static_cast<float>(st.Count);
+        if (st.ClassFreq[i] > st.ModeFreq) {
+            st.ModeFreq = st.ClassFreq[i];
+            st.ModeClass = k;
+        }
+        st.MaxClassCount = std::max(st.MaxClassCount, st.ClassCount[i]);
+    }
+}
+
+}  // namespace
+
+void ComputeClassBounds(const StratumSetting& s, StratumStats& st) {
+    st.ClassBound.clear();
+    st.LastClass = -1;
+    st.DivisionProblem.clear();
+    if (s.PitchMode == 0) {
+        if (!(s.ClassWidth > 0.0f)) {
+            st.DivisionProblem = kWidthNotPositive;
+            return;
+        }
+        if (!(s.ClassMax >= 0.0f)) {
+            st.DivisionProblem = kMaxNegative;
+            return;
+        }
+        const float q = s.ClassMax / s.ClassWidth;
+        if (!(q < static_cast<float>(kMaxClassBounds))) {
+            st.DivisionProblem = kTooManyClasses;
+            return;
+        }
+        int M = 0;
+        while (static_cast<float>(M + 1) <= q) ++M;
+        std::vector<float> bounds;
+        for (int m = 0; m <= M; ++m) bounds.push_back(static_cast<float>(m) * s.ClassWidth);
+        if (bounds.back() < s.ClassMax) bounds.push_back(s.ClassMax);
+        bounds.push_back(kOpenBound);
+        if (static_cast<int>(bounds.size()) > kMaxClassBounds) {
+            st.DivisionProblem = kTooManyClasses;
+            return;
+        }
+        st.ClassBound = std::move(bounds);
+    } else {
+        if (s.FreePitch.empty()) {
+            st.ClassBound = {kOpenBound};
+            return;  // no classes
+        }
+        std::vector<std::string> pieces = splitText(s.FreePitch, ',');
+        if (static_cast<int>(pieces.size()) + 1 > kMaxClassBounds) {
+            st.DivisionProblem = kTooManyClasses;
+            return;
+        }
+        for (const std::string& piece : pieces) {
+            double v = leadingNumber(piece);
+            st.ClassBound.push_back(std::isfinite(v) && std::fabs(v) < 3.4e38 ? static_cast<float>(v) : 0.0f);
+        }
+        st.ClassBound.push_back(kOpenBound);
+    }
+    st.LastClass = static_cast<int>(st.ClassBound.size()) - 2;
+}
+
+StatisticsResult RunStatistics(const NchiProject& project, int maxData) {
+    StatisticsResult res;
+    std::array<LayerTable, kSlotCount> layers{};
+
+    // tests of every boring
+    for (size_t f = 0; f < kSlotCount; ++f) {
+        const BoringSlot& slot = project.Borings[f];
+        if (slot.NFile.empty()) continue;
+        BoringLog log(maxData);
+        ReadResult r = ReadNValueFile(slot.NFile, log);
+        if (!r.ok()) {
+            res.Problems.push_back(r.kind == ReadKind::Failed ? r.status.error
+                                                              : FileError{slot.NFile, kNotNValueFile});
+            continue;
+        }
+        res.BoringRows[f] = log.RowCount;
+        res.BoringName[f] = log.PointNo;
+        res.BoringNameWidth = std::max(res.BoringNameWidth, cp932Width(log.PointNo));
+        evaluateBoring(log, res.Tests[f]);
+    }
+
+    // layers of every boring
+    for (size_t f = 0; f < kSlotCount; ++f) {
+        const BoringSlot& slot = project.Borings[f];
+        if (slot.ClmFile.empty()) continue;
+        ReadResult r = ReadStratumFile(slot.ClmFile, layers[f]);
+        if (!r.ok()) {
+            layers[f].clear();
+            res.Problems.push_back(r.kind == ReadKind::Failed ? r.status.error
+                                                              : FileError{slot.ClmFile, kNotStratumFile});
+        }
+    }
+
+    for (size_t f = 0; f < kSlotCount; ++f) assignLayers(layers[f], res.Tests[f]);
+
+    // collect per stratum
+    for (size_t i = 0; i < kSlotCount; ++i) {
+        const StratumSetting& s = project.Strata[i];
+        if (s.Name.empty()) continue;
+        res.StratumNameWidth = std::max(res.StratumNameWidth, cp932Width(s.Name));
+        auto& values = res.Values[i];
+        for (size_t f = 0; f < kSlotCount; ++f) {
+            for (size_t j = 1; j < res.Tests[f].size(); ++j) {
+                BoringTest& t = res.Tests[f][j];
+                if (t.Stratum != s.Name) continue;
+                if (s.IgnoreZeroPen == 1 && t.Bottom == t.Top) continue;
+                StratumValue v{t.Top, t.Bottom, t.NConv, t.BlowSum, t.PenSum, res.BoringName[f]};
+                if (s.NMaxConv < v.N) {
+                    v.N = s.NMaxConv;
+                    t.N = s.NMaxConv;
+                }
+                values.push_back(std::move(v));
+            }
+        }
+        res.Stats[i].Count = static_cast<int>(values.size());
+    }
+
+    // statistics and classes
+    int running = 0;
+    for (size_t i = 0; i < kSlotCount; ++i) {
+        const StratumSetting& s = project.Strata[i];
+        if (s.Name.empty()) continue;
+        ++res.NamedStrata;
+        StratumStats& st = res.Stats[i];
+        computeMoments(res.Values[i], project.StDevMode, st);
+        ComputeClassBounds(s, st);
+        countClasses(res.Values[i], st);
+        running = std::max(running, st.MaxClassCount);
+    }
+    res.CountAxisMax = static_cast<float>((running + 10) / 10 * 10);
+    return res;
+}
+
+}  // namespace nchi

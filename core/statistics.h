@@ -1,0 +1,78 @@
+// The statistics run: every test of every boring evaluated, assigned to a
+// layer by its mid-depth, collected per named stratum, with the statistics
+// and class counts of each stratum's histogram.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/fileio.h"
+#include "core/project.h"
+
+namespace nchi {
+
+// N of a test without penetration.
+inline constexpr float kNoPenetrationN = 1e38f;
+// The bound after the last class.
+inline constexpr float kOpenBound = 1e32f;
+// Most bounds a division may have (the last one, kOpenBound, included).
+inline constexpr int kMaxClassBounds = 51;
+
+struct BoringTest {
+    float Top = 0;      // start depth, m
+    float Bottom = 0;   // Top + PenSum / 100
+    float N = 0;        // N-value; the stratum's cap when counted there above it
+    float NConv = 0;    // converted N, never capped (kNoPenetrationN without penetration)
+    float BlowSum = 0;
+    float PenSum = 0;   // cm
+    int LayerRow = 0;   // layer row assigned (0 when none)
+    std::string Stratum;  // its layer's name; empty when in no layer
+};
+
+struct StratumValue {
+    float Top = 0, Bottom = 0, N = 0, BlowSum = 0, PenSum = 0;
+    std::string Boring;
+};
+
+struct StratumStats {
+    int Count = 0;
+    float Mean = 0, StDev = 0, Min = 0, Max = 0;
+    // ClassBound[k] <= N < ClassBound[k+1] is class k, k = 0..LastClass;
+    // ClassBound[LastClass + 1] is kOpenBound.
+    std::vector<float> ClassBound;
+    int LastClass = -1;  // -1: no classes
+    std::vector<int> ClassCount;
+    std::vector<float> ClassFreq;  // 0..1
+    float ModeFreq = 0;
+    int ModeClass = 0;
+    int MaxClassCount = 0;
+    // Why the stratum has no classes although it asked for some (a division
+    // that cannot be drawn); empty otherwise.
+    std::string DivisionProblem;
+};
+
+struct StatisticsResult {
+    std::array<std::vector<BoringTest>, kSlotCount> Tests;  // index 1..BoringRows[f]; [0] unused
+    std::array<int, kSlotCount> BoringRows{};
+    std::array<std::string, kSlotCount> BoringName;
+    std::array<std::vector<StratumValue>, kSlotCount> Values;
+    std::array<StratumStats, kSlotCount> Stats;
+    float CountAxisMax = 10;
+    int NamedStrata = 0;
+    int BoringNameWidth = 4;
+    int StratumNameWidth = 8;
+    // Files that could not be read (or were not recognised); the run went on
+    // without them.
+    std::vector<FileError> Problems;
+};
+
+// Runs the statistics on the project. Every file is read afresh into the
+// run's own buffers.
+StatisticsResult RunStatistics(const NchiProject& project, int maxData);
+
+// The class bounds of one stratum setting; sets LastClass and ClassBound,
+// or DivisionProblem when the division cannot be made.
+void ComputeClassBounds(const StratumSetting& s, StratumStats& st);
+
+}  // namespace nchi

@@ -1,0 +1,50 @@
+#include "core/stratum_file.h"
+
+#include "core/boring_import.h"
+#include "core/fields.h"
+#include "core/text.h"
+
+namespace nchi {
+
+bool HasClmExtension(const std::string& path) {
+    auto pieces = splitText(path, '.');
+    if (pieces.size() < 2) return false;
+    return asciiUpper(pieces.back().substr(0, 3)) == "CLM";
+}
+
+ReadResult ReadStratumFile(const std::string& path, LayerTable& table) {
+    std::string text;
+    Status st = readTextFile(path, text);
+    if (!st) return {ReadKind::Failed, st};
+
+    if (!HasClmExtension(path)) {
+        if (boringLogLayoutOf(firstLine(text)) == BoringLogLayout::None) return {ReadKind::Unrecognised, {}};
+        table.clear();
+        Status s = ReadBoringLogLayers(text, path, table);
+        if (!s) return {ReadKind::Failed, s};
+        return {};
+    }
+
+    table.clear();
+    FieldReader in(text, path);
+    for (size_t k = 0; k < kLayerRows; ++k) {
+        if (in.atEnd()) break;
+        if (!in.readSingle(table.LayerBottom[k]) || !in.readText(table.LayerName[k]))
+            return {ReadKind::Failed, in.status()};
+    }
+    return {};
+}
+
+std::string StratumFileText(const LayerTable& table) {
+    FieldWriter w;
+    for (size_t k = 0; k < kLayerRows; ++k) w.number(table.LayerBottom[k]).text(table.LayerName[k]).endLine();
+    return w.valid() ? w.str() : std::string();
+}
+
+Status WriteStratumFile(const std::string& path, const LayerTable& table) {
+    std::string text = StratumFileText(table);
+    if (text.empty()) return Status::failure(path, msg::kQuoteInText);
+    return writeTextFile(path, text);
+}
+
+}  // namespace nchi

@@ -1,0 +1,322 @@
+#include "core/text.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace nchi {
+
+namespace {
+
+std::optional<std::string> convert(std::string_view in, const char* to, const char* from) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    std::unique_ptr<void, int (*)(iconv_t)> guard(cd, iconv_close);
+    std::string out;
+    out.resize(in.size() * 2 + 16);
+    std::string src(in);
+    char* inPtr = src.data();
+    size_t inLeft = src.size();
+    size_t used = 0;
+    while (inLeft > 0) {
+        char* outPtr = out.data() + used;
+        size_t outLeft = out.size() - used;
+        size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        used = out.size() - outLeft;
+        if (r == static_cast<size_t>(-1)) {
+            if (errno == E2BIG) {
+                out.resize(out.size() * 2);
+                continue;
+            }
+            return std::nullopt;  // EILSEQ or EINVAL: not representable
+        }
+    }
+    out.resize(used);
+    return out;
+}
+
+bool isAscii(std::string_view s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+// Shortest decimal digits of a value: value = 0.d1d2d3... x 10^point.
+struct DecimalDigits {
+    bool negative = false;
+    std::string digits;  // no leading zeros; empty for zero
+    int point = 0;
+};
+
+template <typename T>
+DecimalDigits toDigits(T value) {
+    DecimalDigits d;
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    std::string_view s(buf, static_cast<size_t>(res.ptr - buf));
+    if (!s.empty() && s.front() == '-') {
+        d.negative = true;
+        s.remove_prefix(1);
+    }
+    size_t e = s.find('e');
+    std::string mant(s.substr(0, e));
+    int exp = 0;
+    std::from_chars(s.data() + e + 1 + (s[e + 1] == '+' ? 1 : 0), s.data() + s.size(), exp);
+    for (char c : mant)
+        if (c != '.') d.digits.push_back(c);
+    // strip trailing zeros
+    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    if (d.digits.empty()) {
+        d.negative = false;
+        d.point = 0;
+        return d;
+    }
+    d.point = exp + 1;
+    return d;
+}
+
+// Rounds to a number of digits (counted from the first digit), halves away
+// from zero. Returns the kept digits (exactly `keep` long, keep >= 0) and
+// adjusts point when a carry adds a digit.
+std::string roundDigits(const std::string& digits, int keep, int& point) {
+    if (keep < 0) return {};
+    std::string kept = digits.substr(0, std::min<size_t>(digits.size(), static_cast<size_t>(keep)));
+    while (static_cast<int>(kept.size()) < keep) kept.push_back('0');
+    bool up = static_cast<int>(digits.size()) > keep && digits[static_cast<size_t>(keep)] >= '5';
+    if (up) {
+        int i = keep - 1;
+        while (i >= 0 && kept[static_cast<size_t>(i)] == '9') {
+            kept[static_cast<size_t>(i)] = '0';
+            --i;
+        }
+        if (i >= 0) {
+            ++kept[static_cast<size_t>(i)];
+        } else {
+            kept.insert(kept.begin(), '1');
+            ++point;
+        }
+    }
+    return kept;
+}
+
+std::string formatFixed(const DecimalDigits& d, int decimals) {
+    // value = 0.digits x 10^point; keep the digits down to 10^-decimals
+    int point = d.point;
+    int keep = point + decimals;
+    std::string scaled;  // value x 10^decimals as a whole number
+    if (!d.digits.empty() && keep >= 0) scaled = roundDigits(d.digits, keep, point);
+    size_t nz = scaled.find_first_not_of('0');
+    scaled = nz == std::string::npos ? "" : scaled.substr(nz);
+    bool zero = scaled.empty();
+    while (static_cast<int>(scaled.size()) < decimals + 1) scaled.insert(scaled.begin(), '0');
+    size_t intLen = scaled.size() - static_cast<size_t>(decimals);
+    std::string out = (d.negative && !zero) ? "-" : "";
+    out += scaled.substr(0, intLen);
+    if (decimals > 0) out += "." + scaled.substr(intLen);
+    return out;
+}
+
+std::string formatExponent(const DecimalDigits& d, int decimals) {
+    std::string mant;
+    int exp = 0;
+    if (d.digits.empty()) {
+        mant.assign(static_cast<size_t>(decimals + 1), '0');
+    } else {
+        int point = d.point;
+        mant = roundDigits(d.digits, decimals + 1, point);
+        if (static_cast<int>(mant.size()) > decimals + 1) mant.resize(static_cast<size_t>(decimals + 1));
+        exp = point - 1;
+    }
+    std::string out = d.negative && !d.digits.empty() ? "-" : "";
+    out += mant.substr(0, 1);
+    if (decimals > 0) out += "." + mant.substr(1);
+    out += "E";
+    if (exp < 0) out += "-";
+    int a = std::abs(exp);
+    if (a < 10) out += "0";
+    out += std::to_string(a);
+    return out;
+}
+
+template <typename T>
+std::string formatAny(T value, std::string_view pattern) {
+    if (!std::isfinite(value)) return "---";
+    DecimalDigits d = toDigits(value);
+    size_t e = pattern.find('E');
+    std::string_view mant = pattern.substr(0, e);
+    int decimals = 0;
+    size_t dot = mant.find('.');
+    if (dot != std::string_view::npos) decimals = static_cast<int>(mant.size() - dot - 1);
+    if (decimals > 8) decimals = 8;
+    if (e != std::string_view::npos) return formatExponent(d, decimals);
+    return formatFixed(d, decimals);
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+std::optional<std::string> decodeCp932(std::string_view cp932) {
+    if (isAscii(cp932)) return std::string(cp932);
+    return convert(cp932, "UTF-8", "CP932");
+}
+
+std::optional<std::string> encodeCp932(std::string_view utf8) {
+    if (isAscii(utf8)) return std::string(utf8);
+    return convert(utf8, "CP932", "UTF-8");
+}
+
+int cp932Width(std::string_view utf8) {
+    int width = 0;
+    size_t i = 0;
+    while (i < utf8.size()) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+        if (i + len > utf8.size()) len = utf8.size() - i;
+        if (len == 1) {
+            width += 1;
+        } else {
+            char32_t cp = 0;
+            if (len == 2) cp = ((c & 0x1F) << 6) | (utf8[i + 1] & 0x3F);
+            else if (len == 3) cp = ((c & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F);
+            else cp = 0x10000;
+            // half-width katakana is one byte in CP932
+            width += (cp >= 0xFF61 && cp <= 0xFF9F) ? 1 : 2;
+        }
+        i += len;
+    }
+    return width;
+}
+
+std::string padToWidth(std::string_view utf8, int width) {
+    std::string out(utf8);
+    int w = cp932Width(utf8);
+    if (w < width) out.append(static_cast<size_t>(width - w), ' ');
+    return out;
+}
+
+double leadingNumber(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && isBlank(text[i])) ++i;
+    size_t start = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t digitsStart = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    size_t intDigits = i - digitsStart;
+    size_t fracDigits = 0;
+    if (i < text.size() && text[i] == '.') {
+        size_t j = i + 1;
+        while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
+        fracDigits = j - i - 1;
+        if (intDigits + fracDigits > 0) i = j;
+    }
+    if (intDigits + fracDigits == 0) return 0.0;
+    size_t end = i;
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+        size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        size_t expStart = j;
+        while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
+        if (j > expStart) end = j;
+    }
+    std::string num(text.substr(start, end - start));
+    for (char& c : num)
+        if (c == 'D' || c == 'd') c = 'E';
+    if (!num.empty() && num[0] == '+') num.erase(0, 1);
+    double v = 0.0;
+    auto res = std::from_chars(num.data(), num.data() + num.size(), v);
+    if (res.ec == std::errc::result_out_of_range) {
+        // from_chars leaves v untouched on overflow or underflow
+        bool neg = !num.empty() && num[0] == '-';
+        size_t ePos = num.find_first_of("Ee");
+        bool tiny = ePos != std::string::npos && num.find('-', ePos) != std::string::npos;
+        v = tiny ? 0.0 : (neg ? -HUGE_VAL : HUGE_VAL);
+    }
+    return v;
+}
+
+std::optional<double> parseNumber(std::string_view text) {
+    size_t b = 0, e = text.size();
+    while (b < e && isBlank(text[b])) ++b;
+    while (e > b && isBlank(text[e - 1])) --e;
+    std::string_view t = text.substr(b, e - b);
+    if (t.empty()) return 0.0;
+    // the whole field must be one number
+    size_t i = 0;
+    if (t[i] == '+' || t[i] == '-') ++i;
+    size_t digits = 0;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return std::nullopt;
+    if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        size_t expDigits = 0;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++expDigits;
+        if (expDigits == 0) return std::nullopt;
+    }
+    if (i != t.size()) return std::nullopt;
+    return leadingNumber(t);
+}
+
+long roundToInt(double value, long lo, long hi) {
+    if (std::isnan(value)) return 0;
+    double r = std::nearbyint(value);
+    if (r < static_cast<double>(lo)) return lo;
+    if (r > static_cast<double>(hi)) return hi;
+    return static_cast<long>(r);
+}
+
+std::string formatNumber(float value, std::string_view pattern) { return formatAny(value, pattern); }
+std::string formatNumber(double value, std::string_view pattern) { return formatAny(value, pattern); }
+
+std::string formatDecimals(float value, int decimals) {
+    if (decimals < 0) decimals = 0;
+    if (decimals > 8) decimals = 8;
+    std::string pattern = "0";
+    if (decimals > 0) pattern += "." + std::string(static_cast<size_t>(decimals), '0');
+    return formatAny(value, pattern);
+}
+
+std::string numberText(float value) {
+    if (value == 0.0f) return "0";
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    std::string s(buf, static_cast<size_t>(res.ptr - buf));
+    for (char& c : s)
+        if (c == 'e') c = 'E';
+    return s;
+}
+
+std::string numberText(long value) { return std::to_string(value); }
+
+std::vector<std::string> splitText(std::string_view text, char separator) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (true) {
+        size_t p = text.find(separator, start);
+        if (p == std::string_view::npos) {
+            out.emplace_back(text.substr(start));
+            break;
+        }
+        out.emplace_back(text.substr(start, p - start));
+        start = p + 1;
+    }
+    return out;
+}
+
+std::string asciiUpper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+}  // namespace nchi

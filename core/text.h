@@ -1,0 +1,62 @@
+// Text and number primitives shared by every file format and output.
+// Texts are held as UTF-8 in memory and stored as CP932 (the Windows form
+// of Shift_JIS) in files.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nchi {
+
+// CP932 <-> UTF-8. Return nothing when the input holds a byte sequence (or a
+// character) the other side cannot represent.
+std::optional<std::string> decodeCp932(std::string_view cp932);
+std::optional<std::string> encodeCp932(std::string_view utf8);
+
+// Display width of a text: the number of bytes it takes in CP932 (2 for a
+// full-width character, 1 for a half-width one). A character CP932 cannot
+// represent counts 2.
+int cp932Width(std::string_view utf8);
+
+// Pads a text with spaces up to a display width (nothing when already wider).
+std::string padToWidth(std::string_view utf8, int width);
+
+// The decimal number at the start of a text (leading blanks skipped, an
+// optional sign, digits, an optional point with digits, an optional
+// exponent); 0 when the text does not start with a number. ".5" is 0.5.
+double leadingNumber(std::string_view text);
+
+// Strict conversion of a whole field: blanks around it are ignored, an empty
+// field is 0, anything but a decimal number gives nothing.
+std::optional<double> parseNumber(std::string_view text);
+
+// Rounds like the integer conversion of the settings: to the nearest
+// integer, halves to the even neighbour, clamped to the given range.
+long roundToInt(double value, long lo, long hi);
+
+// Picture formatting: "0", "0.0" … "0.00000000" and the exponent forms
+// "0E-00", "0.0E-00", "0.00E-00". Halves are rounded away from zero on the
+// decimal value a user sees: a float is taken at its shortest round-trip
+// decimal text, so 2.675f gives "2.68" with "0.00". Unknown patterns fall
+// back to "0". Non-finite values are written as "---".
+std::string formatNumber(float value, std::string_view pattern);
+std::string formatNumber(double value, std::string_view pattern);
+// Same as formatNumber with the pattern of that many decimals (0..8).
+std::string formatDecimals(float value, int decimals);
+
+// Bare number text of the data files: the shortest decimal text that reads
+// back as the same float, without exponent for ordinary magnitudes and
+// without a decimal point for whole numbers ("123.45", "5", "-0.5").
+std::string numberText(float value);
+std::string numberText(long value);
+
+// Splits a text at every occurrence of a separator (an empty text gives one
+// empty piece).
+std::vector<std::string> splitText(std::string_view text, char separator);
+
+// Upper-cases ASCII letters.
+std::string asciiUpper(std::string_view text);
+
+}  // namespace nchi

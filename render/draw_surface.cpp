@@ -1,0 +1,39 @@
+#include "render/draw_surface.h"
+
+namespace nchi {
+
+double DrawSurface::unitMm() const { return scaleMode_ == kScaleTwips ? 25.4 / 1440.0 : 1.0; }
+
+void DrawSurface::SetScaleMode(int mode) {
+    scaleMode_ = mode == kScaleTwips ? kScaleTwips : kScaleMillimetres;
+    ScaleLeft = 0;
+    ScaleTop = 0;
+}
+
+float DrawSurface::ScaleWidth() const { return static_cast<float>(widthMm() / unitMm()); }
+float DrawSurface::ScaleHeight() const { return static_cast<float>(heightMm() / unitMm()); }
+
+double DrawSurface::toMmX(float x) const { return (static_cast<double>(x) - ScaleLeft) * unitMm(); }
+double DrawSurface::toMmY(float y) const { return (static_cast<double>(y) - ScaleTop) * unitMm(); }
+
+void DrawSurface::Line(float x1, float y1, float x2, float y2) {
+    drawLine(toMmX(x1), toMmY(y1), toMmX(x2), toMmY(y2), ForeColor, DrawWidth < 1 ? 1 : DrawWidth);
+}
+
+void DrawSurface::FilledBox(float x1, float y1, float x2, float y2, Color color) {
+    fillBox(toMmX(x1), toMmY(y1), toMmX(x2), toMmY(y2), color);
+}
+
+float DrawSurface::TextWidth(const std::string& text) {
+    return static_cast<float>(measureWidth(text, FontName, FontSize) / unitMm());
+}
+
+float DrawSurface::TextHeight(const std::string& text) {
+    return static_cast<float>(measureHeight(text, FontName, FontSize) / unitMm());
+}
+
+void DrawSurface::PrintText(const std::string& text) {
+    drawText(toMmX(CurrentX), toMmY(CurrentY), text, FontName, FontSize, ForeColor);
+}
+
+}  // namespace nchi

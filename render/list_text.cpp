@@ -1,0 +1,305 @@
+#include "render/list_text.h"
+
+#include "core/text.h"
+
+namespace nchi {
+
+namespace {
+
+constexpr const char* kDepthFormat = "0.00";
+constexpr const char* kNFormat = "0.0";
+constexpr const char* kNoFiniteN = "---";
+constexpr int kDepthWidth = 11;
+constexpr int kNWidthByBoring = 6;
+
+bool validColumn(int c) { return c >= 0 && c <= 5; }
+
+// Collects the lines of the file; remembers the last one.
+struct LineWriter {
+    std::string out;
+    std::string last;
+    void line(std::string text) {
+        out += text;
+        out += "\r\n";
+        last = std::move(text);
+    }
+};
+
+struct Context {
+    const ListOptions& o;
+    const StatisticsResult& stats;
+    bool comma;
+    bool byStratum;
+    std::string sym;
+    std::string fmt;
+    const std::array<int, 6>& order;
+
+    bool chosen(int c) const { return o.Columns[static_cast<size_t>(c)] != 0; }
+
+    int width(int c) const {
+        switch (c) {
+        case kColBoring: return stats.BoringNameWidth;
+        case kColStratum: return stats.StratumNameWidth;
+        case kColN: return kNWidthByBoring;
+        default: return kDepthWidth;
+        }
+    }
+
+    std::string commaHeading(int c) const {
+        static const char* const names[6] = {"孔名", "上端深度(m)", "下端深度(m)", "中央深度(m)", "地層区分", "Ｎ値"};
+        return names[c];
+    }
+
+    std::string spaceHeading(int c) const {
+        switch (c) {
+        case kColBoring: return padToWidth("孔名", stats.BoringNameWidth);
+        case kColStratum: return padToWidth("地層区分", stats.StratumNameWidth);
+        case kColN: return byStratum ? "Ｎ値" : "Ｎ値  ";
+        default: return commaHeading(c);
+        }
+    }
+
+    std::string headingLine() const {
+        std::string line;
+        bool first = true;
+        for (int c : order) {
+            if (!validColumn(c) || !chosen(c)) continue;
+            if (comma) {
+                if (!first) line += ",";
+                line += commaHeading(c);
+            } else {
+                line += spaceHeading(c);
+                line += "  ";
+            }
+            first = false;
+        }
+        return line;
+    }
+
+    // The N text of formats 0 and 1; format 2 is given by the caller.
+    std::string nText(float blows, float pen, const std::string& converted) const {
+        const std::string b = formatNumber(blows, "0"), p = formatNumber(pen, "0");
+        switch (o.NType) {
+        case 0: return b + "/" + p;
+        case 1: return comma ? b + ",/," + p : b + "/" + p;
+        default: return converted;
+        }
+    }
+
+    bool chosenColumnAfter(size_t index) const {
+        for (size_t i = index + 1; i < order.size(); ++i)
+            if (validColumn(order[i]) && chosen(order[i])) return true;
+        return false;
+    }
+
+    std::string dataLine(const std::array<std::string, 6>& values, const std::string& marks) const {
+        std::string line;
+        for (size_t i = 0; i < order.size(); ++i) {
+            const int c = order[i];
+            if (!validColumn(c)) continue;
+            const std::string& v = values[static_cast<size_t>(c)];
+            if (comma) {
+                if (chosen(c)) line += "," + v;
+                if (c == kColN) line += marks;
+                continue;
+            }
+            if (c == kColN && byStratum) {
+                // the N-value of the list by stratum is written as it is,
+                // normally as the last column; a column after it is kept
+                // apart by the usual two spaces
+                if (chosen(c)) line += v;
+                line += marks;
+                if ((chosen(c) || !marks.empty()) && chosenColumnAfter(i)) line += "  ";
+                continue;
+            }
+            if (chosen(c)) {
+                line += padToWidth(v, width(c));
+                line += "  ";
+            }
+        }
+        if (comma && !line.empty() && line[0] == ',') line.erase(0, 1);
+        return line;
+    }
+
+    std::string ratio(const StratumStats& st) const {
+        return st.Mean == 0.0f ? std::string(fixedTables().MarkNone) : formatNumber(st.StDev / st.Mean, fmt);
+    }
+    std::string typical(const StratumStats& st) const { return formatNumber(st.Mean - st.StDev / 2.0f, fmt); }
+
+    void statisticsLines(LineWriter& w, const std::string& name, const StratumStats& st) const {
+        const std::string count = std::to_string(st.Count);
+        if (comma) {
+            w.line(name + ",データ数 ｎ= ," + count);
+            if (o.ExpMaxMin) {
+                w.line(name + ",最小Ｎ値 Ｎmin= ," + formatNumber(st.Min, kNFormat));
+                w.line(name + ",最大Ｎ値 Ｎmax= ," + formatNumber(st.Max, kNFormat));
+            }
+            w.line(name + ",平均Ｎ値 Ｎ= ," + formatNumber(st.Mean, fmt));
+            w.line(name + ",標準偏差 " + sym + "= ," + formatNumber(st.StDev, fmt));
+            if (o.ExpVcoef) w.line(name + "," + sym + "/Ｎ= ," + ratio(st));
+            if (o.TypicalN) w.line(name + ",Ｎ-" + sym + "/2 = ," + typical(st));
+            return;
+        }
+        const std::string p = padToWidth(name, stats.StratumNameWidth);
+        w.line(p + "  データ数 ｎ= " + count);
+        if (o.ExpMaxMin) {
+            w.line(p + "  最小Ｎ値 Ｎmin = " + formatNumber(st.Min, kNFormat));
+            w.line(p + "  最大Ｎ値 Ｎmax = " + formatNumber(st.Max, kNFormat));
+        }
+        w.line(p + "  平均Ｎ値 Ｎ= " + formatNumber(st.Mean, fmt));
+        w.line(p + "  標準偏差 " + sym + "= " + formatNumber(st.StDev, fmt));
+        if (o.ExpVcoef) {
+            if (st.Mean == 0.0f)
+                w.line(p + "  " + sym + "/Ｎ=  " + fixedTables().MarkNone);
+            else
+                w.line(p + "  " + sym + "/Ｎ= " + ratio(st));
+        }
+        if (o.TypicalN) w.line(p + "  Ｎ-" + sym + "/2= " + typical(st));
+    }
+};
+
+std::string join(const std::string* first, size_t count, const char* separator) {
+    std::string out;
+    for (size_t i = 0; i < count; ++i) {
+        if (i) out += separator;
+        out += first[i];
+    }
+    return out;
+}
+
+void listByStratum(const Context& cx, const NchiProject& project, LineWriter& w) {
+    const FixedTables& ft = fixedTables();
+    for (size_t s = 0; s < kSlotCount; ++s) {
+        const std::string& name = project.Strata[s].Name;
+        if (name.empty()) continue;
+        const StratumStats& st = cx.stats.Stats[s];
+        w.line(cx.headingLine());
+        for (const StratumValue& v : cx.stats.Values[s]) {
+            std::array<std::string, 6> values{
+                v.Boring,
+                formatNumber(v.Top, kDepthFormat),
+                formatNumber(v.Bottom, kDepthFormat),
+                formatNumber((v.Top + v.Bottom) / 2.0f, kDepthFormat),
+                name,
+                cx.nText(v.BlowSum, v.PenSum, formatNumber(v.N, kNFormat)),
+            };
+            std::string marks;
+            if (cx.o.ExpMaxMin) {
+                const char* sep = cx.comma ? "," : " ";
+                if (v.N == st.Min) marks += std::string(sep) + ft.MarkDown;
+                if (v.N == st.Max) marks += std::string(sep) + ft.MarkUp;
+            }
+            w.line(cx.dataLine(values, marks));
+        }
+        cx.statisticsLines(w, name, st);
+    }
+}
+
+void listByBoring(const Context& cx, const NchiProject& project, LineWriter& w) {
+    bool headed = false;
+    for (size_t f = 0; f < kSlotCount; ++f) {
+        if (cx.stats.BoringName[f].empty()) continue;
+        if (!headed) {
+            w.line(cx.headingLine());
+            headed = true;
+        }
+        const auto& tests = cx.stats.Tests[f];
+        for (int r = 1; r <= cx.stats.BoringRows[f] && static_cast<size_t>(r) < tests.size(); ++r) {
+            const BoringTest& t = tests[static_cast<size_t>(r)];
+            // a test without penetration has no finite 30 cm value
+            const std::string converted = t.PenSum == 0.0f ? kNoFiniteN : formatNumber(t.NConv, kNFormat);
+            std::array<std::string, 6> values{
+                cx.stats.BoringName[f],
+                formatNumber(t.Top, kDepthFormat),
+                formatNumber(t.Bottom, kDepthFormat),
+                formatNumber((t.Top + t.Bottom) / 2.0f, kDepthFormat),
+                t.Stratum,
+                cx.nText(t.BlowSum, t.PenSum, converted),
+            };
+            w.line(cx.dataLine(values, std::string()));
+        }
+    }
+    w.line(std::string());
+    for (size_t s = 0; s < kSlotCount; ++s) {
+        const std::string& name = project.Strata[s].Name;
+        if (!name.empty()) cx.statisticsLines(w, name, cx.stats.Stats[s]);
+    }
+}
+
+void summary(const Context& cx, const NchiProject& project, LineWriter& w) {
+    const std::array<std::string, 19> labels = SummaryLabels(cx.o.StDevMode);
+    const char* sep = cx.comma ? "," : " ";
+    w.line(std::string());
+    w.line(labels[0]);
+    w.line(join(&labels[1], 8, sep));
+    w.line(join(&labels[11], 8, sep));
+    for (size_t s = 0; s < kSlotCount; ++s) {
+        const std::string& name = project.Strata[s].Name;
+        if (name.empty()) continue;
+        const StratumStats& st = cx.stats.Stats[s];
+        const std::string fields[8] = {
+            name,
+            std::to_string(st.Count),
+            formatNumber(st.Min, kNFormat),
+            formatNumber(st.Max, kNFormat),
+            formatNumber(st.Mean, cx.fmt),
+            formatNumber(st.StDev, cx.fmt),
+            cx.ratio(st),
+            cx.typical(st),
+        };
+        w.line(join(fields, 8, sep));
+    }
+}
+
+}  // namespace
+
+ListOptions ListOptionsFrom(const AppSettings& settings, const NchiProject& project) {
+    ListOptions o;
+    o.Title = settings.TxtFileHL.empty() ? AppSettings{}.TxtFileHL : settings.TxtFileHL;
+    o.SortType = settings.TFSortType;
+    o.Style = settings.TFStyle;
+    o.NType = settings.TFNType;
+    o.Columns = settings.ListColumns();
+    o.OrderLayer = settings.OrderLayer;
+    o.OrderHole = settings.OrderHole;
+    o.ExpMaxMin = settings.ExpMaxMin;
+    o.ExpVcoef = settings.ExpVcoef;
+    o.ExpSummary = settings.ExpSummary;
+    o.TypicalN = project.TypicalN;
+    o.StDevMode = project.StDevMode;
+    o.TabDcml = settings.TabDcml;
+    return o;
+}
+
+ListText BuildListText(const ListOptions& options, const NchiProject& project, const StatisticsResult& stats) {
+    const bool byStratum = options.SortType != 1;
+    const Context cx{options,
+                     stats,
+                     options.Style != 1,
+                     byStratum,
+                     SdSymbolOf(options.StDevMode),
+                     DecimalFormatOf(options.TabDcml),
+                     byStratum ? options.OrderLayer : options.OrderHole};
+    LineWriter w;
+    w.line(options.Title);
+    w.line(std::string());
+    w.last.clear();
+    if (byStratum)
+        listByStratum(cx, project, w);
+    else
+        listByBoring(cx, project, w);
+    ListText result;
+    result.LastListLine = w.last;
+    if (options.ExpSummary) summary(cx, project, w);
+    result.Text = std::move(w.out);
+    return result;
+}
+
+Status WriteListFile(const std::string& path, const ListOptions& options, const NchiProject& project,
+                     const StatisticsResult& stats, std::string* lastListLine) {
+    ListText t = BuildListText(options, project, stats);
+    if (lastListLine) *lastListLine = t.LastListLine;
+    return writeTextFile(path, t.Text);
+}
+
+}  // namespace nchi

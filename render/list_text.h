@@ -1,0 +1,60 @@
+// The list text file: the N-values by stratum or by boring with the
+// statistics of every stratum and an optional summary, comma- or
+// space-separated, written in CP932 with CR LF line ends.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "core/app_settings.h"
+#include "core/fileio.h"
+#include "core/project.h"
+#include "core/statistics.h"
+
+namespace nchi {
+
+// Columns of the list, numbered as the column choice and the column orders.
+enum ListColumn : int {
+    kColBoring = 0,
+    kColTop = 1,
+    kColBottom = 2,
+    kColCentre = 3,
+    kColStratum = 4,
+    kColN = 5,
+};
+
+struct ListOptions {
+    std::string Title;      // the first line, written as it is (may be empty)
+    int SortType = 0;       // 0 by stratum, 1 by boring
+    int Style = 0;          // 0 comma-separated, 1 space-separated
+    int NType = 2;          // 0 "25/30", 1 "25","/","30", 2 converted to 30 cm
+    std::array<int, 6> Columns{1, 1, 0, 0, 1, 1};  // chosen columns, by column number
+    std::array<int, 6> OrderLayer{4, 0, 1, 2, 3, 5};  // column order by stratum
+    std::array<int, 6> OrderHole{0, 1, 2, 3, 4, 5};   // column order by boring
+    int ExpMaxMin = 0;
+    int ExpVcoef = 0;
+    int ExpSummary = 1;
+    int TypicalN = 0;
+    int StDevMode = 1;
+    int TabDcml = 2;
+};
+
+// The remembered options: the settings of NCHISET.INI and the project's
+// deviation mode and N - s/2 switch. An empty remembered title gives the
+// default title.
+ListOptions ListOptionsFrom(const AppSettings& settings, const NchiProject& project);
+
+struct ListText {
+    std::string Text;          // the whole file, UTF-8, lines ended by CR LF
+    std::string LastListLine;  // the last line of the list part (before the summary); empty when nothing was listed
+};
+
+// Builds the text of the list file from a statistics run of the project.
+ListText BuildListText(const ListOptions& options, const NchiProject& project, const StatisticsResult& stats);
+
+// Writes the list file. `lastListLine` (optional) receives the last line of
+// the list part, which is empty when nothing was listed.
+Status WriteListFile(const std::string& path, const ListOptions& options, const NchiProject& project,
+                     const StatisticsResult& stats, std::string* lastListLine = nullptr);
+
+}  // namespace nchi

@@ -1,0 +1,86 @@
+#include "render/fonts.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPaintDevice>
+#include <QString>
+#include <cmath>
+#include <string_view>
+
+namespace nchi {
+
+namespace {
+
+std::string_view baseFace(const std::string& name) {
+    std::string_view n(name);
+    if (!n.empty() && n.front() == '@') n.remove_prefix(1);
+    return n;
+}
+
+const QPaintDevice& referenceDevice() {
+    static const QImage image = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        const int dotsPerMetre = static_cast<int>(std::lround(600.0 / 0.0254));
+        img.setDotsPerMeterX(dotsPerMetre);
+        img.setDotsPerMeterY(dotsPerMetre);
+        return img;
+    }();
+    return image;
+}
+
+}  // namespace
+
+bool isVerticalFace(const std::string& name) { return !name.empty() && name.front() == '@'; }
+
+bool drawableSize(double sizePt) { return std::isfinite(sizePt) && sizePt > 0; }
+
+QFont fontFor(const std::string& name, double sizePt) {
+    const std::string_view face = baseFace(name);
+    QString family;
+    if (face == "ＭＳ 明朝")
+        family = QStringLiteral("IPAMincho");
+    else if (face == "ＭＳ Ｐ明朝")
+        family = QStringLiteral("IPAPMincho");
+    else if (face == "ＭＳ ゴシック")
+        family = QStringLiteral("IPAGothic");
+    else if (face == "ＭＳ Ｐゴシック")
+        family = QStringLiteral("IPAPGothic");
+    else if (face == "Times New Roman")
+        family = QStringLiteral("Liberation Serif");
+    else
+        family = QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size()));
+    QFont font(family);
+    if (drawableSize(sizePt)) font.setPointSizeF(sizePt);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    return font;
+}
+
+TextExtentMm measureText(const std::string& text, const std::string& face, double sizePt,
+                         const QPaintDevice* device) {
+    TextExtentMm e;
+    if (!drawableSize(sizePt)) return e;
+    const QPaintDevice& dev = device ? *device : referenceDevice();
+    const double dpi = dev.logicalDpiY() > 0 ? dev.logicalDpiY() : 96.0;
+    const double mmPerPx = 25.4 / dpi;
+    const QFontMetricsF fm(fontFor(face, sizePt), &dev);
+    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (isVerticalFace(face)) {
+        double widest = 0;
+        qsizetype chars = 0;
+        for (char32_t c : s.toUcs4()) {
+            widest = std::max(widest, fm.horizontalAdvance(QString::fromUcs4(&c, 1)));
+            ++chars;
+        }
+        e.width = static_cast<double>(chars) * fm.height() * mmPerPx;
+        e.height = widest * mmPerPx;
+        e.ascent = e.height;
+        return e;
+    }
+    e.width = fm.horizontalAdvance(s) * mmPerPx;
+    e.height = fm.height() * mmPerPx;
+    e.ascent = fm.ascent() * mmPerPx;
+    return e;
+}
+
+}  // namespace nchi

@@ -1,0 +1,533 @@
+#include "batch/batch.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+#include <cmath>
+#include <memory>
+
+#include "core/app_settings.h"
+#include "core/fields.h"
+#include "core/fileio.h"
+#include "core/project.h"
+#include "core/settings_file.h"
+#include "core/statistics.h"
+#include "core/text.h"
+#include "render/data_sheet.h"
+#include "render/list_text.h"
+#include "render/qt_surface.h"
+
+namespace nchi {
+
+namespace {
+
+constexpr const char* kNoStrata = "層別設定を行ってください｡";
+constexpr const char* kNotSettingsFile = "ヒストグラム設定ファイルとして読めません";
+constexpr const char* kFigureMissing = "図の出力はこの版ではまだ使用できません";
+constexpr double kMmPerInch = 25.4;
+constexpr int kPaperDotsPerInch = 600;
+
+// --- paper -----------------------------------------------------------------
+
+struct Paper {
+    const char* name;  // as given to --paper (any case)
+    int code;          // paper size code of the printer settings
+    double width, height;
+    QPageSize::Unit unit;
+};
+
+// The paper sizes of the printer settings, by code.
+constexpr Paper kPapers[] = {
+    {"Letter", 1, 8.5, 11, QPageSize::Inch},      {"LetterSmall", 2, 8.5, 11, QPageSize::Inch},
+    {"Tabloid", 3, 11, 17, QPageSize::Inch},      {"Ledger", 4, 17, 11, QPageSize::Inch},
+    {"Legal", 5, 8.5, 14, QPageSize::Inch},       {"Statement", 6, 5.5, 8.5, QPageSize::Inch},
+    {"Executive", 7, 7.5, 10.5, QPageSize::Inch}, {"A3", 8, 297, 420, QPageSize::Millimeter},
+    {"A4", 9, 210, 297, QPageSize::Millimeter},   {"A4Small", 10, 210, 297, QPageSize::Millimeter},
+    {"A5", 11, 148, 210, QPageSize::Millimeter},  {"B4", 12, 250, 354, QPageSize::Millimeter},
+    {"B5", 13, 182, 257, QPageSize::Millimeter},  {"Folio", 14, 8.5, 13, QPageSize::Inch},
+    {"Quarto", 15, 215, 275, QPageSize::Millimeter},
+};
+
+QPageSize pageSizeOf(const Paper& p) {
+    return QPageSize(QSizeF(p.width, p.height), p.unit, QString::fromLatin1(p.name), QPageSize::ExactMatch);
+}
+
+const Paper* paperByName(const std::string& name) {
+    const std::string wanted = asciiUpper(name);
+    for (const Paper& p : kPapers)
+        if (asciiUpper(p.name) == wanted) return &p;
+    return nullptr;
+}
+
+const Paper& paperByCode(int code) {
+    for (const Paper& p : kPapers)
+        if (p.code == code) return p;
+    return kPapers[8];  // A4
+}
+
+// The page every output is laid out on: the sheet and its printable area,
+// in millimetres from the sheet's top-left corner.
+struct PageSetup {
+    QPageSize size;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QMarginsF margins;  // mm
+    double sheetWidth = 210, sheetHeight = 297;
+    QRectF printable;
+
+    QPageLayout layout() const { return QPageLayout(size, orientation, margins, QPageLayout::Millimeter); }
+};
+
+PageSetup makePageSetup(const QPageSize& size, QPageLayout::Orientation orientation, const QMarginsF& margins) {
+    PageSetup s;
+    s.size = size;
+    s.orientation = orientation;
+    s.margins = margins;
+    const QPageLayout layout = s.layout();
+    const QRectF full = layout.fullRectPoints();
+    s.sheetWidth = full.width() * kMmPerInch / 72.0;
+    s.sheetHeight = full.height() * kMmPerInch / 72.0;
+    s.printable = QRectF(margins.left(), margins.top(), s.sheetWidth - margins.left() - margins.right(),
+                         s.sheetHeight - margins.top() - margins.bottom());
+    return s;
+}
+
+// --- messages ----------------------------------------------------------------
+
+void reportRead(std::ostream& err, const FileError& e) {
+    err << "読み込めません: " << e.path << "（" << e.description << "）\n";
+}
+
+void reportWrite(std::ostream& err, const std::string& path, const std::string& why) {
+    err << "書き込めません: " << path << "（" << why << "）\n";
+}
+
+std::string extensionOf(const std::string& path) {
+    const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
+    return suffix.toStdString();
+}
+
+// --- arguments ---------------------------------------------------------------
+
+bool parseInt(const std::string& text, int& out) {
+    if (text.empty()) return false;
+    size_t i = 0;
+    long v = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        v = v * 10 + (text[i] - '0');
+        if (v > 1000000) return false;
+    }
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool parsePositive(const std::string& text, double& out) {
+    const std::optional<double> v = parseNumber(text);
+    if (!v || !(*v > 0) || !std::isfinite(*v) || text.find_first_not_of(" \t") == std::string::npos) return false;
+    out = *v;
+    return true;
+}
+
+}  // namespace
+
+std::string BatchUsageText() {
+    return "使い方: nchi-batch 設定ファイル.TVG [オプション]\n"
+           "ヒストグラム設定ファイルと NCHISET.INI の設定から、指定された出力を書き出して終了します。\n"
+           "\n"
+           "出力:\n"
+           "  --figure FILE        Ｎ値分布図 (拡張子 .pdf .svg .png .bmp)\n"
+           "  --zoom PCT           図の倍率 (%、既定 100)\n"
+           "  --dpi N              画像の解像度 (既定 150)\n"
+           "  --sheet FILE         Ｎ値一覧表 (.pdf は全ページを1ファイル、.png はページごとに FILE-1.png, FILE-2.png …)\n"
+           "  --list FILE          一覧表のテキストファイル (NCHISET.INI に記憶された出力設定)\n"
+           "    --by-stratum | --by-boring   地層別 / 調査孔別\n"
+           "    --csv | --space              カンマ区切り / スペース区切り\n"
+           "    --n-format 0|1|2             N値の表示形式 (0 \"25/30\", 1 \"25\" \"/\" \"30\", 2 30cm換算)\n"
+           "    --columns 0,1,4,5            記述データ (0 孔名, 1 上端深度, 2 下端深度, 3 中央深度, 4 地層区分, 5 N値)\n"
+           "    --title TEXT                 表題\n"
+           "\n"
+           "用紙:\n"
+           "  --paper NAME         A3 A4 A5 B4 B5 Letter Legal Tabloid Ledger Statement Executive Folio Quarto\n"
+           "                       (既定: 記憶されたプリンタ設定の用紙、なければ A4 縦)\n"
+           "  --landscape          横向き\n"
+           "  --portrait           縦向き\n"
+           "  --printer NAME       プリンタ (CUPS のキュー名)。その印刷可能領域に配置します (既定: 用紙全体)\n"
+           "  --print              図と一覧表を --printer のプリンタで印刷します\n"
+           "\n"
+           "その他:\n"
+           "  --settings FILE      NCHISET.INI の代わりに読む設定ファイル\n"
+           "  --help               この説明\n"
+           "\n"
+           "終了コード: 0 すべて出力, 1 入力または出力の失敗あり (他の出力は書き出します), 2 使い方の誤り\n";
+}
+
+std::string ParseBatchArgs(const std::vector<std::string>& args, BatchRequest& r) {
+    std::vector<std::string> positional;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::string value;
+        bool hasInlineValue = false;
+        if (arg.rfind("--", 0) == 0) {
+            const size_t eq = arg.find('=');
+            if (eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+                arg = arg.substr(0, eq);
+                hasInlineValue = true;
+            }
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return "不明なオプションです: " + arg;
+        } else {
+            positional.push_back(arg);
+            continue;
+        }
+        auto takeValue = [&](std::string& out) -> bool {
+            if (hasInlineValue) {
+                out = value;
+                return true;
+            }
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        const std::string missing = arg + " に値がありません";
+        auto flagOnly = [&]() { return !hasInlineValue; };
+
+        if (arg == "--help") {
+            r.help = true;
+        } else if (arg == "--settings") {
+            if (!takeValue(r.settingsPath)) return missing;
+        } else if (arg == "--figure") {
+            if (!takeValue(r.figurePath)) return missing;
+            const std::string ext = extensionOf(r.figurePath);
+            if (ext != "pdf" && ext != "svg" && ext != "png" && ext != "bmp")
+                return "--figure のファイルの拡張子は .pdf .svg .png .bmp のいずれかです: " + r.figurePath;
+        } else if (arg == "--zoom") {
+            std::string v;
+            if (!takeValue(v)) return missing;
+            if (!parsePositive(v, r.zoom)) return "--zoom には正の数を指定してください: " + v;
+        } else if (arg == "--dpi") {
+            std::string v;
+            if (!takeValue(v)) return missing;
+            if (!parseInt(v, r.dpi) || r.dpi < 1 || r.dpi > 2400)
+                return "--dpi には 1 から 2400 までの整数を指定してください: " + v;
+        } else if (arg == "--sheet") {
+            if (!takeValue(r.sheetPath)) return missing;
+            const std::string ext = extensionOf(r.sheetPath);
+            if (ext != "pdf" && ext != "png")
+                return "--sheet のファイルの拡張子は .pdf か .png です: " + r.sheetPath;
+        } else if (arg == "--list") {
+            if (!takeValue(r.listPath)) return missing;
+        } else if (arg == "--by-stratum" && flagOnly()) {
+            r.sortType = 0;
+        } else if (arg == "--by-boring" && flagOnly()) {
+            r.sortType = 1;
+        } else if (arg == "--csv" && flagOnly()) {
+            r.style = 0;
+        } else if (arg == "--space" && flagOnly()) {
+            r.style = 1;
+        } else if (arg == "--n-format") {
+            std::string v;
+            int n = 0;
+            if (!takeValue(v)) return missing;
+            if (!parseInt(v, n) || n > 2) return "--n-format には 0, 1, 2 のいずれかを指定してください: " + v;
+            r.nType = n;
+        } else if (arg == "--columns") {
+            std::string v;
+            if (!takeValue(v)) return missing;
+            std::array<int, 6> cols{};
+            for (const std::string& piece : splitText(v, ',')) {
+                int c = 0;
+                if (!parseInt(piece, c) || c > 5)
+                    return "--columns には 0 から 5 までの列番号をカンマで区切って指定してください: " + v;
+                cols[static_cast<size_t>(c)] = 1;
+            }
+            r.columns = cols;
+        } else if (arg == "--title") {
+            std::string v;
+            if (!takeValue(v)) return missing;
+            r.title = v;
+        } else if (arg == "--paper") {
+            if (!takeValue(r.paper)) return missing;
+            if (!paperByName(r.paper)) return "用紙の名前が正しくありません: " + r.paper;
+        } else if (arg == "--landscape" && flagOnly()) {
+            r.landscape = true;
+        } else if (arg == "--portrait" && flagOnly()) {
+            r.landscape = false;
+        } else if (arg == "--printer") {
+            if (!takeValue(r.printer)) return missing;
+            if (r.printer.empty()) return "--printer にプリンタ名を指定してください";
+        } else if (arg == "--print" && flagOnly()) {
+            r.print = true;
+        } else {
+            return "不明なオプションです: " + args[i];
+        }
+    }
+    if (r.help) return std::string();
+    if (positional.empty()) return "ヒストグラム設定ファイルを指定してください";
+    if (positional.size() > 1) return "ヒストグラム設定ファイルは一つだけ指定してください: " + positional[1];
+    r.projectPath = positional[0];
+    if (r.print && r.printer.empty()) return "--print には --printer でプリンタを指定してください";
+    if (r.figurePath.empty() && r.sheetPath.empty() && r.listPath.empty() && !r.print)
+        return "出力を指定してください (--figure, --sheet, --list, --print)";
+    return std::string();
+}
+
+namespace {
+
+std::string defaultProgramDir() {
+    QString dir = QCoreApplication::applicationDirPath();
+    if (dir.isEmpty() || !QFileInfo(dir).isWritable())
+        dir = QDir::homePath() + QStringLiteral("/.config/nchi");
+    std::string out = QDir::fromNativeSeparators(dir).toStdString();
+    if (out.empty() || out.back() != '/') out += '/';
+    return out;
+}
+
+// Reads the histogram settings file; an unknown first field is a failure too.
+Status readProject(const std::string& path, NchiProject& project) {
+    std::string text;
+    Status st = readTextFile(path, text);
+    if (!st) return st;
+    FieldReader in(text, path);
+    std::string head;
+    in.readText(head);
+    static const char* const kVersions[] = {"TVG001", "TVG002", "TVG003", "TVG004", "TVG005"};
+    bool known = false;
+    for (const char* v : kVersions) known = known || head == v;
+    if (!known) return Status::failure(path, kNotSettingsFile);
+    st = ReadSettingsFile(path, project);
+    project.ProjectPath = path;
+    return st;
+}
+
+// Everything one run works with.
+struct Job {
+    const BatchRequest& request;
+    std::ostream& err;
+    AppSettings settings;
+    NchiProject project;
+    StatisticsResult stats;
+    PageSetup page;
+    bool failed = false;
+
+    void fail() { failed = true; }
+};
+
+QImage blankPicture(double widthMm, double heightMm, int dpi) {
+    const int w = std::max(1, static_cast<int>(std::lround(widthMm / kMmPerInch * dpi)));
+    const int h = std::max(1, static_cast<int>(std::lround(heightMm / kMmPerInch * dpi)));
+    QImage image(w, h, QImage::Format_RGB32);
+    const int dpm = static_cast<int>(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    image.fill(Qt::white);
+    return image;
+}
+
+// Line widths in picture pixels for widths given in printer dots.
+int pictureDots(int printerDots, int dpi) {
+    return std::max(1, static_cast<int>(std::lround(static_cast<double>(printerDots) * dpi / kPaperDotsPerInch)));
+}
+
+// Draws on the printable area of a whole-sheet picture.
+template <typename Draw>
+QImage drawPicture(const PageSetup& page, int dpi, Draw draw) {
+    QImage sheet = blankPicture(page.sheetWidth, page.sheetHeight, dpi);
+    QImage area = blankPicture(page.printable.width(), page.printable.height(), dpi);
+    {
+        QtPainterSurface surface(area);
+        draw(surface);
+    }
+    QPainter painter(&sheet);
+    painter.drawImage(QPointF(page.printable.left() / kMmPerInch * dpi, page.printable.top() / kMmPerInch * dpi),
+                      area);
+    return sheet;
+}
+
+bool savePicture(const QImage& image, const std::string& path, const char* format, std::string& why) {
+    if (!image.save(QString::fromStdString(path), format)) {
+        why = msg::kCannotCreate;
+        return false;
+    }
+    return true;
+}
+
+void preparePrinter(QPrinter& printer, const PageSetup& page) {
+    printer.setFullPage(false);
+    printer.setPageLayout(page.layout());
+}
+
+// --- outputs -----------------------------------------------------------------
+
+DataSheet buildSheet(Job& job, bool onPaper, int dpi) {
+    DataSheet sheet = BuildSheet(job.project, job.stats, SheetOptionsFrom(job.settings, job.project),
+                                 static_cast<float>(job.page.printable.width()),
+                                 static_cast<float>(job.page.printable.height()));
+    sheet.Layout.SheetFontScale = 1;
+    sheet.Layout.ThinWidth = onPaper ? job.settings.ThinLine : pictureDots(job.settings.ThinLine, dpi);
+    sheet.Layout.ThickWidth = onPaper ? job.settings.FrameLine : pictureDots(job.settings.FrameLine, dpi);
+    return sheet;
+}
+
+// All pages on one printer (a PDF file or a CUPS queue). False when the
+// printer could not be opened or a page could not be started.
+bool printSheet(QPrinter& printer, const DataSheet& sheet) {
+    QtPainterSurface surface(printer);
+    if (!surface.isActive()) return false;
+    for (int p = 1; p <= sheet.Layout.PageCount; ++p) {
+        if (p > 1 && !printer.newPage()) return false;
+        DrawSheetPageWithSummary(surface, sheet, p);
+    }
+    surface.EndDoc();
+    return printer.printerState() != QPrinter::Error;
+}
+
+void writeSheet(Job& job) {
+    const std::string& path = job.request.sheetPath;
+    const std::string ext = extensionOf(path);
+    if (ext == "pdf") {
+        const DataSheet sheet = buildSheet(job, true, 0);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(path));
+        preparePrinter(printer, job.page);
+        if (!printSheet(printer, sheet)) {
+            reportWrite(job.err, path, msg::kCannotCreate);
+            job.fail();
+        }
+        return;
+    }
+    const int dpi = job.request.dpi;
+    const DataSheet sheet = buildSheet(job, false, dpi);
+    const QFileInfo info(QString::fromStdString(path));
+    const QString stem = info.path() + QLatin1Char('/') + info.completeBaseName();
+    for (int p = 1; p <= sheet.Layout.PageCount; ++p) {
+        const std::string file = (stem + QStringLiteral("-%1.png").arg(p)).toStdString();
+        const QImage image =
+            drawPicture(job.page, dpi, [&](DrawSurface& s) { DrawSheetPageWithSummary(s, sheet, p); });
+        std::string why;
+        if (!savePicture(image, file, "PNG", why)) {
+            reportWrite(job.err, file, why);
+            job.fail();
+        }
+    }
+}
+
+void writeList(Job& job) {
+    const BatchRequest& r = job.request;
+    ListOptions o = ListOptionsFrom(job.settings, job.project);
+    if (r.sortType) o.SortType = *r.sortType;
+    if (r.style) o.Style = *r.style;
+    if (r.nType) o.NType = *r.nType;
+    if (r.columns) o.Columns = *r.columns;
+    if (r.title) o.Title = *r.title;
+    const Status st = WriteListFile(r.listPath, o, job.project, job.stats);
+    if (!st) {
+        reportWrite(job.err, st.error.path, st.error.description);
+        job.fail();
+    }
+}
+
+void writeFigure(Job& job) {
+    job.err << kFigureMissing << ": " << job.request.figurePath << "\n";
+    job.fail();
+}
+
+void printAll(Job& job) {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(job.request.printer));
+    if (info.isNull()) return;  // reported when the page was set up
+    job.err << kFigureMissing << "\n";
+    job.fail();
+    QPrinter printer(info, QPrinter::HighResolution);
+    preparePrinter(printer, job.page);
+    const DataSheet sheet = buildSheet(job, true, 0);
+    if (!printSheet(printer, sheet)) {
+        job.err << "印刷できません: " << job.request.printer << "\n";
+        job.fail();
+    }
+}
+
+// The paper and its printable area: --paper and --landscape, else the
+// remembered printer settings; the whole sheet unless --printer names a
+// queue.
+PageSetup choosePage(Job& job) {
+    const BatchRequest& r = job.request;
+    const Paper& paper = r.paper.empty() ? paperByCode(job.settings.ApliPSize) : *paperByName(r.paper);
+    bool landscape = r.paper.empty() && job.settings.ApliPOrient == 2;
+    if (r.landscape) landscape = *r.landscape;
+    const QPageSize size = pageSizeOf(paper);
+    const auto orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    QMarginsF margins;
+    if (!r.printer.empty()) {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(r.printer));
+        if (info.isNull()) {
+            job.err << "プリンタが見つかりません: " << r.printer << "\n";
+            job.fail();
+        } else {
+            QPrinter printer(info, QPrinter::HighResolution);
+            printer.setPageSize(size);
+            printer.setPageOrientation(orientation);
+            margins = printer.pageLayout().margins(QPageLayout::Millimeter);
+        }
+    }
+    return makePageSetup(size, orientation, margins);
+}
+
+}  // namespace
+
+int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             const std::string& programDir) {
+    BatchRequest request;
+    const std::string usage = ParseBatchArgs(args, request);
+    if (!usage.empty()) {
+        err << "nchi-batch: " << usage << "\n" << "使い方は nchi-batch --help で表示します。\n";
+        return kBatchUsage;
+    }
+    if (request.help) {
+        out << BatchUsageText();
+        return kBatchOk;
+    }
+
+    Job job{request, err, {}, {}, {}, {}, false};
+    SetDefaults(job.settings, job.project);
+    job.project.ProgramDir = programDir.empty() ? defaultProgramDir() : programDir;
+    const std::string iniPath =
+        request.settingsPath.empty() ? job.project.ProgramDir + kSettingsFileName : request.settingsPath;
+    if (!request.settingsPath.empty() || fileExists(iniPath)) {
+        const Status st = ReadAppSettings(iniPath, job.settings, job.project);
+        if (!st.ok || !fileExists(iniPath)) {
+            reportRead(err, st.ok ? FileError{iniPath, msg::kNoSuchFile} : st.error);
+            job.fail();
+        }
+    }
+    if (const Status st = readProject(request.projectPath, job.project); !st) {
+        reportRead(err, st.error);
+        return kBatchFailed;
+    }
+    if (NamedStrataCount(job.project) == 0) {
+        err << kNoStrata << "\n";
+        return kBatchFailed;
+    }
+
+    job.stats = RunStatistics(job.project, job.settings.MaxData);
+    for (const FileError& e : job.stats.Problems) {
+        reportRead(err, e);
+        job.fail();
+    }
+    job.page = choosePage(job);
+
+    if (!request.figurePath.empty()) writeFigure(job);
+    if (!request.sheetPath.empty()) writeSheet(job);
+    if (!request.listPath.empty()) writeList(job);
+    if (request.print) printAll(job);
+    return job.failed ? kBatchFailed : kBatchOk;
+}
+
+}  // namespace nchi

@@ -1,0 +1,54 @@
+// nchi-batch: writes the figure, the data sheet and the list text file of a
+// histogram settings file without opening a window.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace nchi {
+
+// Exit statuses.
+inline constexpr int kBatchOk = 0;
+inline constexpr int kBatchFailed = 1;  // an input or output failed (the others were still written)
+inline constexpr int kBatchUsage = 2;   // the command line was wrong
+
+// What the command line asks for.
+struct BatchRequest {
+    std::string projectPath;
+    std::string settingsPath;  // empty: NCHISET.INI of the program's folder
+    std::string figurePath;    // .pdf, .svg, .png or .bmp
+    double zoom = 100;         // percent
+    int dpi = 150;             // pictures
+    std::string sheetPath;     // .pdf, or .png for one picture per page
+    std::string listPath;
+    // overrides of the remembered list options
+    std::optional<int> sortType, style, nType;
+    std::optional<std::array<int, 6>> columns;
+    std::optional<std::string> title;
+    // page
+    std::string paper;                 // empty: the remembered paper
+    std::optional<bool> landscape;     // empty: the remembered orientation
+    std::string printer;               // a CUPS queue
+    bool print = false;
+    bool help = false;
+};
+
+// Reads the arguments (without the program name). Returns an empty text when
+// they are sound, otherwise the reason (in Japanese).
+std::string ParseBatchArgs(const std::vector<std::string>& args, BatchRequest& request);
+
+// The --help text.
+std::string BatchUsageText();
+
+// Runs the command: the help goes to `out`, every message to `err`. Needs a
+// QGuiApplication for the fonts, pictures and PDF files. `programDir` is the
+// folder whose NCHISET.INI is read when no --settings is given (ends with
+// '/'; empty: the folder of the running program, or ~/.config/nchi/ when that
+// one is not writable).
+int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             const std::string& programDir = std::string());
+
+}  // namespace nchi

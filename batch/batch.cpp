@@ -90,9 +90,9 @@ PageSetup makePageSetup(const QPageSize& size, QPageLayout::Orientation orientat
     s.orientation = orientation;
     s.margins = margins;
     const QPageLayout layout = s.layout();
-    const QRectF full = layout.fullRectPoints();
-    s.sheetWidth = full.width() * kMmPerInch / 72.0;
-    s.sheetHeight = full.height() * kMmPerInch / 72.0;
+    const QRectF full = layout.fullRect(QPageLayout::Millimeter);
+    s.sheetWidth = full.width();
+    s.sheetHeight = full.height();
     s.printable = QRectF(margins.left(), margins.top(), s.sheetWidth - margins.left() - margins.right(),
                          s.sheetHeight - margins.top() - margins.bottom());
     return s;

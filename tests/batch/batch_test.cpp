@@ -1,0 +1,260 @@
+#include "batch/batch.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <sstream>
+
+#include "core/nvalue_file.h"
+#include "core/project.h"
+#include "core/settings_file.h"
+
+using namespace nchi;
+
+namespace {
+
+const std::string kListData = std::string(NCHI_TEST_DATA) + "/list/";
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string readBytes(const std::string& path) {
+    QFile f(QString::fromStdString(path));
+    if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+    return f.readAll().toStdString();
+}
+
+// pdfinfo's "Pages:" and "Page size:" lines.
+struct PdfInfo {
+    int pages = 0;
+    std::string size;
+};
+PdfInfo pdfInfo(const std::string& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {QString::fromStdString(path)});
+    p.waitForFinished(20000);
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    PdfInfo info;
+    const auto pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(text);
+    if (pages.hasMatch()) info.pages = pages.captured(1).toInt();
+    const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+ x [0-9.]+) pts")).match(text);
+    if (size.hasMatch()) info.size = size.captured(1).toStdString();
+    return info;
+}
+
+class BatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        // the fixture borings of the list tests: two borings, four strata
+        project.Borings[0] = {kListData + "B-1.NCH", kListData + "B-1.CLM"};
+        project.Borings[2] = {kListData + "No12.NCH", kListData + "No12.CLM"};
+        project.Strata[0].Name = "砂質土";
+        project.Strata[2].Name = "粘性土";
+        project.Strata[5].Name = "礫質土";
+        project.Strata[5].IgnoreZeroPen = 0;
+        project.Strata[7].Name = "ローム";
+        project.StDevMode = 1;
+        settings("ExpSummary=1\r\n");
+    }
+
+    std::string path(const std::string& name) const { return (dir.path() + "/" + QString::fromStdString(name)).toStdString(); }
+
+    std::string saveProject(const std::string& name = "p.TVG") {
+        const std::string p = path(name);
+        EXPECT_TRUE(WriteSettingsFile(p, project));
+        return p;
+    }
+
+    void settings(const std::string& text) {
+        QFile f(QString::fromStdString(path("NCHISET.INI")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.data(), static_cast<qint64>(text.size()));
+    }
+
+    // Runs the command with the temporary folder as the program's folder.
+    Outcome run(std::vector<std::string> args) {
+        std::ostringstream out, err;
+        Outcome r;
+        r.status = runBatch(args, out, err, path(""));
+        r.out = out.str();
+        r.err = err.str();
+        return r;
+    }
+
+    QTemporaryDir dir;
+    NchiProject project;
+};
+
+}  // namespace
+
+TEST_F(BatchTest, UsageErrors) {
+    const std::string tvg = saveProject();
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {tvg},                                     // nothing asked
+        {"--list", path("a.csv")},                 // no project
+        {tvg, tvg, "--list", path("a.csv")},
+        {tvg, "--bogus"},
+        {tvg, "-x"},
+        {tvg, "--list"},                           // value missing
+        {tvg, "--list", path("a.csv"), "--n-format", "3"},
+        {tvg, "--list", path("a.csv"), "--columns", "0,6"},
+        {tvg, "--list", path("a.csv"), "--columns", "a"},
+        {tvg, "--figure", path("f.jpg")},
+        {tvg, "--sheet", path("s.svg")},
+        {tvg, "--sheet", path("s.png"), "--dpi", "0"},
+        {tvg, "--figure", path("f.png"), "--zoom", "-5"},
+        {tvg, "--sheet", path("s.pdf"), "--paper", "A9"},
+        {tvg, "--print"},                          // no printer
+        {tvg, "--csv=1", "--list", path("a.csv")}, // a switch takes no value
+    };
+    for (const auto& args : cases) {
+        std::string joined;
+        for (const auto& a : args) joined += a + " ";
+        SCOPED_TRACE(joined);
+        const Outcome r = run(args);
+        EXPECT_EQ(r.status, kBatchUsage);
+        EXPECT_NE(r.err.find("--help"), std::string::npos);
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("a.csv"))));
+}
+
+TEST_F(BatchTest, HelpListsEveryOption) {
+    const Outcome r = run({"--help"});
+    EXPECT_EQ(r.status, kBatchOk);
+    for (const char* option : {"--figure", "--zoom", "--dpi", "--sheet", "--list", "--by-stratum", "--by-boring",
+                               "--csv", "--space", "--n-format", "--columns", "--title", "--paper", "--landscape",
+                               "--printer", "--print", "--settings", "--help"})
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+}
+
+// The list with the remembered options of NCHISET.INI, overridden on the
+// command line, gives the same bytes as the list writer's expected file.
+TEST_F(BatchTest, ListFile) {
+    settings("ExpSummary=0\r\nTFSortType=0\r\nTFStyle=1\r\nTFNType=0\r\nTxtFileHL=\r\n");
+    const std::string tvg = saveProject();
+    const Outcome r = run({tvg, "--list", path("l.csv"), "--by-boring", "--csv", "--n-format", "2", "--columns",
+                       "0,1,2,3,4,5", "--title", "表　標準貫入試験結果一覧"});
+    EXPECT_EQ(r.status, kBatchOk) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(readBytes(path("l.csv")), readBytes(kListData + "boring_csv_n2.csv"));
+
+    // remembered options alone: space style by stratum, "25/30", the default title
+    const Outcome plain = run({tvg, "--list", path("l.txt")});
+    EXPECT_EQ(plain.status, kBatchOk);
+    const std::string text = readBytes(path("l.txt"));
+    EXPECT_EQ(text.rfind("\x95\x5c\x81\x40", 0), 0u);  // "表　" in CP932
+    EXPECT_NE(text.find("10/30\r\n"), std::string::npos);
+}
+
+TEST_F(BatchTest, SheetAsPdf) {
+    // 150 tests in one stratum: 153 rows need two A4 portrait pages with
+    // the summary, one A3 landscape page
+    BoringLog log(200);
+    log.PointNo = "B-9";
+    log.RowCount = 150;
+    for (int r = 1; r <= 150; ++r) {
+        log.Depth[static_cast<size_t>(r)] = static_cast<float>(r);
+        log.Blows[static_cast<size_t>(r)][0] = r % 40;
+        log.Pen[static_cast<size_t>(r)][0] = 30;
+    }
+    ASSERT_TRUE(WriteNValueFile(path("B-9.NCH"), log));
+    project = NchiProject{};
+    project.Borings[0] = {path("B-9.NCH"), ""};
+    project.Strata[0].Name = "砂";
+    const std::string tvg = saveProject();
+    // no stratum file: nothing is collected, the sheet has 3 rows
+    Outcome r = run({tvg, "--sheet", path("s.pdf")});
+    EXPECT_EQ(r.status, kBatchOk) << r.err;
+    EXPECT_EQ(pdfInfo(path("s.pdf")).pages, 1);
+
+    QFile clm(QString::fromStdString(path("B-9.CLM")));
+    ASSERT_TRUE(clm.open(QIODevice::WriteOnly));
+    clm.write("200,\"\x8d\xbb\"\r\n");  // 砂 down to 200 m
+    clm.close();
+    project.Borings[0].ClmFile = path("B-9.CLM");
+    saveProject();
+    r = run({tvg, "--sheet", path("s.pdf")});
+    EXPECT_EQ(r.status, kBatchOk) << r.err;
+    PdfInfo info = pdfInfo(path("s.pdf"));
+    EXPECT_EQ(info.pages, 2);
+    EXPECT_EQ(info.size, "595 x 842");
+
+    r = run({tvg, "--sheet", path("s3.pdf"), "--paper", "a3", "--landscape"});
+    EXPECT_EQ(r.status, kBatchOk) << r.err;
+    info = pdfInfo(path("s3.pdf"));
+    EXPECT_EQ(info.pages, 1);
+    EXPECT_EQ(info.size, "1191 x 842");
+
+    // the remembered paper of the printer settings: B5 landscape
+    settings("ApliPSize=13\r\nApliPOrient=2\r\n");
+    r = run({tvg, "--sheet", path("s5.pdf")});
+    EXPECT_EQ(r.status, kBatchOk) << r.err;
+    EXPECT_EQ(pdfInfo(path("s5.pdf")).size, "729 x 516");
+}
+
+TEST_F(BatchTest, SheetAsPictures) {
+    const std::string tvg = saveProject();
+    const Outcome r = run({tvg, "--sheet", path("page.png"), "--dpi", "100"});
+    EXPECT_EQ(r.status, kBatchOk) << r.err;
+    QImage first(QString::fromStdString(path("page-1.png")));
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first.size(), QSize(827, 1169));  // A4 at 100 dpi
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("page-2.png"))));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("page.png"))));
+    // something is drawn in the table area, nothing in the 15 mm margin
+    int dark = 0, darkInMargin = 0;
+    for (int y = 0; y < first.height(); y += 2)
+        for (int x = 0; x < first.width(); ++x)
+            if (qGray(first.pixel(x, y)) < 128) {
+                ++dark;
+                if (x < 50) ++darkInMargin;
+            }
+    EXPECT_GT(dark, 1000);
+    EXPECT_EQ(darkInMargin, 0);
+}
+
+// Failed inputs and outputs give status 1 and a message naming the file;
+// the other outputs are still written.
+TEST_F(BatchTest, FailuresAreReportedAndTheRestIsWritten) {
+    project.Borings[4] = {path("missing.NCH"), ""};
+    const std::string tvg = saveProject();
+    Outcome r = run({tvg, "--list", path("l.csv"), "--sheet", path("nofolder/s.pdf")});
+    EXPECT_EQ(r.status, kBatchFailed);
+    EXPECT_NE(r.err.find(path("missing.NCH")), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(path("nofolder/s.pdf")), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("書き込めません"), std::string::npos);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(path("l.csv"))));
+
+    r = run({path("none.TVG"), "--list", path("l2.csv")});
+    EXPECT_EQ(r.status, kBatchFailed);
+    EXPECT_NE(r.err.find(path("none.TVG")), std::string::npos);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("l2.csv"))));
+
+    r = run({kListData + "B-1.NCH", "--list", path("l2.csv")});  // not a settings file
+    EXPECT_EQ(r.status, kBatchFailed);
+    EXPECT_NE(r.err.find("B-1.NCH"), std::string::npos);
+
+    r = run({tvg, "--settings", path("none.ini"), "--list", path("l3.csv")});
+    EXPECT_EQ(r.status, kBatchFailed);
+    EXPECT_NE(r.err.find(path("none.ini")), std::string::npos);
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(path("l3.csv"))));
+
+    project.Borings[4] = {};
+    for (StratumSetting& s : project.Strata) s.Name.clear();
+    saveProject();
+    r = run({tvg, "--list", path("l4.csv")});
+    EXPECT_EQ(r.status, kBatchFailed);
+    EXPECT_EQ(r.err, "層別設定を行ってください｡\n");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("l4.csv"))));
+
+    r = run({tvg, "--list", path("l5.csv"), "--printer", "no-such-queue-here"});
+    EXPECT_EQ(r.status, kBatchFailed);
+}

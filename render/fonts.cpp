@@ -5,6 +5,7 @@
 #include <QPaintDevice>
 #include <QString>
 #include <cmath>
+#include <map>
 #include <string_view>
 
 namespace nchi {
@@ -56,14 +57,31 @@ QFont fontFor(const std::string& name, double sizePt) {
     return font;
 }
 
+namespace {
+
+// Metrics of a face at a large size on a fine grid: text extents then scale
+// in proportion to the size, without the rounding of small sizes.
+constexpr double kReferencePt = 1000.0;
+
+const QFontMetricsF& referenceMetrics(const std::string& face) {
+    thread_local std::map<std::string, QFontMetricsF> cache;
+    auto it = cache.find(face);
+    if (it == cache.end()) it = cache.emplace(face, QFontMetricsF(fontFor(face, kReferencePt), &referenceDevice())).first;
+    return it->second;
+}
+
+}  // namespace
+
 TextExtentMm measureText(const std::string& text, const std::string& face, double sizePt,
                          const QPaintDevice* device) {
     TextExtentMm e;
     if (!drawableSize(sizePt)) return e;
     const QPaintDevice& dev = device ? *device : referenceDevice();
     const double dpi = dev.logicalDpiY() > 0 ? dev.logicalDpiY() : 96.0;
-    const double mmPerPx = 25.4 / dpi;
-    const QFontMetricsF fm(fontFor(face, sizePt), &dev);
+    const QFontMetricsF deviceMetrics =
+        device ? QFontMetricsF(fontFor(face, sizePt), device) : QFontMetricsF(QFont());
+    const QFontMetricsF& fm = device ? deviceMetrics : referenceMetrics(face);
+    const double mmPerPx = 25.4 / dpi * (device ? 1.0 : sizePt / kReferencePt);
     const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     if (isVerticalFace(face)) {
         double widest = 0;

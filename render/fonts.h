@@ -21,8 +21,8 @@ bool isVerticalFace(const std::string& name);
 // Width (advance), line height and ascent of a text in millimetres. A
 // vertical face measures the turned characters: width = characters × line
 // height, height = the widest character. Sizes of 0 or less (or not finite)
-// measure 0. Measured on the device's resolution, or on a 600 dpi reference
-// when no device is given.
+// measure 0. Without a device the extents are exactly proportional to the
+// size (every back end measures so); with one they are the device's own.
 struct TextExtentMm {
     double width = 0;
     double height = 0;

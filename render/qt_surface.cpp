@@ -104,7 +104,7 @@ void QtPainterSurface::drawText(double x, double y, const std::string& text, con
     const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     const double px = x * pxPerMm_, py = y * pxPerMm_;
     if (!isVerticalFace(font)) {
-        const double ascent = measureText(text, font, sizePt, device_).ascent * pxPerMm_;
+        const double ascent = measureText(text, font, sizePt).ascent * pxPerMm_;
         painter_.drawText(QPointF(px, py + ascent), s);
         return;
     }
@@ -125,11 +125,11 @@ void QtPainterSurface::drawText(double x, double y, const std::string& text, con
 }
 
 double QtPainterSurface::measureWidth(const std::string& text, const std::string& font, double sizePt) {
-    return measureText(text, font, sizePt, device_).width;
+    return measureText(text, font, sizePt).width;
 }
 
 double QtPainterSurface::measureHeight(const std::string& text, const std::string& font, double sizePt) {
-    return measureText(text, font, sizePt, device_).height;
+    return measureText(text, font, sizePt).height;
 }
 
 void QtPainterSurface::clear() {

@@ -21,6 +21,7 @@
 #include "core/statistics.h"
 #include "core/text.h"
 #include "render/data_sheet.h"
+#include "render/figure.h"
 #include "render/list_text.h"
 #include "render/qt_surface.h"
 
@@ -30,7 +31,6 @@ namespace {
 
 constexpr const char* kNoStrata = "層別設定を行ってください｡";
 constexpr const char* kNotSettingsFile = "ヒストグラム設定ファイルとして読めません";
-constexpr const char* kFigureMissing = "図の出力はこの版ではまだ使用できません";
 constexpr double kMmPerInch = 25.4;
 constexpr int kPaperDotsPerInch = 600;
 
@@ -435,20 +435,72 @@ void writeList(Job& job) {
     }
 }
 
-void writeFigure(Job& job) {
-    job.err << kFigureMissing << ": " << job.request.figurePath << "\n";
-    job.fail();
+// The figure page on a surface of the printable area. False (with the
+// message) when no block could be drawn.
+bool drawFigure(Job& job, DrawSurface& surface, FrameTarget target) {
+    FigureFrame frame = PlainPageFrame(job.project, job.settings, static_cast<float>(job.page.printable.width()),
+                                       static_cast<float>(job.page.printable.height()),
+                                       static_cast<float>(job.request.zoom / 100.0), target);
+    if (DrawFigurePage(surface, job.project, job.settings, job.stats, frame, false, false) ==
+        FigureOutcome::NoBlock) {
+        job.err << kNoStrata << "\n";
+        return false;
+    }
+    return true;
 }
 
+bool printFigure(Job& job, QPrinter& printer) {
+    QtPainterSurface surface(printer);
+    if (!surface.isActive()) return false;
+    if (!drawFigure(job, surface, FrameTarget::Print)) job.fail();
+    surface.EndDoc();
+    return printer.printerState() != QPrinter::Error;
+}
+
+void writeFigure(Job& job) {
+    const std::string& path = job.request.figurePath;
+    const std::string ext = extensionOf(path);
+    bool written = true;
+    std::string why = msg::kCannotCreate;
+    if (ext == "pdf") {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(path));
+        preparePrinter(printer, job.page);
+        written = printFigure(job, printer);
+    } else if (ext == "svg") {
+        // the SVG picture covers the printable area
+        QtPainterSurface surface(QString::fromStdString(path), job.page.printable.width(),
+                                 job.page.printable.height());
+        written = surface.isActive();
+        if (written && !drawFigure(job, surface, FrameTarget::Print)) job.fail();
+        surface.EndDoc();
+        written = written && QFileInfo(QString::fromStdString(path)).size() > 0;
+    } else {
+        bool drawn = true;
+        const QImage image = drawPicture(job.page, job.request.dpi, [&](DrawSurface& s) {
+            drawn = drawFigure(job, s, FrameTarget::Preview);
+        });
+        if (!drawn) job.fail();
+        written = savePicture(image, path, ext == "bmp" ? "BMP" : "PNG", why);
+    }
+    if (!written) {
+        reportWrite(job.err, path, why);
+        job.fail();
+    }
+}
+
+// Sends the figure and all pages of the sheet to the --printer queue, as two
+// print jobs.
 void printAll(Job& job) {
     const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(job.request.printer));
     if (info.isNull()) return;  // reported when the page was set up
-    job.err << kFigureMissing << "\n";
-    job.fail();
-    QPrinter printer(info, QPrinter::HighResolution);
-    preparePrinter(printer, job.page);
+    QPrinter figurePrinter(info, QPrinter::HighResolution);
+    preparePrinter(figurePrinter, job.page);
+    QPrinter sheetPrinter(info, QPrinter::HighResolution);
+    preparePrinter(sheetPrinter, job.page);
     const DataSheet sheet = buildSheet(job, true, 0);
-    if (!printSheet(printer, sheet)) {
+    if (!printFigure(job, figurePrinter) || !printSheet(sheetPrinter, sheet)) {
         job.err << "印刷できません: " << job.request.printer << "\n";
         job.fail();
     }

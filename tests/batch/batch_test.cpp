@@ -258,3 +258,41 @@ TEST_F(BatchTest, FailuresAreReportedAndTheRestIsWritten) {
     r = run({tvg, "--list", path("l5.csv"), "--printer", "no-such-queue-here"});
     EXPECT_EQ(r.status, kBatchFailed);
 }
+
+TEST_F(BatchTest, FigureInEveryFormat) {
+    const std::string tvg = saveProject();
+    Outcome r = run({tvg, "--figure", path("f.pdf")});
+    EXPECT_EQ(r.status, kBatchOk) << r.err;
+    const PdfInfo info = pdfInfo(path("f.pdf"));
+    EXPECT_EQ(info.pages, 1);
+    EXPECT_EQ(info.size, "595 x 842");
+
+    r = run({tvg, "--figure", path("f.png"), "--dpi", "72", "--paper", "B4"});
+    EXPECT_EQ(r.status, kBatchOk) << r.err;
+    const QImage png(QString::fromStdString(path("f.png")));
+    EXPECT_EQ(png.size(), QSize(709, 1003));  // 250 x 354 mm at 72 dpi
+
+    // half size: the drawing ends higher up the page than at 100 %
+    auto lowestDark = [](const QImage& image) {
+        for (int y = image.height() - 1; y >= 0; --y)
+            for (int x = image.width() / 4; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) return y;
+        return -1;
+    };
+    r = run({tvg, "--figure", path("f.bmp"), "--dpi", "50"});
+    EXPECT_EQ(r.status, kBatchOk) << r.err;
+    const QImage full(QString::fromStdString(path("f.bmp")), "BMP");
+    r = run({tvg, "--figure", path("half.bmp"), "--dpi", "50", "--zoom", "50"});
+    EXPECT_EQ(r.status, kBatchOk) << r.err;
+    const QImage half(QString::fromStdString(path("half.bmp")), "BMP");
+    ASSERT_EQ(full.size(), QSize(413, 585));
+    ASSERT_EQ(half.size(), full.size());
+    EXPECT_GT(lowestDark(half), 0);
+    EXPECT_LT(lowestDark(half), lowestDark(full) * 3 / 4);
+
+    r = run({tvg, "--figure", path("f.svg")});
+    EXPECT_EQ(r.status, kBatchOk) << r.err;
+    const std::string svg = readBytes(path("f.svg"));
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+}

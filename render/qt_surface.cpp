@@ -20,6 +20,15 @@ QColor qcolor(Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0x
 
 }  // namespace
 
+QSizeF PrintableAreaMm(const QPrinter& printer) {
+    return printer.pageLayout().paintRect(QPageLayout::Millimeter).size();
+}
+
+QSizeF PaperSizeTwips(const QPrinter& printer) {
+    const QRectF full = printer.pageLayout().fullRect(QPageLayout::Millimeter);
+    return full.size() * (1440.0 / kMmPerInch);
+}
+
 QtPainterSurface::QtPainterSurface(QImage& image) : target_(Target::Image), device_(&image) {
     if (image.dotsPerMeterX() <= 0 || image.dotsPerMeterY() <= 0) {
         const int dpm = static_cast<int>(std::lround(96.0 / 0.0254));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPainter>
+#include <QSizeF>
 #include <QString>
 #include <memory>
 
@@ -13,6 +14,12 @@ class QPrinter;
 class QSvgGenerator;
 
 namespace nchi {
+
+// The printer's measurements as the figure and the preview use them: the
+// printable area in millimetres and the whole sheet in twips (1440 per inch),
+// both in the printer's current orientation.
+QSizeF PrintableAreaMm(const QPrinter& printer);
+QSizeF PaperSizeTwips(const QPrinter& printer);
 
 class QtPainterSurface : public DrawSurface {
 public:

@@ -241,6 +241,10 @@ TEST(QtPainterSurface, PdfPrinterUsesThePrintableAreaAndEndDocFinishesTheFile) {
     printer.setOutputFileName(path);
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
                                       QPageLayout::Millimeter));
+    EXPECT_NEAR(PrintableAreaMm(printer).width(), 200, 0.05);
+    EXPECT_NEAR(PrintableAreaMm(printer).height(), 287, 0.05);
+    EXPECT_NEAR(PaperSizeTwips(printer).width(), 210 / 25.4 * 1440, 2);
+    EXPECT_NEAR(PaperSizeTwips(printer).height(), 297 / 25.4 * 1440, 2);
     QtPainterSurface s(printer);
     ASSERT_TRUE(s.isActive());
     EXPECT_NEAR(s.ScaleWidth(), 200, 0.05);

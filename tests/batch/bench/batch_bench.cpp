@@ -1,0 +1,81 @@
+// The whole batch command on 20 borings of 200 tests in 20 strata: the
+// figure, every page of the data sheet and the list text file, and the
+// data sheet alone on the recording surface.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <sstream>
+
+#include "batch/batch.h"
+#include "core/app_settings.h"
+#include "core/settings_file.h"
+#include "render/data_sheet.h"
+#include "render/list_text.h"
+#include "render/recording_surface.h"
+#include "tests/core/large_project.h"
+
+namespace {
+
+using namespace nchi;
+
+struct Large {
+    QTemporaryDir dir;
+    std::string folder = dir.path().toStdString();
+    NchiProject project = test::writeLargeProject(folder, 200);
+    std::string tvg = folder + "/large.TVG";
+    Large() { (void)WriteSettingsFile(tvg, project); }
+};
+
+void BatchFigureSheetList(benchmark::State& state) {
+    Large large;
+    const std::vector<std::string> args = {large.tvg,
+                                           "--figure", large.folder + "/f.pdf",
+                                           "--sheet", large.folder + "/s.pdf",
+                                           "--list", large.folder + "/l.csv"};
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        benchmark::DoNotOptimize(runBatch(args, out, err, large.folder + "/"));
+    }
+}
+BENCHMARK(BatchFigureSheetList)->Unit(benchmark::kMillisecond);
+
+void SheetAllPagesRecording(benchmark::State& state) {
+    Large large;
+    AppSettings settings;
+    const StatisticsResult stats = RunStatistics(large.project, settings.MaxData);
+    const DataSheet sheet = BuildSheet(large.project, stats, SheetOptionsFrom(settings, large.project), 200, 287);
+    RecordingSurface surface(200, 287);
+    for (auto _ : state) {
+        for (int p = 1; p <= sheet.Layout.PageCount; ++p) {
+            surface.primitives.clear();
+            DrawSheetPageWithSummary(surface, sheet, p);
+        }
+    }
+    state.counters["pages"] = sheet.Layout.PageCount;
+    state.counters["rows"] = static_cast<double>(sheet.Rows.size());
+}
+BENCHMARK(SheetAllPagesRecording)->Unit(benchmark::kMillisecond);
+
+void ListText(benchmark::State& state) {
+    Large large;
+    AppSettings settings;
+    const StatisticsResult stats = RunStatistics(large.project, settings.MaxData);
+    ListOptions o = ListOptionsFrom(settings, large.project);
+    o.SortType = 1;
+    o.Style = 1;
+    for (auto _ : state) benchmark::DoNotOptimize(BuildListText(o, large.project, stats));
+}
+BENCHMARK(ListText)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

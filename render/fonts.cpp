@@ -1,5 +1,6 @@
 #include "render/fonts.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
@@ -63,8 +64,16 @@ namespace {
 // in proportion to the size, without the rounding of small sizes.
 constexpr double kReferencePt = 1000.0;
 
+// Filled on the user-interface thread, emptied when the application object
+// goes (fonts must not outlive it).
+std::map<std::string, QFontMetricsF>& metricsCache() {
+    static std::map<std::string, QFontMetricsF> cache;
+    return cache;
+}
+
 const QFontMetricsF& referenceMetrics(const std::string& face) {
-    thread_local std::map<std::string, QFontMetricsF> cache;
+    auto& cache = metricsCache();
+    if (cache.empty()) qAddPostRoutine([] { metricsCache().clear(); });
     auto it = cache.find(face);
     if (it == cache.end()) it = cache.emplace(face, QFontMetricsF(fontFor(face, kReferencePt), &referenceDevice())).first;
     return it->second;

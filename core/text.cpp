@@ -2,6 +2,8 @@
 
 #include <iconv.h>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -170,24 +172,35 @@ std::optional<std::string> encodeCp932(std::string_view utf8) {
     return convert(utf8, "CP932", "UTF-8");
 }
 
+namespace {
+// Length of the UTF-8 sequence a byte starts (1 for a stray byte).
+size_t utf8SequenceLength(unsigned char lead) {
+    return lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+}
+}  // namespace
+
+std::vector<std::string> utf8Characters(std::string_view utf8) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < utf8.size();) {
+        size_t len = std::min(utf8SequenceLength(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
+        out.emplace_back(utf8.substr(i, len));
+        i += len;
+    }
+    return out;
+}
+
 int cp932Width(std::string_view utf8) {
     int width = 0;
-    size_t i = 0;
-    while (i < utf8.size()) {
-        unsigned char c = static_cast<unsigned char>(utf8[i]);
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-        if (i + len > utf8.size()) len = utf8.size() - i;
-        if (len == 1) {
+    for (const std::string& ch : utf8Characters(utf8)) {
+        if (ch.size() == 1) {
             width += 1;
-        } else {
-            char32_t cp = 0;
-            if (len == 2) cp = ((c & 0x1F) << 6) | (utf8[i + 1] & 0x3F);
-            else if (len == 3) cp = ((c & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F);
-            else cp = 0x10000;
-            // half-width katakana is one byte in CP932
-            width += (cp >= 0xFF61 && cp <= 0xFF9F) ? 1 : 2;
+            continue;
         }
-        i += len;
+        // half-width katakana (U+FF61..U+FF9F, EF BD A1..EF BE 9F) is one byte in CP932
+        const auto b0 = static_cast<unsigned char>(ch[0]), b1 = static_cast<unsigned char>(ch[1]),
+                   b2 = static_cast<unsigned char>(ch.size() > 2 ? ch[2] : 0);
+        const bool halfKana = ch.size() == 3 && b0 == 0xEF && ((b1 == 0xBD && b2 >= 0xA1) || (b1 == 0xBE && b2 <= 0x9F));
+        width += halfKana ? 1 : 2;
     }
     return width;
 }

@@ -20,6 +20,9 @@ std::optional<std::string> encodeCp932(std::string_view utf8);
 // represent counts 2.
 int cp932Width(std::string_view utf8);
 
+// The characters of a UTF-8 text, each as its own text.
+std::vector<std::string> utf8Characters(std::string_view utf8);
+
 // Pads a text with spaces up to a display width (nothing when already wider).
 std::string padToWidth(std::string_view utf8, int width);
 

@@ -17,20 +17,6 @@ constexpr const char* kVerticalCaptionFace = "@ＭＳ ゴシック";
 // Ticks of one count axis stop here whatever the axis maximum.
 constexpr int kMaxTicks = 10000;
 
-// The characters of a UTF-8 text, each as its own text.
-std::vector<std::string> utf8Characters(const std::string& text) {
-    std::vector<std::string> out;
-    size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
-        len = std::min(len, text.size() - i);
-        out.push_back(text.substr(i, len));
-        i += len;
-    }
-    return out;
-}
-
 template <typename T>
 T at(const std::vector<T>& v, int i) {
     return i >= 0 && static_cast<size_t>(i) < v.size() ? v[static_cast<size_t>(i)] : T{};

@@ -22,19 +22,15 @@ QStringList DialogChooser::nameFilters(const QString& filter) {
     return out;
 }
 
-namespace {
-
 // Qt's own dialog: its filters ignore the case of the names, as the
 // Windows-born data files come in upper and lower case.
-void prepare(QFileDialog& dlg, const QString& filter) {
+void DialogChooser::prepare(QFileDialog& dlg, const QString& filter) {
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
     dlg.setFilter(dlg.filter() & ~QDir::CaseSensitive);
     const QStringList filters = DialogChooser::nameFilters(filter);
     dlg.setNameFilters(filters);
     if (!filters.isEmpty()) dlg.selectNameFilter(filters.first());
 }
-
-}  // namespace
 
 std::optional<QString> DialogChooser::openFile(QWidget* parent, const QString& filter) {
     QFileDialog dlg(parent);

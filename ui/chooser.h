@@ -7,6 +7,7 @@
 #include <QString>
 #include <optional>
 
+class QFileDialog;
 class QWidget;
 
 namespace nchi {
@@ -42,6 +43,9 @@ public:
 
     // "desc|pat|desc|pat|" -> the name filters of QFileDialog.
     static QStringList nameFilters(const QString& filter);
+    // Sets up a file dialog with such a filter, the first entry selected.
+    // Names match the patterns in any case.
+    static void prepare(QFileDialog& dialog, const QString& filter);
 
 private:
     QString lastPath_;

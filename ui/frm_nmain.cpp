@@ -106,7 +106,7 @@ FrmNmain::FrmNmain(AppState& state, Chooser& chooser, QWidget* parent)
     });
     installKeyChains();
 
-    resize(1020, 700);
+    resize(1000, 660);
     if (const QScreen* screen = QApplication::primaryScreen()) {
         const QRect avail = screen->availableGeometry();
         if (avail.height() < 760) resize(width(), avail.height() - 40);

@@ -120,7 +120,7 @@ QWidget* FrmNmain::buildFigureTab() {
 
     auto* right = new QVBoxLayout;
     right->setSpacing(6);
-    right->addWidget(buildBoringList(), 1);
+    right->addWidget(buildBoringList());
     auto* lower = new QHBoxLayout;
     auto* yax = new QGroupBox(QStringLiteral("縦軸目盛り"));
     auto* yv = new QVBoxLayout(yax);
@@ -139,6 +139,7 @@ QWidget* FrmNmain::buildFigureTab() {
     sv->setRowStretch(2, 1);
     lower->addWidget(sd, 1);
     right->addLayout(lower);
+    right->addStretch(1);
 
     h->addLayout(left, 0);
     h->addLayout(right, 1);
@@ -228,8 +229,10 @@ QWidget* FrmNmain::buildStrataTab() {
     ph->addWidget(c_.OptFNOsel[1]);
     ph->addStretch();
     g->addWidget(pages, 10, 0, 1, 3);
-    g->setRowStretch(11, 1);
-    h->addWidget(names, 1);
+    auto* leftCol = new QVBoxLayout;
+    leftCol->addWidget(names);
+    leftCol->addStretch(1);
+    h->addLayout(leftCol, 1);
 
     auto* opts = new QGroupBox(QStringLiteral("地層別の設定"));
     auto* ov = new QVBoxLayout(opts);
@@ -304,8 +307,10 @@ QWidget* FrmNmain::buildStrataTab() {
     col->addWidget(c_.CmdColor);
     col->addStretch();
     ov->addLayout(col);
-    ov->addStretch();
-    h->addWidget(opts, 1);
+    auto* rightCol = new QVBoxLayout;
+    rightCol->addWidget(opts);
+    rightCol->addStretch(1);
+    h->addLayout(rightCol, 1);
 
     connect(rowGroup, &QButtonGroup::idClicked, this, [this](int r) {
         c_.CmbFrmName[r]->setFocus(Qt::OtherFocusReason);

@@ -127,6 +127,19 @@ void TestProjectCommands::saveAsSaveOpenNewRoundTrip() {
 
 void TestProjectCommands::openingAFileThatIsNoSettingsFile() {
     Session s;
+    // a file that cannot be read is reported; the project holds the defaults
+    const QString missing = s.path(QStringLiteral("gone.TVG"));
+    typeTitle(s, QStringLiteral("before"));
+    s.chooser.answers.push_back(QMessageBox::Yes);  // discard the change
+    s.chooser.files.push_back(missing);
+    s.window->menuItem(QStringLiteral("mnuOpen"))->trigger();
+    const auto* msg = s.chooser.last(QStringLiteral("message"));
+    QCOMPARE(msg->icon, QMessageBox::Information);
+    QCOMPARE(msg->text, missing);
+    QCOMPARE(s.p().FigName, std::string(kDefaultFigName));
+    QCOMPARE(s.p().ProjectTitle, missing.toStdString());
+    QCOMPARE(s.p().ProjectDirty, 0);
+
     // a folder name with a point: the suggestion is cut at the first point
     QDir(s.dir.path()).mkpath(QStringLiteral("site.2024"));
     const QString nch = s.path(QStringLiteral("site.2024/b-1.nch"));
@@ -233,8 +246,20 @@ void TestProjectCommands::shutDownPrompt() {
     QVERIFY(QFile::exists(ini));
     QCOMPARE(s.p().ProjectTitle, file.toStdString());
 
-    // No: closes without saving
+    // a project that cannot be written keeps the window open
     QFile::remove(ini);
+    typeTitle(s, QStringLiteral("unsaved"));
+    const QString blocked = s.path(QStringLiteral("blocked.TVG"));
+    QVERIFY(QDir().mkpath(blocked));
+    s.p().ProjectPath = blocked.toStdString();
+    s.chooser.answers.push_back(QMessageBox::Yes);
+    QVERIFY(!ShutDown(s.state, *s.window, s.chooser));
+    QCOMPARE(s.chooser.last(QStringLiteral("message"))->text, blocked);
+    QCOMPARE(s.p().ProjectDirty, 1);
+    QVERIFY(!QFile::exists(ini));
+    s.p().ProjectPath = file.toStdString();
+
+    // No: closes without saving
     typeTitle(s, QStringLiteral("again"));
     s.chooser.answers.push_back(QMessageBox::No);
     QVERIFY(ShutDown(s.state, *s.window, s.chooser));

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <variant>
 
 #include "core/fields.h"
 #include "core/text.h"
@@ -17,89 +18,86 @@ float toSingle(std::string_view v) {
     return static_cast<float>(d);
 }
 
+// A setting: its key and where its value lives.
+using FieldRef = std::variant<int*, float*, std::string*>;
 struct Key {
     const char* name;
-    std::function<void(AppSettings&, NchiProject&, std::string_view)> set;
-    std::function<std::string(const AppSettings&, const NchiProject&)> get;
+    FieldRef (*field)(AppSettings&, NchiProject&);
 };
-
-#define INT_KEY(NAME, FIELD)                                                                        \
-    Key {                                                                                           \
-        NAME, [](AppSettings& s, NchiProject& p, std::string_view v) { (void)s; (void)p; FIELD = toInt(v); }, \
-            [](const AppSettings& s, const NchiProject& p) { (void)s; (void)p; return std::to_string(FIELD); } \
-    }
-#define SINGLE_KEY(NAME, FIELD)                                                                        \
-    Key {                                                                                              \
-        NAME, [](AppSettings& s, NchiProject& p, std::string_view v) { (void)s; (void)p; FIELD = toSingle(v); }, \
-            [](const AppSettings& s, const NchiProject& p) { (void)s; (void)p; return formatNumber(FIELD, "0.0"); } \
-    }
-#define TEXT_KEY(NAME, FIELD)                                                                              \
-    Key {                                                                                                  \
-        NAME, [](AppSettings& s, NchiProject& p, std::string_view v) { (void)s; (void)p; FIELD = std::string(v); }, \
-            [](const AppSettings& s, const NchiProject& p) { (void)s; (void)p; return std::string(FIELD); }   \
-    }
 
 // Keys in the order they are written.
 const std::vector<Key>& mainKeys() {
     static const std::vector<Key> keys = {
-        INT_KEY("MaxData", s.MaxData),
-        INT_KEY("ThinLine", s.ThinLine),
-        INT_KEY("BoldLine", s.BoldLine),
-        INT_KEY("FrameLine", s.FrameLine),
-        INT_KEY("ReduceMode", s.ReduceMode),
-        INT_KEY("StDevMode", p.StDevMode),
-        INT_KEY("HeaderPos", p.HeaderPos),
-        INT_KEY("FooterPos", p.FooterPos),
-        SINGLE_KEY("HeaderVtune", p.HeaderVtune),
-        SINGLE_KEY("FooterVtune", p.FooterVtune),
-        TEXT_KEY("HeaderFont", p.HeaderFont),
-        TEXT_KEY("FooterFont", p.FooterFont),
-        SINGLE_KEY("HeaderSize", p.HeaderSize),
-        SINGLE_KEY("FooterSize", p.FooterSize),
-        TEXT_KEY("TxtFileHL", s.TxtFileHL),
-        INT_KEY("TFSortType", s.TFSortType),
-        INT_KEY("TFStyle", s.TFStyle),
-        INT_KEY("TFNType", s.TFNType),
-        INT_KEY("TFWDBName", s.TFWDBName),
-        INT_KEY("TFWDUpDep", s.TFWDUpDep),
-        INT_KEY("TFWDLoDep", s.TFWDLoDep),
-        INT_KEY("TFWDCnDep", s.TFWDCnDep),
-        INT_KEY("TFWDLyName", s.TFWDLyName),
-        INT_KEY("TFWDNValue", s.TFWDNValue),
-        INT_KEY("FigDcml", s.FigDcml),
-        INT_KEY("TabDcml", s.TabDcml),
-        INT_KEY("ExpMaxMin", s.ExpMaxMin),
-        INT_KEY("ExpVcoef", s.ExpVcoef),
-        INT_KEY("ExpSummary", s.ExpSummary),
-        INT_KEY("Order(Layer)0", s.OrderLayer[0]),
-        INT_KEY("Order(Layer)1", s.OrderLayer[1]),
-        INT_KEY("Order(Layer)2", s.OrderLayer[2]),
-        INT_KEY("Order(Layer)3", s.OrderLayer[3]),
-        INT_KEY("Order(Layer)4", s.OrderLayer[4]),
-        INT_KEY("Order(Layer)5", s.OrderLayer[5]),
-        INT_KEY("Order(Hole)0", s.OrderHole[0]),
-        INT_KEY("Order(Hole)1", s.OrderHole[1]),
-        INT_KEY("Order(Hole)2", s.OrderHole[2]),
-        INT_KEY("Order(Hole)3", s.OrderHole[3]),
-        INT_KEY("Order(Hole)4", s.OrderHole[4]),
-        INT_KEY("Order(Hole)5", s.OrderHole[5]),
+        {"MaxData", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.MaxData; }},
+        {"ThinLine", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.ThinLine; }},
+        {"BoldLine", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.BoldLine; }},
+        {"FrameLine", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.FrameLine; }},
+        {"ReduceMode", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.ReduceMode; }},
+        {"StDevMode", [](AppSettings&, NchiProject& p) -> FieldRef { return &p.StDevMode; }},
+        {"HeaderPos", [](AppSettings&, NchiProject& p) -> FieldRef { return &p.HeaderPos; }},
+        {"FooterPos", [](AppSettings&, NchiProject& p) -> FieldRef { return &p.FooterPos; }},
+        {"HeaderVtune", [](AppSettings&, NchiProject& p) -> FieldRef { return &p.HeaderVtune; }},
+        {"FooterVtune", [](AppSettings&, NchiProject& p) -> FieldRef { return &p.FooterVtune; }},
+        {"HeaderFont", [](AppSettings&, NchiProject& p) -> FieldRef { return &p.HeaderFont; }},
+        {"FooterFont", [](AppSettings&, NchiProject& p) -> FieldRef { return &p.FooterFont; }},
+        {"HeaderSize", [](AppSettings&, NchiProject& p) -> FieldRef { return &p.HeaderSize; }},
+        {"FooterSize", [](AppSettings&, NchiProject& p) -> FieldRef { return &p.FooterSize; }},
+        {"TxtFileHL", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.TxtFileHL; }},
+        {"TFSortType", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.TFSortType; }},
+        {"TFStyle", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.TFStyle; }},
+        {"TFNType", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.TFNType; }},
+        {"TFWDBName", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.TFWDBName; }},
+        {"TFWDUpDep", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.TFWDUpDep; }},
+        {"TFWDLoDep", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.TFWDLoDep; }},
+        {"TFWDCnDep", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.TFWDCnDep; }},
+        {"TFWDLyName", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.TFWDLyName; }},
+        {"TFWDNValue", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.TFWDNValue; }},
+        {"FigDcml", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.FigDcml; }},
+        {"TabDcml", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.TabDcml; }},
+        {"ExpMaxMin", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.ExpMaxMin; }},
+        {"ExpVcoef", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.ExpVcoef; }},
+        {"ExpSummary", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.ExpSummary; }},
+        {"Order(Layer)0", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.OrderLayer[0]; }},
+        {"Order(Layer)1", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.OrderLayer[1]; }},
+        {"Order(Layer)2", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.OrderLayer[2]; }},
+        {"Order(Layer)3", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.OrderLayer[3]; }},
+        {"Order(Layer)4", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.OrderLayer[4]; }},
+        {"Order(Layer)5", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.OrderLayer[5]; }},
+        {"Order(Hole)0", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.OrderHole[0]; }},
+        {"Order(Hole)1", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.OrderHole[1]; }},
+        {"Order(Hole)2", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.OrderHole[2]; }},
+        {"Order(Hole)3", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.OrderHole[3]; }},
+        {"Order(Hole)4", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.OrderHole[4]; }},
+        {"Order(Hole)5", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.OrderHole[5]; }},
     };
     return keys;
 }
 
 const std::vector<Key>& printerKeys() {
     static const std::vector<Key> keys = {
-        TEXT_KEY("ApliPrinter", s.ApliPrinter),
-        INT_KEY("ApliPSize", s.ApliPSize),
-        INT_KEY("ApliPBin", s.ApliPBin),
-        INT_KEY("ApliPOrient", s.ApliPOrient),
+        {"ApliPrinter", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.ApliPrinter; }},
+        {"ApliPSize", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.ApliPSize; }},
+        {"ApliPBin", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.ApliPBin; }},
+        {"ApliPOrient", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.ApliPOrient; }},
     };
     return keys;
 }
 
 const Key& ownerCaptionKey() {
-    static const Key key = TEXT_KEY("OwnerCaption", p.OwnerCaption);
+    static const Key key = {"OwnerCaption", [](AppSettings&, NchiProject& p) -> FieldRef { return &p.OwnerCaption; }};
     return key;
+}
+
+void setValue(const FieldRef& ref, std::string_view value) {
+    if (auto* i = std::get_if<int*>(&ref)) **i = toInt(value);
+    else if (auto* f = std::get_if<float*>(&ref)) **f = toSingle(value);
+    else **std::get_if<std::string*>(&ref) = std::string(value);
+}
+
+std::string valueText(const FieldRef& ref) {
+    if (auto* i = std::get_if<int*>(&ref)) return std::to_string(**i);
+    if (auto* f = std::get_if<float*>(&ref)) return formatNumber(**f, "0.0");
+    return **std::get_if<std::string*>(&ref);
 }
 
 }  // namespace
@@ -158,7 +156,7 @@ void ApplyAppSettingsText(std::string_view text, AppSettings& s, NchiProject& p)
         std::string_view rest = std::string_view(line).substr(eq + 1);
         std::string_view value = rest.substr(0, rest.find('='));
         auto it = byName.find(key);
-        if (it != byName.end()) it->second->set(s, p, value);
+        if (it != byName.end()) setValue(it->second->field(s, p), value);
     }
     if (s.MaxData < 5) s.MaxData = 50;
 }
@@ -173,8 +171,11 @@ Status ReadAppSettings(const std::string& path, AppSettings& s, NchiProject& p) 
 }
 
 std::string AppSettingsText(const AppSettings& s, const NchiProject& p) {
+    // the accessors hand out pointers for writing too: read from copies
+    AppSettings sc = s;
+    NchiProject pc = p;
     std::string out;
-    auto put = [&](const Key& k) { out += std::string(k.name) + "=" + k.get(s, p) + "\r\n"; };
+    auto put = [&](const Key& k) { out += std::string(k.name) + "=" + valueText(k.field(sc, pc)) + "\r\n"; };
     for (const auto& k : mainKeys()) put(k);
     if (s.PrinterSetupEnabled == 1)
         for (const auto& k : printerKeys()) put(k);

@@ -1,5 +1,7 @@
 #include "render/draw_surface.h"
 
+#include <cmath>
+
 namespace nchi {
 
 double DrawSurface::unitMm() const { return scaleMode_ == kScaleTwips ? 25.4 / 1440.0 : 1.0; }
@@ -16,12 +18,20 @@ float DrawSurface::ScaleHeight() const { return static_cast<float>(heightMm() / 
 double DrawSurface::toMmX(float x) const { return (static_cast<double>(x) - ScaleLeft) * unitMm(); }
 double DrawSurface::toMmY(float y) const { return (static_cast<double>(y) - ScaleTop) * unitMm(); }
 
+namespace {
+bool finite(double a, double b, double c = 0, double d = 0) {
+    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
+}
+}  // namespace
+
 void DrawSurface::Line(float x1, float y1, float x2, float y2) {
+    if (!finite(toMmX(x1), toMmY(y1), toMmX(x2), toMmY(y2))) return;
     drawLine(toMmX(x1), toMmY(y1), toMmX(x2), toMmY(y2), ForeColor, DrawWidth < 1 ? 1 : DrawWidth);
 }
 
 void DrawSurface::FilledBox(float x1, float y1, float x2, float y2, Color color) {
-    fillBox(toMmX(x1), toMmY(y1), toMmX(x2), toMmY(y2), color);
+    if (!finite(toMmX(x1), toMmY(y1), toMmX(x2), toMmY(y2))) return;
+    fillBox(toMmX(x1), toMmY(y1), toMmX(x2), toMmY(y2), color, DrawWidth < 1 ? 1 : DrawWidth);
 }
 
 float DrawSurface::TextWidth(const std::string& text) {
@@ -33,6 +43,7 @@ float DrawSurface::TextHeight(const std::string& text) {
 }
 
 void DrawSurface::PrintText(const std::string& text) {
+    if (!finite(toMmX(CurrentX), toMmY(CurrentY))) return;
     drawText(toMmX(CurrentX), toMmY(CurrentY), text, FontName, FontSize, ForeColor);
 }
 

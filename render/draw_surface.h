@@ -46,15 +46,17 @@ public:
     // --- operations ------------------------------------------------------
     // A straight line in ForeColor, DrawWidth wide.
     void Line(float x1, float y1, float x2, float y2);
-    // An axis-parallel box filled and outlined in the colour; a box of zero
-    // height still leaves a line of that colour.
+    // An axis-parallel box filled and outlined in the colour (the outline
+    // DrawWidth wide); a box of zero height still leaves a line of that colour.
     void FilledBox(float x1, float y1, float x2, float y2, Color color);
-    // Width and line height of a text in the current font, in the current unit.
+    // Width and line height of a text in the current font, in the current unit
+    // (0 for a font size of 0 or less).
     float TextWidth(const std::string& text);
     float TextHeight(const std::string& text);
     // Draws the text with the top-left corner of its cell at (CurrentX,
     // CurrentY). A face name starting with "@" turns each character a
-    // quarter turn anticlockwise.
+    // quarter turn anticlockwise. Lines, boxes and texts with a coordinate
+    // that is not a finite number are left out.
     void PrintText(const std::string& text);
     // Clears the target to its background.
     void Cls() { clear(); }
@@ -69,7 +71,7 @@ protected:
     virtual double widthMm() const = 0;
     virtual double heightMm() const = 0;
     virtual void drawLine(double x1, double y1, double x2, double y2, Color color, int widthDots) = 0;
-    virtual void fillBox(double x1, double y1, double x2, double y2, Color color) = 0;
+    virtual void fillBox(double x1, double y1, double x2, double y2, Color color, int widthDots) = 0;
     virtual void drawText(double x, double y, const std::string& text, const std::string& font, double sizePt,
                           Color color) = 0;
     // Advance width and line height of a text in millimetres.

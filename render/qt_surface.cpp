@@ -1,0 +1,157 @@
+#include "render/qt_surface.h"
+
+#include <QImage>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QSvgGenerator>
+#include <algorithm>
+#include <cmath>
+
+#include "render/fonts.h"
+
+namespace nchi {
+
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+constexpr double kPaperDotsPerInch = 600.0;
+
+QColor qcolor(Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+}  // namespace
+
+QSizeF PrintableAreaMm(const QPrinter& printer) {
+    return printer.pageLayout().paintRect(QPageLayout::Millimeter).size();
+}
+
+QSizeF PaperSizeTwips(const QPrinter& printer) {
+    const QRectF full = printer.pageLayout().fullRect(QPageLayout::Millimeter);
+    return full.size() * (1440.0 / kMmPerInch);
+}
+
+QtPainterSurface::QtPainterSurface(QImage& image) : target_(Target::Image), device_(&image) {
+    if (image.dotsPerMeterX() <= 0 || image.dotsPerMeterY() <= 0) {
+        const int dpm = static_cast<int>(std::lround(96.0 / 0.0254));
+        image.setDotsPerMeterX(dpm);
+        image.setDotsPerMeterY(dpm);
+    }
+    pxPerMm_ = image.dotsPerMeterX() / 1000.0;
+    widthMm_ = image.width() / pxPerMm_;
+    heightMm_ = image.height() / pxPerMm_;
+    dotMm_ = 1.0 / pxPerMm_;
+    if (!image.isNull() && painter_.begin(&image)) painter_.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+QtPainterSurface::QtPainterSurface(QPrinter& printer) : target_(Target::Printer), device_(&printer) {
+    printer.setFullPage(false);
+    pxPerMm_ = printer.resolution() / kMmPerInch;
+    const QRectF area = printer.pageLayout().paintRect(QPageLayout::Millimeter);
+    widthMm_ = area.width();
+    heightMm_ = area.height();
+    dotMm_ = kMmPerInch / kPaperDotsPerInch;
+    if (painter_.begin(&printer)) {
+        painter_.setRenderHint(QPainter::Antialiasing, true);
+        painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    }
+}
+
+QtPainterSurface::QtPainterSurface(const QString& svgPath, double widthMm, double heightMm)
+    : target_(Target::Svg), svg_(std::make_unique<QSvgGenerator>()) {
+    pxPerMm_ = kPaperDotsPerInch / kMmPerInch;
+    widthMm_ = widthMm;
+    heightMm_ = heightMm;
+    dotMm_ = kMmPerInch / kPaperDotsPerInch;
+    const QSize size(static_cast<int>(std::lround(widthMm * pxPerMm_)),
+                     static_cast<int>(std::lround(heightMm * pxPerMm_)));
+    svg_->setFileName(svgPath);
+    svg_->setResolution(static_cast<int>(kPaperDotsPerInch));
+    svg_->setSize(size);
+    svg_->setViewBox(QRect(QPoint(0, 0), size));
+    device_ = svg_.get();
+    if (painter_.begin(svg_.get())) painter_.setRenderHint(QPainter::Antialiasing, true);
+}
+
+QtPainterSurface::~QtPainterSurface() {
+    if (painter_.isActive()) painter_.end();
+}
+
+QPen QtPainterSurface::penFor(Color color, int widthDots) const {
+    QPen pen(qcolor(color));
+    pen.setWidthF(std::max(1, widthDots) * dotMm_ * pxPerMm_);
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+void QtPainterSurface::drawLine(double x1, double y1, double x2, double y2, Color color, int widthDots) {
+    if (!painter_.isActive()) return;
+    painter_.setPen(penFor(color, widthDots));
+    painter_.drawLine(QPointF(x1 * pxPerMm_, y1 * pxPerMm_), QPointF(x2 * pxPerMm_, y2 * pxPerMm_));
+}
+
+void QtPainterSurface::fillBox(double x1, double y1, double x2, double y2, Color color, int widthDots) {
+    if (!painter_.isActive()) return;
+    const QRectF r = QRectF(QPointF(x1 * pxPerMm_, y1 * pxPerMm_), QPointF(x2 * pxPerMm_, y2 * pxPerMm_))
+                         .normalized();
+    painter_.setPen(penFor(color, widthDots));
+    if (r.height() <= 0 || r.width() <= 0) {
+        // a box without area still leaves its outline
+        painter_.drawLine(r.topLeft(), r.bottomRight());
+        return;
+    }
+    painter_.setBrush(qcolor(color));
+    painter_.drawRect(r);
+    painter_.setBrush(Qt::NoBrush);
+}
+
+void QtPainterSurface::drawText(double x, double y, const std::string& text, const std::string& font,
+                                double sizePt, Color color) {
+    if (!painter_.isActive() || !drawableSize(sizePt) || text.empty()) return;
+    const QFont f = fontFor(font, sizePt);
+    painter_.setFont(f);
+    painter_.setPen(qcolor(color));
+    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const double px = x * pxPerMm_, py = y * pxPerMm_;
+    if (!isVerticalFace(font)) {
+        const double ascent = measureText(text, font, sizePt).ascent * pxPerMm_;
+        painter_.drawText(QPointF(px, py + ascent), s);
+        return;
+    }
+    // Each character turned a quarter turn anticlockwise; the characters
+    // follow one another to the right, each taking one line height.
+    const QFontMetricsF fm(f, device_);
+    double left = px;
+    for (char32_t c : s.toUcs4()) {
+        const QString ch = QString::fromUcs4(&c, 1);
+        const double advance = fm.horizontalAdvance(ch);
+        painter_.save();
+        painter_.translate(left, py + advance);
+        painter_.rotate(-90);
+        painter_.drawText(QPointF(0, fm.ascent()), ch);
+        painter_.restore();
+        left += fm.height();
+    }
+}
+
+double QtPainterSurface::measureWidth(const std::string& text, const std::string& font, double sizePt) {
+    return measureText(text, font, sizePt).width;
+}
+
+double QtPainterSurface::measureHeight(const std::string& text, const std::string& font, double sizePt) {
+    return measureText(text, font, sizePt).height;
+}
+
+void QtPainterSurface::clear() {
+    if (target_ != Target::Image || !painter_.isActive()) return;
+    painter_.save();
+    painter_.setCompositionMode(QPainter::CompositionMode_Source);
+    painter_.fillRect(QRectF(0, 0, widthMm_ * pxPerMm_ + 1, heightMm_ * pxPerMm_ + 1), Qt::white);
+    painter_.restore();
+}
+
+void QtPainterSurface::endDocument() {
+    if (target_ == Target::Image) return;
+    if (painter_.isActive()) painter_.end();
+}
+
+}  // namespace nchi

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "core/fields.h"
+
+using namespace nchi;
+
+TEST(FieldReader, QuotedFieldsRunAcrossCommasAndLineBreaks) {
+    FieldReader in("  \"a, b\"  ,\"line1\r\nline2\",12.5\r\nplain text  ,\r\n,.5\r\n", "x");
+    std::string s;
+    float f = -1;
+    ASSERT_TRUE(in.readText(s));
+    EXPECT_EQ(s, "a, b");
+    ASSERT_TRUE(in.readText(s));
+    EXPECT_EQ(s, "line1\r\nline2");
+    ASSERT_TRUE(in.readSingle(f));
+    EXPECT_EQ(f, 12.5f);
+    ASSERT_TRUE(in.readText(s));
+    EXPECT_EQ(s, "plain text");
+    ASSERT_TRUE(in.readText(s));  // empty field before the line end
+    EXPECT_EQ(s, "");
+    ASSERT_TRUE(in.readSingle(f));  // empty field is 0
+    EXPECT_EQ(f, 0.0f);
+    ASSERT_TRUE(in.readSingle(f));
+    EXPECT_EQ(f, 0.5f);
+    EXPECT_TRUE(in.atEnd());
+    EXPECT_FALSE(in.readText(s));
+    EXPECT_EQ(in.status().error.description, msg::kEndedEarly);
+}
+
+TEST(FieldReader, NumbersAreCheckedAndRounded) {
+    FieldReader in("2.5,3.5,abc", "file.txt");
+    int a = 0, b = 0, c = 7;
+    ASSERT_TRUE(in.readInt(a));
+    ASSERT_TRUE(in.readInt(b));
+    EXPECT_EQ(a, 2);  // halves to even, like the integer conversion of the settings
+    EXPECT_EQ(b, 4);
+    EXPECT_FALSE(in.readInt(c));
+    EXPECT_EQ(c, 7);
+    EXPECT_EQ(in.status().error.path, "file.txt");
+    EXPECT_EQ(in.status().error.description, msg::kNotANumber);
+    // the first failure sticks
+    std::string s;
+    EXPECT_FALSE(in.readText(s));
+
+    FieldReader big("70000", "f");
+    EXPECT_FALSE(big.readInt(a));
+}
+
+TEST(FieldReader, UnterminatedQuoteEndsAtTheEnd) {
+    FieldReader in("\"abc,def", "f");
+    std::string s;
+    ASSERT_TRUE(in.readText(s));
+    EXPECT_EQ(s, "abc,def");
+    EXPECT_TRUE(in.atEnd());
+}
+
+TEST(FieldWriter, WritesQuotedTextsBareNumbersAndCrLf) {
+    FieldWriter w;
+    w.text("No.1, A").number(123.45f).integer(50).endLine().raw("SPT001").endLine();
+    EXPECT_EQ(w.str(), "\"No.1, A\",123.45,50\r\nSPT001\r\n");
+    EXPECT_TRUE(w.valid());
+    w.text("say \"hi\"");
+    EXPECT_FALSE(w.valid());
+}

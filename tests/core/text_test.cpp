@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/fileio.h"
+#include "core/text.h"
+#include "tests/core/test_util.h"
+
+using namespace nchi;
+
+TEST(Cp932, RoundTripsJapaneseIncludingWaveDash) {
+    const std::string text = "地層区分～ＡＢｱｲ\\~";
+    auto bytes = encodeCp932(text);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->substr(bytes->size() - 2), "\\~");
+    EXPECT_EQ(static_cast<unsigned char>((*bytes)[8]), 0x81);  // "～" is 0x8160
+    EXPECT_EQ(static_cast<unsigned char>((*bytes)[9]), 0x60);
+    auto back = decodeCp932(*bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, text);
+}
+
+TEST(Cp932, RejectsWhatItCannotRepresent) {
+    EXPECT_FALSE(decodeCp932(std::string("\x82", 1)));       // lead byte without trail
+    EXPECT_FALSE(decodeCp932(std::string("ab\xA0\xFF", 4)));  // not CP932
+    EXPECT_FALSE(encodeCp932("😀"));
+}
+
+TEST(Cp932, WidthCountsBytes) {
+    EXPECT_EQ(cp932Width(""), 0);
+    EXPECT_EQ(cp932Width("No.1"), 4);
+    EXPECT_EQ(cp932Width("砂質土"), 6);
+    EXPECT_EQ(cp932Width("ｻﾝﾌﾟﾙ"), 5);  // half-width katakana: one byte each
+    EXPECT_EQ(cp932Width("Ｎ値A"), 5);
+    EXPECT_EQ(padToWidth("孔名", 6), "孔名  ");
+    EXPECT_EQ(padToWidth("No.123", 4), "No.123");
+}
+
+TEST(Numbers, LeadingNumberIsLenient) {
+    struct Case {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"", 0},         {"abc", 0},   {".5", 0.5},     {"  12.5mm", 12.5}, {"-3", -3},
+        {"+4.", 4},      {"1E3", 1000}, {"2.5e-1x", 0.25}, {"7E", 7},        {"1,234", 1},
+        {"-.25", -0.25}, {".", 0},     {"12 34", 12},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(leadingNumber(c.text), c.value) << c.text;
+}
+
+TEST(Numbers, ParseNumberWantsTheWholeField) {
+    EXPECT_EQ(parseNumber(""), 0.0);
+    EXPECT_EQ(parseNumber(" 2.15 "), 2.15);
+    EXPECT_EQ(parseNumber(".5"), 0.5);
+    EXPECT_EQ(parseNumber("-1E2"), -100.0);
+    EXPECT_FALSE(parseNumber("12a"));
+    EXPECT_FALSE(parseNumber("abc"));
+    EXPECT_FALSE(parseNumber("1 2"));
+    EXPECT_FALSE(parseNumber("."));
+}
+
+TEST(Numbers, PicturePatternsRoundHalvesAwayFromZero) {
+    struct Case {
+        float value;
+        const char* pattern;
+        const char* text;
+    } cases[] = {
+        {2.675f, "0.00", "2.68"},      // the decimal a user sees, not the binary expansion
+        {2.5f, "0", "3"},             {-2.5f, "0", "-3"},          {0.5f, "0", "1"},
+        {0.45f, "0.0", "0.5"},        {-0.04f, "0.0", "0.0"},       {9.96f, "0.0", "10.0"},
+        {10.2f, "0.00", "10.20"},     {3.4928498f, "0.00", "3.49"}, {0.0f, "0.000", "0.000"},
+        {123.456f, "0.00000000", "123.45600000"},
+        {0.0049f, "0.00", "0.00"},    {0.005f, "0.00", "0.01"},     {99999.5f, "0", "100000"},
+        {1234.5f, "0E-00", "1E03"},   {1234.5f, "0.0E-00", "1.2E03"}, {0.00123f, "0.00E-00", "1.23E-03"},
+        {9.96f, "0.0E-00", "1.0E01"}, {0.0f, "0.0E-00", "0.0E00"}, {-0.5f, "0.0E-00", "-5.0E-01"},
+        {1e32f, "0", "100000000000000000000000000000000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formatNumber(c.value, c.pattern), c.text) << c.value << " " << c.pattern;
+    EXPECT_EQ(formatNumber(2.675, "0.00"), "2.68");
+    EXPECT_EQ(formatNumber(std::nanf(""), "0.0"), "---");
+    EXPECT_EQ(formatDecimals(10.25f, 1), "10.3");
+}
+
+TEST(Numbers, BareNumberTextReadsBackTheSameFloat) {
+    EXPECT_EQ(numberText(123.45f), "123.45");
+    EXPECT_EQ(numberText(5.0f), "5");
+    EXPECT_EQ(numberText(-0.5f), "-0.5");
+    EXPECT_EQ(numberText(0.0f), "0");
+    EXPECT_EQ(numberText(-0.0f), "0");
+    EXPECT_EQ(numberText(1e32f), "1E+32");
+    for (float v : {2.15f, 0.1f, 1234567.0f, 3.3333333f, 1e-7f})
+        EXPECT_EQ(static_cast<float>(leadingNumber(numberText(v))), v) << numberText(v);
+}
+
+TEST(Files, WriteReplacesAtomicallyAndReportsFailures) {
+    test::TempDir dir;
+    const std::string path = dir.file("a.txt");
+    ASSERT_TRUE(writeTextFile(path, "一行目\r\n"));
+    std::string back;
+    ASSERT_TRUE(readTextFile(path, back));
+    EXPECT_EQ(back, "一行目\r\n");
+
+    // a text that cannot be encoded fails and leaves the old file as it was
+    Status st = writeTextFile(path, "😀");
+    EXPECT_FALSE(st);
+    EXPECT_EQ(st.error.path, path);
+    EXPECT_FALSE(st.error.description.empty());
+    ASSERT_TRUE(readTextFile(path, back));
+    EXPECT_EQ(back, "一行目\r\n");
+
+    EXPECT_FALSE(writeTextFile(dir.file("no/such/folder.txt"), "x"));
+    EXPECT_FALSE(readTextFile(dir.file("missing.txt"), back));
+    EXPECT_FALSE(readTextFile(dir.path(), back));  // a folder
+    test::writeBytes(dir.file("bad.txt"), std::string("\x82", 1));
+    Status bad = readTextFile(dir.file("bad.txt"), back);
+    EXPECT_FALSE(bad);
+    EXPECT_EQ(bad.error.description, msg::kBadEncoding);
+
+    // no temporary files are left behind
+    int count = 0;
+    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path())) ++count;
+    EXPECT_EQ(count, 2);
+}
+
+TEST(Files, SplitLinesHandlesEveryLineEnd) {
+    EXPECT_EQ(splitLines("a\r\nb\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(splitLines("a\r\n\r\nb\r\n"), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_TRUE(splitLines("").empty());
+    EXPECT_EQ(firstLine("SPT001\r\nx"), "SPT001");
+}

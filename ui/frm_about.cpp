@@ -20,11 +20,11 @@
 
 namespace nchi {
 
-QString FrmAbout::VersionLine(int major, int minor, int revision) {
+QString frmAbout::VersionLine(int major, int minor, int revision) {
     return QStringLiteral("ﾊﾞｰｼﾞｮﾝ %1.%2.%3").arg(major).arg(minor).arg(revision, 4, 10, QLatin1Char('0'));
 }
 
-FrmAbout::FrmAbout(Chooser& chooser, QWidget* parent)
+frmAbout::frmAbout(Chooser& chooser, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::CustomizeWindowHint),
       chooser_(chooser) {

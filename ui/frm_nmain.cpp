@@ -213,7 +213,7 @@ void FrmNmain::showHelp() {
 }
 
 void FrmNmain::showAbout() {
-    FrmAbout about(chooser_, this);
+    frmAbout about(chooser_, this);
     about.exec();
 }
 

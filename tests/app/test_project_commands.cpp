@@ -281,17 +281,17 @@ void TestProjectCommands::helpAndVersionWindows() {
     QCOMPARE(help.windowTitle(), QStringLiteral("Ｎ値統計の使用方法"));
     QCOMPARE(help.TxbHelpStr->toPlainText(), QStringLiteral("使い方\n\n"));
 
-    QCOMPARE(FrmAbout::VersionLine(1, 35, 3), QStringLiteral("ﾊﾞｰｼﾞｮﾝ 1.35.0003"));
+    QCOMPARE(frmAbout::VersionLine(1, 35, 3), QStringLiteral("ﾊﾞｰｼﾞｮﾝ 1.35.0003"));
     FakeChooser chooser;
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
-        FrmAbout about(chooser);
+        frmAbout about(chooser);
         QCOMPARE(about.windowTitle(), QStringLiteral("Ｎ値統計のﾊﾞｰｼﾞｮﾝ情報"));
         QCOMPARE(about.lblDescription->text(), QStringLiteral("ルフェナ作成プログラム "));
         QTimer::singleShot(0, &about, [&about, key] { QTest::keyClick(&about, key); });
         about.exec();  // returns once the key has closed it
         QVERIFY(!about.isVisible());
     }
-    FrmAbout about(chooser);
+    frmAbout about(chooser);
     about.cmdSysInfo->click();
     QCOMPARE(chooser.last(QStringLiteral("message"))->text, QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません"));
 }

@@ -163,6 +163,14 @@ void TestMainWindow::numberBoxes() {
     focus(c.CmbFrmName[0]);
     QVERIFY(c.OptBarWid[1]->isChecked());
 
+    // the colour is kept with red in the lowest byte; a cancelled dialog
+    // changes nothing
+    s.chooser.colors.push_back(QColor(0, 0, 255));
+    c.CmdColor->click();
+    QCOMPARE(s.p().Strata[0].BarColor, 0xFF0000);
+    c.CmdColor->click();
+    QCOMPARE(s.p().Strata[0].BarColor, 0xFF0000);
+
     // the standard deviation switches the caption, not the check
     s.c().SSTab1->setCurrentIndex(0);
     c.ChkTypicalN->click();

@@ -1,12 +1,19 @@
 #include <QApplication>
-#include <QLabel>
+
+#include "app/app_state.h"
+#include "app/project_commands.h"
+#include "ui/chooser.h"
+#include "ui/frm_nmain.h"
+#include "ui/ui_text.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("Ｎ値の統計処理"));
-    label.setWindowTitle(QStringLiteral("Ｎ値の統計処理 - 新規データ"));
-    label.resize(480, 200);
-    label.setAlignment(Qt::AlignCenter);
-    label.show();
+    nchi::InstallFontSubstitutions();
+    nchi::AppState state;
+    nchi::DialogChooser chooser;
+    nchi::FrmNmain window(state, chooser);
+    nchi::StartUp(state, window, nchi::FindProgramDir(nchi::ss(QCoreApplication::applicationDirPath())));
+    nchi::ConnectProjectCommands(state, window, chooser);
+    window.show();
     return QApplication::exec();
 }

@@ -1,0 +1,17 @@
+// Everything the program keeps for the whole run: the project, the
+// preferences of NCHISET.INI and the free pitch presets of PICHITEM.TXT.
+// Owned by main and handed to the windows and commands by reference.
+#pragma once
+
+#include "core/app_settings.h"
+#include "core/project.h"
+
+namespace nchi {
+
+struct AppState {
+    NchiProject project;
+    AppSettings settings;
+    PitchPresets presets;
+};
+
+}  // namespace nchi

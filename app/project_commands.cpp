@@ -1,0 +1,186 @@
+#include "app/project_commands.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+#include <QTabWidget>
+
+#include "core/settings_file.h"
+#include "ui/chooser.h"
+#include "ui/frm_nmain.h"
+#include "ui/ui_text.h"
+
+namespace nchi {
+
+namespace {
+
+QString changedText(const NchiProject& p, const char* question) {
+    return QStringLiteral("ファイル ") + qs(p.ProjectTitle) + QStringLiteral(" の内容が変更されています。\n\n") +
+           qs(question);
+}
+
+// The change prompt of New and Open: anything but Yes abandons the command.
+bool mayDiscard(AppState& st, FrmNmain& w, Chooser& ch) {
+    if (st.project.ProjectDirty != 1) return true;
+    return ch.message(&w, QMessageBox::Warning, QStringLiteral("ルフェナ"),
+                      changedText(st.project, "処理を続けますか。"),
+                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void refresh(FrmNmain& w, bool withHeaderFooter) {
+    w.FillMainWindow();
+    w.FillStratumRows();
+    w.FillStratumOptions();
+    if (withHeaderFooter) w.FillHeaderFooter();
+    w.ShowFirstTab();
+}
+
+bool writeProject(AppState& st, FrmNmain& w, Chooser& ch, const std::string& path) {
+    const Status s = WriteSettingsFile(path, st.project);
+    if (!s) ShowFileError(ch, &w, s.error.path, s.error.description);
+    return s.ok;
+}
+
+}  // namespace
+
+void NewProject(AppState& st, FrmNmain& w, Chooser& ch) {
+    if (!mayDiscard(st, w, ch)) return;
+    st.project.ProjectPath.clear();
+    ResetFigure(st.project);
+    ResetStrata(st.project);
+    refresh(w, false);
+    MarkSaved(st.project);
+    w.controls().Text1->setFocus(Qt::OtherFocusReason);
+}
+
+void OpenProject(AppState& st, FrmNmain& w, Chooser& ch) {
+    if (!mayDiscard(st, w, ch)) return;
+    const auto chosen = ch.openFile(&w, qs(kOpenFilter));
+    if (!chosen) return;
+    const std::string path = ss(*chosen);
+    ResetFigure(st.project);
+    ResetStrata(st.project);
+    const Status s = ReadSettingsFile(path, st.project);
+    if (!s) ShowFileError(ch, &w, s.error.path, s.error.description);
+    st.project.ProjectTitle = st.project.ProjectPath = path;
+    refresh(w, true);
+    w.ApplyHeaderFonts();
+    st.project.ProjectDirty = HasSettingsExtension(path) ? 0 : 1;
+    w.controls().Text1->setFocus(Qt::OtherFocusReason);
+}
+
+void SaveProject(AppState& st, FrmNmain& w, Chooser& ch) {
+    const std::string& path = st.project.ProjectPath;
+    if (!path.empty() && HasSettingsExtension(path)) {
+        writeProject(st, w, ch, path);
+        return;
+    }
+    SaveProjectAs(st, w, ch);
+}
+
+std::string SuggestedSaveName(const std::string& projectPath) {
+    if (projectPath.empty() || HasSettingsExtension(projectPath)) return projectPath;
+    return projectPath.substr(0, projectPath.find('.')) + ".TVG";
+}
+
+void SaveProjectAs(AppState& st, FrmNmain& w, Chooser& ch) {
+    const auto chosen =
+        ch.saveFile(&w, qs(kSaveAsFilter), qs(SuggestedSaveName(st.project.ProjectPath)));
+    if (!chosen) return;
+    st.project.ProjectPath = ss(*chosen);
+    writeProject(st, w, ch, st.project.ProjectPath);
+    st.project.ProjectTitle = st.project.ProjectPath;
+    refresh(w, false);
+}
+
+std::string FindProgramDir(const std::string& executableDir) {
+    QString dir = qs(executableDir);
+    QFileInfo info(dir);
+    if (dir.isEmpty() || !info.isDir() || !info.isWritable()) {
+        dir = QDir::homePath() + QStringLiteral("/.config/nchi");
+        QDir().mkpath(dir);
+    }
+    dir = QDir::fromNativeSeparators(dir);
+    if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
+    return ss(dir);
+}
+
+void StartUp(AppState& st, FrmNmain& w, const std::string& programDir) {
+    NchiProject& p = st.project;
+    AppSettings& s = st.settings;
+    // There is no operating system version of the form major.minor here;
+    // the printer settings are always kept.
+    s.PrinterSetupEnabled = 1;
+    const QPrinterInfo current = QPrinterInfo::defaultPrinter();
+    if (!current.isNull()) {
+        s.ApliPrinter = ss(current.printerName());
+        s.FallbackPrinter = s.ApliPrinter;
+    }
+    s.Copies = 1;
+    p.ProgramDir = programDir;
+
+    SetDefaults(s, p);
+    const Status read = ReadAppSettings(programDir + kSettingsFileName, s, p);
+    if (!read) ShowFileError(w.chooser(), &w, read.error.path, read.error.description);
+    if (!s.ApliPrinter.empty() && QPrinterInfo::printerInfo(qs(s.ApliPrinter)).isNull()) {
+        s.ApliPrinter = s.FallbackPrinter;
+        s.ApliPBin = s.FallbackBin;
+    }
+    const Status presets = ReadPitchPresets(programDir + kPresetsFileName, st.presets);
+    if (!presets) ShowFileError(w.chooser(), &w, presets.error.path, presets.error.description);
+
+    p.ProjectExt = "TVG";
+    p.BoringPage = p.StratumPage = p.CurBoringRow = p.CurStratumRow = 0;
+    ResetFigure(p);
+    w.FillMainWindow();
+    ResetStrata(p);
+    w.FillPresetList();
+    w.FillStratumRows();
+    w.FillStratumOptions();
+    if (p.HeaderText.empty()) p.HeaderText = p.OwnerCaption;
+    w.ApplyHeaderFonts();
+    w.FillHeaderFooter();
+    w.ShowOwnerCaption();
+    w.ShowFirstTab();
+    MarkSaved(p);
+}
+
+bool ShutDown(AppState& st, FrmNmain& w, Chooser& ch) {
+    NchiProject& p = st.project;
+    if (p.ProjectDirty == 1) {
+        const auto answer = ch.message(&w, QMessageBox::Warning, QStringLiteral("標準貫入試験統計処理"),
+                                       changedText(p, "変更を保存しますか。"),
+                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Cancel) return false;
+        if (answer == QMessageBox::Yes) {
+            if (p.ProjectPath.empty()) {
+                const auto chosen = ch.saveFile(&w, qs(kShutDownSaveFilter), QString());
+                if (!chosen) return false;
+                p.ProjectPath = ss(*chosen);
+                p.ProjectTitle = p.ProjectPath;
+            }
+            // A project that could not be written stays open rather than
+            // being lost.
+            if (!writeProject(st, w, ch, p.ProjectPath)) return false;
+        } else if (answer != QMessageBox::No) {
+            return false;  // the prompt was closed without an answer
+        }
+    }
+    const Status ini = WriteAppSettings(p.ProgramDir + kSettingsFileName, st.settings, p);
+    if (!ini) ShowFileError(ch, &w, ini.error.path, ini.error.description);
+    const Status presets = WritePitchPresets(p.ProgramDir + kPresetsFileName, st.presets);
+    if (!presets) ShowFileError(ch, &w, presets.error.path, presets.error.description);
+    return true;
+}
+
+void ConnectProjectCommands(AppState& st, FrmNmain& w, Chooser& ch) {
+    QObject::connect(&w, &FrmNmain::newRequested, &w, [&] { NewProject(st, w, ch); });
+    QObject::connect(&w, &FrmNmain::openRequested, &w, [&] { OpenProject(st, w, ch); });
+    QObject::connect(&w, &FrmNmain::saveRequested, &w, [&] { SaveProject(st, w, ch); });
+    QObject::connect(&w, &FrmNmain::saveAsRequested, &w, [&] { SaveProjectAs(st, w, ch); });
+    w.closeHandler = [&st, &w, &ch] { return ShutDown(st, w, ch); };
+}
+
+}  // namespace nchi

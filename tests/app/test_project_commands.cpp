@@ -1,0 +1,300 @@
+// New, Open, Save and Save As through a temporary folder, start-up and
+// shut-down, and the help and version windows.
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "core/fileio.h"
+#include "core/settings_file.h"
+#include "ui/frm_about.h"
+#include "ui/frm_help.h"
+#include "ui/test_support.h"
+
+using namespace nchi;
+using namespace nchi::test;
+
+class TestProjectCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void saveAsSaveOpenNewRoundTrip();
+    void openingAFileThatIsNoSettingsFile();
+    void failedSaveKeepsOldFileAndChangedFlag();
+    void startUpWithoutSettingsWritesCompleteFileAtShutDown();
+    void shutDownPrompt();
+    void helpAndVersionWindows();
+};
+
+namespace {
+
+QString readAll(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLatin1(f.readAll());
+}
+
+void typeTitle(Session& s, const QString& text) {
+    focus(s.c().Text1);
+    s.c().Text1->selectAll();
+    QTest::keyClicks(s.c().Text1, text);
+}
+
+}  // namespace
+
+void TestProjectCommands::saveAsSaveOpenNewRoundTrip() {
+    Session s;
+    FrmNmain& w = *s.window;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Ｎ値の統計処理 - 新規データ"));
+    QCOMPARE(s.p().ProjectDirty, 0);
+
+    typeTitle(s, QStringLiteral("Fig A"));
+    s.c().TxbNfile[1]->setText(QStringLiteral("/d/b-2.nch"));
+    s.c().SSTab1->setCurrentIndex(2);
+    QCOMPARE(s.p().ProjectDirty, 1);
+
+    // Save of a new project asks for a name: Save As
+    const QString file = s.path(QStringLiteral("a.TVG"));
+    s.chooser.files.push_back(file);
+    w.menuItem(QStringLiteral("mnuSave"))->trigger();
+    const auto* save = s.chooser.last(QStringLiteral("save"));
+    QVERIFY(save);
+    QCOMPARE(save->filter, QStringLiteral("ルフェナ設定ファイル (*.TVG)|*.TVG|"));
+    QCOMPARE(save->suggested, QString());
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(s.p().ProjectDirty, 0);
+    QCOMPARE(s.p().ProjectPath, file.toStdString());
+    QCOMPARE(w.windowTitle(), QStringLiteral("Ｎ値の統計処理 - ") + file);
+    QCOMPARE(s.c().SSTab1->currentIndex(), 0);
+
+    // Save writes to the same file without a dialog
+    typeTitle(s, QStringLiteral("Fig B"));
+    const int dialogs = s.chooser.count(QStringLiteral("save"));
+    w.menuItem(QStringLiteral("mnuSave"))->trigger();
+    QCOMPARE(s.chooser.count(QStringLiteral("save")), dialogs);
+    QCOMPARE(s.p().ProjectDirty, 0);
+
+    // the toolbar button "保存" is Save As, even with a path
+    s.chooser.files.push_back(std::nullopt);
+    typeTitle(s, QStringLiteral("Fig C"));
+    w.toolButton(QStringLiteral("保存"))->trigger();
+    QCOMPARE(s.chooser.count(QStringLiteral("save")), dialogs + 1);
+    QCOMPARE(s.chooser.last(QStringLiteral("save"))->suggested, file);
+    QCOMPARE(s.p().ProjectDirty, 1);  // cancelled: unchanged
+
+    // New asks first; No keeps everything
+    s.chooser.answers.push_back(QMessageBox::No);
+    w.toolButton(QStringLiteral("新規作成"))->trigger();
+    const auto* prompt = s.chooser.last(QStringLiteral("message"));
+    QVERIFY(prompt);
+    QCOMPARE(prompt->icon, QMessageBox::Warning);
+    QCOMPARE(prompt->title, QStringLiteral("ルフェナ"));
+    QCOMPARE(prompt->text, QStringLiteral("ファイル ") + file +
+                               QStringLiteral(" の内容が変更されています。\n\n処理を続けますか。"));
+    QCOMPARE(prompt->buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(s.p().FigName, std::string("Fig C"));
+
+    // Yes: a new project that keeps the axis, deviation and header settings
+    s.c().OptYaxis[2]->click();
+    s.c().OptStDev[0]->click();
+    s.chooser.answers.push_back(QMessageBox::Yes);
+    w.menuItem(QStringLiteral("mnuNew"))->trigger();
+    QCOMPARE(s.p().FigName, std::string(kDefaultFigName));
+    QCOMPARE(s.p().Borings[1].NFile, std::string());
+    QCOMPARE(s.p().ProjectPath, std::string());
+    QCOMPARE(w.windowTitle(), QStringLiteral("Ｎ値の統計処理 - 新規データ"));
+    QCOMPARE(s.p().YAxisMode, 2);
+    QCOMPARE(s.p().StDevMode, 0);
+    QCOMPARE(s.p().HeaderText, std::string(kDefaultOwnerCaption));
+    QCOMPARE(s.p().ProjectDirty, 0);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.c().Text1));
+
+    // Open brings the saved project back
+    s.chooser.files.push_back(file);
+    w.menuItem(QStringLiteral("mnuOpen"))->trigger();
+    QCOMPARE(s.chooser.last(QStringLiteral("open"))->filter,
+             QStringLiteral("ルフェナ設定ファイル (*.TV*)|*.TV*|すべてのファイル (*.*)|*.*|"));
+    QCOMPARE(s.p().FigName, std::string("Fig B"));
+    QCOMPARE(s.c().Text1->text(), QStringLiteral("Fig B"));
+    QCOMPARE(s.c().TxbNfile[1]->text(), QStringLiteral("/d/b-2.nch"));
+    QCOMPARE(s.p().ProjectDirty, 0);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Ｎ値の統計処理 - ") + file);
+}
+
+void TestProjectCommands::openingAFileThatIsNoSettingsFile() {
+    Session s;
+    // a file that cannot be read is reported; the project holds the defaults
+    const QString missing = s.path(QStringLiteral("gone.TVG"));
+    typeTitle(s, QStringLiteral("before"));
+    s.chooser.answers.push_back(QMessageBox::Yes);  // discard the change
+    s.chooser.files.push_back(missing);
+    s.window->menuItem(QStringLiteral("mnuOpen"))->trigger();
+    const auto* msg = s.chooser.last(QStringLiteral("message"));
+    QCOMPARE(msg->icon, QMessageBox::Information);
+    QCOMPARE(msg->text, missing);
+    QCOMPARE(s.p().FigName, std::string(kDefaultFigName));
+    QCOMPARE(s.p().ProjectTitle, missing.toStdString());
+    QCOMPARE(s.p().ProjectDirty, 0);
+
+    // a folder name with a point: the suggestion is cut at the first point
+    QDir(s.dir.path()).mkpath(QStringLiteral("site.2024"));
+    const QString nch = s.path(QStringLiteral("site.2024/b-1.nch"));
+    QVERIFY(writeTextFile(nch.toStdString(), "\"SPT001\"\r\n"));
+    s.chooser.files.push_back(nch);
+    s.window->menuItem(QStringLiteral("mnuOpen"))->trigger();
+    QCOMPARE(s.p().ProjectDirty, 1);
+    QCOMPARE(s.p().FigName, std::string(kDefaultFigName));
+    QCOMPARE(s.p().ProjectTitle, nch.toStdString());
+
+    s.chooser.files.push_back(std::nullopt);
+    s.window->menuItem(QStringLiteral("mnuSave"))->trigger();
+    QCOMPARE(s.chooser.last(QStringLiteral("save"))->suggested, s.path(QStringLiteral("site.TVG")));
+    QCOMPARE(s.p().ProjectDirty, 1);
+}
+
+void TestProjectCommands::failedSaveKeepsOldFileAndChangedFlag() {
+    Session s;
+    const QString file = s.path(QStringLiteral("keep.TVG"));
+    s.chooser.files.push_back(file);
+    typeTitle(s, QStringLiteral("first"));
+    s.window->menuItem(QStringLiteral("mnuSaveAs"))->trigger();
+    const QString before = readAll(file);
+    QVERIFY(before.contains(QStringLiteral("first")));
+
+    // a folder standing where the file is to go cannot be replaced
+    const QString blocked = s.path(QStringLiteral("blocked.TVG"));
+    QVERIFY(QDir().mkpath(blocked));
+    typeTitle(s, QStringLiteral("second"));
+    s.chooser.files.push_back(blocked);
+    s.window->menuItem(QStringLiteral("mnuSaveAs"))->trigger();
+    const auto* msg = s.chooser.last(QStringLiteral("message"));
+    QVERIFY(msg);
+    QCOMPARE(msg->icon, QMessageBox::Information);
+    QCOMPARE(msg->text, blocked);
+    QVERIFY(!msg->title.isEmpty());
+    QCOMPARE(s.p().ProjectDirty, 1);
+    QCOMPARE(readAll(file), before);
+}
+
+void TestProjectCommands::startUpWithoutSettingsWritesCompleteFileAtShutDown() {
+    auto s = std::make_unique<Session>();
+    const QString ini = s->path(QStringLiteral("NCHISET.INI"));
+    QVERIFY(!QFile::exists(ini));
+    QVERIFY(QFile::exists(s->path(QStringLiteral("PICHITEM.TXT"))));  // created at start-up
+    QCOMPARE(s->p().HeaderText, std::string(kDefaultOwnerCaption));
+    QCOMPARE(s->c().User0->text(), QString::fromUtf8(kDefaultOwnerCaption));
+    QCOMPARE(s->c().TxbHeader[0]->text(), QString::fromUtf8(kDefaultOwnerCaption));
+    QCOMPARE(s->p().ProjectDirty, 0);
+
+    s->c().OptYaxis[1]->click();  // a preference change asks nothing at the end
+    QVERIFY(ShutDown(s->state, *s->window, s->chooser));
+    QCOMPARE(s->chooser.count(QStringLiteral("message")), 0);
+    std::string text;
+    QVERIFY(readTextFile(ini.toStdString(), text));
+    const auto lines = splitLines(text);
+    QVERIFY(lines.size() >= 41);
+    QCOMPARE(lines[0], std::string("MaxData=200"));
+    QCOMPARE(lines[10], std::string("HeaderFont=ＭＳ Ｐ明朝"));
+    QCOMPARE(lines[12], std::string("HeaderSize=10.0"));
+    QCOMPARE(lines[29], std::string("Order(Layer)0=4"));
+    QCOMPARE(lines[40], std::string("Order(Hole)5=5"));
+    QVERIFY(text.find("ApliPrinter=") != std::string::npos);
+
+    // the next start reads it back
+    const std::string dir = s->programDir();
+    AppState state;
+    FakeChooser chooser;
+    FrmNmain w(state, chooser);
+    StartUp(state, w, dir);
+    QCOMPARE(state.settings.MaxData, 200);
+    QCOMPARE(state.project.HeaderFont, std::string("ＭＳ Ｐ明朝"));
+}
+
+void TestProjectCommands::shutDownPrompt() {
+    Session s;
+    const QString ini = s.path(QStringLiteral("NCHISET.INI"));
+    typeTitle(s, QStringLiteral("changed"));
+
+    // Cancel keeps the window and everything
+    s.chooser.answers.push_back(QMessageBox::Cancel);
+    QVERIFY(!s.window->close());
+    const auto* prompt = s.chooser.last(QStringLiteral("message"));
+    QCOMPARE(prompt->title, QStringLiteral("標準貫入試験統計処理"));
+    QCOMPARE(prompt->text, QStringLiteral("ファイル 新規データ の内容が変更されています。\n\n変更を保存しますか。"));
+    QCOMPARE(prompt->buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QVERIFY(!QFile::exists(ini));
+    QCOMPARE(s.p().ProjectDirty, 1);
+
+    // Yes, then a cancelled save dialog: still open
+    s.chooser.answers.push_back(QMessageBox::Yes);
+    s.chooser.files.push_back(std::nullopt);
+    QVERIFY(!ShutDown(s.state, *s.window, s.chooser));
+    QCOMPARE(s.chooser.last(QStringLiteral("save"))->filter,
+             QStringLiteral("ルフェナ設定ファイル (*.TVG)|*.TVG|すべてのファイル (*.*)|*.*|"));
+    QVERIFY(!QFile::exists(ini));
+
+    // Yes with a name: the project is saved and the settings written
+    const QString file = s.path(QStringLiteral("end.TVG"));
+    s.chooser.answers.push_back(QMessageBox::Yes);
+    s.chooser.files.push_back(file);
+    QVERIFY(ShutDown(s.state, *s.window, s.chooser));
+    QVERIFY(QFile::exists(file));
+    QVERIFY(QFile::exists(ini));
+    QCOMPARE(s.p().ProjectTitle, file.toStdString());
+
+    // a project that cannot be written keeps the window open
+    QFile::remove(ini);
+    typeTitle(s, QStringLiteral("unsaved"));
+    const QString blocked = s.path(QStringLiteral("blocked.TVG"));
+    QVERIFY(QDir().mkpath(blocked));
+    s.p().ProjectPath = blocked.toStdString();
+    s.chooser.answers.push_back(QMessageBox::Yes);
+    QVERIFY(!ShutDown(s.state, *s.window, s.chooser));
+    QCOMPARE(s.chooser.last(QStringLiteral("message"))->text, blocked);
+    QCOMPARE(s.p().ProjectDirty, 1);
+    QVERIFY(!QFile::exists(ini));
+    s.p().ProjectPath = file.toStdString();
+
+    // No: closes without saving
+    typeTitle(s, QStringLiteral("again"));
+    s.chooser.answers.push_back(QMessageBox::No);
+    QVERIFY(ShutDown(s.state, *s.window, s.chooser));
+    QVERIFY(QFile::exists(ini));
+    std::string saved;
+    QVERIFY(readTextFile(file.toStdString(), saved));
+    QVERIFY(saved.find("again") == std::string::npos);
+}
+
+void TestProjectCommands::helpAndVersionWindows() {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/";
+    QCOMPARE(FrmHelp::UsageText(folder),
+             QStringLiteral("NchiReadme.txtファイルがありません。\n"
+                            "Tavelo.exeと同じフォルダにNchiRreadme.txtファイルをコピーしてください。"));
+    QVERIFY(writeTextFile(folder + "NchiReadme.txt", "使い方\r\n\r\n"));
+    QCOMPARE(FrmHelp::UsageText(folder), QStringLiteral("使い方\n\n"));
+    FrmHelp help(folder);
+    QCOMPARE(help.windowTitle(), QStringLiteral("Ｎ値統計の使用方法"));
+    QCOMPARE(help.TxbHelpStr->toPlainText(), QStringLiteral("使い方\n\n"));
+
+    QCOMPARE(frmAbout::VersionLine(1, 35, 3), QStringLiteral("ﾊﾞｰｼﾞｮﾝ 1.35.0003"));
+    FakeChooser chooser;
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        frmAbout about(chooser);
+        QCOMPARE(about.windowTitle(), QStringLiteral("Ｎ値統計のﾊﾞｰｼﾞｮﾝ情報"));
+        QCOMPARE(about.lblDescription->text(), QStringLiteral("ルフェナ作成プログラム "));
+        QTimer::singleShot(0, &about, [&about, key] { QTest::keyClick(&about, key); });
+        about.exec();  // returns once the key has closed it
+        QVERIFY(!about.isVisible());
+    }
+    frmAbout about(chooser);
+    about.cmdSysInfo->click();
+    QCOMPARE(chooser.last(QStringLiteral("message"))->text, QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません"));
+}
+
+QTEST_MAIN(TestProjectCommands)
+#include "test_project_commands.moc"

@@ -1,0 +1,425 @@
+// The main window: which edits mark the project changed, the number boxes,
+// the boring file list, the keyboard chains, the stratum names and the
+// free pitch presets.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <functional>
+
+#include "core/stratum_file.h"
+#include "ui/test_support.h"
+#include "ui/ui_text.h"
+
+using namespace nchi;
+using namespace nchi::test;
+using Controls = FrmNmain::Controls;
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void dirtyFlagTable();
+    void numberBoxes();
+    void boringListPagingAndReferenceButtons();
+    void boringLogPathCopiedToStratumColumn();
+    void keyboardChains();
+    void stratumNamesFromStratumFiles();
+    void presetsMostRecentlyUsedFirst();
+};
+
+namespace {
+
+void typeInto(QWidget* w, const QString& text) {
+    focus(w);
+    QTest::keyClicks(w, text);
+}
+
+}  // namespace
+
+void TestMainWindow::dirtyFlagTable() {
+    struct Row {
+        const char* control;
+        std::function<void(Session&)> act;
+        int dirty;
+    };
+    auto click = [](auto pick) { return [pick](Session& s) { pick(s.c())->click(); }; };
+    auto type = [](auto pick, const char* text) {
+        return [pick, text](Session& s) { typeInto(pick(s.c()), QString::fromUtf8(text)); };
+    };
+    const std::vector<Row> rows = {
+        {"Text1", type([](const Controls& c) { return c.Text1; }, "x"), 1},
+        {"TxbNfile", type([](const Controls& c) { return c.TxbNfile[2]; }, "a.nch"), 1},
+        {"TxbCLfile", type([](const Controls& c) { return c.TxbCLfile[2]; }, "a.clm"), 1},
+        {"OptZumPos", click([](const Controls& c) { return c.OptZumPos[0]; }), 1},
+        {"OptDirct", click([](const Controls& c) { return c.OptDirct[1]; }), 1},
+        {"TxbPitch", type([](const Controls& c) { return c.TxbPitch[0]; }, "7"), 1},
+        {"TxbMergin", type([](const Controls& c) { return c.TxbMergin[1]; }, "7"), 1},
+        {"OptRedMode", click([](const Controls& c) { return c.OptRedMode[1]; }), 0},
+        {"OptYaxis", click([](const Controls& c) { return c.OptYaxis[2]; }), 0},
+        {"OptStDev", click([](const Controls& c) { return c.OptStDev[0]; }), 0},
+        {"ChkTypicalN", click([](const Controls& c) { return c.ChkTypicalN; }), 0},
+        {"OptNoSel", click([](const Controls& c) { return c.OptNoSel[1]; }), 0},
+        {"tab switch", [](Session& s) { s.c().SSTab1->setCurrentIndex(1); }, 0},
+        {"CmbFrmName", type([](const Controls& c) { return c.CmbFrmName[3]; }, "sand"), 1},
+        {"OptHgmPit", click([](const Controls& c) { return c.OptHgmPit[1]; }), 1},
+        {"TxbHisWid", type([](const Controls& c) { return c.TxbHisWid; }, "2"), 1},
+        {"TxbHisMax", type([](const Controls& c) { return c.TxbHisMax; }, "0"), 1},
+        {"OptBarWid", click([](const Controls& c) { return c.OptBarWid[1]; }), 1},
+        {"ChkRDCSc(0)", click([](const Controls& c) { return c.ChkRDCSc[0]; }), 0},
+        {"ChkRDCSc(1)", click([](const Controls& c) { return c.ChkRDCSc[1]; }), 0},
+        {"TxtNMax", type([](const Controls& c) { return c.TxtNMax; }, "1"), 1},
+        {"ChkNoOver", click([](const Controls& c) { return c.ChkNoOver; }), 1},
+        {"CmdColor",
+         [](Session& s) {
+             s.chooser.colors.push_back(QColor(255, 0, 0));
+             s.c().CmdColor->click();
+         },
+         0},
+        {"OptFNOsel", click([](const Controls& c) { return c.OptFNOsel[1]; }), 0},
+        {"TxbHeader", type([](const Controls& c) { return c.TxbHeader[1]; }, "f"), 1},
+        {"OptHdPos", click([](const Controls& c) { return c.OptHdPos[0]; }), 1},
+        {"OptFtPos", click([](const Controls& c) { return c.OptFtPos[2]; }), 1},
+        {"TxbVctl", type([](const Controls& c) { return c.TxbVctl[0]; }, "1"), 1},
+        {"CmbHdFont",
+         [](Session& s) {
+             focus(s.c().CmbHdFont[0]);
+             QTest::keyClick(s.c().CmbHdFont[0], Qt::Key_Down);
+         },
+         1},
+        {"TxbHdSz", type([](const Controls& c) { return c.TxbHdSz[1]; }, "2"), 1},
+        {"TxbFketa", type([](const Controls& c) { return c.TxbFketa; }, "3"), 0},
+        {"TxbTketa", type([](const Controls& c) { return c.TxbTketa; }, "3"), 0},
+        {"ChkMaxMin", click([](const Controls& c) { return c.ChkMaxMin; }), 0},
+        {"ChkHendouV", click([](const Controls& c) { return c.ChkHendouV; }), 0},
+        {"ChkSummary", click([](const Controls& c) { return c.ChkSummary; }), 0},
+    };
+    for (const Row& row : rows) {
+        Session s;
+        const int tab = QByteArray(row.control).startsWith("Txb") &&
+                                (QByteArray(row.control).contains("Header") ||
+                                 QByteArray(row.control).contains("Vctl") ||
+                                 QByteArray(row.control).contains("HdSz") ||
+                                 QByteArray(row.control).contains("keta"))
+                            ? 2
+                            : 0;
+        s.c().SSTab1->setCurrentIndex(tab);
+        s.p().ProjectDirty = 0;
+        row.act(s);
+        QVERIFY2(s.p().ProjectDirty == row.dirty, row.control);
+    }
+}
+
+void TestMainWindow::numberBoxes() {
+    Session s;
+    const Controls& c = s.c();
+    // pitch: the value as typed, the rounded value once the box is left
+    focus(c.TxbPitch[0]);
+    c.TxbPitch[0]->selectAll();
+    QTest::keyClicks(c.TxbPitch[0], QStringLiteral("12.6"));
+    QCOMPARE(s.p().HistPitch[0], 12.6f);
+    focus(c.TxbPitch[1]);
+    QCOMPARE(c.TxbPitch[0]->text(), QStringLiteral("13"));
+    QCOMPARE(s.p().HistPitch[0], 13.0f);
+
+    // decimals are clamped to 0..5 at once and do not mark the project changed
+    s.c().SSTab1->setCurrentIndex(2);
+    s.p().ProjectDirty = 0;
+    focus(c.TxbFketa);
+    QTest::keyClicks(c.TxbFketa, QStringLiteral("7"));
+    QCOMPARE(c.TxbFketa->text(), QStringLiteral("5"));
+    QCOMPARE(s.state.settings.FigDcml, 5);
+    focus(c.TxbTketa);
+    QTest::keyClicks(c.TxbTketa, QStringLiteral("-1"));
+    QCOMPARE(c.TxbTketa->text(), QStringLiteral("0"));
+    QCOMPARE(s.state.settings.TabDcml, 0);
+    QCOMPARE(s.p().ProjectDirty, 0);
+
+    // vertical adjustment: one decimal once left
+    focus(c.TxbVctl[0]);
+    QTest::keyClicks(c.TxbVctl[0], QStringLiteral("-10"));
+    focus(c.TxbHdSz[0]);
+    QCOMPARE(c.TxbVctl[0]->text(), QStringLiteral("-10.0"));
+    QCOMPARE(s.p().HeaderVtune, -10.0f);
+
+    // class width: kept as typed, shown rounded and taken back when the
+    // stratum is shown again
+    s.c().SSTab1->setCurrentIndex(1);
+    focus(c.CmbFrmName[0]);
+    focus(c.TxbHisWid);
+    QTest::keyClicks(c.TxbHisWid, QStringLiteral("2.5"));
+    QCOMPARE(s.p().Strata[0].ClassWidth, 2.5f);
+    focus(c.CmbFrmName[1]);
+    focus(c.CmbFrmName[0]);
+    QCOMPARE(c.TxbHisWid->text(), QStringLiteral("3"));
+    QCOMPARE(s.p().Strata[0].ClassWidth, 3.0f);
+
+    // bar width mode stays with its stratum
+    c.OptBarWid[1]->click();
+    focus(c.CmbFrmName[1]);
+    QVERIFY(c.OptBarWid[0]->isChecked());
+    focus(c.CmbFrmName[0]);
+    QVERIFY(c.OptBarWid[1]->isChecked());
+
+    // the colour is kept with red in the lowest byte; a cancelled dialog
+    // changes nothing
+    s.chooser.colors.push_back(QColor(0, 0, 255));
+    c.CmdColor->click();
+    QCOMPARE(s.p().Strata[0].BarColor, 0xFF0000);
+    c.CmdColor->click();
+    QCOMPARE(s.p().Strata[0].BarColor, 0xFF0000);
+
+    // the standard deviation switches the caption, not the check
+    s.c().SSTab1->setCurrentIndex(0);
+    c.ChkTypicalN->click();
+    c.OptStDev[0]->click();
+    QCOMPARE(c.ChkTypicalN->text(), QStringLiteral("Ｎ-σ/2を表示する(&H)"));
+    QVERIFY(c.ChkTypicalN->isChecked());
+    QCOMPARE(s.p().StDevMode, 0);
+    QCOMPARE(s.p().TypicalN, 1);
+}
+
+void TestMainWindow::boringListPagingAndReferenceButtons() {
+    Session s;
+    const Controls& c = s.c();
+    s.p().Borings[16].NFile = "/data/b-17.nch";
+    c.OptNoSel[1]->click();
+    QCOMPARE(s.p().BoringPage, 1);
+    QCOMPARE(c.LblNo[0]->text(), QStringLiteral("(1&1)"));
+    QCOMPARE(c.LblNo[9]->text(), QStringLiteral("(2&0)"));
+    QCOMPARE(c.TxbNfile[6]->text(), QStringLiteral("/data/b-17.nch"));
+    QVERIFY(!c.CmdNsansyo->isEnabled());
+    QVERIFY(!c.CmdCsansyo->isEnabled());
+
+    focus(c.TxbCLfile[6]);
+    QVERIFY(c.CmdNsansyo->isEnabled() && c.CmdCsansyo->isEnabled());
+    QCOMPARE(s.p().CurBoringRow, 6);
+    QCOMPARE(c.TxbCLfile[6]->selectedText(), c.TxbCLfile[6]->text());
+
+    s.p().ProjectDirty = 0;
+    s.chooser.files.push_back(QStringLiteral("/data/b-17.clm"));
+    c.CmdCsansyo->click();
+    QCOMPARE(s.p().Borings[16].ClmFile, std::string("/data/b-17.clm"));
+    QCOMPARE(c.TxbCLfile[6]->text(), QStringLiteral("/data/b-17.clm"));
+    QCOMPARE(s.p().ProjectDirty, 1);
+    QCOMPARE(s.chooser.last("open")->filter,
+             QStringLiteral("すべてのファイル (*.*)|*.*|地層区分ファイル (*.CLM)|*.CLM|"
+                            "柱状ZOLAファイル (*.BOR)|*.BOR|岩盤ZOLAファイル (*.GAN)|*.GAN|"));
+
+    // a cancelled dialog changes nothing
+    s.p().ProjectDirty = 0;
+    focus(c.TxbNfile[6]);
+    c.CmdNsansyo->click();
+    QCOMPARE(s.chooser.last("open")->filter,
+             QStringLiteral("すべてのファイル (*.*)|*.*|標準貫入試験ファイル (*.NC*)|*.NC*|"
+                            "柱状ZOLAファイル (*.BOR)|*.BOR|岩盤ZOLAファイル (*.GAN)|*.GAN|"));
+    QCOMPARE(s.p().Borings[16].NFile, std::string("/data/b-17.nch"));
+    QCOMPARE(s.p().ProjectDirty, 0);
+
+    // back on the first page, the list shows slots 1..10 again
+    c.OptNoSel[0]->click();
+    QCOMPARE(c.LblNo[0]->text(), QStringLiteral("(&1)"));
+    QCOMPARE(c.TxbCLfile[6]->text(), QString());
+    QCOMPARE(s.p().ProjectDirty, 0);
+}
+
+void TestMainWindow::boringLogPathCopiedToStratumColumn() {
+    struct Case {
+        const char* path;
+        const char* stratum;  // already in the stratum box
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/d/B-1.BOR", "", "/d/B-1.BOR"},
+        {"/d/b-2.gan", "", "/d/b-2.gan"},
+        {"/d/b-3.NCH", "", ""},
+        {"/d/b-4.nch", "", ""},
+        {"/d/B-5.BOR", "/d/own.clm", "/d/own.clm"},
+    };
+    for (const Case& k : cases) {
+        Session s;
+        const Controls& c = s.c();
+        c.TxbCLfile[0]->setText(QString::fromUtf8(k.stratum));
+        s.p().ProjectDirty = 0;
+        typeInto(c.TxbNfile[0], QString::fromUtf8(k.path));
+        focus(c.Text1);
+        QCOMPARE(c.TxbCLfile[0]->text(), QString::fromUtf8(k.expected));
+        QCOMPARE(s.p().Borings[0].ClmFile, std::string(k.expected));
+    }
+}
+
+void TestMainWindow::keyboardChains() {
+    using Pick = std::function<QWidget*(const Controls&)>;
+    struct Row {
+        const char* name;
+        int tab;
+        Pick from;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        Pick to;
+    };
+    const auto N = Qt::NoModifier;
+    const auto S = Qt::ShiftModifier;
+    const std::vector<Row> rows = {
+        {"Text1 Enter tab 0", 0, [](auto& c) { return c.Text1; }, Qt::Key_Return, N, [](auto& c) { return c.OptZumPos[0]; }},
+        {"Text1 Enter tab 1", 1, [](auto& c) { return c.Text1; }, Qt::Key_Return, N, [](auto& c) { return c.CmbFrmName[0]; }},
+        {"Text1 Enter tab 2", 2, [](auto& c) { return c.Text1; }, Qt::Key_Return, N, [](auto& c) { return c.Text1; }},
+        {"Text1 Up tab 0", 0, [](auto& c) { return c.Text1; }, Qt::Key_Up, N, [](auto& c) { return c.TxbMergin[1]; }},
+        {"Text1 Up tab 1", 1, [](auto& c) { return c.Text1; }, Qt::Key_Up, N, [](auto& c) { return c.CmbFrmName[9]; }},
+        {"TxbNfile(3) Enter", 0, [](auto& c) { return c.TxbNfile[3]; }, Qt::Key_Return, N, [](auto& c) { return c.TxbCLfile[3]; }},
+        {"TxbNfile(0) Up", 0, [](auto& c) { return c.TxbNfile[0]; }, Qt::Key_Up, N, [](auto& c) { return c.TxbMergin[1]; }},
+        {"TxbNfile(9) Down", 0, [](auto& c) { return c.TxbNfile[9]; }, Qt::Key_Down, N, [](auto& c) { return c.TxbCLfile[0]; }},
+        {"TxbNfile(3) Shift+Right", 0, [](auto& c) { return c.TxbNfile[3]; }, Qt::Key_Right, S, [](auto& c) { return c.TxbCLfile[3]; }},
+        {"TxbNfile(3) Right moves the caret", 0, [](auto& c) { return c.TxbNfile[3]; }, Qt::Key_Right, N, [](auto& c) { return c.TxbNfile[3]; }},
+        {"TxbCLfile(9) Enter", 0, [](auto& c) { return c.TxbCLfile[9]; }, Qt::Key_Return, N, [](auto& c) { return c.TxbNfile[0]; }},
+        {"TxbCLfile(0) Up", 0, [](auto& c) { return c.TxbCLfile[0]; }, Qt::Key_Up, N, [](auto& c) { return c.TxbNfile[9]; }},
+        {"TxbCLfile(4) Shift+Left", 0, [](auto& c) { return c.TxbCLfile[4]; }, Qt::Key_Left, S, [](auto& c) { return c.TxbNfile[4]; }},
+        {"OptZumPos(0) Left", 0, [](auto& c) { return c.OptZumPos[0]; }, Qt::Key_Left, N, [](auto& c) { return c.Text1; }},
+        {"OptZumPos(2) Right", 0, [](auto& c) { return c.OptZumPos[2]; }, Qt::Key_Right, N, [](auto& c) { return c.OptZumPos[3]; }},
+        {"OptZumPos(4) Up", 0, [](auto& c) { return c.OptZumPos[4]; }, Qt::Key_Up, N, [](auto& c) { return c.OptZumPos[1]; }},
+        {"OptZumPos(5) Right", 0, [](auto& c) { return c.OptZumPos[5]; }, Qt::Key_Right, N, [](auto& c) { return c.OptDirct[0]; }},
+        {"OptDirct(0) Right", 0, [](auto& c) { return c.OptDirct[0]; }, Qt::Key_Right, N, [](auto& c) { return c.OptDirct[1]; }},
+        {"OptDirct(1) Down", 0, [](auto& c) { return c.OptDirct[1]; }, Qt::Key_Down, N, [](auto& c) { return c.TxbPitch[0]; }},
+        {"TxbPitch(1) Enter", 0, [](auto& c) { return c.TxbPitch[1]; }, Qt::Key_Return, N, [](auto& c) { return c.TxbMergin[0]; }},
+        {"TxbPitch(0) Shift+Right", 0, [](auto& c) { return c.TxbPitch[0]; }, Qt::Key_Right, S, [](auto& c) { return c.TxbPitch[1]; }},
+        {"TxbMergin(0) Left", 0, [](auto& c) { return c.TxbMergin[0]; }, Qt::Key_Left, N, [](auto& c) { return c.TxbMergin[1]; }},
+        {"TxbMergin(1) Enter", 0, [](auto& c) { return c.TxbMergin[1]; }, Qt::Key_Return, N, [](auto& c) { return c.TxbNfile[0]; }},
+        {"CmbFrmName(0) Shift+Up", 1, [](auto& c) { return c.CmbFrmName[0]; }, Qt::Key_Up, S, [](auto& c) { return c.CmbFrmName[9]; }},
+        {"CmbFrmName(9) Shift+Down", 1, [](auto& c) { return c.CmbFrmName[9]; }, Qt::Key_Down, S, [](auto& c) { return c.CmbFrmName[0]; }},
+        {"CmbFrmName(2) Enter", 1, [](auto& c) { return c.CmbFrmName[2]; }, Qt::Key_Return, N, [](auto& c) { return c.TxbHisWid; }},
+        // the selected row is 2, from the row before
+        {"TxbHisWid Shift+Left", 1, [](auto& c) { return c.TxbHisWid; }, Qt::Key_Left, S, [](auto& c) { return c.CmbFrmName[2]; }},
+        {"TxbHisMax Enter", 1, [](auto& c) { return c.TxbHisMax; }, Qt::Key_Return, N, [](auto& c) { return c.TxtNMax; }},
+        {"OptBarWid(0) Up, equal classes", 1, [](auto& c) { return c.OptBarWid[0]; }, Qt::Key_Up, N, [](auto& c) { return c.TxbHisMax; }},
+        {"ChkRDCSc(1) Left", 1, [](auto& c) { return c.ChkRDCSc[1]; }, Qt::Key_Left, N, [](auto& c) { return c.ChkRDCSc[0]; }},
+        {"TxtNMax Enter", 1, [](auto& c) { return c.TxtNMax; }, Qt::Key_Return, N, [](auto& c) { return c.ChkNoOver; }},
+        {"TxbHeader(0) Enter", 2, [](auto& c) { return c.TxbHeader[0]; }, Qt::Key_Return, N, [](auto& c) { return c.OptHdPos[2]; }},
+        {"TxbHeader(1) Enter", 2, [](auto& c) { return c.TxbHeader[1]; }, Qt::Key_Return, N, [](auto& c) { return c.OptFtPos[1]; }},
+        {"OptHdPos(1) Enter", 2, [](auto& c) { return c.OptHdPos[1]; }, Qt::Key_Return, N, [](auto& c) { return c.CmbHdFont[0]; }},
+        {"CmbHdFont(0) Left", 2, [](auto& c) { return c.CmbHdFont[0]; }, Qt::Key_Left, N, [](auto& c) { return c.TxbVctl[0]; }},
+        {"CmbHdFont(1) Shift+Down", 2, [](auto& c) { return c.CmbHdFont[1]; }, Qt::Key_Down, S, [](auto& c) { return c.TxbHeader[0]; }},
+        {"TxbVctl(1) Shift+Left", 2, [](auto& c) { return c.TxbVctl[1]; }, Qt::Key_Left, S, [](auto& c) { return c.OptFtPos[1]; }},
+        {"TxbHdSz(0) Enter", 2, [](auto& c) { return c.TxbHdSz[0]; }, Qt::Key_Return, N, [](auto& c) { return c.TxbFketa; }},
+        {"TxbFketa Down", 2, [](auto& c) { return c.TxbFketa; }, Qt::Key_Down, N, [](auto& c) { return c.TxbFketa; }},
+        {"TxbTketa Enter", 2, [](auto& c) { return c.TxbTketa; }, Qt::Key_Return, N, [](auto& c) { return c.ChkMaxMin; }},
+    };
+    Session s;
+    for (const Row& row : rows) {
+        s.c().SSTab1->setCurrentIndex(row.tab);
+        QWidget* from = row.from(s.c());
+        focus(from);
+        QVERIFY2(QApplication::focusWidget() == from || from->isAncestorOf(QApplication::focusWidget()),
+                 row.name);
+        QTest::keyClick(QApplication::focusWidget(), row.key, row.mods);
+        QApplication::processEvents();
+        QWidget* got = QApplication::focusWidget();
+        QWidget* want = row.to(s.c());
+        QVERIFY2(got == want || want->isAncestorOf(got),
+                 qPrintable(QStringLiteral("%1: focus in %2")
+                                .arg(QString::fromUtf8(row.name), got ? got->objectName() : QStringLiteral("-"))));
+    }
+    // Enter inserts nothing into the figure title and the boring page stays
+    QCOMPARE(s.c().Text1->text(), QString::fromStdString(s.p().FigName));
+    QCOMPARE(s.p().BoringPage, 0);
+    // a text box reached by the chains has its whole text selected
+    s.c().SSTab1->setCurrentIndex(0);
+    focus(s.c().TxbPitch[0]);
+    QTest::keyClick(s.c().TxbPitch[0], Qt::Key_Return);
+    QApplication::processEvents();
+    QCOMPARE(s.c().TxbPitch[1]->selectedText(), s.c().TxbPitch[1]->text());
+}
+
+void TestMainWindow::stratumNamesFromStratumFiles() {
+    Session s;
+    auto writeClm = [&](const QString& name, std::vector<std::string> layers) -> std::string {
+        LayerTable t;
+        for (size_t k = 0; k < layers.size(); ++k) {
+            t.LayerBottom[k] = static_cast<float>(k + 1);
+            t.LayerName[k] = layers[k];
+        }
+        const std::string path = s.path(name).toStdString();
+        if (!WriteStratumFile(path, t)) qWarning("cannot write %s", path.c_str());
+        return path;
+    };
+    s.p().Borings[0].ClmFile = writeClm(QStringLiteral("b1.clm"), {"粘性土", "砂質土"});
+    s.p().Borings[1].ClmFile = s.path(QStringLiteral("missing.clm")).toStdString();
+    s.p().Borings[3].ClmFile = writeClm(QStringLiteral("b4.clm"), {"粘性土", "礫混り土"});
+    s.window->FillMainWindow();
+
+    // an unnamed project takes the names; the project stays unchanged
+    s.p().ProjectDirty = 0;
+    s.c().SSTab1->setCurrentIndex(1);
+    QCOMPARE(s.p().Strata[0].Name, std::string("粘性土"));
+    QCOMPARE(s.p().Strata[1].Name, std::string("砂質土"));
+    QCOMPARE(s.p().Strata[2].Name, std::string("礫混り土"));
+    QCOMPARE(s.p().Strata[3].Name, std::string());
+    QCOMPARE(s.p().ProjectDirty, 0);
+    QCOMPARE(s.c().CmbFrmName[2]->currentText(), QStringLiteral("礫混り土"));
+    QCOMPARE(s.c().CmbFrmName[5]->count(), 3);
+    QCOMPARE(s.c().LblFrmName->text(), QStringLiteral("地層名： 粘性土"));
+
+    // a project with a named stratum keeps its names; only the lists change
+    s.c().SSTab1->setCurrentIndex(0);
+    s.p().Strata[0].Name.clear();
+    s.p().Strata[2].Name.clear();
+    s.p().Strata[1].Name = "盛土";
+    s.p().Borings[3].ClmFile.clear();
+    s.c().SSTab1->setCurrentIndex(1);
+    QCOMPARE(s.p().Strata[0].Name, std::string());
+    QCOMPARE(s.p().Strata[1].Name, std::string("盛土"));
+    QCOMPARE(s.c().CmbFrmName[0]->count(), 2);
+}
+
+void TestMainWindow::presetsMostRecentlyUsedFirst() {
+    // the reordering rule on its own
+    PitchPresets presets = DefaultPitchPresets();
+    QVERIFY(!PromotePreset(presets, ""));
+    QVERIFY(!PromotePreset(presets, "0,4,10,30,50"));
+    QVERIFY(PromotePreset(presets, "0,10,20,30,40,50,70"));
+    QCOMPARE(presets[0], std::string("0,10,20,30,40,50,70"));
+    QCOMPARE(presets[1], std::string("0,4,10,30,50"));
+    QCOMPARE(presets[2], std::string("0,2,4,8,15,30,50"));
+    QCOMPARE(presets[3], std::string("0,10,30,50,100,150,200,250,300"));
+    QCOMPARE(presets[4], std::string());
+    // a new list pushes entry 9 out and leaves 10.. alone
+    PitchPresets full;
+    for (int i = 0; i < 12; ++i) full[static_cast<size_t>(i)] = std::to_string(i);
+    QVERIFY(PromotePreset(full, "new"));
+    QCOMPARE(full[0], std::string("new"));
+    QCOMPARE(full[9], std::string("8"));
+    QCOMPARE(full[10], std::string("10"));
+    QCOMPARE(full[11], std::string("11"));
+
+    // through the window: choose the third preset and leave the box
+    Session s;
+    QCOMPARE(s.state.presets[0], std::string("0,4,10,30,50"));  // PICHITEM.TXT created at start-up
+    const Controls& c = s.c();
+    s.c().SSTab1->setCurrentIndex(1);
+    focus(c.CmbFrmName[0]);
+    c.OptHgmPit[1]->click();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c.CmbFreePit));
+    QCOMPARE(c.CmbFreePit->count(), 4);
+    s.p().ProjectDirty = 0;
+    QCOMPARE(c.CmbFreePit->currentIndex(), 0);
+    QTest::keyClick(c.CmbFreePit, Qt::Key_Down);
+    QTest::keyClick(c.CmbFreePit, Qt::Key_Down);  // the third item
+    QCOMPARE(s.p().Strata[0].FreePitch, std::string("0,10,20,30,40,50,70"));
+    QCOMPARE(s.p().ProjectDirty, 1);
+    focus(c.TxtNMax);
+    QCOMPARE(s.state.presets[0], std::string("0,10,20,30,40,50,70"));
+    QCOMPARE(s.state.presets[1], std::string("0,4,10,30,50"));
+    QCOMPARE(c.CmbFreePit->itemText(0), QStringLiteral("0,10,20,30,40,50,70"));
+    QCOMPARE(c.CmbFreePit->itemText(3), QStringLiteral("0,10,30,50,100,150,200,250,300"));
+    QCOMPARE(c.CmbFreePit->currentText(), QStringLiteral("0,10,20,30,40,50,70"));
+
+    // leaving the box empty changes nothing
+    focus(c.CmbFreePit);
+    c.CmbFreePit->clearEditText();
+    focus(c.TxtNMax);
+    QCOMPARE(s.state.presets[0], std::string("0,10,20,30,40,50,70"));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"

@@ -1,0 +1,105 @@
+// Shared by the window tests: a chooser the tests answer, and a started
+// main window in a temporary program folder.
+#pragma once
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/project_commands.h"
+#include "ui/chooser.h"
+#include "ui/frm_nmain.h"
+
+namespace nchi::test {
+
+class FakeChooser : public Chooser {
+public:
+    struct Call {
+        QString kind;  // "open", "save", "color", "message"
+        QString filter, suggested;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString title, text;
+        QMessageBox::StandardButtons buttons;
+    };
+    std::deque<std::optional<QString>> files;            // answers of open and save
+    std::deque<std::optional<QColor>> colors;
+    std::deque<QMessageBox::StandardButton> answers;     // answers of messages (else OK)
+    std::vector<Call> calls;
+
+    std::optional<QString> openFile(QWidget*, const QString& filter) override {
+        calls.push_back({QStringLiteral("open"), filter, {}, {}, {}, {}, {}});
+        return next(files);
+    }
+    std::optional<QString> saveFile(QWidget*, const QString& filter, const QString& suggested) override {
+        calls.push_back({QStringLiteral("save"), filter, suggested, {}, {}, {}, {}});
+        return next(files);
+    }
+    std::optional<QColor> color(QWidget*) override {
+        calls.push_back({QStringLiteral("color"), {}, {}, {}, {}, {}, {}});
+        return next(colors);
+    }
+    QMessageBox::StandardButton message(QWidget*, QMessageBox::Icon icon, const QString& title,
+                                        const QString& text, QMessageBox::StandardButtons buttons) override {
+        calls.push_back({QStringLiteral("message"), {}, {}, icon, title, text, buttons});
+        if (answers.empty()) return QMessageBox::Ok;
+        auto a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    int count(const QString& kind) const {
+        return static_cast<int>(std::count_if(calls.begin(), calls.end(),
+                                              [&](const Call& c) { return c.kind == kind; }));
+    }
+    const Call* last(const QString& kind) const {
+        for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+            if (it->kind == kind) return &*it;
+        return nullptr;
+    }
+
+private:
+    template <class T>
+    static std::optional<T> next(std::deque<std::optional<T>>& q) {
+        if (q.empty()) return std::nullopt;
+        auto v = q.front();
+        q.pop_front();
+        return v;
+    }
+};
+
+// A started main window with its project commands, in a fresh program folder.
+struct Session {
+    QTemporaryDir dir;
+    AppState state;
+    FakeChooser chooser;
+    std::unique_ptr<FrmNmain> window;
+
+    Session() {
+        window = std::make_unique<FrmNmain>(state, chooser);
+        StartUp(state, *window, programDir());
+        ConnectProjectCommands(state, *window, chooser);
+        window->show();
+        window->activateWindow();
+        QApplication::setActiveWindow(window.get());
+        (void)QTest::qWaitForWindowActive(window.get());
+    }
+    ~Session() {
+        window->closeHandler = nullptr;
+        window->close();
+    }
+    std::string programDir() const { return dir.path().toStdString() + "/"; }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    NchiProject& p() { return state.project; }
+    const FrmNmain::Controls& c() const { return window->controls(); }
+};
+
+inline void focus(QWidget* w) {
+    w->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+}
+
+}  // namespace nchi::test

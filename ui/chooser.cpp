@@ -1,0 +1,82 @@
+#include "ui/chooser.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace nchi {
+
+QStringList DialogChooser::nameFilters(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& desc = parts[i];
+        const QString& pattern = parts[i + 1];
+        if (desc.isEmpty() && pattern.isEmpty()) continue;
+        // QFileDialog takes the patterns from the parentheses of the text.
+        if (desc.contains(QLatin1Char('(') + pattern + QLatin1Char(')')))
+            out << desc;
+        else
+            out << desc + QStringLiteral(" (") + pattern + QLatin1Char(')');
+    }
+    return out;
+}
+
+// Qt's own dialog: its filters ignore the case of the names, as the
+// Windows-born data files come in upper and lower case.
+void DialogChooser::prepare(QFileDialog& dlg, const QString& filter) {
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setFilter(dlg.filter() & ~QDir::CaseSensitive);
+    const QStringList filters = DialogChooser::nameFilters(filter);
+    dlg.setNameFilters(filters);
+    if (!filters.isEmpty()) dlg.selectNameFilter(filters.first());
+}
+
+std::optional<QString> DialogChooser::openFile(QWidget* parent, const QString& filter) {
+    QFileDialog dlg(parent);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    prepare(dlg, filter);
+    if (!lastPath_.isEmpty()) dlg.selectFile(lastPath_);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    lastPath_ = dlg.selectedFiles().first();
+    return lastPath_;
+}
+
+std::optional<QString> DialogChooser::saveFile(QWidget* parent, const QString& filter,
+                                               const QString& suggested) {
+    QFileDialog dlg(parent);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);  // the folder itself must exist
+    prepare(dlg, filter);
+    const QString start = suggested.isEmpty() ? lastPath_ : suggested;
+    if (!start.isEmpty()) {
+        QFileInfo info(start);
+        if (info.dir().exists()) dlg.setDirectory(info.dir());
+        dlg.selectFile(info.fileName());
+    }
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    lastPath_ = dlg.selectedFiles().first();
+    return lastPath_;
+}
+
+std::optional<QColor> DialogChooser::color(QWidget* parent) {
+    const QColor c = QColorDialog::getColor(Qt::white, parent);
+    if (!c.isValid()) return std::nullopt;
+    return c;
+}
+
+QMessageBox::StandardButton DialogChooser::message(QWidget* parent, QMessageBox::Icon icon,
+                                                   const QString& title, const QString& text,
+                                                   QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, title, text, buttons, parent);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void ShowFileError(Chooser& chooser, QWidget* parent, const std::string& path,
+                   const std::string& description) {
+    chooser.message(parent, QMessageBox::Information, QString::fromStdString(description),
+                    QString::fromStdString(path), QMessageBox::Ok);
+}
+
+}  // namespace nchi

@@ -1,0 +1,35 @@
+// The version window.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace nchi {
+
+class Chooser;
+
+inline constexpr const char* kProductName = "Ｎ値統計";
+inline constexpr const char* kFileDescription = "ルフェナ作成プログラム ";
+
+class frmAbout : public QDialog {
+    Q_OBJECT
+public:
+    frmAbout(Chooser& chooser, QWidget* parent = nullptr);
+
+    // "ﾊﾞｰｼﾞｮﾝ 1.35.0003" for version 1.35 revision 3.
+    static QString VersionLine(int major, int minor, int revision);
+
+    QLabel* picIcon = nullptr;
+    QLabel* lblTitle = nullptr;
+    QLabel* lblVersion = nullptr;
+    QLabel* lblDescription = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdSysInfo = nullptr;
+
+private:
+    Chooser& chooser_;
+};
+
+}  // namespace nchi

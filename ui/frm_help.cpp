@@ -1,0 +1,58 @@
+#include "ui/frm_help.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "core/fileio.h"
+#include "ui/frm_nmain.h"
+#include "ui/ui_text.h"
+
+namespace nchi {
+
+QString FrmHelp::UsageText(const std::string& programDir) {
+    const std::string path = programDir + "NchiReadme.txt";
+    std::string text;
+    if (fileExists(path) && readTextFile(path, text)) {
+        QString out;
+        for (const std::string& line : splitLines(text)) out += qs(line) + QLatin1Char('\n');
+        return out;
+    }
+    return QStringLiteral("NchiReadme.txtファイルがありません。\n"
+                          "Tavelo.exeと同じフォルダにNchiRreadme.txtファイルをコピーしてください。");
+}
+
+FrmHelp::FrmHelp(const std::string& programDir, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint) {
+    setObjectName(QStringLiteral("FrmHelp"));
+    setWindowTitle(qs(kAppTitle) + QStringLiteral("の使用方法"));
+    auto* v = new QVBoxLayout(this);
+    TxbHelpStr = new QPlainTextEdit(this);
+    TxbHelpStr->setObjectName(QStringLiteral("TxbHelpStr"));
+    TxbHelpStr->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    TxbHelpStr->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    QFont mono(QStringLiteral("IPAGothic"));
+    mono.setStyleHint(QFont::Monospace);
+    TxbHelpStr->setFont(mono);
+    v->addWidget(TxbHelpStr, 1);
+    auto* h = new QHBoxLayout;
+    h->addStretch();
+    Command1 = new QPushButton(QStringLiteral("閉じる(&Q)"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    h->addWidget(Command1);
+    v->addLayout(h);
+    connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+
+    TxbHelpStr->clear();
+    TxbHelpStr->setPlainText(UsageText(programDir));
+
+    setFixedSize(720, 560);
+    if (const QScreen* screen = QApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+}  // namespace nchi

@@ -1,0 +1,445 @@
+#include "ui/frm_nmain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "core/text.h"
+#include "ui/chooser.h"
+#include "ui/frm_about.h"
+#include "ui/frm_help.h"
+#include "ui/key_chains.h"
+#include "ui/ui_text.h"
+
+static void initNchiUiResources() { Q_INIT_RESOURCE(nchi_ui); }
+
+namespace nchi {
+
+namespace {
+
+const char* kBoringNFilter =
+    "すべてのファイル (*.*)|*.*|"
+    "標準貫入試験ファイル (*.NC*)|*.NC*|"
+    "柱状ZOLAファイル (*.BOR)|*.BOR|"
+    "岩盤ZOLAファイル (*.GAN)|*.GAN|";
+const char* kBoringClmFilter =
+    "すべてのファイル (*.*)|*.*|"
+    "地層区分ファイル (*.CLM)|*.CLM|"
+    "柱状ZOLAファイル (*.BOR)|*.BOR|"
+    "岩盤ZOLAファイル (*.GAN)|*.GAN|";
+
+// Focus changes that come from the window losing or regaining the
+// activation, or from a drop-down list, are no moves between controls.
+bool controlFocusChange(QEvent* e) {
+    const auto r = static_cast<QFocusEvent*>(e)->reason();
+    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+}
+
+}  // namespace
+
+FrmNmain::FrmNmain(AppState& state, Chooser& chooser, QWidget* parent)
+    : QMainWindow(parent), st_(state), chooser_(chooser) {
+    initNchiUiResources();
+    setObjectName(QStringLiteral("FrmNmain"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
+    keys_ = new KeyChains(this);
+
+    buildMenus();
+    buildToolbar();
+
+    auto* central = new QWidget(this);
+    auto* v = new QVBoxLayout(central);
+    v->setContentsMargins(10, 8, 10, 4);
+    v->setSpacing(6);
+
+    auto* titleRow = new QHBoxLayout;
+    auto* lblFig = new QLabel(QStringLiteral("図名(&N)"), central);
+    c_.Text1 = new QLineEdit(central);
+    c_.Text1->setObjectName(QStringLiteral("Text1"));
+    lblFig->setBuddy(c_.Text1);
+    titleRow->addWidget(lblFig);
+    titleRow->addWidget(c_.Text1, 1);
+    v->addLayout(titleRow);
+
+    c_.SSTab1 = new QTabWidget(central);
+    c_.SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    c_.SSTab1->addTab(buildFigureTab(), QStringLiteral("全体書式"));
+    c_.SSTab1->addTab(buildStrataTab(), QStringLiteral("層別設定"));
+    c_.SSTab1->addTab(buildHeaderTab(), QStringLiteral("ヘッダ・フッタ・他"));
+    v->addWidget(c_.SSTab1, 1);
+
+    c_.User0 = new QLabel(central);
+    c_.User0->setObjectName(QStringLiteral("User0"));
+    c_.User0->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    v->addWidget(c_.User0);
+    setCentralWidget(central);
+
+    connect(c_.Text1, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (filling_) return;
+        p().FigName = ss(t);
+        MarkChanged(p());
+    });
+    c_.Text1->installEventFilter(this);
+    connectFigureTab();
+    connectBoringList();
+    connectStrataTab();
+    connectHeaderTab();
+    connect(c_.SSTab1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (filling_ || index != 1) return;
+        BuildStratumNameList();
+        FillStratumOptions();
+    });
+    installKeyChains();
+
+    resize(1000, 660);
+    if (const QScreen* screen = QApplication::primaryScreen()) {
+        const QRect avail = screen->availableGeometry();
+        if (avail.height() < 760) resize(width(), avail.height() - 40);
+        move(avail.center() - rect().center());
+    }
+}
+
+FrmNmain::~FrmNmain() {
+    if (help_) help_->close();
+}
+
+QAction* FrmNmain::menuItem(const QString& name) const {
+    for (const auto& [n, a] : menuItems_)
+        if (n == name) return a;
+    return nullptr;
+}
+
+QAction* FrmNmain::toolButton(const QString& key) const {
+    for (const auto& [k, a] : toolButtons_)
+        if (k == key) return a;
+    return nullptr;
+}
+
+void FrmNmain::buildMenus() {
+    auto item = [this](QMenu* menu, const char* name, const char* caption, auto slot,
+                       bool enabled = true) {
+        QAction* a = menu->addAction(qs(caption));
+        a->setObjectName(qs(name));
+        a->setEnabled(enabled);
+        connect(a, &QAction::triggered, this, slot);
+        menuItems_.emplace_back(qs(name), a);
+        return a;
+    };
+    auto later = [] {};  // windows of later versions of the program
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    item(file, "mnuNew", "新規作成(&N)", [this] { emit newRequested(); });
+    file->addSeparator();
+    item(file, "mnuOpen", "開く(&O)", [this] { emit openRequested(); });
+    file->addSeparator();
+    item(file, "mnuSaveAs", "名前を付けて保存(&A)", [this] { emit saveAsRequested(); });
+    item(file, "mnuSave", "上書保存(&S)", [this] { emit saveRequested(); });
+    file->addSeparator();
+    item(file, "mnuTxtOut", "一覧表のファイル出力(&L)", later, false);
+    file->addSeparator();
+    item(file, "mnuEnd", "終了(&E)", [this] { close(); });
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    item(edit, "mnuNdata", "Ｎ値データ(&N)", later, false);
+    item(edit, "mnuFormation", "地層区分(&F)", later, false);
+
+    QMenu* print = menuBar()->addMenu(QStringLiteral("印刷(&P)"));
+    print->setObjectName(QStringLiteral("mnuPrint"));
+    item(print, "mnuHisto", "Ｎ値分布図(&H)", later, false);
+    item(print, "mnuTable", "Ｎ値一覧表(&T)", later, false);
+    print->addSeparator();
+    item(print, "mnuPriSet", "プリンタ設定(&S)", later, false);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    item(help, "mnuReadme", "使用方法(&R)", [this] { showHelp(); });
+    item(help, "mnuAbout", "バージョン情報(&V)", [this] { showAbout(); });
+}
+
+void FrmNmain::buildToolbar() {
+    c_.Toolbar1 = addToolBar(QStringLiteral("Toolbar1"));
+    c_.Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    c_.Toolbar1->setMovable(false);
+    c_.Toolbar1->setIconSize(QSize(24, 24));
+    auto button = [this](const char* key, const char* tip, const char* icon, const char* menuName) {
+        QAction* a = c_.Toolbar1->addAction(QIcon(qs(icon)), qs(key));
+        a->setObjectName(qs(key));
+        a->setToolTip(qs(tip));
+        QAction* target = menuItem(qs(menuName));
+        a->setEnabled(target->isEnabled());
+        connect(a, &QAction::triggered, target, &QAction::trigger);
+        connect(target, &QAction::enabledChanged, a, &QAction::setEnabled);
+        toolButtons_.emplace_back(qs(key), a);
+    };
+    button("新規作成", "[ファイル]-[新規作成]", ":/icons/new.svg", "mnuNew");
+    button("開く", "[ファイル]-[ファイルを開く]", ":/icons/open.svg", "mnuOpen");
+    button("保存", "[ファイル]-[保存]", ":/icons/saveas.svg", "mnuSaveAs");
+    button("上書保存", "[ファイル]-[上書保存]", ":/icons/save.svg", "mnuSave");
+    c_.Toolbar1->addSeparator();
+    button("Ｎ値", "[編集]-[Ｎ値]", ":/icons/ndata.svg", "mnuNdata");
+    button("地層区分", "[編集]-[地層区分]", ":/icons/strata.svg", "mnuFormation");
+    c_.Toolbar1->addSeparator();
+    button("ヒストグラム", "[印刷]-[ヒストグラム]", ":/icons/histogram.svg", "mnuHisto");
+    button("一覧表", "[印刷]-[一覧表]", ":/icons/table.svg", "mnuTable");
+    c_.Toolbar1->addSeparator();
+    button("プリンタ設定", "[印刷]-[プリンタ設定]", ":/icons/printer.svg", "mnuPriSet");
+}
+
+void FrmNmain::showHelp() {
+    if (!help_) {
+        help_ = new FrmHelp(st_.project.ProgramDir, nullptr);
+        help_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
+}
+
+void FrmNmain::showAbout() {
+    frmAbout about(chooser_, this);
+    about.exec();
+}
+
+void FrmNmain::closeEvent(QCloseEvent* event) {
+    if (closeHandler && !closeHandler()) {
+        event->ignore();
+        return;
+    }
+    if (help_) help_->close();
+    event->accept();
+}
+
+void FrmNmain::ShowOwnerCaption() { c_.User0->setText(qs(p().OwnerCaption)); }
+
+void FrmNmain::ShowFirstTab() {
+    const bool f = filling_;
+    filling_ = true;
+    c_.SSTab1->setCurrentIndex(0);
+    filling_ = f;
+}
+
+void FrmNmain::setReferenceButtons(bool enabled) {
+    c_.CmdNsansyo->setEnabled(enabled);
+    c_.CmdCsansyo->setEnabled(enabled);
+}
+
+// ---- boring file list ----
+
+QWidget* FrmNmain::buildBoringList() {
+    auto* box = new QGroupBox(QStringLiteral("ボーリングファイル"));
+    auto* g = new QGridLayout(box);
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(3);
+    auto* h1 = new QLabel(QStringLiteral("Ｎ値ファイル"));
+    auto* h2 = new QLabel(QStringLiteral("地層区分ファイル"));
+    h1->setAlignment(Qt::AlignCenter);
+    h2->setAlignment(Qt::AlignCenter);
+    g->addWidget(h1, 0, 1);
+    g->addWidget(h2, 0, 2);
+    for (int r = 0; r < 10; ++r) {
+        auto* lbl = new QLabel;
+        lbl->setObjectName(QStringLiteral("LblNo_%1").arg(r));
+        lbl->setMinimumWidth(lbl->fontMetrics().horizontalAdvance(QStringLiteral("(20)")) + 4);
+        auto* n = new QLineEdit;
+        n->setObjectName(QStringLiteral("TxbNfile_%1").arg(r));
+        auto* cl = new QLineEdit;
+        cl->setObjectName(QStringLiteral("TxbCLfile_%1").arg(r));
+        n->setAlignment(Qt::AlignRight);
+        cl->setAlignment(Qt::AlignRight);
+        lbl->setBuddy(n);
+        c_.LblNo[r] = lbl;
+        c_.TxbNfile[r] = n;
+        c_.TxbCLfile[r] = cl;
+        g->addWidget(lbl, r + 1, 0);
+        g->addWidget(n, r + 1, 1);
+        g->addWidget(cl, r + 1, 2);
+    }
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(2, 1);
+
+    auto* pages = new QWidget;
+    auto* ph = new QHBoxLayout(pages);
+    ph->setContentsMargins(0, 0, 0, 0);
+    auto* grp = new QButtonGroup(this);
+    const char* captions[2] = {"1～10(&A)", "11～20(&Z)"};
+    for (int i = 0; i < 2; ++i) {
+        c_.OptNoSel[i] = new QRadioButton(qs(captions[i]));
+        c_.OptNoSel[i]->setObjectName(QStringLiteral("OptNoSel_%1").arg(i));
+        grp->addButton(c_.OptNoSel[i], i);
+        ph->addWidget(c_.OptNoSel[i]);
+    }
+    ph->addStretch();
+    connect(grp, &QButtonGroup::idToggled, this, [this](int i, bool on) {
+        if (filling_ || !on) return;
+        p().BoringPage = i;
+        setReferenceButtons(false);
+        FillBoringRows();
+    });
+
+    c_.CmdNsansyo = new QPushButton(QStringLiteral("参照(&Q)"));
+    c_.CmdNsansyo->setObjectName(QStringLiteral("CmdNsansyo"));
+    c_.CmdCsansyo = new QPushButton(QStringLiteral("参照(&W)"));
+    c_.CmdCsansyo->setObjectName(QStringLiteral("CmdCsansyo"));
+    auto* b1 = new QHBoxLayout;
+    b1->addWidget(pages);
+    b1->addStretch();
+    b1->addWidget(c_.CmdNsansyo);
+    auto* b2 = new QHBoxLayout;
+    b2->addStretch();
+    b2->addWidget(c_.CmdCsansyo);
+    g->addLayout(b1, 11, 1);
+    g->addLayout(b2, 11, 2);
+    g->setRowStretch(12, 1);
+    return box;
+}
+
+void FrmNmain::connectBoringList() {
+    for (int r = 0; r < 10; ++r) {
+        connect(c_.TxbNfile[r], &QLineEdit::textChanged, this, [this, r](const QString& t) {
+            if (filling_) return;
+            BoringSlot& slot = p().Borings[static_cast<size_t>(10 * p().BoringPage + r)];
+            if (ss(t) != slot.NFile) {
+                slot.NFile = ss(t);
+                MarkChanged(p());
+            }
+        });
+        connect(c_.TxbCLfile[r], &QLineEdit::textChanged, this, [this, r](const QString& t) {
+            if (filling_) return;
+            BoringSlot& slot = p().Borings[static_cast<size_t>(10 * p().BoringPage + r)];
+            if (ss(t) != slot.ClmFile) {
+                slot.ClmFile = ss(t);
+                MarkChanged(p());
+            }
+        });
+        c_.TxbNfile[r]->installEventFilter(this);
+        c_.TxbCLfile[r]->installEventFilter(this);
+    }
+    connect(c_.CmdNsansyo, &QPushButton::clicked, this, [this] { chooseBoringFile(false); });
+    connect(c_.CmdCsansyo, &QPushButton::clicked, this, [this] { chooseBoringFile(true); });
+}
+
+void FrmNmain::chooseBoringFile(bool stratumColumn) {
+    const auto path = chooser_.openFile(this, qs(stratumColumn ? kBoringClmFilter : kBoringNFilter));
+    if (!path) return;
+    const int row = p().CurBoringRow;
+    BoringSlot& slot = p().Borings[static_cast<size_t>(10 * p().BoringPage + row)];
+    QLineEdit* box = stratumColumn ? c_.TxbCLfile[row] : c_.TxbNfile[row];
+    (stratumColumn ? slot.ClmFile : slot.NFile) = ss(*path);
+    {
+        const bool f = filling_;
+        filling_ = true;
+        box->setText(*path);
+        filling_ = f;
+    }
+    MarkChanged(p());
+    box->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmNmain::boringFileLeft(int row) {
+    const BoringSlot& slot = p().Borings[static_cast<size_t>(10 * p().BoringPage + row)];
+    if (slot.NFile.empty()) return;
+    const auto dot = slot.NFile.rfind('.');
+    const std::string ext = dot == std::string::npos ? slot.NFile : slot.NFile.substr(dot + 1);
+    const QString head = qs(ext).left(3).toUpper();
+    if (head != QStringLiteral("NCH") && c_.TxbCLfile[row]->text().isEmpty())
+        c_.TxbCLfile[row]->setText(qs(slot.NFile));
+}
+
+void FrmNmain::FillBoringRows() {
+    const bool f = filling_;
+    filling_ = true;
+    const auto& labels = fixedTables().RowKeyLabels;
+    for (int r = 0; r < 10; ++r) {
+        const size_t k = static_cast<size_t>(10 * p().BoringPage + r);
+        c_.LblNo[r]->setText(qs(labels[k]));
+        c_.TxbNfile[r]->setText(qs(p().Borings[k].NFile));
+        c_.TxbCLfile[r]->setText(qs(p().Borings[k].ClmFile));
+        c_.TxbNfile[r]->setCursorPosition(c_.TxbNfile[r]->text().size());
+        c_.TxbCLfile[r]->setCursorPosition(c_.TxbCLfile[r]->text().size());
+    }
+    filling_ = f;
+}
+
+void FrmNmain::FillMainWindow() {
+    DirtyGuard guard(p());
+    const bool f = filling_;
+    filling_ = true;
+    setWindowTitle(qs(kMainCaption) + QStringLiteral(" - ") + qs(p().ProjectTitle));
+    c_.Text1->setText(qs(p().FigName));
+    if (p().FigNamePos >= 0 && p().FigNamePos < 6) c_.OptZumPos[p().FigNamePos]->setChecked(true);
+    if (p().DrawDir >= 0 && p().DrawDir < 2) c_.OptDirct[p().DrawDir]->setChecked(true);
+    for (int i = 0; i < 2; ++i) {
+        // a number shown with a pattern is taken back as shown
+        c_.TxbPitch[i]->setText(Shown(p().HistPitch[i], "0"));
+        p().HistPitch[i] = static_cast<float>(BoxValue(c_.TxbPitch[i]->text()));
+        c_.TxbMergin[i]->setText(Shown(p().PageMargin[i], "0"));
+        p().PageMargin[i] = static_cast<float>(BoxValue(c_.TxbMergin[i]->text()));
+    }
+    if (st_.settings.ReduceMode >= 0 && st_.settings.ReduceMode < 2)
+        c_.OptRedMode[st_.settings.ReduceMode]->setChecked(true);
+    if (p().YAxisMode >= 0 && p().YAxisMode < 3) c_.OptYaxis[p().YAxisMode]->setChecked(true);
+    if (p().StDevMode >= 0 && p().StDevMode < 2) c_.OptStDev[p().StDevMode]->setChecked(true);
+    updateTypicalNCaption();
+    c_.ChkTypicalN->setChecked(p().TypicalN != 0);
+    c_.OptNoSel[p().BoringPage == 1 ? 1 : 0]->setChecked(true);
+    filling_ = f;
+    FillBoringRows();
+}
+
+// ---- focus reactions of the window's own controls ----
+
+bool FrmNmain::eventFilter(QObject* watched, QEvent* event) {
+    const bool in = event->type() == QEvent::FocusIn;
+    const bool out = event->type() == QEvent::FocusOut;
+    if ((!in && !out) || !controlFocusChange(event)) return QMainWindow::eventFilter(watched, event);
+
+    if (in && (watched == c_.Text1 || watched == c_.TxbPitch[0] || watched == c_.TxbPitch[1] ||
+               watched == c_.TxbMergin[0] || watched == c_.TxbMergin[1]))
+        setReferenceButtons(false);
+    for (int r = 0; r < 10; ++r) {
+        if (watched == c_.TxbNfile[r] || watched == c_.TxbCLfile[r]) {
+            if (in) {
+                p().CurBoringRow = r;
+                setReferenceButtons(true);
+            } else if (watched == c_.TxbNfile[r]) {
+                boringFileLeft(r);
+            }
+        }
+        if (in && watched == c_.CmbFrmName[r]) selectStratumRow(r);
+    }
+    if (out) {
+        auto reformat = [](QLineEdit* e, const char* pattern) {
+            const QString t = Reformat(e->text(), pattern);
+            if (t != e->text()) e->setText(t);
+        };
+        for (int i = 0; i < 2; ++i) {
+            if (watched == c_.TxbPitch[i]) reformat(c_.TxbPitch[i], "0");
+            if (watched == c_.TxbMergin[i]) reformat(c_.TxbMergin[i], "0");
+            if (watched == c_.TxbVctl[i]) reformat(c_.TxbVctl[i], "0.0");
+            if (watched == c_.TxbHdSz[i]) reformat(c_.TxbHdSz[i], "0.0");
+        }
+        if (watched == c_.TxbFketa) reformat(c_.TxbFketa, "0");
+        if (watched == c_.TxbTketa) reformat(c_.TxbTketa, "0");
+        if (watched == c_.CmbFreePit) freePitchLeft();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace nchi

@@ -1,0 +1,181 @@
+// The main window: menus, toolbar, figure title, boring file list and the
+// three settings tabs. It shows and edits the project of the application
+// state; the project commands and the start-up and shut-down live in app/
+// and are reached through the signals and the close handler below.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolBar;
+
+namespace nchi {
+
+class Chooser;
+class KeyChains;
+class FrmHelp;
+
+// The program's title and product name (help and version windows).
+inline constexpr const char* kAppTitle = "Ｎ値統計";
+inline constexpr const char* kMainCaption = "Ｎ値の統計処理";
+
+class FrmNmain : public QMainWindow {
+    Q_OBJECT
+public:
+    FrmNmain(AppState& state, Chooser& chooser, QWidget* parent = nullptr);
+    ~FrmNmain() override;
+
+    // The controls, named as the rest of the program refers to them.
+    struct Controls {
+        QLineEdit* Text1 = nullptr;
+        QTabWidget* SSTab1 = nullptr;
+        QLabel* User0 = nullptr;
+        QToolBar* Toolbar1 = nullptr;
+        // tab 0
+        std::array<QRadioButton*, 6> OptZumPos{};
+        std::array<QRadioButton*, 2> OptDirct{};
+        std::array<QLineEdit*, 2> TxbPitch{};
+        std::array<QLineEdit*, 2> TxbMergin{};
+        std::array<QRadioButton*, 2> OptRedMode{};
+        std::array<QRadioButton*, 3> OptYaxis{};
+        std::array<QRadioButton*, 2> OptStDev{};
+        QCheckBox* ChkTypicalN = nullptr;
+        std::array<QLabel*, 10> LblNo{};
+        std::array<QLineEdit*, 10> TxbNfile{};
+        std::array<QLineEdit*, 10> TxbCLfile{};
+        QPushButton* CmdNsansyo = nullptr;
+        QPushButton* CmdCsansyo = nullptr;
+        std::array<QRadioButton*, 2> OptNoSel{};
+        // tab 1
+        std::array<QRadioButton*, 10> OptFrmSel{};
+        std::array<QLabel*, 10> LblFrmNo{};
+        std::array<QComboBox*, 10> CmbFrmName{};
+        std::array<QRadioButton*, 2> OptFNOsel{};
+        QLabel* LblFrmName = nullptr;
+        std::array<QRadioButton*, 2> OptHgmPit{};
+        QLineEdit* TxbHisWid = nullptr;
+        QLineEdit* TxbHisMax = nullptr;
+        QComboBox* CmbFreePit = nullptr;
+        std::array<QRadioButton*, 2> OptBarWid{};
+        std::array<QCheckBox*, 2> ChkRDCSc{};
+        QLineEdit* TxtNMax = nullptr;
+        QCheckBox* ChkNoOver = nullptr;
+        QLabel* TxbColor = nullptr;
+        QPushButton* CmdColor = nullptr;
+        // tab 2
+        std::array<QLineEdit*, 2> TxbHeader{};
+        std::array<QRadioButton*, 3> OptHdPos{};
+        std::array<QRadioButton*, 3> OptFtPos{};
+        std::array<QLineEdit*, 2> TxbVctl{};
+        std::array<QComboBox*, 2> CmbHdFont{};
+        std::array<QLineEdit*, 2> TxbHdSz{};
+        QLineEdit* TxbFketa = nullptr;
+        QLineEdit* TxbTketa = nullptr;
+        QCheckBox* ChkMaxMin = nullptr;
+        QCheckBox* ChkHendouV = nullptr;
+        QCheckBox* ChkSummary = nullptr;
+    };
+    const Controls& controls() const { return c_; }
+
+    // Menu items by name ("mnuNew" …) and toolbar buttons by key ("新規作成" …).
+    QAction* menuItem(const QString& name) const;
+    QAction* toolButton(const QString& key) const;
+
+    // Fill operations: set the controls from the project; none of them
+    // marks the project changed.
+    void FillMainWindow();
+    void FillBoringRows();
+    void FillHeaderFooter();
+    void FillStratumRows();
+    void FillStratumOptions();
+    void FillPresetList();
+    void BuildStratumNameList();
+    // Header and footer boxes show their text in the chosen fonts.
+    void ApplyHeaderFonts();
+    // The caption label at the foot of the window.
+    void ShowOwnerCaption();
+    void ShowFirstTab();
+
+    // Asked when the window is to close; false keeps it open.
+    std::function<bool()> closeHandler;
+
+    AppState& state() { return st_; }
+    Chooser& chooser() { return chooser_; }
+
+signals:
+    void newRequested();
+    void openRequested();
+    void saveRequested();
+    void saveAsRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    NchiProject& p() { return st_.project; }
+
+    void buildMenus();
+    void buildToolbar();
+    QWidget* buildFigureTab();
+    QWidget* buildBoringList();
+    QWidget* buildStrataTab();
+    QWidget* buildHeaderTab();
+    void connectFigureTab();
+    void connectBoringList();
+    void connectStrataTab();
+    void connectHeaderTab();
+    void installKeyChains();
+
+    void setReferenceButtons(bool enabled);
+    void chooseBoringFile(bool stratumColumn);
+    void boringFileLeft(int row);
+    void selectStratumRow(int row);
+    void freePitchLeft();
+    void setPitchEnabling();
+    void updateTypicalNCaption();
+    void showHelp();
+    void showAbout();
+    int currentStratum() const;
+
+    AppState& st_;
+    Chooser& chooser_;
+    Controls c_;
+    KeyChains* keys_ = nullptr;
+    bool filling_ = false;  // controls are being set from the project
+    std::vector<std::pair<QString, QAction*>> menuItems_;
+    std::vector<std::pair<QString, QAction*>> toolButtons_;
+    QPointer<FrmHelp> help_;
+    std::vector<std::string> foundNames_;
+};
+
+// Keeps ProjectDirty as it was for the lifetime of the guard (the fill
+// operations set controls whose handlers would mark the project changed).
+class DirtyGuard {
+public:
+    explicit DirtyGuard(NchiProject& p) : p_(p), saved_(p.ProjectDirty) {}
+    ~DirtyGuard() { p_.ProjectDirty = saved_; }
+    DirtyGuard(const DirtyGuard&) = delete;
+    DirtyGuard& operator=(const DirtyGuard&) = delete;
+
+private:
+    NchiProject& p_;
+    int saved_;
+};
+
+}  // namespace nchi

@@ -1,0 +1,660 @@
+// The three settings tabs of the main window.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/text.h"
+#include "ui/chooser.h"
+#include "ui/frm_nmain.h"
+#include "ui/ui_text.h"
+
+namespace nchi {
+
+namespace {
+
+const char* kFontNames[4] = {"ＭＳ 明朝", "ＭＳ Ｐ明朝", "ＭＳ ゴシック", "ＭＳ Ｐゴシック"};
+
+QLineEdit* numberBox(const QString& name, Qt::Alignment align, int chars = 6) {
+    auto* e = new QLineEdit;
+    e->setObjectName(name);
+    e->setAlignment(align);
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * chars + 14);
+    return e;
+}
+
+template <size_t N>
+QButtonGroup* radios(QObject* owner, std::array<QRadioButton*, N>& out, const char* name,
+                     std::initializer_list<const char*> captions) {
+    auto* grp = new QButtonGroup(owner);
+    int i = 0;
+    for (const char* cap : captions) {
+        out[static_cast<size_t>(i)] = new QRadioButton(qs(cap));
+        out[static_cast<size_t>(i)]->setObjectName(QStringLiteral("%1_%2").arg(qs(name)).arg(i));
+        grp->addButton(out[static_cast<size_t>(i)], i);
+        ++i;
+    }
+    return grp;
+}
+
+QLabel* buddyLabel(const char* text, QWidget* buddy) {
+    auto* l = new QLabel(qs(text));
+    l->setBuddy(buddy);
+    return l;
+}
+
+void setRgb(QLabel* swatch, int32_t bgr) {
+    const QColor c(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+    swatch->setStyleSheet(QStringLiteral("QLabel { background-color: %1; border: 1px solid #808080; }")
+                              .arg(c.name()));
+}
+
+}  // namespace
+
+int FrmNmain::currentStratum() const {
+    return 10 * st_.project.StratumPage + st_.project.CurStratumRow;
+}
+
+// ---- tab 0: figure settings and the boring file list ----
+
+QWidget* FrmNmain::buildFigureTab() {
+    auto* tab = new QWidget;
+    auto* h = new QHBoxLayout(tab);
+    h->setSpacing(10);
+
+    auto* left = new QVBoxLayout;
+    left->setSpacing(6);
+
+    auto* pos = new QGroupBox(QStringLiteral("図名の位置"));
+    auto* pg = new QGridLayout(pos);
+    auto* grpPos = radios(this, c_.OptZumPos, "OptZumPos",
+                          {"左上(&U)", "中央上(&I)", "右上(&O)", "左下(&J)", "中央下(&K)", "右下(&L)"});
+    for (int i = 0; i < 6; ++i) pg->addWidget(c_.OptZumPos[i], i / 3, i % 3);
+    left->addWidget(pos);
+
+    auto* dir = new QGroupBox(QStringLiteral("作図方向"));
+    auto* dg = new QGridLayout(dir);
+    auto* grpDir = radios(this, c_.OptDirct, "OptDirct", {"下へ(&B)", "右へ(&R)"});
+    const char* arrows[2] = {"↓↓↓↓↓↓", "→→→→→→"};
+    for (int i = 0; i < 2; ++i) {
+        dg->addWidget(c_.OptDirct[i], 0, i);
+        auto* a = new QLabel(qs(arrows[i]));
+        a->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        a->setAlignment(Qt::AlignCenter);
+        dg->addWidget(a, 1, i);
+    }
+    left->addWidget(dir);
+
+    auto pair = [](const char* title, std::array<QLineEdit*, 2>& boxes, const char* name,
+                   const char* cap0, const char* cap1) {
+        auto* box = new QGroupBox(qs(title));
+        auto* g = new QHBoxLayout(box);
+        const char* caps[2] = {cap0, cap1};
+        for (int i = 0; i < 2; ++i) {
+            boxes[i] = numberBox(QStringLiteral("%1_%2").arg(qs(name)).arg(i), Qt::AlignRight);
+            g->addWidget(buddyLabel(caps[i], boxes[i]));
+            g->addWidget(boxes[i]);
+            g->addWidget(new QLabel(QStringLiteral("mm")));
+            if (i == 0) g->addSpacing(16);
+        }
+        g->addStretch();
+        return box;
+    };
+    left->addWidget(pair("ヒストグラム間隔", c_.TxbPitch, "TxbPitch", "縦(&Y)", "横(&X)"));
+    left->addWidget(pair("用紙マージン", c_.TxbMergin, "TxbMergin", "左(&T)", "上(&V)"));
+
+    auto* red = new QGroupBox(QStringLiteral("拡大縮小モード"));
+    auto* rv = new QVBoxLayout(red);
+    auto* grpRed = radios(this, c_.OptRedMode, "OptRedMode", {"配置変更なし(&C)", "用紙にあわせて再配置(&M)"});
+    for (auto* r : c_.OptRedMode) rv->addWidget(r);
+    left->addWidget(red);
+    left->addStretch();
+
+    auto* right = new QVBoxLayout;
+    right->setSpacing(6);
+    right->addWidget(buildBoringList());
+    auto* lower = new QHBoxLayout;
+    auto* yax = new QGroupBox(QStringLiteral("縦軸目盛り"));
+    auto* yv = new QVBoxLayout(yax);
+    auto* grpY = radios(this, c_.OptYaxis, "OptYaxis",
+                        {"頻度（％） (&S)", "度数（個；個別目盛） (&D)", "度数（個；統一目盛） (&E)"});
+    for (auto* r : c_.OptYaxis) yv->addWidget(r);
+    lower->addWidget(yax, 1);
+    auto* sd = new QGroupBox(QStringLiteral("標準偏差(&G)"));
+    auto* sv = new QGridLayout(sd);
+    auto* grpSd = radios(this, c_.OptStDev, "OptStDev", {"母集団σ[1/n]", "標本ｓ[1/(n-1)]"});
+    sv->addWidget(c_.OptStDev[1], 0, 0);
+    sv->addWidget(c_.OptStDev[0], 0, 1);
+    c_.ChkTypicalN = new QCheckBox(QStringLiteral("Ｎ-ｓ/2を表示する(&H)"));
+    c_.ChkTypicalN->setObjectName(QStringLiteral("ChkTypicalN"));
+    sv->addWidget(c_.ChkTypicalN, 1, 0, 1, 2);
+    sv->setRowStretch(2, 1);
+    lower->addWidget(sd, 1);
+    right->addLayout(lower);
+    right->addStretch(1);
+
+    h->addLayout(left, 0);
+    h->addLayout(right, 1);
+
+    connect(grpPos, &QButtonGroup::idToggled, this, [this](int i, bool on) {
+        if (filling_ || !on) return;
+        p().FigNamePos = i;
+        MarkChanged(p());
+        setReferenceButtons(false);
+    });
+    connect(grpDir, &QButtonGroup::idToggled, this, [this](int i, bool on) {
+        if (filling_ || !on) return;
+        p().DrawDir = i;
+        MarkChanged(p());
+        setReferenceButtons(false);
+    });
+    connect(grpRed, &QButtonGroup::idToggled, this, [this](int i, bool on) {
+        if (!filling_ && on) st_.settings.ReduceMode = i;
+    });
+    connect(grpY, &QButtonGroup::idToggled, this, [this](int i, bool on) {
+        if (!filling_ && on) p().YAxisMode = i;
+    });
+    connect(grpSd, &QButtonGroup::idToggled, this, [this](int i, bool on) {
+        if (filling_ || !on) return;
+        p().StDevMode = i;
+        updateTypicalNCaption();
+    });
+    return tab;
+}
+
+void FrmNmain::connectFigureTab() {
+    for (int i = 0; i < 2; ++i) {
+        connect(c_.TxbPitch[i], &QLineEdit::textChanged, this, [this, i](const QString& t) {
+            if (filling_) return;
+            p().HistPitch[i] = static_cast<float>(BoxValue(t));
+            MarkChanged(p());
+        });
+        connect(c_.TxbMergin[i], &QLineEdit::textChanged, this, [this, i](const QString& t) {
+            if (filling_) return;
+            p().PageMargin[i] = static_cast<float>(BoxValue(t));
+            MarkChanged(p());
+        });
+        c_.TxbPitch[i]->installEventFilter(this);
+        c_.TxbMergin[i]->installEventFilter(this);
+    }
+    connect(c_.ChkTypicalN, &QCheckBox::clicked, this, [this](bool on) { p().TypicalN = on ? 1 : 0; });
+}
+
+void FrmNmain::updateTypicalNCaption() {
+    c_.ChkTypicalN->setText(p().StDevMode == 0 ? QStringLiteral("Ｎ-σ/2を表示する(&H)")
+                                               : QStringLiteral("Ｎ-ｓ/2を表示する(&H)"));
+}
+
+// ---- tab 1: stratum settings ----
+
+QWidget* FrmNmain::buildStrataTab() {
+    auto* tab = new QWidget;
+    auto* h = new QHBoxLayout(tab);
+    h->setSpacing(10);
+
+    auto* names = new QGroupBox(QStringLiteral("地層名"));
+    auto* g = new QGridLayout(names);
+    g->setVerticalSpacing(3);
+    auto* rowGroup = new QButtonGroup(this);
+    for (int r = 0; r < 10; ++r) {
+        c_.OptFrmSel[r] = new QRadioButton;
+        c_.OptFrmSel[r]->setObjectName(QStringLiteral("OptFrmSel_%1").arg(r));
+        rowGroup->addButton(c_.OptFrmSel[r], r);
+        c_.CmbFrmName[r] = new QComboBox;
+        c_.CmbFrmName[r]->setObjectName(QStringLiteral("CmbFrmName_%1").arg(r));
+        c_.CmbFrmName[r]->setEditable(true);
+        c_.CmbFrmName[r]->setInsertPolicy(QComboBox::NoInsert);
+        c_.CmbFrmName[r]->setMaxVisibleItems(16);
+        c_.LblFrmNo[r] = buddyLabel("", c_.CmbFrmName[r]);
+        c_.LblFrmNo[r]->setObjectName(QStringLiteral("LblFrmNo_%1").arg(r));
+        c_.LblFrmNo[r]->setMinimumWidth(c_.LblFrmNo[r]->fontMetrics().horizontalAdvance(QStringLiteral("(20)")) + 4);
+        g->addWidget(c_.OptFrmSel[r], r, 0);
+        g->addWidget(c_.LblFrmNo[r], r, 1);
+        g->addWidget(c_.CmbFrmName[r], r, 2);
+    }
+    g->setColumnStretch(2, 1);
+    auto* pages = new QWidget;
+    auto* ph = new QHBoxLayout(pages);
+    ph->setContentsMargins(0, 4, 0, 0);
+    auto* pageGroup = radios(this, c_.OptFNOsel, "OptFNOsel", {"1～10(&T)", "11～20(&B)"});
+    ph->addWidget(c_.OptFNOsel[0]);
+    ph->addWidget(c_.OptFNOsel[1]);
+    ph->addStretch();
+    g->addWidget(pages, 10, 0, 1, 3);
+    auto* leftCol = new QVBoxLayout;
+    leftCol->addWidget(names);
+    leftCol->addStretch(1);
+    h->addLayout(leftCol, 1);
+
+    auto* opts = new QGroupBox(QStringLiteral("地層別の設定"));
+    auto* ov = new QVBoxLayout(opts);
+    ov->setSpacing(6);
+    c_.LblFrmName = new QLabel;
+    c_.LblFrmName->setObjectName(QStringLiteral("LblFrmName"));
+    c_.LblFrmName->setStyleSheet(QStringLiteral("QLabel { color: #d00000; font-weight: bold; }"));
+    ov->addWidget(c_.LblFrmName);
+
+    auto* pit = new QGroupBox(QStringLiteral("ヒストグラムのＮ値分割幅"));
+    auto* pg = new QGridLayout(pit);
+    auto* pitGroup = radios(this, c_.OptHgmPit, "OptHgmPit", {"等間隔(&S)", "任意(&R)"});
+    c_.TxbHisWid = numberBox(QStringLiteral("TxbHisWid"), Qt::AlignRight);
+    c_.TxbHisMax = numberBox(QStringLiteral("TxbHisMax"), Qt::AlignRight);
+    c_.CmbFreePit = new QComboBox;
+    c_.CmbFreePit->setObjectName(QStringLiteral("CmbFreePit"));
+    c_.CmbFreePit->setEditable(true);
+    c_.CmbFreePit->setInsertPolicy(QComboBox::NoInsert);
+    c_.CmbFreePit->setMinimumContentsLength(24);
+    c_.CmbFreePit->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    pg->addWidget(c_.OptHgmPit[0], 0, 0);
+    auto* eq = new QHBoxLayout;
+    eq->addWidget(buddyLabel("幅(&W)", c_.TxbHisWid));
+    eq->addWidget(c_.TxbHisWid);
+    eq->addSpacing(12);
+    eq->addWidget(buddyLabel("最大値(&M)", c_.TxbHisMax));
+    eq->addWidget(c_.TxbHisMax);
+    eq->addStretch();
+    pg->addLayout(eq, 0, 1);
+    pg->addWidget(c_.OptHgmPit[1], 1, 0);
+    pg->addWidget(c_.CmbFreePit, 1, 1);
+    pg->setColumnStretch(1, 1);
+    ov->addWidget(pit);
+
+    auto* bar = new QGroupBox(QStringLiteral("棒グラフの幅"));
+    auto* bh = new QHBoxLayout(bar);
+    auto* barGroup = radios(this, c_.OptBarWid, "OptBarWid", {"等幅(&J)", "Ｎ値にあわせる(&A)"});
+    bh->addWidget(c_.OptBarWid[0]);
+    bh->addWidget(c_.OptBarWid[1]);
+    bh->addStretch();
+    ov->addWidget(bar);
+
+    auto* scales = new QHBoxLayout;
+    const char* scaleCaps[2] = {"相対密度目盛(&D)", "コンシステンシー目盛(&C)"};
+    for (int i = 0; i < 2; ++i) {
+        c_.ChkRDCSc[i] = new QCheckBox(qs(scaleCaps[i]));
+        c_.ChkRDCSc[i]->setObjectName(QStringLiteral("ChkRDCSc_%1").arg(i));
+        scales->addWidget(c_.ChkRDCSc[i]);
+    }
+    scales->addStretch();
+    ov->addLayout(scales);
+
+    auto* nmax = new QHBoxLayout;
+    c_.TxtNMax = numberBox(QStringLiteral("TxtNMax"), Qt::AlignRight);
+    nmax->addWidget(buddyLabel("最大Ｎ値（換算時）(&K)", c_.TxtNMax));
+    nmax->addWidget(c_.TxtNMax);
+    nmax->addStretch();
+    ov->addLayout(nmax);
+
+    c_.ChkNoOver = new QCheckBox(QStringLiteral("５０／０は無視する（計算しない）(&I)"));
+    c_.ChkNoOver->setObjectName(QStringLiteral("ChkNoOver"));
+    ov->addWidget(c_.ChkNoOver);
+
+    auto* col = new QHBoxLayout;
+    col->addWidget(new QLabel(QStringLiteral("棒グラフの色")));
+    c_.TxbColor = new QLabel;
+    c_.TxbColor->setObjectName(QStringLiteral("TxbColor"));
+    c_.TxbColor->setFixedSize(64, 22);
+    col->addWidget(c_.TxbColor);
+    c_.CmdColor = new QPushButton(QStringLiteral("変更(&X)"));
+    c_.CmdColor->setObjectName(QStringLiteral("CmdColor"));
+    col->addWidget(c_.CmdColor);
+    col->addStretch();
+    ov->addLayout(col);
+    auto* rightCol = new QVBoxLayout;
+    rightCol->addWidget(opts);
+    rightCol->addStretch(1);
+    h->addLayout(rightCol, 1);
+
+    connect(rowGroup, &QButtonGroup::idClicked, this, [this](int r) {
+        c_.CmbFrmName[r]->setFocus(Qt::OtherFocusReason);
+    });
+    connect(pageGroup, &QButtonGroup::idToggled, this, [this](int i, bool on) {
+        if (filling_ || !on) return;
+        DirtyGuard guard(p());
+        p().StratumPage = i;
+        FillStratumRows();
+        FillStratumOptions();
+    });
+    connect(pitGroup, &QButtonGroup::idToggled, this, [this](int i, bool on) {
+        if (filling_ || !on) return;
+        p().Strata[currentStratum()].PitchMode = i;
+        MarkChanged(p());
+        setPitchEnabling();
+        (i == 0 ? static_cast<QWidget*>(c_.TxbHisWid) : c_.CmbFreePit)->setFocus(Qt::OtherFocusReason);
+    });
+    connect(barGroup, &QButtonGroup::idToggled, this, [this](int i, bool on) {
+        if (filling_ || !on) return;
+        p().Strata[currentStratum()].BarWidthMode = i;
+        MarkChanged(p());
+    });
+    return tab;
+}
+
+void FrmNmain::connectStrataTab() {
+    for (int r = 0; r < 10; ++r) {
+        auto store = [this, r](const QString& t) {
+            if (filling_) return;
+            p().Strata[static_cast<size_t>(10 * p().StratumPage + r)].Name = ss(t);
+            MarkChanged(p());
+        };
+        connect(c_.CmbFrmName[r], &QComboBox::editTextChanged, this, store);
+        connect(c_.CmbFrmName[r], &QComboBox::textActivated, this, store);
+        c_.CmbFrmName[r]->installEventFilter(this);
+    }
+    auto number = [this](QLineEdit* box, float StratumSetting::*field) {
+        connect(box, &QLineEdit::textChanged, this, [this, field](const QString& t) {
+            if (filling_) return;
+            const float v = static_cast<float>(BoxValue(t));
+            float& f = p().Strata[currentStratum()].*field;
+            if (v != f) {
+                f = v;
+                MarkChanged(p());
+            }
+        });
+    };
+    number(c_.TxbHisWid, &StratumSetting::ClassWidth);
+    number(c_.TxbHisMax, &StratumSetting::ClassMax);
+    number(c_.TxtNMax, &StratumSetting::NMaxConv);
+    connect(c_.CmbFreePit, &QComboBox::editTextChanged, this, [this](const QString& t) {
+        if (filling_) return;
+        std::string& f = p().Strata[currentStratum()].FreePitch;
+        if (ss(t) != f) {
+            f = ss(t);
+            MarkChanged(p());
+        }
+    });
+    connect(c_.CmbFreePit, &QComboBox::textActivated, this, [this](const QString& t) {
+        if (filling_) return;
+        p().Strata[currentStratum()].FreePitch = ss(t);
+        MarkChanged(p());
+    });
+    c_.CmbFreePit->installEventFilter(this);
+    connect(c_.ChkRDCSc[0], &QCheckBox::clicked, this,
+            [this](bool on) { p().Strata[currentStratum()].RelDensityScale = on ? 1 : 0; });
+    connect(c_.ChkRDCSc[1], &QCheckBox::clicked, this,
+            [this](bool on) { p().Strata[currentStratum()].ConsistencyScale = on ? 1 : 0; });
+    connect(c_.ChkNoOver, &QCheckBox::clicked, this, [this](bool on) {
+        p().Strata[currentStratum()].IgnoreZeroPen = on ? 1 : 0;
+        MarkChanged(p());
+    });
+    connect(c_.CmdColor, &QPushButton::clicked, this, [this] {
+        const auto c = chooser_.color(this);
+        if (!c) return;
+        const int32_t rgb = c->red() | (c->green() << 8) | (c->blue() << 16);
+        p().Strata[currentStratum()].BarColor = rgb;
+        setRgb(c_.TxbColor, rgb);
+    });
+}
+
+void FrmNmain::selectStratumRow(int row) {
+    p().CurStratumRow = row;
+    const bool f = filling_;
+    filling_ = true;
+    c_.OptFrmSel[row]->setChecked(true);
+    filling_ = f;
+    FillStratumOptions();
+}
+
+void FrmNmain::setPitchEnabling() {
+    const bool equal = p().Strata[currentStratum()].PitchMode == 0;
+    c_.TxbHisWid->setEnabled(equal);
+    c_.TxbHisMax->setEnabled(equal);
+    c_.CmbFreePit->setEnabled(!equal);
+}
+
+void FrmNmain::freePitchLeft() {
+    if (!PromotePreset(st_.presets, ss(c_.CmbFreePit->currentText()))) return;
+    FillPresetList();
+    c_.CmbFreePit->setEditText(qs(st_.presets[0]));
+}
+
+void FrmNmain::FillStratumRows() {
+    const bool f = filling_;
+    filling_ = true;
+    c_.OptFNOsel[p().StratumPage == 1 ? 1 : 0]->setChecked(true);
+    c_.OptFrmSel[std::clamp(p().CurStratumRow, 0, 9)]->setChecked(true);
+    const auto& labels = fixedTables().RowKeyLabels;
+    for (int r = 0; r < 10; ++r) {
+        const size_t k = static_cast<size_t>(10 * p().StratumPage + r);
+        c_.LblFrmNo[r]->setText(qs(labels[k]));
+        c_.CmbFrmName[r]->setEditText(qs(p().Strata[k].Name));
+    }
+    filling_ = f;
+}
+
+void FrmNmain::FillStratumOptions() {
+    DirtyGuard guard(p());
+    const bool f = filling_;
+    filling_ = true;
+    StratumSetting& s = p().Strata[currentStratum()];
+    c_.LblFrmName->setText(QStringLiteral("地層名： ") + qs(s.Name));
+    c_.OptHgmPit[s.PitchMode == 1 ? 1 : 0]->setChecked(true);
+    // numbers are taken back as shown
+    c_.TxbHisWid->setText(Shown(s.ClassWidth, "0"));
+    s.ClassWidth = static_cast<float>(BoxValue(c_.TxbHisWid->text()));
+    c_.TxbHisMax->setText(Shown(s.ClassMax, "0"));
+    s.ClassMax = static_cast<float>(BoxValue(c_.TxbHisMax->text()));
+    c_.CmbFreePit->setEditText(qs(s.FreePitch));
+    setPitchEnabling();
+    c_.OptBarWid[s.BarWidthMode == 1 ? 1 : 0]->setChecked(true);
+    c_.ChkRDCSc[0]->setChecked(s.RelDensityScale != 0);
+    c_.ChkRDCSc[1]->setChecked(s.ConsistencyScale != 0);
+    c_.TxtNMax->setText(Shown(s.NMaxConv, "0"));
+    s.NMaxConv = static_cast<float>(BoxValue(c_.TxtNMax->text()));
+    c_.ChkNoOver->setChecked(s.IgnoreZeroPen != 0);
+    setRgb(c_.TxbColor, s.BarColor);
+    filling_ = f;
+}
+
+void FrmNmain::FillPresetList() {
+    const bool f = filling_;
+    filling_ = true;
+    const QString text = c_.CmbFreePit->currentText();
+    c_.CmbFreePit->clear();
+    for (const std::string& preset : st_.presets)
+        if (!preset.empty()) c_.CmbFreePit->addItem(qs(preset));
+    c_.CmbFreePit->setEditText(text);
+    filling_ = f;
+}
+
+void FrmNmain::BuildStratumNameList() {
+    DirtyGuard guard(p());
+    foundNames_ = CollectStratumNames(p());
+    const bool f = filling_;
+    filling_ = true;
+    QStringList items;
+    for (const auto& n : foundNames_)
+        if (!n.empty()) items << qs(n);
+    for (auto* cb : c_.CmbFrmName) {
+        cb->clear();
+        cb->addItems(items);
+    }
+    filling_ = f;
+    AutoNameStrata(p(), foundNames_);
+    FillStratumRows();
+}
+
+// ---- tab 2: header, footer and other settings ----
+
+QWidget* FrmNmain::buildHeaderTab() {
+    auto* tab = new QWidget;
+    auto* v = new QVBoxLayout(tab);
+    v->setSpacing(10);
+    auto* hf = new QHBoxLayout;
+    hf->setSpacing(10);
+    const char* titles[2] = {"ヘッダ", "フッタ"};
+    const char* textCaps[2] = {"文字列(&T)", "文字列(&B)"};
+    const char* vCaps[2] = {"縦位置調整(&A)", "縦位置調整(&Z)"};
+    const char* fontCaps[2] = {"フォント(&W)", "フォント(&D)"};
+    const char* sizeCaps[2] = {"サイズ(&R)", "サイズ(&G)"};
+    for (int i = 0; i < 2; ++i) {
+        auto* box = new QGroupBox(qs(titles[i]));
+        auto* g = new QGridLayout(box);
+        g->setVerticalSpacing(6);
+        c_.TxbHeader[i] = new QLineEdit;
+        c_.TxbHeader[i]->setObjectName(QStringLiteral("TxbHeader_%1").arg(i));
+        g->addWidget(buddyLabel(textCaps[i], c_.TxbHeader[i]), 0, 0);
+        g->addWidget(c_.TxbHeader[i], 0, 1, 1, 3);
+
+        g->addWidget(new QLabel(QStringLiteral("位　置")), 1, 0);
+        auto* posRow = new QHBoxLayout;
+        QButtonGroup* grp = i == 0 ? radios(this, c_.OptHdPos, "OptHdPos", {"左(&U)", "中(&I)", "右(&O)"})
+                                   : radios(this, c_.OptFtPos, "OptFtPos", {"左(&J)", "中(&K)", "右(&L)"});
+        for (auto* r : (i == 0 ? c_.OptHdPos : c_.OptFtPos)) posRow->addWidget(r);
+        posRow->addStretch();
+        g->addLayout(posRow, 1, 1, 1, 3);
+
+        c_.TxbVctl[i] = numberBox(QStringLiteral("TxbVctl_%1").arg(i), Qt::AlignCenter);
+        g->addWidget(buddyLabel(vCaps[i], c_.TxbVctl[i]), 2, 0);
+        g->addWidget(c_.TxbVctl[i], 2, 1);
+        g->addWidget(new QLabel(QStringLiteral("mm")), 2, 2);
+
+        c_.CmbHdFont[i] = new QComboBox;
+        c_.CmbHdFont[i]->setObjectName(QStringLiteral("CmbHdFont_%1").arg(i));
+        for (const char* fn : kFontNames) c_.CmbHdFont[i]->addItem(qs(fn));
+        g->addWidget(buddyLabel(fontCaps[i], c_.CmbHdFont[i]), 3, 0);
+        g->addWidget(c_.CmbHdFont[i], 3, 1, 1, 2);
+
+        c_.TxbHdSz[i] = numberBox(QStringLiteral("TxbHdSz_%1").arg(i), Qt::AlignCenter);
+        g->addWidget(buddyLabel(sizeCaps[i], c_.TxbHdSz[i]), 4, 0);
+        g->addWidget(c_.TxbHdSz[i], 4, 1);
+        g->addWidget(new QLabel(QStringLiteral("ポイント")), 4, 2);
+        g->setColumnStretch(3, 1);
+        hf->addWidget(box, 1);
+
+        connect(grp, &QButtonGroup::idToggled, this, [this, i](int k, bool on) {
+            if (filling_ || !on) return;
+            (i == 0 ? p().HeaderPos : p().FooterPos) = k;
+            MarkChanged(p());
+        });
+    }
+    v->addLayout(hf);
+
+    auto* other = new QGroupBox(QStringLiteral("その他"));
+    auto* og = new QGridLayout(other);
+    c_.TxbFketa = numberBox(QStringLiteral("TxbFketa"), Qt::AlignCenter, 3);
+    c_.TxbTketa = numberBox(QStringLiteral("TxbTketa"), Qt::AlignCenter, 3);
+    auto* dec = new QHBoxLayout;
+    dec->addWidget(buddyLabel("小数表示　　　　　ヒストグラム(&H)", c_.TxbFketa));
+    dec->addWidget(c_.TxbFketa);
+    dec->addWidget(buddyLabel("桁　　　　　　一覧表(&F)", c_.TxbTketa));
+    dec->addWidget(c_.TxbTketa);
+    dec->addWidget(new QLabel(QStringLiteral("桁")));
+    dec->addStretch();
+    og->addLayout(dec, 0, 0, 1, 2);
+    og->addWidget(new QLabel(QStringLiteral("N値一覧表")), 1, 0);
+    auto* checks = new QHBoxLayout;
+    c_.ChkMaxMin = new QCheckBox(QStringLiteral("最大、最小N値(&M)"));
+    c_.ChkMaxMin->setObjectName(QStringLiteral("ChkMaxMin"));
+    c_.ChkHendouV = new QCheckBox(QStringLiteral("変動係数(&V)"));
+    c_.ChkHendouV->setObjectName(QStringLiteral("ChkHendouV"));
+    c_.ChkSummary = new QCheckBox(QStringLiteral("結果のまとめ(&S)"));
+    c_.ChkSummary->setObjectName(QStringLiteral("ChkSummary"));
+    checks->addWidget(c_.ChkMaxMin);
+    checks->addSpacing(12);
+    checks->addWidget(c_.ChkHendouV);
+    checks->addSpacing(12);
+    checks->addWidget(c_.ChkSummary);
+    checks->addStretch();
+    og->addLayout(checks, 2, 0, 1, 2);
+    og->setColumnStretch(1, 1);
+    v->addWidget(other);
+    v->addStretch();
+    return tab;
+}
+
+void FrmNmain::connectHeaderTab() {
+    for (int i = 0; i < 2; ++i) {
+        connect(c_.TxbHeader[i], &QLineEdit::textChanged, this, [this, i](const QString& t) {
+            if (filling_) return;
+            (i == 0 ? p().HeaderText : p().FooterText) = ss(t);
+            MarkChanged(p());
+        });
+        connect(c_.TxbVctl[i], &QLineEdit::textChanged, this, [this, i](const QString& t) {
+            if (filling_) return;
+            (i == 0 ? p().HeaderVtune : p().FooterVtune) = static_cast<float>(BoxValue(t));
+            MarkChanged(p());
+        });
+        connect(c_.TxbHdSz[i], &QLineEdit::textChanged, this, [this, i](const QString& t) {
+            if (filling_) return;
+            (i == 0 ? p().HeaderSize : p().FooterSize) = static_cast<float>(BoxValue(t));
+            MarkChanged(p());
+        });
+        connect(c_.CmbHdFont[i], &QComboBox::textActivated, this, [this, i](const QString& t) {
+            if (filling_) return;
+            (i == 0 ? p().HeaderFont : p().FooterFont) = ss(t);
+            ApplyHeaderFonts();
+            MarkChanged(p());
+        });
+        c_.TxbVctl[i]->installEventFilter(this);
+        c_.TxbHdSz[i]->installEventFilter(this);
+    }
+    auto decimals = [this](QLineEdit* box, int AppSettings::*field) {
+        connect(box, &QLineEdit::textChanged, this, [this, box, field](const QString& t) {
+            if (filling_) return;
+            long v = roundToInt(BoxValue(t), -1000000, 1000000);
+            if (v < 0 || v > 5) {
+                v = v < 0 ? 0 : 5;
+                const bool f = filling_;
+                filling_ = true;
+                box->setText(QString::number(v));
+                filling_ = f;
+            }
+            st_.settings.*field = static_cast<int>(v);
+        });
+        box->installEventFilter(this);
+    };
+    decimals(c_.TxbFketa, &AppSettings::FigDcml);
+    decimals(c_.TxbTketa, &AppSettings::TabDcml);
+    connect(c_.ChkMaxMin, &QCheckBox::clicked, this, [this](bool on) { st_.settings.ExpMaxMin = on; });
+    connect(c_.ChkHendouV, &QCheckBox::clicked, this, [this](bool on) { st_.settings.ExpVcoef = on; });
+    connect(c_.ChkSummary, &QCheckBox::clicked, this, [this](bool on) { st_.settings.ExpSummary = on; });
+}
+
+void FrmNmain::ApplyHeaderFonts() {
+    const std::string* names[2] = {&p().HeaderFont, &p().FooterFont};
+    for (int i = 0; i < 2; ++i) {
+        QFont font = c_.TxbHeader[i]->font();
+        font.setFamilies({qs(*names[i])});
+        c_.TxbHeader[i]->setFont(font);
+    }
+}
+
+void FrmNmain::FillHeaderFooter() {
+    DirtyGuard guard(p());
+    const bool f = filling_;
+    filling_ = true;
+    c_.TxbHeader[0]->setText(qs(p().HeaderText));
+    c_.TxbHeader[1]->setText(qs(p().FooterText));
+    if (p().HeaderPos >= 0 && p().HeaderPos < 3) c_.OptHdPos[p().HeaderPos]->setChecked(true);
+    if (p().FooterPos >= 0 && p().FooterPos < 3) c_.OptFtPos[p().FooterPos]->setChecked(true);
+    const float vt[2] = {p().HeaderVtune, p().FooterVtune};
+    const float sz[2] = {p().HeaderSize, p().FooterSize};
+    const std::string* fonts[2] = {&p().HeaderFont, &p().FooterFont};
+    for (int i = 0; i < 2; ++i) {
+        c_.TxbVctl[i]->setText(Shown(vt[i], "0.0"));
+        c_.TxbHdSz[i]->setText(Shown(sz[i], "0.0"));
+        const int k = c_.CmbHdFont[i]->findText(qs(*fonts[i]));
+        if (k >= 0) c_.CmbHdFont[i]->setCurrentIndex(k);
+    }
+    // numbers are taken back as shown
+    p().HeaderVtune = static_cast<float>(BoxValue(c_.TxbVctl[0]->text()));
+    p().FooterVtune = static_cast<float>(BoxValue(c_.TxbVctl[1]->text()));
+    p().HeaderSize = static_cast<float>(BoxValue(c_.TxbHdSz[0]->text()));
+    p().FooterSize = static_cast<float>(BoxValue(c_.TxbHdSz[1]->text()));
+    c_.TxbFketa->setText(QString::number(st_.settings.FigDcml));
+    c_.TxbTketa->setText(QString::number(st_.settings.TabDcml));
+    c_.ChkMaxMin->setChecked(st_.settings.ExpMaxMin != 0);
+    c_.ChkHendouV->setChecked(st_.settings.ExpVcoef != 0);
+    c_.ChkSummary->setChecked(st_.settings.ExpSummary != 0);
+    filling_ = f;
+}
+
+}  // namespace nchi

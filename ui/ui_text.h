@@ -1,0 +1,42 @@
+// Small helpers shared by the windows: text conversion and the number
+// entry boxes.
+#pragma once
+
+#include <QString>
+#include <string>
+
+#include "core/app_settings.h"
+#include "core/project.h"
+
+namespace nchi {
+
+inline QString qs(const std::string& s) { return QString::fromStdString(s); }
+inline QString qs(const char* s) { return QString::fromUtf8(s); }
+inline std::string ss(const QString& s) { return s.toStdString(); }
+
+// The value of a number box: the decimal number at the start of its text,
+// 0 when there is none.
+double BoxValue(const QString& text);
+// The text a number box shows after losing the focus: a number rewritten
+// with the pattern; any other text unchanged.
+QString Reformat(const QString& text, const char* pattern);
+// A number as a box shows it.
+QString Shown(float value, const char* pattern);
+
+// Puts a free pitch list at the head of the presets, most recently used
+// first. Returns false when nothing changes (empty text, or already first).
+bool PromotePreset(PitchPresets& presets, const std::string& text);
+
+// The distinct stratum names of the borings' stratum files, in order of
+// first appearance (boring by boring, top layer down), at most 31. Slots
+// without a file, missing files and files that cannot be read are skipped.
+std::vector<std::string> CollectStratumNames(const NchiProject& p);
+inline constexpr int kFoundNamesMax = 31;
+
+// Names the strata from the found names when none has a name yet.
+void AutoNameStrata(NchiProject& p, const std::vector<std::string>& names);
+
+// Maps the Windows font names of the settings to the installed fonts.
+void InstallFontSubstitutions();
+
+}  // namespace nchi

@@ -64,8 +64,11 @@ public:
 private:
     template <class T>
     static std::optional<T> next(std::deque<std::optional<T>>& q) {
-        if (q.empty()) return std::nullopt;
-        auto v = q.front();
+        if (q.empty() || !q.front()) {
+            if (!q.empty()) q.pop_front();
+            return std::nullopt;
+        }
+        T v = std::move(*q.front());
         q.pop_front();
         return v;
     }

@@ -22,8 +22,12 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // The options are taken before Qt sees them: Qt keeps some for itself
+    // (--title and --geometry under X11, --style, --platform, ...) and would
+    // silently drop them and their values. Qt gets the program name alone.
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
     return nchi::runBatch(args, std::cout, std::cerr);
 }

@@ -296,3 +296,24 @@ TEST_F(BatchTest, FigureInEveryFormat) {
     EXPECT_NE(svg.find("<svg"), std::string::npos);
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
 }
+
+// The program itself: every option reaches the command, also the ones Qt
+// would take for itself (--title on an X11 desktop, --style anywhere).
+TEST_F(BatchTest, ProgramKeepsOptionsThatQtKnows) {
+    const std::string tvg = saveProject();
+    auto runProgram = [&](const QStringList& args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb;offscreen"));  // xcb first, as on a desktop
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(NCHI_BATCH_PROGRAM), args);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return p.exitCode();
+    };
+    const QString list = QString::fromStdString(path("t.csv"));
+    const QStringList common{QString::fromStdString(tvg), QStringLiteral("--settings"),
+                             QString::fromStdString(path("NCHISET.INI")), QStringLiteral("--list"), list};
+    EXPECT_EQ(runProgram(common + QStringList{QStringLiteral("--title"), QStringLiteral("TITLE-X")}), kBatchOk);
+    EXPECT_EQ(readBytes(path("t.csv")).rfind("TITLE-X\r\n", 0), 0u);
+    EXPECT_EQ(runProgram(common + QStringList{QStringLiteral("--style"), QStringLiteral("fusion")}), kBatchUsage);
+}

@@ -144,7 +144,7 @@ std::string BatchUsageText() {
            "出力:\n"
            "  --figure FILE        Ｎ値分布図 (拡張子 .pdf .svg .png .bmp)\n"
            "  --zoom PCT           図の倍率 (%、既定 100)\n"
-           "  --dpi N              画像の解像度 (既定 150)\n"
+           "  --dpi N              画像の解像度 (1〜600、既定 150)\n"
            "  --sheet FILE         Ｎ値一覧表 (.pdf は全ページを1ファイル、.png はページごとに FILE-1.png, FILE-2.png …)\n"
            "  --list FILE          一覧表のテキストファイル (NCHISET.INI に記憶された出力設定)\n"
            "    --by-stratum | --by-boring   地層別 / 調査孔別\n"
@@ -215,8 +215,8 @@ std::string ParseBatchArgs(const std::vector<std::string>& args, BatchRequest& r
         } else if (arg == "--dpi") {
             std::string v;
             if (!takeValue(v)) return missing;
-            if (!parseInt(v, r.dpi) || r.dpi < 1 || r.dpi > 2400)
-                return "--dpi には 1 から 2400 までの整数を指定してください: " + v;
+            if (!parseInt(v, r.dpi) || r.dpi < 1 || r.dpi > 600)
+                return "--dpi には 1 から 600 までの整数を指定してください: " + v;
         } else if (arg == "--sheet") {
             if (!takeValue(r.sheetPath)) return missing;
             const std::string ext = extensionOf(r.sheetPath);

@@ -110,6 +110,7 @@ TEST_F(BatchTest, UsageErrors) {
         {tvg, "--figure", path("f.jpg")},
         {tvg, "--sheet", path("s.svg")},
         {tvg, "--sheet", path("s.png"), "--dpi", "0"},
+        {tvg, "--figure", path("f.png"), "--dpi", "601"},  // a picture that would not fit in memory
         {tvg, "--figure", path("f.png"), "--zoom", "-5"},
         {tvg, "--sheet", path("s.pdf"), "--paper", "A9"},
         {tvg, "--print"},                          // no printer

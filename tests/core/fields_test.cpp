@@ -46,6 +46,22 @@ TEST(FieldReader, NumbersAreCheckedAndRounded) {
     EXPECT_FALSE(big.readInt(a));
 }
 
+TEST(FieldReader, BlankLinesAndEndOfFileMarkAtTheEnd) {
+    FieldReader in("1\r\n\r\n  \r\n,2\r\n \x1a", "f");
+    float a = 0, b = 0, c = 0;
+    ASSERT_TRUE(in.readSingle(a));
+    ASSERT_FALSE(in.atEnd());
+    ASSERT_TRUE(in.readSingle(b));  // the empty lines are empty fields
+    ASSERT_TRUE(in.readSingle(b));
+    ASSERT_TRUE(in.readSingle(b));
+    EXPECT_EQ(b, 0.0f);
+    ASSERT_TRUE(in.readSingle(c));
+    EXPECT_EQ(c, 2.0f);
+    EXPECT_TRUE(in.atEnd());
+    EXPECT_TRUE(FieldReader(" \r\n\t", "f").atEnd());
+    EXPECT_TRUE(FieldReader("", "f").atEnd());
+}
+
 TEST(FieldReader, UnterminatedQuoteEndsAtTheEnd) {
     FieldReader in("\"abc,def", "f");
     std::string s;

@@ -97,7 +97,8 @@ bool FieldReader::readNumber(double& out) {
 bool FieldReader::readSingle(float& out) {
     double v = 0;
     if (!readNumber(v)) return false;
-    if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max()) return fail(msg::kNotANumber);
+    // beyond single precision (1E+39, or an overflow to infinity): not a single
+    if (!(std::fabs(v) <= std::numeric_limits<float>::max())) return fail(msg::kNotANumber);
     out = static_cast<float>(v);
     return true;
 }

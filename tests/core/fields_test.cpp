@@ -44,6 +44,14 @@ TEST(FieldReader, NumbersAreCheckedAndRounded) {
 
     FieldReader big("70000", "f");
     EXPECT_FALSE(big.readInt(a));
+    // a single cannot hold these: the field is not a number, not an infinity
+    for (const char* text : {"1E+39", "-1e999"}) {
+        FieldReader huge(text, "f");
+        float f = 7;
+        EXPECT_FALSE(huge.readSingle(f)) << text;
+        EXPECT_EQ(f, 7.0f);
+        EXPECT_EQ(huge.status().error.description, msg::kNotANumber);
+    }
 }
 
 TEST(FieldReader, BlankLinesAndEndOfFileMarkAtTheEnd) {

@@ -226,3 +226,25 @@ TEST(BoringLogImport, TruncatedTpjHeaderIsAFailure) {
     LayerTable t;
     EXPECT_EQ(ReadStratumFile(dir.file("t.BOR"), t).kind, ReadKind::Failed);
 }
+
+TEST(BoringLogImport, DepthsBeyondSinglePrecisionAreAFailure) {
+    // a depth a single cannot hold would be written back as a text no reader takes
+    test::TempDir dir;
+    std::string tpj = "TPJ Ge201\r\n";
+    for (int n = 2; n <= 21; ++n) tpj += "x\r\n";
+    tpj += "1e999 layer\r\n-1\r\n-1\r\n1e999 x 10 10 0 0 0 0\r\n";
+    test::writeBytes(dir.file("huge.BOR"), tpj);
+    test::writeBytes(dir.file("huge.GAN"), "GTJ Ge201\r\n2000 1e999 clay\r\n4000 1e999 x 10 0 0 10 0 0\r\n");
+    for (const char* name : {"huge.BOR", "huge.GAN"}) {
+        BoringLog log;
+        log.RowCount = 3;
+        ReadResult r = ReadNValueFile(dir.file(name), log);
+        EXPECT_EQ(r.kind, ReadKind::Failed) << name;
+        EXPECT_EQ(r.status.error.description, msg::kNotANumber) << name;
+        EXPECT_EQ(log.RowCount, 3) << name;
+        LayerTable t;
+        ReadResult layers = ReadStratumFile(dir.file(name), t);
+        EXPECT_EQ(layers.kind, ReadKind::Failed) << name;
+        EXPECT_EQ(layers.status.error.description, msg::kNotANumber) << name;
+    }
+}

@@ -88,7 +88,11 @@ TEST(Numbers, BareNumberTextReadsBackTheSameFloat) {
     EXPECT_EQ(numberText(0.0f), "0");
     EXPECT_EQ(numberText(-0.0f), "0");
     EXPECT_EQ(numberText(1e32f), "1E+32");
-    for (float v : {2.15f, 0.1f, 1234567.0f, 3.3333333f, 1e-7f})
+    // ordinary magnitudes are plain decimals, never "1E+05"
+    EXPECT_EQ(numberText(100000.0f), "100000");
+    EXPECT_EQ(numberText(-1000000.0f), "-1000000");
+    EXPECT_EQ(numberText(0.0001f), "0.0001");
+    for (float v : {2.15f, 0.1f, 1234567.0f, 3.3333333f, 1e-7f, 100000.0f, 0.0001f, 12345678.0f, 1e14f})
         EXPECT_EQ(static_cast<float>(leadingNumber(numberText(v))), v) << numberText(v);
 }
 

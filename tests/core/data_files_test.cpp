@@ -92,6 +92,11 @@ TEST(NValueFile, FailuresNameTheFileAndKeepRowCount) {
     }
     BoringLog log;
     EXPECT_EQ(ReadNValueFile(dir.file("none.nch"), log).kind, ReadKind::Failed);
+    // an empty file has no first line to recognise
+    test::writeBytes(dir.file("empty.nch"), "");
+    ReadResult empty = ReadNValueFile(dir.file("empty.nch"), log);
+    EXPECT_EQ(empty.kind, ReadKind::Failed);
+    EXPECT_EQ(empty.status.error.description, msg::kEndedEarly);
 }
 
 TEST(NValueFile, UnknownFirstLineReadsNothing) {
@@ -149,6 +154,10 @@ TEST(StratumFile, ShortEmptyAndUnknownFiles) {
 
     t.LayerName[7] = "keep";
     EXPECT_EQ(ReadStratumFile(dir.file("noext"), t).kind, ReadKind::Unrecognised);
+    EXPECT_EQ(t.LayerName[7], "keep");
+
+    test::writeBytes(dir.file("empty.bor"), "");
+    EXPECT_EQ(ReadStratumFile(dir.file("empty.bor"), t).status.error.description, msg::kEndedEarly);
     EXPECT_EQ(t.LayerName[7], "keep");
 
     EXPECT_EQ(ReadStratumFile(dir.file("odd.clm"), t).status.error.description, msg::kEndedEarly);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "core/fileio.h"
 #include "core/text.h"
@@ -119,6 +121,18 @@ TEST(Files, WriteReplacesAtomicallyAndReportsFailures) {
     Status bad = readTextFile(dir.file("bad.txt"), back);
     EXPECT_FALSE(bad);
     EXPECT_EQ(bad.error.description, msg::kBadEncoding);
+
+    // a file the user may not write to is left alone (the superuser may write anything)
+    if (::geteuid() != 0) {
+        const std::string locked = dir.file("locked.txt");
+        ASSERT_TRUE(writeTextFile(locked, "old\r\n"));
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+        Status ro = writeTextFile(locked, "new\r\n");
+        EXPECT_FALSE(ro);
+        EXPECT_EQ(ro.error.path, locked);
+        EXPECT_EQ(test::readBytes(locked), "old\r\n");
+        std::filesystem::remove(locked);
+    }
 
     // no temporary files are left behind
     int count = 0;

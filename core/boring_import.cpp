@@ -1,5 +1,7 @@
 #include "core/boring_import.h"
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "core/nvalue_file.h"
@@ -15,7 +17,14 @@ class Fields {
 public:
     explicit Fields(std::string_view line) : f_(splitText(line, ' ')) {}
     std::string text(size_t n) const { return n < f_.size() ? f_[n] : std::string(); }
-    float number(size_t n) const { return static_cast<float>(leadingNumber(text(n))); }
+    // The number at the start of field n; false when it is beyond single
+    // precision (such a file cannot be read).
+    bool number(size_t n, float& out) const {
+        const double v = leadingNumber(text(n));
+        if (!(std::fabs(v) <= std::numeric_limits<float>::max())) return false;
+        out = static_cast<float>(v);
+        return true;
+    }
     int count(size_t n) const {
         long v = roundToInt(leadingNumber(text(n)), 0, 32767);  // negative becomes 0
         return static_cast<int>(v);
@@ -55,7 +64,7 @@ Status readTpjNValues(const std::vector<std::string>& lines, const std::string& 
     if (!need(14)) return Status::failure(path, msg::kEndedEarly);
     log.Tester = Fields(line(14)).text(3);
     if (!need(15)) return Status::failure(path, msg::kEndedEarly);
-    log.GroundHeight = Fields(line(15)).number(0);
+    if (!Fields(line(15)).number(0, log.GroundHeight)) return Status::failure(path, msg::kNotANumber);
     if (!need(21)) return Status::failure(path, msg::kEndedEarly);
 
     const int maxData = log.maxData();
@@ -75,13 +84,15 @@ Status readTpjNValues(const std::vector<std::string>& lines, const std::string& 
             blows[k] = f.count(2 * k + 2);
             pen[k] = f.count(2 * k + 3);
         }
-        setRow(log, ++rows, f.number(0), blows, pen);
+        float depth = 0;
+        if (!f.number(0, depth)) return Status::failure(path, msg::kNotANumber);
+        setRow(log, ++rows, depth, blows, pen);
     }
     log.RowCount = rows;
     return Status::success();
 }
 
-Status readGtjNValues(const std::vector<std::string>& lines, BoringLog& log) {
+Status readGtjNValues(const std::vector<std::string>& lines, const std::string& path, BoringLog& log) {
     const int maxData = log.maxData();
     int rows = 0;
     for (size_t i = 1; i < lines.size() && rows < maxData; ++i) {
@@ -97,14 +108,16 @@ Status readGtjNValues(const std::vector<std::string>& lines, BoringLog& log) {
         } else if (kind == "1012") {
             log.Tester = f.text(4);
         } else if (kind == "1013") {
-            log.GroundHeight = f.number(1);
+            if (!f.number(1, log.GroundHeight)) return Status::failure(path, msg::kNotANumber);
         } else if (kind == "4000") {
             int blows[3], pen[3];
             for (size_t k = 0; k < 3; ++k) {
                 pen[k] = f.count(k + 3);
                 blows[k] = f.count(k + 6);
             }
-            setRow(log, ++rows, f.number(1), blows, pen);
+            float depth = 0;
+            if (!f.number(1, depth)) return Status::failure(path, msg::kNotANumber);
+            setRow(log, ++rows, depth, blows, pen);
         }
     }
     log.RowCount = rows;
@@ -126,7 +139,7 @@ Status ReadBoringLogNValues(std::string_view text, const std::string& path, Bori
         case BoringLogLayout::Tpj:
             return readTpjNValues(lines, path, log);
         case BoringLogLayout::Gtj:
-            return readGtjNValues(lines, log);
+            return readGtjNValues(lines, path, log);
         case BoringLogLayout::None:
             break;
     }
@@ -140,23 +153,25 @@ Status ReadBoringLogLayers(std::string_view text, const std::string& path, Layer
     size_t layer = 0;
     auto add = [&](const std::string& line, size_t nameField) {
         Fields f(line);
-        table.LayerBottom[layer] = f.number(nameField - 1);
+        if (!f.number(nameField - 1, table.LayerBottom[layer])) return false;
         table.LayerName[layer] = f.text(nameField);
         ++layer;
+        return true;
     };
+    const Status notANumber = Status::failure(path, msg::kNotANumber);
     if (layout == BoringLogLayout::Gtj) {
         for (size_t i = 1; i < lines.size() && layer < kLayerRows; ++i)
-            if (startsWith(lines[i], "2000")) add(lines[i], 2);
+            if (startsWith(lines[i], "2000") && !add(lines[i], 2)) return notANumber;
     } else if (layout == BoringLogLayout::Tpj) {
         if (lines.size() < 22) return Status::failure(path, msg::kEndedEarly);
-        add(lines[21], 1);
+        if (!add(lines[21], 1)) return notANumber;
         size_t i = 22;
         while (i < lines.size() && layer < kLayerRows) {
             while (i < lines.size() && !startsWith(lines[i], "-1")) ++i;
             if (++i >= lines.size()) break;  // the line after the "-1" line
             const std::string& next = lines[i];
             if (startsWith(next, "-1") || startsWith(next, "9999")) break;
-            add(next, 1);
+            if (!add(next, 1)) return notANumber;
             ++i;
         }
     }

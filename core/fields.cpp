@@ -12,15 +12,17 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 }  // namespace
 
-FieldReader::FieldReader(std::string_view text, std::string path) : text_(text), path_(std::move(path)) {}
-
-bool FieldReader::atEnd() const {
-    for (size_t i = pos_; i < text_.size(); ++i) {
-        char c = text_[i];
-        if (!isBlank(c) && !isLineEnd(c) && c != '\x1a') return false;
+FieldReader::FieldReader(std::string_view text, std::string path) : text_(text), path_(std::move(path)) {
+    // found once, so that a long run of blank lines costs one pass, not one per field
+    contentEnd_ = text_.size();
+    while (contentEnd_ > 0) {
+        const char c = text_[contentEnd_ - 1];
+        if (!isBlank(c) && !isLineEnd(c) && c != '\x1a') break;
+        --contentEnd_;
     }
-    return true;
 }
+
+bool FieldReader::atEnd() const { return pos_ >= contentEnd_; }
 
 bool FieldReader::fail(const char* description) {
     if (status_.ok) status_ = Status::failure(path_, description);
@@ -95,7 +97,8 @@ bool FieldReader::readNumber(double& out) {
 bool FieldReader::readSingle(float& out) {
     double v = 0;
     if (!readNumber(v)) return false;
-    if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max()) return fail(msg::kNotANumber);
+    // beyond single precision (1E+39, or an overflow to infinity): not a single
+    if (!(std::fabs(v) <= std::numeric_limits<float>::max())) return fail(msg::kNotANumber);
     out = static_cast<float>(v);
     return true;
 }

@@ -44,6 +44,7 @@ private:
     std::string_view text_;
     std::string path_;
     size_t pos_ = 0;
+    size_t contentEnd_ = 0;  // just after the last character that is not a blank or line end
     Status status_;
 };
 

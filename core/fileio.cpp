@@ -50,6 +50,9 @@ Status readTextFile(const std::string& path, std::string& utf8) {
 }
 
 Status writeBytesFile(const std::string& path, std::string_view bytes) {
+    // a file the user may not write to is not replaced behind its back
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
+        return Status::failure(path, msg::kCannotCreate);
     std::string folder = folderOf(path);
     std::string tmp;
     int fd = -1;

@@ -17,6 +17,8 @@ ReadResult ReadNValueFile(const std::string& path, BoringLog& log) {
     Status st = readTextFile(path, text);
     if (!st) return {ReadKind::Failed, st};
 
+    // without even a first line there is nothing to recognise
+    if (text.empty()) return {ReadKind::Failed, Status::failure(path, msg::kEndedEarly)};
     FieldReader in(text, path);
     std::string head = in.readLine();
     if (head != "SPT001") {

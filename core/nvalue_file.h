@@ -51,7 +51,8 @@ struct ReadResult {
 // "GTJ Ge201", "GTJ Ge201 2002"). Rows beyond log.maxData() are not read.
 // On success NDataDirty is 0. After a failure the header fields read so far
 // hold their new values while RowCount and NDataDirty keep their old ones.
-// An unrecognised first line leaves the log untouched.
+// An unrecognised first line leaves the log untouched; an empty file (no
+// first line at all) is a failure.
 ReadResult ReadNValueFile(const std::string& path, BoringLog& log);
 
 // Fills the sums of every row and sets RowCount: the data end before the

@@ -83,10 +83,10 @@ Status ReadSettingsFile(const std::string& path, NchiProject& p) {
             static const char* kVersions[] = {"TVG001", "TVG002", "TVG003", "TVG004", "TVG005"};
             for (int v = 0; v < 5; ++v)
                 if (head == kVersions[v]) version = v + 1;
-        } else if (text.empty()) {
-            version = 0;  // an empty file holds nothing we know
+            if (version > 0 && !readBody(in, version, p)) st = in.status();
+        } else {
+            st = in.status();  // an empty file has not even a first field
         }
-        if (version > 0 && !readBody(in, version, p)) st = in.status();
         clampChoices(p);
     }
     p.ProjectDirty = 0;

@@ -18,6 +18,7 @@ ReadResult ReadStratumFile(const std::string& path, LayerTable& table) {
     if (!st) return {ReadKind::Failed, st};
 
     if (!HasClmExtension(path)) {
+        if (text.empty()) return {ReadKind::Failed, Status::failure(path, msg::kEndedEarly)};
         if (boringLogLayoutOf(firstLine(text)) == BoringLogLayout::None) return {ReadKind::Unrecognised, {}};
         table.clear();
         Status s = ReadBoringLogLayers(text, path, table);

@@ -29,7 +29,8 @@ bool HasClmExtension(const std::string& path);
 
 // Reads a stratum classification file, or the layers of a boring log (judged
 // by the first line when the extension is not CLM). An unrecognised file
-// leaves the table untouched; a failure leaves it partly filled.
+// leaves the table untouched (an empty one is a failure, unless it is a
+// .CLM file); a failure leaves it partly filled.
 ReadResult ReadStratumFile(const std::string& path, LayerTable& table);
 
 // Writes all 20 rows.

@@ -301,7 +301,12 @@ std::string formatDecimals(float value, int decimals) {
 std::string numberText(float value) {
     if (value == 0.0f) return "0";
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    // plain decimals for ordinary magnitudes (100000, 0.0001), the exponent
+    // form only for very large or very small values
+    const float magnitude = std::fabs(value);
+    const bool plain = magnitude >= 1e-5f && magnitude < 1e15f;
+    auto res = plain ? std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed)
+                     : std::to_chars(buf, buf + sizeof buf, value);
     std::string s(buf, static_cast<size_t>(res.ptr - buf));
     for (char& c : s)
         if (c == 'e') c = 'E';

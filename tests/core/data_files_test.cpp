@@ -92,6 +92,11 @@ TEST(NValueFile, FailuresNameTheFileAndKeepRowCount) {
     }
     BoringLog log;
     EXPECT_EQ(ReadNValueFile(dir.file("none.nch"), log).kind, ReadKind::Failed);
+    // an empty file has no first line to recognise
+    test::writeBytes(dir.file("empty.nch"), "");
+    ReadResult empty = ReadNValueFile(dir.file("empty.nch"), log);
+    EXPECT_EQ(empty.kind, ReadKind::Failed);
+    EXPECT_EQ(empty.status.error.description, msg::kEndedEarly);
 }
 
 TEST(NValueFile, UnknownFirstLineReadsNothing) {
@@ -149,6 +154,10 @@ TEST(StratumFile, ShortEmptyAndUnknownFiles) {
 
     t.LayerName[7] = "keep";
     EXPECT_EQ(ReadStratumFile(dir.file("noext"), t).kind, ReadKind::Unrecognised);
+    EXPECT_EQ(t.LayerName[7], "keep");
+
+    test::writeBytes(dir.file("empty.bor"), "");
+    EXPECT_EQ(ReadStratumFile(dir.file("empty.bor"), t).status.error.description, msg::kEndedEarly);
     EXPECT_EQ(t.LayerName[7], "keep");
 
     EXPECT_EQ(ReadStratumFile(dir.file("odd.clm"), t).status.error.description, msg::kEndedEarly);
@@ -225,4 +234,26 @@ TEST(BoringLogImport, TruncatedTpjHeaderIsAFailure) {
     EXPECT_EQ(log.RowCount, 4);
     LayerTable t;
     EXPECT_EQ(ReadStratumFile(dir.file("t.BOR"), t).kind, ReadKind::Failed);
+}
+
+TEST(BoringLogImport, DepthsBeyondSinglePrecisionAreAFailure) {
+    // a depth a single cannot hold would be written back as a text no reader takes
+    test::TempDir dir;
+    std::string tpj = "TPJ Ge201\r\n";
+    for (int n = 2; n <= 21; ++n) tpj += "x\r\n";
+    tpj += "1e999 layer\r\n-1\r\n-1\r\n1e999 x 10 10 0 0 0 0\r\n";
+    test::writeBytes(dir.file("huge.BOR"), tpj);
+    test::writeBytes(dir.file("huge.GAN"), "GTJ Ge201\r\n2000 1e999 clay\r\n4000 1e999 x 10 0 0 10 0 0\r\n");
+    for (const char* name : {"huge.BOR", "huge.GAN"}) {
+        BoringLog log;
+        log.RowCount = 3;
+        ReadResult r = ReadNValueFile(dir.file(name), log);
+        EXPECT_EQ(r.kind, ReadKind::Failed) << name;
+        EXPECT_EQ(r.status.error.description, msg::kNotANumber) << name;
+        EXPECT_EQ(log.RowCount, 3) << name;
+        LayerTable t;
+        ReadResult layers = ReadStratumFile(dir.file(name), t);
+        EXPECT_EQ(layers.kind, ReadKind::Failed) << name;
+        EXPECT_EQ(layers.status.error.description, msg::kNotANumber) << name;
+    }
 }

@@ -44,6 +44,30 @@ TEST(FieldReader, NumbersAreCheckedAndRounded) {
 
     FieldReader big("70000", "f");
     EXPECT_FALSE(big.readInt(a));
+    // a single cannot hold these: the field is not a number, not an infinity
+    for (const char* text : {"1E+39", "-1e999"}) {
+        FieldReader huge(text, "f");
+        float f = 7;
+        EXPECT_FALSE(huge.readSingle(f)) << text;
+        EXPECT_EQ(f, 7.0f);
+        EXPECT_EQ(huge.status().error.description, msg::kNotANumber);
+    }
+}
+
+TEST(FieldReader, BlankLinesAndEndOfFileMarkAtTheEnd) {
+    FieldReader in("1\r\n\r\n  \r\n,2\r\n \x1a", "f");
+    float a = 0, b = 0, c = 0;
+    ASSERT_TRUE(in.readSingle(a));
+    ASSERT_FALSE(in.atEnd());
+    ASSERT_TRUE(in.readSingle(b));  // the empty lines are empty fields
+    ASSERT_TRUE(in.readSingle(b));
+    ASSERT_TRUE(in.readSingle(b));
+    EXPECT_EQ(b, 0.0f);
+    ASSERT_TRUE(in.readSingle(c));
+    EXPECT_EQ(c, 2.0f);
+    EXPECT_TRUE(in.atEnd());
+    EXPECT_TRUE(FieldReader(" \r\n\t", "f").atEnd());
+    EXPECT_TRUE(FieldReader("", "f").atEnd());
 }
 
 TEST(FieldReader, UnterminatedQuoteEndsAtTheEnd) {

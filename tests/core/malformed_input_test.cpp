@@ -68,3 +68,18 @@ TEST(MalformedInput, ReadersNeverCrash) {
         (void)RunStatistics(p, 30);
     }
 }
+
+TEST(MalformedInput, MillionsOfBlankLinesAreReadInOnePass) {
+    // every field used to look ahead through all the remaining blank lines,
+    // which made such a file take minutes
+    test::TempDir dir;
+    std::string text = "SPT001\r\n\"t\"\r\n\"p\",0\r\n\"\",\"\"\r\n\"\",50\r\n\"\"\r\n"
+                       "\"r\",\"e\",\"s\",\"e\",\"r\",\"v\",\"e\"\r\n";
+    text += std::string(8u << 20, '\n');
+    text += "7\r\n";
+    test::writeBytes(dir.file("blank.nch"), text);
+    BoringLog log;
+    ReadResult r = ReadNValueFile(dir.file("blank.nch"), log);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(log.RowCount, log.maxData());  // the blank lines are rows of empty fields
+}

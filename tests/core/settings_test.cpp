@@ -155,6 +155,12 @@ TEST(SettingsFile, FailuresAndUnknownFiles) {
     EXPECT_EQ(p.FigName, "title");  // read before the failure
     EXPECT_EQ(p.FigNamePos, 1);
 
+    // an empty file has not even its first field
+    test::writeBytes(dir.file("empty.tvg"), "");
+    Status empty = ReadSettingsFile(dir.file("empty.tvg"), p);
+    EXPECT_FALSE(empty);
+    EXPECT_EQ(empty.error.description, msg::kEndedEarly);
+
     test::writeBytes(dir.file("other.tvg"), "SPT001\r\n\"x\"\r\n");
     NchiProject q;
     EXPECT_TRUE(ReadSettingsFile(dir.file("other.tvg"), q));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "core/fileio.h"
 #include "core/text.h"
@@ -88,7 +90,11 @@ TEST(Numbers, BareNumberTextReadsBackTheSameFloat) {
     EXPECT_EQ(numberText(0.0f), "0");
     EXPECT_EQ(numberText(-0.0f), "0");
     EXPECT_EQ(numberText(1e32f), "1E+32");
-    for (float v : {2.15f, 0.1f, 1234567.0f, 3.3333333f, 1e-7f})
+    // ordinary magnitudes are plain decimals, never "1E+05"
+    EXPECT_EQ(numberText(100000.0f), "100000");
+    EXPECT_EQ(numberText(-1000000.0f), "-1000000");
+    EXPECT_EQ(numberText(0.0001f), "0.0001");
+    for (float v : {2.15f, 0.1f, 1234567.0f, 3.3333333f, 1e-7f, 100000.0f, 0.0001f, 12345678.0f, 1e14f})
         EXPECT_EQ(static_cast<float>(leadingNumber(numberText(v))), v) << numberText(v);
 }
 
@@ -115,6 +121,18 @@ TEST(Files, WriteReplacesAtomicallyAndReportsFailures) {
     Status bad = readTextFile(dir.file("bad.txt"), back);
     EXPECT_FALSE(bad);
     EXPECT_EQ(bad.error.description, msg::kBadEncoding);
+
+    // a file the user may not write to is left alone (the superuser may write anything)
+    if (::geteuid() != 0) {
+        const std::string locked = dir.file("locked.txt");
+        ASSERT_TRUE(writeTextFile(locked, "old\r\n"));
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+        Status ro = writeTextFile(locked, "new\r\n");
+        EXPECT_FALSE(ro);
+        EXPECT_EQ(ro.error.path, locked);
+        EXPECT_EQ(test::readBytes(locked), "old\r\n");
+        std::filesystem::remove(locked);
+    }
 
     // no temporary files are left behind
     int count = 0;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 
@@ -53,7 +54,16 @@ Status writeBytesFile(const std::string& path, std::string_view bytes) {
     // a file the user may not write to is not replaced behind its back
     if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
         return Status::failure(path, msg::kCannotCreate);
-    std::string folder = folderOf(path);
+    // writing through a link replaces the file it points to, not the link
+    std::string target = path;
+    struct stat lst {};
+    if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
+    std::string folder = folderOf(target);
     std::string tmp;
     int fd = -1;
     std::random_device rd;
@@ -80,12 +90,12 @@ Status writeBytesFile(const std::string& path, std::string_view bytes) {
     }
     // keep the permissions of a file we replace
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+    if (::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
         ::unlink(tmp.c_str());
         return Status::failure(path, msg::kCannotWrite);
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
         ::unlink(tmp.c_str());
         return Status::failure(path, msg::kCannotCreate);
     }

@@ -146,3 +146,12 @@ TEST(Files, SplitLinesHandlesEveryLineEnd) {
     EXPECT_TRUE(splitLines("").empty());
     EXPECT_EQ(firstLine("SPT001\r\nx"), "SPT001");
 }
+
+TEST(Files, WritingThroughALinkKeepsTheLink) {
+    test::TempDir dir;
+    ASSERT_TRUE(writeTextFile(dir.file("real.txt"), "old"));
+    std::filesystem::create_symlink(dir.file("real.txt"), dir.file("link.txt"));
+    ASSERT_TRUE(writeTextFile(dir.file("link.txt"), "new"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.txt")));
+    EXPECT_EQ(test::readBytes(dir.file("real.txt")), "new");
+}

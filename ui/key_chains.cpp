@@ -100,7 +100,11 @@ bool KeyChains::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         auto fit = focus_.find(watched);
         auto* fe = static_cast<QFocusEvent*>(event);
-        if (fit != focus_.end() && fe->reason() != Qt::PopupFocusReason) {
+        // Coming back from another window or from a drop-down list is no
+        // move between fields: the box keeps its caret and selection.
+        const bool move =
+            fe->reason() != Qt::PopupFocusReason && fe->reason() != Qt::ActiveWindowFocusReason;
+        if (fit != focus_.end() && move) {
             if (QLineEdit* le = editOf(watched)) {
                 const OnFocus how = fit->second;
                 applyFocus(le, how);

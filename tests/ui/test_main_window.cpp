@@ -350,6 +350,12 @@ void TestMainWindow::keyboardChains() {
     QApplication::processEvents();
     QVERIFY(!box->hasSelectedText());
     QCOMPARE(box->cursorPosition(), 1);
+    // but the box that takes the focus when the window first shows selects
+    QLineEdit* other = s.c().TxbPitch[0];
+    QFocusEvent first(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(other, &first);
+    QApplication::processEvents();
+    QCOMPARE(other->selectedText(), other->text());
 }
 
 void TestMainWindow::stratumNamesFromStratumFiles() {

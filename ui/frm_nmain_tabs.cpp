@@ -267,6 +267,8 @@ QWidget* FrmNmain::buildStrataTab() {
     c_.LblFrmName = new QLabel;
     c_.LblFrmName->setObjectName(QStringLiteral("LblFrmName"));
     c_.LblFrmName->setStyleSheet(QStringLiteral("QLabel { color: #d00000; font-weight: bold; }"));
+    // a long stratum name wraps instead of widening the window
+    c_.LblFrmName->setWordWrap(true);
     ov->addWidget(c_.LblFrmName);
 
     auto* pit = new QGroupBox(QStringLiteral("ヒストグラムのＮ値分割幅"));
@@ -451,6 +453,7 @@ void FrmNmain::FillStratumRows() {
         const size_t k = static_cast<size_t>(10 * p().StratumPage + r);
         c_.LblFrmNo[r]->setText(qs(labels[k]));
         setComboText(c_.CmbFrmName[r], qs(p().Strata[k].Name));
+        c_.CmbFrmName[r]->lineEdit()->setCursorPosition(0);  // a long name shows its start
     }
     filling_ = f;
 }

@@ -290,6 +290,12 @@ void TestProjectCommands::helpAndVersionWindows() {
     QCOMPARE(FrmHelp::UsageText(folder),
              QStringLiteral("NchiReadme.txtファイルがありません。\n"
                             "Tavelo.exeと同じフォルダにNchiRreadme.txtファイルをコピーしてください。"));
+    // a read-only installation keeps its settings elsewhere: the usage text
+    // beside the program is found all the same
+    const std::string beside = QCoreApplication::applicationDirPath().toStdString() + "/NchiReadme.txt";
+    QVERIFY(writeTextFile(beside, "beside\r\n"));
+    QCOMPARE(FrmHelp::UsageText(folder), QStringLiteral("beside\n"));
+    QFile::remove(QString::fromStdString(beside));
     QVERIFY(writeTextFile(folder + "NchiReadme.txt", "使い方\r\n\r\n"));
     QCOMPARE(FrmHelp::UsageText(folder), QStringLiteral("使い方\n\n"));
     FrmHelp help(folder);

@@ -413,13 +413,16 @@ void TestMainWindow::stratumNamesFromStratumFiles() {
     QTest::keyClick(s.c().CmbFrmName[6], Qt::Key_Down);
     QCOMPARE(s.p().Strata[6].Name, std::string("砂質土"));
 
-    // a long name shows its start and does not widen the window
+    // a long name shows its start; neither it nor a long owner caption
+    // widens the window
     std::string longName;
     for (int i = 0; i < 100; ++i) longName += "砂";
     s.p().Strata[0].Name = "礫" + longName;
     s.p().CurStratumRow = 0;
     s.window->FillStratumRows();
     s.window->FillStratumOptions();
+    s.p().OwnerCaption = longName;
+    s.window->ShowOwnerCaption();
     QCOMPARE(s.c().CmbFrmName[0]->lineEdit()->cursorPosition(), 0);
     QTest::qWait(20);  // the layouts settle level by level
     QVERIFY2(s.window->minimumSizeHint().width() <= 1000,

@@ -155,8 +155,12 @@ bool ShutDown(AppState& st, FrmNmain& w, Chooser& ch) {
                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Cancel) return false;
         if (answer == QMessageBox::Yes) {
-            if (p.ProjectPath.empty()) {
-                const auto chosen = ch.saveFile(&w, qs(kShutDownSaveFilter), QString());
+            // A project read from a file that is no settings file (an N-value
+            // data file opened by mistake, say) asks for a name like Save
+            // does, instead of writing the settings over that file.
+            if (p.ProjectPath.empty() || !HasSettingsExtension(p.ProjectPath)) {
+                const auto chosen =
+                    ch.saveFile(&w, qs(kShutDownSaveFilter), qs(SuggestedSaveName(p.ProjectPath)));
                 if (!chosen) return false;
                 p.ProjectPath = ss(*chosen);
                 p.ProjectTitle = p.ProjectPath;

@@ -1,6 +1,7 @@
 #include "ui/chooser.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -49,11 +50,16 @@ std::optional<QString> DialogChooser::saveFile(QWidget* parent, const QString& f
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);  // the folder itself must exist
     prepare(dlg, filter);
-    const QString start = suggested.isEmpty() ? lastPath_ : suggested;
-    if (!start.isEmpty()) {
-        QFileInfo info(start);
+    // Without a suggested name the dialog starts in the folder of the last
+    // file, with an empty name: the last file may be a data file that a
+    // settings file must not replace.
+    if (!suggested.isEmpty()) {
+        QFileInfo info(suggested);
         if (info.dir().exists()) dlg.setDirectory(info.dir());
         dlg.selectFile(info.fileName());
+    } else if (!lastPath_.isEmpty()) {
+        const QDir dir = QFileInfo(lastPath_).dir();
+        if (dir.exists()) dlg.setDirectory(dir);
     }
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
     lastPath_ = dlg.selectedFiles().first();

@@ -82,7 +82,7 @@ frmAbout::frmAbout(Chooser& chooser, QWidget* parent)
         chooser_.message(this, QMessageBox::NoIcon, qs(kAppTitle),
                          QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません"), QMessageBox::Ok);
     });
-    setFixedSize(sizeHint().expandedTo(QSize(420, 200)));
+    setFixedSize(sizeHint().expandedTo(QSize(420, 0)));
 }
 
 }  // namespace nchi

@@ -14,7 +14,13 @@
 namespace nchi {
 
 QString FrmHelp::UsageText(const std::string& programDir) {
-    const std::string path = programDir + "NchiReadme.txt";
+    std::string path = programDir + "NchiReadme.txt";
+    if (!fileExists(path)) {
+        // An installation whose folder cannot be written keeps its settings
+        // in the user's folder; the usage text stays beside the program.
+        const std::string beside = ss(QCoreApplication::applicationDirPath()) + "/NchiReadme.txt";
+        if (fileExists(beside)) path = beside;
+    }
     std::string text;
     if (fileExists(path) && readTextFile(path, text)) {
         QString out;

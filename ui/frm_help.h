@@ -14,8 +14,9 @@ class FrmHelp : public QWidget {
 public:
     FrmHelp(const std::string& programDir, QWidget* parent = nullptr);
 
-    // The text shown for the usage file of a folder (the hint when the file
-    // is missing); lines end with "\n".
+    // The text shown for the usage file of the program's folder, or of the
+    // executable's folder when the program's folder has none (the hint when
+    // both lack it); lines end with "\n".
     static QString UsageText(const std::string& programDir);
 
     QPlainTextEdit* TxbHelpStr = nullptr;

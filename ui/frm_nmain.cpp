@@ -86,6 +86,8 @@ FrmNmain::FrmNmain(AppState& state, Chooser& chooser, QWidget* parent)
     c_.User0 = new QLabel(central);
     c_.User0->setObjectName(QStringLiteral("User0"));
     c_.User0->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // a long owner caption is cut at the left rather than widening the window
+    c_.User0->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     v->addWidget(c_.User0);
     setCentralWidget(central);
 

@@ -51,6 +51,34 @@ QLabel* buddyLabel(const char* text, QWidget* buddy) {
     return l;
 }
 
+// The number of decimals a box gives: the number at the start of its text
+// rounded to a whole number; a value outside 0..5 is clamped and the box
+// shows the clamped value at once.
+int boxDecimals(QLineEdit* box) {
+    long v = roundToInt(BoxValue(box->text()), -1000000, 1000000);
+    if (v < 0 || v > 5) {
+        v = v < 0 ? 0 : 5;
+        box->setText(QString::number(v));
+    }
+    return static_cast<int>(v);
+}
+
+// Sets the text of an editable combo box so that its list position matches
+// the text (none when the text is not in the list): plain Up and Down then
+// step on from the item shown.
+void setComboText(QComboBox* box, const QString& text) {
+    box->setCurrentIndex(box->findText(text));
+    box->setEditText(text);
+}
+
+// An editable combo box that keeps what is typed: no completion from its
+// list.
+void plainEditable(QComboBox* box) {
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+}
+
 void setRgb(QLabel* swatch, int32_t bgr) {
     const QColor c(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
     swatch->setStyleSheet(QStringLiteral("QLabel { background-color: %1; border: 1px solid #808080; }")
@@ -210,8 +238,7 @@ QWidget* FrmNmain::buildStrataTab() {
         rowGroup->addButton(c_.OptFrmSel[r], r);
         c_.CmbFrmName[r] = new QComboBox;
         c_.CmbFrmName[r]->setObjectName(QStringLiteral("CmbFrmName_%1").arg(r));
-        c_.CmbFrmName[r]->setEditable(true);
-        c_.CmbFrmName[r]->setInsertPolicy(QComboBox::NoInsert);
+        plainEditable(c_.CmbFrmName[r]);
         c_.CmbFrmName[r]->setMaxVisibleItems(16);
         c_.LblFrmNo[r] = buddyLabel("", c_.CmbFrmName[r]);
         c_.LblFrmNo[r]->setObjectName(QStringLiteral("LblFrmNo_%1").arg(r));
@@ -240,6 +267,8 @@ QWidget* FrmNmain::buildStrataTab() {
     c_.LblFrmName = new QLabel;
     c_.LblFrmName->setObjectName(QStringLiteral("LblFrmName"));
     c_.LblFrmName->setStyleSheet(QStringLiteral("QLabel { color: #d00000; font-weight: bold; }"));
+    // a long stratum name wraps instead of widening the window
+    c_.LblFrmName->setWordWrap(true);
     ov->addWidget(c_.LblFrmName);
 
     auto* pit = new QGroupBox(QStringLiteral("ヒストグラムのＮ値分割幅"));
@@ -249,8 +278,7 @@ QWidget* FrmNmain::buildStrataTab() {
     c_.TxbHisMax = numberBox(QStringLiteral("TxbHisMax"), Qt::AlignRight);
     c_.CmbFreePit = new QComboBox;
     c_.CmbFreePit->setObjectName(QStringLiteral("CmbFreePit"));
-    c_.CmbFreePit->setEditable(true);
-    c_.CmbFreePit->setInsertPolicy(QComboBox::NoInsert);
+    plainEditable(c_.CmbFreePit);
     c_.CmbFreePit->setMinimumContentsLength(24);
     c_.CmbFreePit->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     pg->addWidget(c_.OptHgmPit[0], 0, 0);
@@ -424,7 +452,8 @@ void FrmNmain::FillStratumRows() {
     for (int r = 0; r < 10; ++r) {
         const size_t k = static_cast<size_t>(10 * p().StratumPage + r);
         c_.LblFrmNo[r]->setText(qs(labels[k]));
-        c_.CmbFrmName[r]->setEditText(qs(p().Strata[k].Name));
+        setComboText(c_.CmbFrmName[r], qs(p().Strata[k].Name));
+        c_.CmbFrmName[r]->lineEdit()->setCursorPosition(0);  // a long name shows its start
     }
     filling_ = f;
 }
@@ -441,7 +470,7 @@ void FrmNmain::FillStratumOptions() {
     s.ClassWidth = static_cast<float>(BoxValue(c_.TxbHisWid->text()));
     c_.TxbHisMax->setText(Shown(s.ClassMax, "0"));
     s.ClassMax = static_cast<float>(BoxValue(c_.TxbHisMax->text()));
-    c_.CmbFreePit->setEditText(qs(s.FreePitch));
+    setComboText(c_.CmbFreePit, qs(s.FreePitch));
     setPitchEnabling();
     c_.OptBarWid[s.BarWidthMode == 1 ? 1 : 0]->setChecked(true);
     c_.ChkRDCSc[0]->setChecked(s.RelDensityScale != 0);
@@ -460,7 +489,7 @@ void FrmNmain::FillPresetList() {
     c_.CmbFreePit->clear();
     for (const std::string& preset : st_.presets)
         if (!preset.empty()) c_.CmbFreePit->addItem(qs(preset));
-    c_.CmbFreePit->setEditText(text);
+    setComboText(c_.CmbFreePit, text);
     filling_ = f;
 }
 
@@ -597,17 +626,11 @@ void FrmNmain::connectHeaderTab() {
         c_.TxbHdSz[i]->installEventFilter(this);
     }
     auto decimals = [this](QLineEdit* box, int AppSettings::*field) {
-        connect(box, &QLineEdit::textChanged, this, [this, box, field](const QString& t) {
+        connect(box, &QLineEdit::textChanged, this, [this, box, field](const QString&) {
             if (filling_) return;
-            long v = roundToInt(BoxValue(t), -1000000, 1000000);
-            if (v < 0 || v > 5) {
-                v = v < 0 ? 0 : 5;
-                const bool f = filling_;
-                filling_ = true;
-                box->setText(QString::number(v));
-                filling_ = f;
-            }
-            st_.settings.*field = static_cast<int>(v);
+            filling_ = true;
+            st_.settings.*field = boxDecimals(box);
+            filling_ = false;
         });
         box->installEventFilter(this);
     };
@@ -649,8 +672,11 @@ void FrmNmain::FillHeaderFooter() {
     p().FooterVtune = static_cast<float>(BoxValue(c_.TxbVctl[1]->text()));
     p().HeaderSize = static_cast<float>(BoxValue(c_.TxbHdSz[0]->text()));
     p().FooterSize = static_cast<float>(BoxValue(c_.TxbHdSz[1]->text()));
+    // the decimals are taken back as shown, clamped to 0..5
     c_.TxbFketa->setText(QString::number(st_.settings.FigDcml));
+    st_.settings.FigDcml = boxDecimals(c_.TxbFketa);
     c_.TxbTketa->setText(QString::number(st_.settings.TabDcml));
+    st_.settings.TabDcml = boxDecimals(c_.TxbTketa);
     c_.ChkMaxMin->setChecked(st_.settings.ExpMaxMin != 0);
     c_.ChkHendouV->setChecked(st_.settings.ExpVcoef != 0);
     c_.ChkSummary->setChecked(st_.settings.ExpSummary != 0);

@@ -100,7 +100,13 @@ bool KeyChains::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         auto fit = focus_.find(watched);
         auto* fe = static_cast<QFocusEvent*>(event);
-        if (fit != focus_.end() && fe->reason() != Qt::PopupFocusReason) {
+        // Coming back from a drop-down list, or from another window to the
+        // box that had the focus, is no move between fields: the box keeps
+        // its caret and selection.
+        const bool back = fe->reason() == Qt::PopupFocusReason ||
+                          (fe->reason() == Qt::ActiveWindowFocusReason && watched == leftForWindow_);
+        leftForWindow_ = nullptr;
+        if (fit != focus_.end() && !back) {
             if (QLineEdit* le = editOf(watched)) {
                 const OnFocus how = fit->second;
                 applyFocus(le, how);
@@ -113,6 +119,9 @@ bool KeyChains::eventFilter(QObject* watched, QEvent* event) {
                 return false;
             }
         }
+    } else if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        leftForWindow_ = reason == Qt::ActiveWindowFocusReason ? watched : nullptr;
     } else if (event->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
         const auto move = moveOf(ke->key(), ke->modifiers());

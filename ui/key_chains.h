@@ -53,6 +53,7 @@ private:
     std::map<std::pair<QObject*, Move>, Target> rules_;
     std::map<QObject*, OnFocus> focus_;
     std::set<QObject*> watched_;
+    QPointer<QObject> leftForWindow_;  // lost the focus to another window
 };
 
 // Moves the focus to a widget as the chains do (a disabled or hidden target

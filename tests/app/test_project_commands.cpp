@@ -259,6 +259,21 @@ void TestProjectCommands::shutDownPrompt() {
     QVERIFY(!QFile::exists(ini));
     s.p().ProjectPath = file.toStdString();
 
+    // a project opened from a data file asks for a name instead of writing
+    // over that file
+    const QString data = s.path(QStringLiteral("b-1.nch"));
+    QVERIFY(writeTextFile(data.toStdString(), "SPT001\r\n"));
+    s.p().ProjectPath = s.p().ProjectTitle = data.toStdString();
+    s.p().ProjectDirty = 1;
+    s.chooser.answers.push_back(QMessageBox::Yes);
+    s.chooser.files.push_back(std::nullopt);
+    QVERIFY(!ShutDown(s.state, *s.window, s.chooser));
+    QCOMPARE(s.chooser.last(QStringLiteral("save"))->suggested, s.path(QStringLiteral("b-1.TVG")));
+    std::string kept;
+    QVERIFY(readTextFile(data.toStdString(), kept));
+    QCOMPARE(kept, std::string("SPT001\r\n"));
+    s.p().ProjectPath = s.p().ProjectTitle = file.toStdString();
+
     // No: closes without saving
     typeTitle(s, QStringLiteral("again"));
     s.chooser.answers.push_back(QMessageBox::No);
@@ -275,6 +290,12 @@ void TestProjectCommands::helpAndVersionWindows() {
     QCOMPARE(FrmHelp::UsageText(folder),
              QStringLiteral("NchiReadme.txtファイルがありません。\n"
                             "Tavelo.exeと同じフォルダにNchiRreadme.txtファイルをコピーしてください。"));
+    // a read-only installation keeps its settings elsewhere: the usage text
+    // beside the program is found all the same
+    const std::string beside = QCoreApplication::applicationDirPath().toStdString() + "/NchiReadme.txt";
+    QVERIFY(writeTextFile(beside, "beside\r\n"));
+    QCOMPARE(FrmHelp::UsageText(folder), QStringLiteral("beside\n"));
+    QFile::remove(QString::fromStdString(beside));
     QVERIFY(writeTextFile(folder + "NchiReadme.txt", "使い方\r\n\r\n"));
     QCOMPARE(FrmHelp::UsageText(folder), QStringLiteral("使い方\n\n"));
     FrmHelp help(folder);

@@ -1,9 +1,12 @@
 // The file dialogs: filters as the windows give them, matching names in
 // any case.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListView>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +18,7 @@ class TestFileDialog : public QObject {
     Q_OBJECT
 private slots:
     void filtersMatchNamesInAnyCase();
+    void saveDialogStartsFromTheSuggestedName();
 };
 
 void TestFileDialog::filtersMatchNamesInAnyCase() {
@@ -43,6 +47,57 @@ void TestFileDialog::filtersMatchNamesInAnyCase() {
     for (int i = 0; i < 3; ++i) shown << view->model()->index(i, 0, view->rootIndex()).data().toString();
     shown.sort();
     QCOMPARE(shown, (QStringList{QStringLiteral("B-2.NCH"), QStringLiteral("b-1.nch"), QStringLiteral("b-3.Nc1")}));
+}
+
+namespace {
+
+// Answers the next file dialog: records the folder and the name it shows,
+// then chooses `choose` (accept) or cancels when that is empty.
+struct DialogAnswer {
+    QString folder, name;
+    void arm(const QString& choose) {
+        QTimer::singleShot(0, [this, choose] {
+            auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dlg) return;
+            folder = dlg->directory().absolutePath();
+            auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name = edit ? edit->text() : QStringLiteral("?");
+            if (choose.isEmpty()) {
+                dlg->reject();
+            } else {
+                dlg->selectFile(choose);
+                static_cast<QDialog*>(dlg)->accept();
+            }
+        });
+    }
+};
+
+}  // namespace
+
+// The save dialog shows the suggested name; without one it starts in the
+// last folder with an empty name, never with the last file chosen (a data
+// file that a settings file would replace).
+void TestFileDialog::saveDialogStartsFromTheSuggestedName() {
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("b-1.nch"));
+    QFile f(data);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    DialogChooser chooser;
+    DialogAnswer answer;
+    answer.arm(data);
+    QCOMPARE(chooser.openFile(nullptr, QStringLiteral("すべてのファイル (*.*)|*.*|")), std::optional<QString>(data));
+
+    const QString filter = QStringLiteral("ルフェナ設定ファイル (*.TVG)|*.TVG|");
+    answer.arm(QString());
+    QCOMPARE(chooser.saveFile(nullptr, filter, QString()), std::nullopt);
+    QCOMPARE(answer.folder, QDir(dir.path()).absolutePath());
+    QCOMPARE(answer.name, QString());
+
+    answer.arm(QString());
+    QCOMPARE(chooser.saveFile(nullptr, filter, dir.filePath(QStringLiteral("proj.TVG"))), std::nullopt);
+    QCOMPARE(answer.folder, QDir(dir.path()).absolutePath());
+    QCOMPARE(answer.name, QStringLiteral("proj.TVG"));
 }
 
 QTEST_MAIN(TestFileDialog)

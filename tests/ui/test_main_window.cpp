@@ -3,6 +3,7 @@
 // free pitch presets.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -133,6 +134,15 @@ void TestMainWindow::numberBoxes() {
     QCOMPARE(s.state.settings.FigDcml, 5);
     focus(c.TxbTketa);
     QTest::keyClicks(c.TxbTketa, QStringLiteral("-1"));
+    QCOMPARE(c.TxbTketa->text(), QStringLiteral("0"));
+    QCOMPARE(s.state.settings.TabDcml, 0);
+    QCOMPARE(s.p().ProjectDirty, 0);
+    // settings outside 0..5 are taken back clamped, as the boxes show them
+    s.state.settings.FigDcml = 9;
+    s.state.settings.TabDcml = -2;
+    s.window->FillHeaderFooter();
+    QCOMPARE(c.TxbFketa->text(), QStringLiteral("5"));
+    QCOMPARE(s.state.settings.FigDcml, 5);
     QCOMPARE(c.TxbTketa->text(), QStringLiteral("0"));
     QCOMPARE(s.state.settings.TabDcml, 0);
     QCOMPARE(s.p().ProjectDirty, 0);
@@ -329,6 +339,23 @@ void TestMainWindow::keyboardChains() {
     QTest::keyClick(s.c().TxbPitch[0], Qt::Key_Return);
     QApplication::processEvents();
     QCOMPARE(s.c().TxbPitch[1]->selectedText(), s.c().TxbPitch[1]->text());
+    // coming back from another window is no move: the caret stays
+    QLineEdit* box = s.c().TxbPitch[1];
+    box->deselect();
+    box->setCursorPosition(1);
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(box, &out);
+    QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(box, &in);
+    QApplication::processEvents();
+    QVERIFY(!box->hasSelectedText());
+    QCOMPARE(box->cursorPosition(), 1);
+    // but the box that takes the focus when the window first shows selects
+    QLineEdit* other = s.c().TxbPitch[0];
+    QFocusEvent first(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(other, &first);
+    QApplication::processEvents();
+    QCOMPARE(other->selectedText(), other->text());
 }
 
 void TestMainWindow::stratumNamesFromStratumFiles() {
@@ -370,6 +397,36 @@ void TestMainWindow::stratumNamesFromStratumFiles() {
     QCOMPARE(s.p().Strata[0].Name, std::string());
     QCOMPARE(s.p().Strata[1].Name, std::string("盛土"));
     QCOMPARE(s.c().CmbFrmName[0]->count(), 2);
+
+    // a name box keeps what is typed: no completion from the found names
+    focus(s.c().CmbFrmName[4]);
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("砂"));
+    QApplication::sendEvent(s.c().CmbFrmName[4], &typed);
+    QCOMPARE(s.p().Strata[4].Name, std::string("砂"));
+    QCOMPARE(s.c().CmbFrmName[4]->currentText(), QStringLiteral("砂"));
+    // the list position follows the name shown: Down from a found name goes
+    // to the next one
+    QCOMPARE(s.c().CmbFrmName[0]->itemText(0), QStringLiteral("粘性土"));
+    s.p().Strata[6].Name = "粘性土";
+    s.window->FillStratumRows();
+    focus(s.c().CmbFrmName[6]);
+    QTest::keyClick(s.c().CmbFrmName[6], Qt::Key_Down);
+    QCOMPARE(s.p().Strata[6].Name, std::string("砂質土"));
+
+    // a long name shows its start; neither it nor a long owner caption
+    // widens the window
+    std::string longName;
+    for (int i = 0; i < 100; ++i) longName += "砂";
+    s.p().Strata[0].Name = "礫" + longName;
+    s.p().CurStratumRow = 0;
+    s.window->FillStratumRows();
+    s.window->FillStratumOptions();
+    s.p().OwnerCaption = longName;
+    s.window->ShowOwnerCaption();
+    QCOMPARE(s.c().CmbFrmName[0]->lineEdit()->cursorPosition(), 0);
+    QTest::qWait(20);  // the layouts settle level by level
+    QVERIFY2(s.window->minimumSizeHint().width() <= 1000,
+             qPrintable(QString::number(s.window->minimumSizeHint().width())));
 }
 
 void TestMainWindow::presetsMostRecentlyUsedFirst() {
@@ -402,7 +459,10 @@ void TestMainWindow::presetsMostRecentlyUsedFirst() {
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c.CmbFreePit));
     QCOMPARE(c.CmbFreePit->count(), 4);
     s.p().ProjectDirty = 0;
-    QCOMPARE(c.CmbFreePit->currentIndex(), 0);
+    // an empty list box is on no item: Down shows the first
+    QCOMPARE(c.CmbFreePit->currentIndex(), -1);
+    QTest::keyClick(c.CmbFreePit, Qt::Key_Down);
+    QCOMPARE(s.p().Strata[0].FreePitch, std::string("0,4,10,30,50"));
     QTest::keyClick(c.CmbFreePit, Qt::Key_Down);
     QTest::keyClick(c.CmbFreePit, Qt::Key_Down);  // the third item
     QCOMPARE(s.p().Strata[0].FreePitch, std::string("0,10,20,30,40,50,70"));
@@ -419,6 +479,13 @@ void TestMainWindow::presetsMostRecentlyUsedFirst() {
     c.CmbFreePit->clearEditText();
     focus(c.TxtNMax);
     QCOMPARE(s.state.presets[0], std::string("0,10,20,30,40,50,70"));
+
+    // the start of a preset is kept as typed, not completed from the list
+    focus(c.CmbFreePit);
+    QTest::keyClicks(c.CmbFreePit, QStringLiteral("0,4"));
+    QCOMPARE(s.p().Strata[0].FreePitch, std::string("0,4"));
+    focus(c.TxtNMax);
+    QCOMPARE(s.state.presets[0], std::string("0,4"));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "core/settings_file.h"
+#include "render/printer_codes.h"
 #include "ui/chooser.h"
 #include "ui/frm_nmain.h"
 #include "ui/ui_text.h"
@@ -117,6 +118,10 @@ void StartUp(AppState& st, FrmNmain& w, const std::string& programDir) {
     if (!current.isNull()) {
         s.ApliPrinter = ss(current.printerName());
         s.FallbackPrinter = s.ApliPrinter;
+        const QPrinter printer(current);
+        if (const int code = PaperCodeOf(printer.pageLayout().pageSize())) s.ApliPSize = code;
+        s.ApliPOrient = OrientationCodeOf(printer.pageLayout().orientation());
+        s.ApliPBin = s.FallbackBin = PaperBinCodeOf(printer.paperSource());
     }
     s.Copies = 1;
     p.ProgramDir = programDir;

@@ -23,6 +23,7 @@
 #include "render/data_sheet.h"
 #include "render/figure.h"
 #include "render/list_text.h"
+#include "render/printer_codes.h"
 #include "render/qt_surface.h"
 
 namespace nchi {
@@ -35,42 +36,6 @@ constexpr double kMmPerInch = 25.4;
 constexpr int kPaperDotsPerInch = 600;
 
 // --- paper -----------------------------------------------------------------
-
-struct Paper {
-    const char* name;  // as given to --paper (any case)
-    int code;          // paper size code of the printer settings
-    double width, height;
-    QPageSize::Unit unit;
-};
-
-// The paper sizes of the printer settings, by code.
-constexpr Paper kPapers[] = {
-    {"Letter", 1, 8.5, 11, QPageSize::Inch},      {"LetterSmall", 2, 8.5, 11, QPageSize::Inch},
-    {"Tabloid", 3, 11, 17, QPageSize::Inch},      {"Ledger", 4, 17, 11, QPageSize::Inch},
-    {"Legal", 5, 8.5, 14, QPageSize::Inch},       {"Statement", 6, 5.5, 8.5, QPageSize::Inch},
-    {"Executive", 7, 7.5, 10.5, QPageSize::Inch}, {"A3", 8, 297, 420, QPageSize::Millimeter},
-    {"A4", 9, 210, 297, QPageSize::Millimeter},   {"A4Small", 10, 210, 297, QPageSize::Millimeter},
-    {"A5", 11, 148, 210, QPageSize::Millimeter},  {"B4", 12, 250, 354, QPageSize::Millimeter},
-    {"B5", 13, 182, 257, QPageSize::Millimeter},  {"Folio", 14, 8.5, 13, QPageSize::Inch},
-    {"Quarto", 15, 215, 275, QPageSize::Millimeter},
-};
-
-QPageSize pageSizeOf(const Paper& p) {
-    return QPageSize(QSizeF(p.width, p.height), p.unit, QString::fromLatin1(p.name), QPageSize::ExactMatch);
-}
-
-const Paper* paperByName(const std::string& name) {
-    const std::string wanted = asciiUpper(name);
-    for (const Paper& p : kPapers)
-        if (asciiUpper(p.name) == wanted) return &p;
-    return nullptr;
-}
-
-const Paper& paperByCode(int code) {
-    for (const Paper& p : kPapers)
-        if (p.code == code) return p;
-    return kPapers[8];  // A4
-}
 
 // The page every output is laid out on: the sheet and its printable area,
 // in millimetres from the sheet's top-left corner.
@@ -255,7 +220,7 @@ std::string ParseBatchArgs(const std::vector<std::string>& args, BatchRequest& r
             r.title = v;
         } else if (arg == "--paper") {
             if (!takeValue(r.paper)) return missing;
-            if (!paperByName(r.paper)) return "用紙の名前が正しくありません: " + r.paper;
+            if (!PaperByName(r.paper)) return "用紙の名前が正しくありません: " + r.paper;
         } else if (arg == "--landscape" && flagOnly()) {
             r.landscape = true;
         } else if (arg == "--portrait" && flagOnly()) {
@@ -511,10 +476,10 @@ void printAll(Job& job) {
 // queue.
 PageSetup choosePage(Job& job) {
     const BatchRequest& r = job.request;
-    const Paper& paper = r.paper.empty() ? paperByCode(job.settings.ApliPSize) : *paperByName(r.paper);
+    const Paper& paper = r.paper.empty() ? PaperByCode(job.settings.ApliPSize) : *PaperByName(r.paper);
     bool landscape = r.paper.empty() && job.settings.ApliPOrient == 2;
     if (r.landscape) landscape = *r.landscape;
-    const QPageSize size = pageSizeOf(paper);
+    const QPageSize size = PageSizeOf(paper);
     const auto orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
     QMarginsF margins;
     if (!r.printer.empty()) {

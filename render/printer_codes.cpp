@@ -43,7 +43,7 @@ int PaperCodeOf(const QPageSize& size) {
     const QSizeF mm = size.size(QPageSize::Millimeter);
     for (const Paper& p : kPapers) {
         const QSizeF known = PageSizeOf(p).size(QPageSize::Millimeter);
-        if (std::abs(known.width() - mm.width()) < 1 && std::abs(known.height() - mm.height()) < 1) return p.code;
+        if (std::abs(known.width() - mm.width()) < 1.5 && std::abs(known.height() - mm.height()) < 1.5) return p.code;
     }
     return 0;
 }

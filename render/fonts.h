@@ -14,6 +14,10 @@ namespace nchi {
 // A leading "@" (the vertical-writing variant) gives the same face.
 QFont fontFor(const std::string& name, double sizePt);
 
+// Maps the same face names to the installed fonts for QFont, so that widgets
+// showing a face of the settings use its stand-in.
+void InstallFontSubstitutions();
+
 // True for a vertical-writing face name ("@ＭＳ ゴシック"): its texts show
 // each character turned a quarter turn anticlockwise.
 bool isVerticalFace(const std::string& name);

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTabWidget>
 #include <QToolBar>
@@ -231,10 +232,8 @@ void FrmNmain::closeEvent(QCloseEvent* event) {
 void FrmNmain::ShowOwnerCaption() { c_.User0->setText(qs(p().OwnerCaption)); }
 
 void FrmNmain::ShowFirstTab() {
-    const bool f = filling_;
-    filling_ = true;
+    const QScopedValueRollback filling(filling_, true);
     c_.SSTab1->setCurrentIndex(0);
-    filling_ = f;
 }
 
 void FrmNmain::setReferenceButtons(bool enabled) {
@@ -345,10 +344,8 @@ void FrmNmain::chooseBoringFile(bool stratumColumn) {
     QLineEdit* box = stratumColumn ? c_.TxbCLfile[row] : c_.TxbNfile[row];
     (stratumColumn ? slot.ClmFile : slot.NFile) = ss(*path);
     {
-        const bool f = filling_;
-        filling_ = true;
+        const QScopedValueRollback filling(filling_, true);
         box->setText(*path);
-        filling_ = f;
     }
     MarkChanged(p());
     box->setFocus(Qt::OtherFocusReason);
@@ -365,8 +362,7 @@ void FrmNmain::boringFileLeft(int row) {
 }
 
 void FrmNmain::FillBoringRows() {
-    const bool f = filling_;
-    filling_ = true;
+    const QScopedValueRollback filling(filling_, true);
     const auto& labels = fixedTables().RowKeyLabels;
     for (int r = 0; r < 10; ++r) {
         const size_t k = static_cast<size_t>(10 * p().BoringPage + r);
@@ -376,13 +372,11 @@ void FrmNmain::FillBoringRows() {
         c_.TxbNfile[r]->setCursorPosition(c_.TxbNfile[r]->text().size());
         c_.TxbCLfile[r]->setCursorPosition(c_.TxbCLfile[r]->text().size());
     }
-    filling_ = f;
 }
 
 void FrmNmain::FillMainWindow() {
     DirtyGuard guard(p());
-    const bool f = filling_;
-    filling_ = true;
+    const QScopedValueRollback filling(filling_, true);
     setWindowTitle(qs(kMainCaption) + QStringLiteral(" - ") + qs(p().ProjectTitle));
     c_.Text1->setText(qs(p().FigName));
     if (p().FigNamePos >= 0 && p().FigNamePos < 6) c_.OptZumPos[p().FigNamePos]->setChecked(true);
@@ -401,7 +395,6 @@ void FrmNmain::FillMainWindow() {
     updateTypicalNCaption();
     c_.ChkTypicalN->setChecked(p().TypicalN != 0);
     c_.OptNoSel[p().BoringPage == 1 ? 1 : 0]->setChecked(true);
-    filling_ = f;
     FillBoringRows();
 }
 

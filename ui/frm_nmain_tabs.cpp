@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -423,10 +424,8 @@ void FrmNmain::connectStrataTab() {
 
 void FrmNmain::selectStratumRow(int row) {
     p().CurStratumRow = row;
-    const bool f = filling_;
-    filling_ = true;
+    const QScopedValueRollback filling(filling_, true);
     c_.OptFrmSel[row]->setChecked(true);
-    filling_ = f;
     FillStratumOptions();
 }
 
@@ -444,8 +443,7 @@ void FrmNmain::freePitchLeft() {
 }
 
 void FrmNmain::FillStratumRows() {
-    const bool f = filling_;
-    filling_ = true;
+    const QScopedValueRollback filling(filling_, true);
     c_.OptFNOsel[p().StratumPage == 1 ? 1 : 0]->setChecked(true);
     c_.OptFrmSel[std::clamp(p().CurStratumRow, 0, 9)]->setChecked(true);
     const auto& labels = fixedTables().RowKeyLabels;
@@ -455,13 +453,11 @@ void FrmNmain::FillStratumRows() {
         setComboText(c_.CmbFrmName[r], qs(p().Strata[k].Name));
         c_.CmbFrmName[r]->lineEdit()->setCursorPosition(0);  // a long name shows its start
     }
-    filling_ = f;
 }
 
 void FrmNmain::FillStratumOptions() {
     DirtyGuard guard(p());
-    const bool f = filling_;
-    filling_ = true;
+    const QScopedValueRollback filling(filling_, true);
     StratumSetting& s = p().Strata[currentStratum()];
     c_.LblFrmName->setText(QStringLiteral("地層名： ") + qs(s.Name));
     c_.OptHgmPit[s.PitchMode == 1 ? 1 : 0]->setChecked(true);
@@ -479,25 +475,21 @@ void FrmNmain::FillStratumOptions() {
     s.NMaxConv = static_cast<float>(BoxValue(c_.TxtNMax->text()));
     c_.ChkNoOver->setChecked(s.IgnoreZeroPen != 0);
     setRgb(c_.TxbColor, s.BarColor);
-    filling_ = f;
 }
 
 void FrmNmain::FillPresetList() {
-    const bool f = filling_;
-    filling_ = true;
+    const QScopedValueRollback filling(filling_, true);
     const QString text = c_.CmbFreePit->currentText();
     c_.CmbFreePit->clear();
     for (const std::string& preset : st_.presets)
         if (!preset.empty()) c_.CmbFreePit->addItem(qs(preset));
     setComboText(c_.CmbFreePit, text);
-    filling_ = f;
 }
 
 void FrmNmain::BuildStratumNameList() {
     DirtyGuard guard(p());
     foundNames_ = CollectStratumNames(p());
-    const bool f = filling_;
-    filling_ = true;
+    const QScopedValueRollback filling(filling_, true);
     QStringList items;
     for (const auto& n : foundNames_)
         if (!n.empty()) items << qs(n);
@@ -505,7 +497,6 @@ void FrmNmain::BuildStratumNameList() {
         cb->clear();
         cb->addItems(items);
     }
-    filling_ = f;
     AutoNameStrata(p(), foundNames_);
     FillStratumRows();
 }
@@ -628,9 +619,8 @@ void FrmNmain::connectHeaderTab() {
     auto decimals = [this](QLineEdit* box, int AppSettings::*field) {
         connect(box, &QLineEdit::textChanged, this, [this, box, field](const QString&) {
             if (filling_) return;
-            filling_ = true;
+            const QScopedValueRollback filling(filling_, true);
             st_.settings.*field = boxDecimals(box);
-            filling_ = false;
         });
         box->installEventFilter(this);
     };
@@ -652,8 +642,7 @@ void FrmNmain::ApplyHeaderFonts() {
 
 void FrmNmain::FillHeaderFooter() {
     DirtyGuard guard(p());
-    const bool f = filling_;
-    filling_ = true;
+    const QScopedValueRollback filling(filling_, true);
     c_.TxbHeader[0]->setText(qs(p().HeaderText));
     c_.TxbHeader[1]->setText(qs(p().FooterText));
     if (p().HeaderPos >= 0 && p().HeaderPos < 3) c_.OptHdPos[p().HeaderPos]->setChecked(true);
@@ -680,7 +669,6 @@ void FrmNmain::FillHeaderFooter() {
     c_.ChkMaxMin->setChecked(st_.settings.ExpMaxMin != 0);
     c_.ChkHendouV->setChecked(st_.settings.ExpVcoef != 0);
     c_.ChkSummary->setChecked(st_.settings.ExpSummary != 0);
-    filling_ = f;
 }
 
 }  // namespace nchi

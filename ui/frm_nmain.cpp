@@ -315,7 +315,7 @@ void FrmNmain::connectBoringList() {
     for (int r = 0; r < 10; ++r) {
         connect(c_.TxbNfile[r], &QLineEdit::textChanged, this, [this, r](const QString& t) {
             if (filling_) return;
-            BoringSlot& slot = p().Borings[static_cast<size_t>(10 * p().BoringPage + r)];
+            BoringSlot& slot = boringOfRow(r);
             if (ss(t) != slot.NFile) {
                 slot.NFile = ss(t);
                 MarkChanged(p());
@@ -323,7 +323,7 @@ void FrmNmain::connectBoringList() {
         });
         connect(c_.TxbCLfile[r], &QLineEdit::textChanged, this, [this, r](const QString& t) {
             if (filling_) return;
-            BoringSlot& slot = p().Borings[static_cast<size_t>(10 * p().BoringPage + r)];
+            BoringSlot& slot = boringOfRow(r);
             if (ss(t) != slot.ClmFile) {
                 slot.ClmFile = ss(t);
                 MarkChanged(p());
@@ -340,7 +340,7 @@ void FrmNmain::chooseBoringFile(bool stratumColumn) {
     const auto path = chooser_.openFile(this, qs(stratumColumn ? kBoringClmFilter : kBoringNFilter));
     if (!path) return;
     const int row = p().CurBoringRow;
-    BoringSlot& slot = p().Borings[static_cast<size_t>(10 * p().BoringPage + row)];
+    BoringSlot& slot = boringOfRow(row);
     QLineEdit* box = stratumColumn ? c_.TxbCLfile[row] : c_.TxbNfile[row];
     (stratumColumn ? slot.ClmFile : slot.NFile) = ss(*path);
     {
@@ -352,7 +352,7 @@ void FrmNmain::chooseBoringFile(bool stratumColumn) {
 }
 
 void FrmNmain::boringFileLeft(int row) {
-    const BoringSlot& slot = p().Borings[static_cast<size_t>(10 * p().BoringPage + row)];
+    const BoringSlot& slot = boringOfRow(row);
     if (slot.NFile.empty()) return;
     const auto dot = slot.NFile.rfind('.');
     const std::string ext = dot == std::string::npos ? slot.NFile : slot.NFile.substr(dot + 1);

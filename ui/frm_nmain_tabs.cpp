@@ -88,10 +88,6 @@ void setRgb(QLabel* swatch, int32_t bgr) {
 
 }  // namespace
 
-int FrmNmain::currentStratum() const {
-    return 10 * st_.project.StratumPage + st_.project.CurStratumRow;
-}
-
 // ---- tab 0: figure settings and the boring file list ----
 
 QWidget* FrmNmain::buildFigureTab() {
@@ -353,14 +349,14 @@ QWidget* FrmNmain::buildStrataTab() {
     });
     connect(pitGroup, &QButtonGroup::idToggled, this, [this](int i, bool on) {
         if (filling_ || !on) return;
-        p().Strata[currentStratum()].PitchMode = i;
+        currentStratum().PitchMode = i;
         MarkChanged(p());
         setPitchEnabling();
         (i == 0 ? static_cast<QWidget*>(c_.TxbHisWid) : c_.CmbFreePit)->setFocus(Qt::OtherFocusReason);
     });
     connect(barGroup, &QButtonGroup::idToggled, this, [this](int i, bool on) {
         if (filling_ || !on) return;
-        p().Strata[currentStratum()].BarWidthMode = i;
+        currentStratum().BarWidthMode = i;
         MarkChanged(p());
     });
     return tab;
@@ -370,7 +366,7 @@ void FrmNmain::connectStrataTab() {
     for (int r = 0; r < 10; ++r) {
         auto store = [this, r](const QString& t) {
             if (filling_) return;
-            p().Strata[static_cast<size_t>(10 * p().StratumPage + r)].Name = ss(t);
+            stratumOfRow(r).Name = ss(t);
             MarkChanged(p());
         };
         connect(c_.CmbFrmName[r], &QComboBox::editTextChanged, this, store);
@@ -381,7 +377,7 @@ void FrmNmain::connectStrataTab() {
         connect(box, &QLineEdit::textChanged, this, [this, field](const QString& t) {
             if (filling_) return;
             const float v = static_cast<float>(BoxValue(t));
-            float& f = p().Strata[currentStratum()].*field;
+            float& f = currentStratum().*field;
             if (v != f) {
                 f = v;
                 MarkChanged(p());
@@ -393,7 +389,7 @@ void FrmNmain::connectStrataTab() {
     number(c_.TxtNMax, &StratumSetting::NMaxConv);
     connect(c_.CmbFreePit, &QComboBox::editTextChanged, this, [this](const QString& t) {
         if (filling_) return;
-        std::string& f = p().Strata[currentStratum()].FreePitch;
+        std::string& f = currentStratum().FreePitch;
         if (ss(t) != f) {
             f = ss(t);
             MarkChanged(p());
@@ -401,23 +397,23 @@ void FrmNmain::connectStrataTab() {
     });
     connect(c_.CmbFreePit, &QComboBox::textActivated, this, [this](const QString& t) {
         if (filling_) return;
-        p().Strata[currentStratum()].FreePitch = ss(t);
+        currentStratum().FreePitch = ss(t);
         MarkChanged(p());
     });
     c_.CmbFreePit->installEventFilter(this);
     connect(c_.ChkRDCSc[0], &QCheckBox::clicked, this,
-            [this](bool on) { p().Strata[currentStratum()].RelDensityScale = on ? 1 : 0; });
+            [this](bool on) { currentStratum().RelDensityScale = on ? 1 : 0; });
     connect(c_.ChkRDCSc[1], &QCheckBox::clicked, this,
-            [this](bool on) { p().Strata[currentStratum()].ConsistencyScale = on ? 1 : 0; });
+            [this](bool on) { currentStratum().ConsistencyScale = on ? 1 : 0; });
     connect(c_.ChkNoOver, &QCheckBox::clicked, this, [this](bool on) {
-        p().Strata[currentStratum()].IgnoreZeroPen = on ? 1 : 0;
+        currentStratum().IgnoreZeroPen = on ? 1 : 0;
         MarkChanged(p());
     });
     connect(c_.CmdColor, &QPushButton::clicked, this, [this] {
         const auto c = chooser_.color(this);
         if (!c) return;
         const int32_t rgb = c->red() | (c->green() << 8) | (c->blue() << 16);
-        p().Strata[currentStratum()].BarColor = rgb;
+        currentStratum().BarColor = rgb;
         setRgb(c_.TxbColor, rgb);
     });
 }
@@ -430,7 +426,7 @@ void FrmNmain::selectStratumRow(int row) {
 }
 
 void FrmNmain::setPitchEnabling() {
-    const bool equal = p().Strata[currentStratum()].PitchMode == 0;
+    const bool equal = currentStratum().PitchMode == 0;
     c_.TxbHisWid->setEnabled(equal);
     c_.TxbHisMax->setEnabled(equal);
     c_.CmbFreePit->setEnabled(!equal);
@@ -458,7 +454,7 @@ void FrmNmain::FillStratumRows() {
 void FrmNmain::FillStratumOptions() {
     DirtyGuard guard(p());
     const QScopedValueRollback filling(filling_, true);
-    StratumSetting& s = p().Strata[currentStratum()];
+    StratumSetting& s = currentStratum();
     c_.LblFrmName->setText(QStringLiteral("地層名： ") + qs(s.Name));
     c_.OptHgmPit[s.PitchMode == 1 ? 1 : 0]->setChecked(true);
     // numbers are taken back as shown

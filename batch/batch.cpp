@@ -468,7 +468,7 @@ void printAll(Job& job) {
 PageSetup choosePage(Job& job) {
     const BatchRequest& r = job.request;
     const Paper& paper = r.paper.empty() ? PaperByCode(job.settings.ApliPSize) : *PaperByName(r.paper);
-    bool landscape = r.paper.empty() && job.settings.ApliPOrient == 2;
+    bool landscape = r.paper.empty() && job.settings.ApliPOrient == kOrientLandscape;
     if (r.landscape) landscape = *r.landscape;
     const QPageSize size = PageSizeOf(paper);
     const auto orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;

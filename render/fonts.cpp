@@ -86,16 +86,13 @@ const QFontMetricsF& referenceMetrics(const std::string& face) {
 
 }  // namespace
 
-TextExtentMm measureText(const std::string& text, const std::string& face, double sizePt,
-                         const QPaintDevice* device) {
+TextExtentMm measureText(const std::string& text, const std::string& face, double sizePt) {
     TextExtentMm e;
     if (!drawableSize(sizePt)) return e;
-    const QPaintDevice& dev = device ? *device : referenceDevice();
+    const QPaintDevice& dev = referenceDevice();
     const double dpi = dev.logicalDpiY() > 0 ? dev.logicalDpiY() : 96.0;
-    const QFontMetricsF deviceMetrics =
-        device ? QFontMetricsF(fontFor(face, sizePt), device) : QFontMetricsF(QFont());
-    const QFontMetricsF& fm = device ? deviceMetrics : referenceMetrics(face);
-    const double mmPerPx = 25.4 / dpi * (device ? 1.0 : sizePt / kReferencePt);
+    const QFontMetricsF& fm = referenceMetrics(face);
+    const double mmPerPx = 25.4 / dpi * (sizePt / kReferencePt);
     const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     if (isVerticalFace(face)) {
         double widest = 0;

@@ -5,8 +5,6 @@
 #include <QFont>
 #include <string>
 
-class QPaintDevice;
-
 namespace nchi {
 
 // The font for a face name at a size in points. Known faces map to the
@@ -25,15 +23,14 @@ bool isVerticalFace(const std::string& name);
 // Width (advance), line height and ascent of a text in millimetres. A
 // vertical face measures the turned characters: width = characters × line
 // height, height = the widest character. Sizes of 0 or less (or not finite)
-// measure 0. Without a device the extents are exactly proportional to the
-// size (every back end measures so); with one they are the device's own.
+// measure 0. The extents are exactly proportional to the size, so every back
+// end measures alike.
 struct TextExtentMm {
     double width = 0;
     double height = 0;
     double ascent = 0;
 };
-TextExtentMm measureText(const std::string& text, const std::string& face, double sizePt,
-                         const QPaintDevice* device = nullptr);
+TextExtentMm measureText(const std::string& text, const std::string& face, double sizePt);
 
 // Sizes that can be drawn: above 0 and finite.
 bool drawableSize(double sizePt);

@@ -356,8 +356,7 @@ void FrmNmain::boringFileLeft(int row) {
     if (slot.NFile.empty()) return;
     const auto dot = slot.NFile.rfind('.');
     const std::string ext = dot == std::string::npos ? slot.NFile : slot.NFile.substr(dot + 1);
-    const QString head = qs(ext).left(3).toUpper();
-    if (head != QStringLiteral("NCH") && c_.TxbCLfile[row]->text().isEmpty())
+    if (asciiUpper(ext.substr(0, 3)) != "NCH" && c_.TxbCLfile[row]->text().isEmpty())
         c_.TxbCLfile[row]->setText(qs(slot.NFile));
 }
 

@@ -214,8 +214,8 @@ void FrmNmain::connectFigureTab() {
 }
 
 void FrmNmain::updateTypicalNCaption() {
-    c_.ChkTypicalN->setText(p().StDevMode == 0 ? QStringLiteral("Ｎ-σ/2を表示する(&H)")
-                                               : QStringLiteral("Ｎ-ｓ/2を表示する(&H)"));
+    c_.ChkTypicalN->setText(QStringLiteral("Ｎ-") + qs(SdSymbolOf(p().StDevMode)) +
+                            QStringLiteral("/2を表示する(&H)"));
 }
 
 // ---- tab 1: stratum settings ----

@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/project_commands.h"
+#include "render/fonts.h"
 #include "ui/chooser.h"
 #include "ui/frm_nmain.h"
 #include "ui/ui_text.h"

@@ -14,7 +14,6 @@
 #include <memory>
 
 #include "core/app_settings.h"
-#include "core/fields.h"
 #include "core/fileio.h"
 #include "core/project.h"
 #include "core/settings_file.h"
@@ -257,18 +256,10 @@ std::string defaultProgramDir() {
 
 // Reads the histogram settings file; an unknown first field is a failure too.
 Status readProject(const std::string& path, NchiProject& project) {
-    std::string text;
-    Status st = readTextFile(path, text);
-    if (!st) return st;
-    FieldReader in(text, path);
-    std::string head;
-    in.readText(head);
-    static const char* const kVersions[] = {"TVG001", "TVG002", "TVG003", "TVG004", "TVG005"};
-    bool known = false;
-    for (const char* v : kVersions) known = known || head == v;
-    if (!known) return Status::failure(path, kNotSettingsFile);
-    st = ReadSettingsFile(path, project);
+    int version = 0;
+    Status st = ReadSettingsFile(path, project, &version);
     project.ProjectPath = path;
+    if (st && version == 0) return Status::failure(path, kNotSettingsFile);
     return st;
 }
 
@@ -477,7 +468,7 @@ void printAll(Job& job) {
 PageSetup choosePage(Job& job) {
     const BatchRequest& r = job.request;
     const Paper& paper = r.paper.empty() ? PaperByCode(job.settings.ApliPSize) : *PaperByName(r.paper);
-    bool landscape = r.paper.empty() && job.settings.ApliPOrient == 2;
+    bool landscape = r.paper.empty() && job.settings.ApliPOrient == kOrientLandscape;
     if (r.landscape) landscape = *r.landscape;
     const QPageSize size = PageSizeOf(paper);
     const auto orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;

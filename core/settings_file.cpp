@@ -72,13 +72,13 @@ bool HasSettingsExtension(const std::string& path) {
     return asciiUpper(path.substr(dot + 1, 2)) == "TV";
 }
 
-Status ReadSettingsFile(const std::string& path, NchiProject& p) {
+Status ReadSettingsFile(const std::string& path, NchiProject& p, int* versionOut) {
     std::string text;
     Status st = readTextFile(path, text);
+    int version = 0;
     if (st) {
         FieldReader in(text, path);
         std::string head;
-        int version = 0;
         if (in.readText(head)) {
             static const char* kVersions[] = {"TVG001", "TVG002", "TVG003", "TVG004", "TVG005"};
             for (int v = 0; v < 5; ++v)
@@ -89,6 +89,7 @@ Status ReadSettingsFile(const std::string& path, NchiProject& p) {
         }
         clampChoices(p);
     }
+    if (versionOut) *versionOut = version;
     p.ProjectDirty = 0;
     return st;
 }

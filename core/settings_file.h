@@ -12,8 +12,10 @@ namespace nchi {
 // Overwrites the project fields the file's version holds. The fields read
 // before a failure keep their new values. ProjectDirty becomes 0 (also after
 // a failure or an unrecognised first field, as the open command expects).
-// Values of choices outside their range are brought into it.
-Status ReadSettingsFile(const std::string& path, NchiProject& p);
+// Values of choices outside their range are brought into it. When `version`
+// is given it receives the file's version, 1 to 5, or 0 when the file could
+// not be read or its first field is none of them.
+Status ReadSettingsFile(const std::string& path, NchiProject& p, int* version = nullptr);
 
 // Writes "TVG004"; on success ProjectDirty becomes 0, otherwise it keeps its
 // value and the previous file is left as it was.

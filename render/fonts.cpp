@@ -19,6 +19,16 @@ std::string_view baseFace(const std::string& name) {
     return n;
 }
 
+// The Windows faces of the settings and the installed fonts drawn for them.
+struct FontStandIn {
+    const char* face;
+    const char* family;
+};
+constexpr FontStandIn kFontStandIns[] = {
+    {"ＭＳ 明朝", "IPAMincho"},         {"ＭＳ Ｐ明朝", "IPAPMincho"},           {"ＭＳ ゴシック", "IPAGothic"},
+    {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"Times New Roman", "Liberation Serif"},
+};
+
 const QPaintDevice& referenceDevice() {
     static const QImage image = [] {
         QImage img(1, 1, QImage::Format_RGB32);
@@ -34,23 +44,18 @@ const QPaintDevice& referenceDevice() {
 
 bool isVerticalFace(const std::string& name) { return !name.empty() && name.front() == '@'; }
 
+void InstallFontSubstitutions() {
+    for (const FontStandIn& f : kFontStandIns)
+        QFont::insertSubstitution(QString::fromUtf8(f.face), QString::fromUtf8(f.family));
+}
+
 bool drawableSize(double sizePt) { return std::isfinite(sizePt) && sizePt > 0; }
 
 QFont fontFor(const std::string& name, double sizePt) {
     const std::string_view face = baseFace(name);
-    QString family;
-    if (face == "ＭＳ 明朝")
-        family = QStringLiteral("IPAMincho");
-    else if (face == "ＭＳ Ｐ明朝")
-        family = QStringLiteral("IPAPMincho");
-    else if (face == "ＭＳ ゴシック")
-        family = QStringLiteral("IPAGothic");
-    else if (face == "ＭＳ Ｐゴシック")
-        family = QStringLiteral("IPAPGothic");
-    else if (face == "Times New Roman")
-        family = QStringLiteral("Liberation Serif");
-    else
-        family = QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size()));
+    QString family = QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size()));
+    for (const FontStandIn& f : kFontStandIns)
+        if (face == f.face) family = QString::fromUtf8(f.family);
     QFont font(family);
     if (drawableSize(sizePt)) font.setPointSizeF(sizePt);
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -81,16 +86,13 @@ const QFontMetricsF& referenceMetrics(const std::string& face) {
 
 }  // namespace
 
-TextExtentMm measureText(const std::string& text, const std::string& face, double sizePt,
-                         const QPaintDevice* device) {
+TextExtentMm measureText(const std::string& text, const std::string& face, double sizePt) {
     TextExtentMm e;
     if (!drawableSize(sizePt)) return e;
-    const QPaintDevice& dev = device ? *device : referenceDevice();
+    const QPaintDevice& dev = referenceDevice();
     const double dpi = dev.logicalDpiY() > 0 ? dev.logicalDpiY() : 96.0;
-    const QFontMetricsF deviceMetrics =
-        device ? QFontMetricsF(fontFor(face, sizePt), device) : QFontMetricsF(QFont());
-    const QFontMetricsF& fm = device ? deviceMetrics : referenceMetrics(face);
-    const double mmPerPx = 25.4 / dpi * (device ? 1.0 : sizePt / kReferencePt);
+    const QFontMetricsF& fm = referenceMetrics(face);
+    const double mmPerPx = 25.4 / dpi * (sizePt / kReferencePt);
     const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     if (isVerticalFace(face)) {
         double widest = 0;

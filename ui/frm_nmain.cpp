@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTabWidget>
 #include <QToolBar>
@@ -231,10 +232,8 @@ void FrmNmain::closeEvent(QCloseEvent* event) {
 void FrmNmain::ShowOwnerCaption() { c_.User0->setText(qs(p().OwnerCaption)); }
 
 void FrmNmain::ShowFirstTab() {
-    const bool f = filling_;
-    filling_ = true;
+    const QScopedValueRollback filling(filling_, true);
     c_.SSTab1->setCurrentIndex(0);
-    filling_ = f;
 }
 
 void FrmNmain::setReferenceButtons(bool enabled) {
@@ -316,7 +315,7 @@ void FrmNmain::connectBoringList() {
     for (int r = 0; r < 10; ++r) {
         connect(c_.TxbNfile[r], &QLineEdit::textChanged, this, [this, r](const QString& t) {
             if (filling_) return;
-            BoringSlot& slot = p().Borings[static_cast<size_t>(10 * p().BoringPage + r)];
+            BoringSlot& slot = boringOfRow(r);
             if (ss(t) != slot.NFile) {
                 slot.NFile = ss(t);
                 MarkChanged(p());
@@ -324,7 +323,7 @@ void FrmNmain::connectBoringList() {
         });
         connect(c_.TxbCLfile[r], &QLineEdit::textChanged, this, [this, r](const QString& t) {
             if (filling_) return;
-            BoringSlot& slot = p().Borings[static_cast<size_t>(10 * p().BoringPage + r)];
+            BoringSlot& slot = boringOfRow(r);
             if (ss(t) != slot.ClmFile) {
                 slot.ClmFile = ss(t);
                 MarkChanged(p());
@@ -341,32 +340,28 @@ void FrmNmain::chooseBoringFile(bool stratumColumn) {
     const auto path = chooser_.openFile(this, qs(stratumColumn ? kBoringClmFilter : kBoringNFilter));
     if (!path) return;
     const int row = p().CurBoringRow;
-    BoringSlot& slot = p().Borings[static_cast<size_t>(10 * p().BoringPage + row)];
+    BoringSlot& slot = boringOfRow(row);
     QLineEdit* box = stratumColumn ? c_.TxbCLfile[row] : c_.TxbNfile[row];
     (stratumColumn ? slot.ClmFile : slot.NFile) = ss(*path);
     {
-        const bool f = filling_;
-        filling_ = true;
+        const QScopedValueRollback filling(filling_, true);
         box->setText(*path);
-        filling_ = f;
     }
     MarkChanged(p());
     box->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmNmain::boringFileLeft(int row) {
-    const BoringSlot& slot = p().Borings[static_cast<size_t>(10 * p().BoringPage + row)];
+    const BoringSlot& slot = boringOfRow(row);
     if (slot.NFile.empty()) return;
     const auto dot = slot.NFile.rfind('.');
     const std::string ext = dot == std::string::npos ? slot.NFile : slot.NFile.substr(dot + 1);
-    const QString head = qs(ext).left(3).toUpper();
-    if (head != QStringLiteral("NCH") && c_.TxbCLfile[row]->text().isEmpty())
+    if (asciiUpper(ext.substr(0, 3)) != "NCH" && c_.TxbCLfile[row]->text().isEmpty())
         c_.TxbCLfile[row]->setText(qs(slot.NFile));
 }
 
 void FrmNmain::FillBoringRows() {
-    const bool f = filling_;
-    filling_ = true;
+    const QScopedValueRollback filling(filling_, true);
     const auto& labels = fixedTables().RowKeyLabels;
     for (int r = 0; r < 10; ++r) {
         const size_t k = static_cast<size_t>(10 * p().BoringPage + r);
@@ -376,13 +371,11 @@ void FrmNmain::FillBoringRows() {
         c_.TxbNfile[r]->setCursorPosition(c_.TxbNfile[r]->text().size());
         c_.TxbCLfile[r]->setCursorPosition(c_.TxbCLfile[r]->text().size());
     }
-    filling_ = f;
 }
 
 void FrmNmain::FillMainWindow() {
     DirtyGuard guard(p());
-    const bool f = filling_;
-    filling_ = true;
+    const QScopedValueRollback filling(filling_, true);
     setWindowTitle(qs(kMainCaption) + QStringLiteral(" - ") + qs(p().ProjectTitle));
     c_.Text1->setText(qs(p().FigName));
     if (p().FigNamePos >= 0 && p().FigNamePos < 6) c_.OptZumPos[p().FigNamePos]->setChecked(true);
@@ -401,7 +394,6 @@ void FrmNmain::FillMainWindow() {
     updateTypicalNCaption();
     c_.ChkTypicalN->setChecked(p().TypicalN != 0);
     c_.OptNoSel[p().BoringPage == 1 ? 1 : 0]->setChecked(true);
-    filling_ = f;
     FillBoringRows();
 }
 

@@ -129,6 +129,11 @@ protected:
 
 private:
     NchiProject& p() { return st_.project; }
+    // The boring and the stratum of a row of the page shown, and the
+    // stratum of the selected row.
+    BoringSlot& boringOfRow(int row) { return p().Borings[static_cast<size_t>(10 * p().BoringPage + row)]; }
+    StratumSetting& stratumOfRow(int row) { return p().Strata[static_cast<size_t>(10 * p().StratumPage + row)]; }
+    StratumSetting& currentStratum() { return stratumOfRow(p().CurStratumRow); }
 
     void buildMenus();
     void buildToolbar();
@@ -151,7 +156,6 @@ private:
     void updateTypicalNCaption();
     void showHelp();
     void showAbout();
-    int currentStratum() const;
 
     AppState& st_;
     Chooser& chooser_;

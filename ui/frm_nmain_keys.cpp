@@ -87,8 +87,7 @@ void FrmNmain::installKeyChains() {
     // tab 1 stratum settings
     auto pitchEntry = [this](int r) {
         return KeyChains::Target([this, r]() -> QWidget* {
-            const int s = 10 * p().StratumPage + r;
-            return p().Strata[s].PitchMode == 0 ? static_cast<QWidget*>(c_.TxbHisWid) : c_.CmbFreePit;
+            return stratumOfRow(r).PitchMode == 0 ? static_cast<QWidget*>(c_.TxbHisWid) : c_.CmbFreePit;
         });
     };
     for (int r = 0; r < 10; ++r) {
@@ -117,9 +116,7 @@ void FrmNmain::installKeyChains() {
         return c_.CmbFreePit->isEnabled() ? static_cast<QWidget*>(c_.CmbFreePit) : c_.TxbHisMax;
     });
     auto aboveScales = KeyChains::Target([this]() -> QWidget* {
-        return p().Strata[10 * p().StratumPage + p().CurStratumRow].PitchMode == 0
-                   ? static_cast<QWidget*>(c_.TxbHisWid)
-                   : c_.OptBarWid[0];
+        return currentStratum().PitchMode == 0 ? static_cast<QWidget*>(c_.TxbHisWid) : c_.OptBarWid[0];
     });
     for (int i = 0; i < 2; ++i) {
         k.add(c.OptBarWid[i], M::Up, aboveBar);

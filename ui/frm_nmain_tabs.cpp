@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -86,10 +87,6 @@ void setRgb(QLabel* swatch, int32_t bgr) {
 }
 
 }  // namespace
-
-int FrmNmain::currentStratum() const {
-    return 10 * st_.project.StratumPage + st_.project.CurStratumRow;
-}
 
 // ---- tab 0: figure settings and the boring file list ----
 
@@ -217,8 +214,8 @@ void FrmNmain::connectFigureTab() {
 }
 
 void FrmNmain::updateTypicalNCaption() {
-    c_.ChkTypicalN->setText(p().StDevMode == 0 ? QStringLiteral("Ｎ-σ/2を表示する(&H)")
-                                               : QStringLiteral("Ｎ-ｓ/2を表示する(&H)"));
+    c_.ChkTypicalN->setText(QStringLiteral("Ｎ-") + qs(SdSymbolOf(p().StDevMode)) +
+                            QStringLiteral("/2を表示する(&H)"));
 }
 
 // ---- tab 1: stratum settings ----
@@ -352,14 +349,14 @@ QWidget* FrmNmain::buildStrataTab() {
     });
     connect(pitGroup, &QButtonGroup::idToggled, this, [this](int i, bool on) {
         if (filling_ || !on) return;
-        p().Strata[currentStratum()].PitchMode = i;
+        currentStratum().PitchMode = i;
         MarkChanged(p());
         setPitchEnabling();
         (i == 0 ? static_cast<QWidget*>(c_.TxbHisWid) : c_.CmbFreePit)->setFocus(Qt::OtherFocusReason);
     });
     connect(barGroup, &QButtonGroup::idToggled, this, [this](int i, bool on) {
         if (filling_ || !on) return;
-        p().Strata[currentStratum()].BarWidthMode = i;
+        currentStratum().BarWidthMode = i;
         MarkChanged(p());
     });
     return tab;
@@ -369,7 +366,7 @@ void FrmNmain::connectStrataTab() {
     for (int r = 0; r < 10; ++r) {
         auto store = [this, r](const QString& t) {
             if (filling_) return;
-            p().Strata[static_cast<size_t>(10 * p().StratumPage + r)].Name = ss(t);
+            stratumOfRow(r).Name = ss(t);
             MarkChanged(p());
         };
         connect(c_.CmbFrmName[r], &QComboBox::editTextChanged, this, store);
@@ -380,7 +377,7 @@ void FrmNmain::connectStrataTab() {
         connect(box, &QLineEdit::textChanged, this, [this, field](const QString& t) {
             if (filling_) return;
             const float v = static_cast<float>(BoxValue(t));
-            float& f = p().Strata[currentStratum()].*field;
+            float& f = currentStratum().*field;
             if (v != f) {
                 f = v;
                 MarkChanged(p());
@@ -392,7 +389,7 @@ void FrmNmain::connectStrataTab() {
     number(c_.TxtNMax, &StratumSetting::NMaxConv);
     connect(c_.CmbFreePit, &QComboBox::editTextChanged, this, [this](const QString& t) {
         if (filling_) return;
-        std::string& f = p().Strata[currentStratum()].FreePitch;
+        std::string& f = currentStratum().FreePitch;
         if (ss(t) != f) {
             f = ss(t);
             MarkChanged(p());
@@ -400,38 +397,36 @@ void FrmNmain::connectStrataTab() {
     });
     connect(c_.CmbFreePit, &QComboBox::textActivated, this, [this](const QString& t) {
         if (filling_) return;
-        p().Strata[currentStratum()].FreePitch = ss(t);
+        currentStratum().FreePitch = ss(t);
         MarkChanged(p());
     });
     c_.CmbFreePit->installEventFilter(this);
     connect(c_.ChkRDCSc[0], &QCheckBox::clicked, this,
-            [this](bool on) { p().Strata[currentStratum()].RelDensityScale = on ? 1 : 0; });
+            [this](bool on) { currentStratum().RelDensityScale = on ? 1 : 0; });
     connect(c_.ChkRDCSc[1], &QCheckBox::clicked, this,
-            [this](bool on) { p().Strata[currentStratum()].ConsistencyScale = on ? 1 : 0; });
+            [this](bool on) { currentStratum().ConsistencyScale = on ? 1 : 0; });
     connect(c_.ChkNoOver, &QCheckBox::clicked, this, [this](bool on) {
-        p().Strata[currentStratum()].IgnoreZeroPen = on ? 1 : 0;
+        currentStratum().IgnoreZeroPen = on ? 1 : 0;
         MarkChanged(p());
     });
     connect(c_.CmdColor, &QPushButton::clicked, this, [this] {
         const auto c = chooser_.color(this);
         if (!c) return;
         const int32_t rgb = c->red() | (c->green() << 8) | (c->blue() << 16);
-        p().Strata[currentStratum()].BarColor = rgb;
+        currentStratum().BarColor = rgb;
         setRgb(c_.TxbColor, rgb);
     });
 }
 
 void FrmNmain::selectStratumRow(int row) {
     p().CurStratumRow = row;
-    const bool f = filling_;
-    filling_ = true;
+    const QScopedValueRollback filling(filling_, true);
     c_.OptFrmSel[row]->setChecked(true);
-    filling_ = f;
     FillStratumOptions();
 }
 
 void FrmNmain::setPitchEnabling() {
-    const bool equal = p().Strata[currentStratum()].PitchMode == 0;
+    const bool equal = currentStratum().PitchMode == 0;
     c_.TxbHisWid->setEnabled(equal);
     c_.TxbHisMax->setEnabled(equal);
     c_.CmbFreePit->setEnabled(!equal);
@@ -444,8 +439,7 @@ void FrmNmain::freePitchLeft() {
 }
 
 void FrmNmain::FillStratumRows() {
-    const bool f = filling_;
-    filling_ = true;
+    const QScopedValueRollback filling(filling_, true);
     c_.OptFNOsel[p().StratumPage == 1 ? 1 : 0]->setChecked(true);
     c_.OptFrmSel[std::clamp(p().CurStratumRow, 0, 9)]->setChecked(true);
     const auto& labels = fixedTables().RowKeyLabels;
@@ -455,14 +449,12 @@ void FrmNmain::FillStratumRows() {
         setComboText(c_.CmbFrmName[r], qs(p().Strata[k].Name));
         c_.CmbFrmName[r]->lineEdit()->setCursorPosition(0);  // a long name shows its start
     }
-    filling_ = f;
 }
 
 void FrmNmain::FillStratumOptions() {
     DirtyGuard guard(p());
-    const bool f = filling_;
-    filling_ = true;
-    StratumSetting& s = p().Strata[currentStratum()];
+    const QScopedValueRollback filling(filling_, true);
+    StratumSetting& s = currentStratum();
     c_.LblFrmName->setText(QStringLiteral("地層名： ") + qs(s.Name));
     c_.OptHgmPit[s.PitchMode == 1 ? 1 : 0]->setChecked(true);
     // numbers are taken back as shown
@@ -479,25 +471,21 @@ void FrmNmain::FillStratumOptions() {
     s.NMaxConv = static_cast<float>(BoxValue(c_.TxtNMax->text()));
     c_.ChkNoOver->setChecked(s.IgnoreZeroPen != 0);
     setRgb(c_.TxbColor, s.BarColor);
-    filling_ = f;
 }
 
 void FrmNmain::FillPresetList() {
-    const bool f = filling_;
-    filling_ = true;
+    const QScopedValueRollback filling(filling_, true);
     const QString text = c_.CmbFreePit->currentText();
     c_.CmbFreePit->clear();
     for (const std::string& preset : st_.presets)
         if (!preset.empty()) c_.CmbFreePit->addItem(qs(preset));
     setComboText(c_.CmbFreePit, text);
-    filling_ = f;
 }
 
 void FrmNmain::BuildStratumNameList() {
     DirtyGuard guard(p());
     foundNames_ = CollectStratumNames(p());
-    const bool f = filling_;
-    filling_ = true;
+    const QScopedValueRollback filling(filling_, true);
     QStringList items;
     for (const auto& n : foundNames_)
         if (!n.empty()) items << qs(n);
@@ -505,7 +493,6 @@ void FrmNmain::BuildStratumNameList() {
         cb->clear();
         cb->addItems(items);
     }
-    filling_ = f;
     AutoNameStrata(p(), foundNames_);
     FillStratumRows();
 }
@@ -628,9 +615,8 @@ void FrmNmain::connectHeaderTab() {
     auto decimals = [this](QLineEdit* box, int AppSettings::*field) {
         connect(box, &QLineEdit::textChanged, this, [this, box, field](const QString&) {
             if (filling_) return;
-            filling_ = true;
+            const QScopedValueRollback filling(filling_, true);
             st_.settings.*field = boxDecimals(box);
-            filling_ = false;
         });
         box->installEventFilter(this);
     };
@@ -652,8 +638,7 @@ void FrmNmain::ApplyHeaderFonts() {
 
 void FrmNmain::FillHeaderFooter() {
     DirtyGuard guard(p());
-    const bool f = filling_;
-    filling_ = true;
+    const QScopedValueRollback filling(filling_, true);
     c_.TxbHeader[0]->setText(qs(p().HeaderText));
     c_.TxbHeader[1]->setText(qs(p().FooterText));
     if (p().HeaderPos >= 0 && p().HeaderPos < 3) c_.OptHdPos[p().HeaderPos]->setChecked(true);
@@ -680,7 +665,6 @@ void FrmNmain::FillHeaderFooter() {
     c_.ChkMaxMin->setChecked(st_.settings.ExpMaxMin != 0);
     c_.ChkHendouV->setChecked(st_.settings.ExpVcoef != 0);
     c_.ChkSummary->setChecked(st_.settings.ExpSummary != 0);
-    filling_ = f;
 }
 
 }  // namespace nchi

@@ -1,6 +1,5 @@
 #include "ui/ui_text.h"
 
-#include <QFont>
 #include <algorithm>
 
 #include "core/stratum_file.h"
@@ -52,14 +51,6 @@ std::vector<std::string> CollectStratumNames(const NchiProject& p) {
 void AutoNameStrata(NchiProject& p, const std::vector<std::string>& names) {
     if (NamedStrataCount(p) != 0) return;
     for (size_t s = 0; s < p.Strata.size() && s < names.size(); ++s) p.Strata[s].Name = names[s];
-}
-
-void InstallFontSubstitutions() {
-    QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
 }
 
 }  // namespace nchi

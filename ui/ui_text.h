@@ -36,7 +36,4 @@ inline constexpr int kFoundNamesMax = 31;
 // Names the strata from the found names when none has a name yet.
 void AutoNameStrata(NchiProject& p, const std::vector<std::string>& names);
 
-// Maps the Windows font names of the settings to the installed fonts.
-void InstallFontSubstitutions();
-
 }  // namespace nchi

@@ -12,12 +12,11 @@
 #include "core/nvalue_file.h"
 #include "core/project.h"
 #include "core/settings_file.h"
+#include "tests/render/list_fixture.h"
 
 using namespace nchi;
 
 namespace {
-
-const std::string kListData = std::string(NCHI_TEST_DATA) + "/list/";
 
 struct Outcome {
     int status = -1;
@@ -52,14 +51,7 @@ class BatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        // the fixture borings of the list tests: two borings, four strata
-        project.Borings[0] = {kListData + "B-1.NCH", kListData + "B-1.CLM"};
-        project.Borings[2] = {kListData + "No12.NCH", kListData + "No12.CLM"};
-        project.Strata[0].Name = "砂質土";
-        project.Strata[2].Name = "粘性土";
-        project.Strata[5].Name = "礫質土";
-        project.Strata[5].IgnoreZeroPen = 0;
-        project.Strata[7].Name = "ローム";
+        project = test::listFixtureProject();
         project.StDevMode = 1;
         settings("ExpSummary=1\r\n");
     }
@@ -145,7 +137,7 @@ TEST_F(BatchTest, ListFile) {
                        "0,1,2,3,4,5", "--title", "表　標準貫入試験結果一覧"});
     EXPECT_EQ(r.status, kBatchOk) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(readBytes(path("l.csv")), readBytes(kListData + "boring_csv_n2.csv"));
+    EXPECT_EQ(readBytes(path("l.csv")), readBytes(test::kListDataDir + "boring_csv_n2.csv"));
 
     // remembered options alone: space style by stratum, "25/30", the default title
     const Outcome plain = run({tvg, "--list", path("l.txt")});
@@ -239,7 +231,7 @@ TEST_F(BatchTest, FailuresAreReportedAndTheRestIsWritten) {
     EXPECT_NE(r.err.find(path("none.TVG")), std::string::npos);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path("l2.csv"))));
 
-    r = run({kListData + "B-1.NCH", "--list", path("l2.csv")});  // not a settings file
+    r = run({test::kListDataDir + "B-1.NCH", "--list", path("l2.csv")});  // not a settings file
     EXPECT_EQ(r.status, kBatchFailed);
     EXPECT_NE(r.err.find("B-1.NCH"), std::string::npos);
 

@@ -4,40 +4,14 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "core/text.h"
+#include "tests/core/test_util.h"
+#include "tests/render/list_fixture.h"
 
 using namespace nchi;
 
 namespace {
-
-const std::string kDataDir = std::string(NCHI_TEST_DATA) + "/list/";
-
-// Two borings (slots 0 and 2) and four named strata (slots 0, 2, 5, 7):
-//  B-1:   1.15 10/30, 2.15 25/30 (砂質土); 3.15 60/15 = N 120, 4.15 50/0, 5.15 8/30 (粘性土)
-//  No.12: 1.00 5/30, 2.50 10/20 (砂質土); 5.00 50/0, 12.15 30/30 (礫質土); 14.00 20/30 (no layer)
-// 粘性土 ignores tests without penetration, 礫質土 counts them (at its cap);
-// ローム has no value at all.
-NchiProject fixtureProject() {
-    NchiProject p;
-    p.Borings[0] = {kDataDir + "B-1.NCH", kDataDir + "B-1.CLM"};
-    p.Borings[2] = {kDataDir + "No12.NCH", kDataDir + "No12.CLM"};
-    p.Strata[0].Name = "砂質土";
-    p.Strata[2].Name = "粘性土";
-    p.Strata[5].Name = "礫質土";
-    p.Strata[5].IgnoreZeroPen = 0;
-    p.Strata[7].Name = "ローム";
-    return p;
-}
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct ExpectedCase {
     const char* file;
@@ -51,7 +25,7 @@ struct ExpectedCase {
 class ListFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        project = fixtureProject();
+        project = test::listFixtureProject();
         stats = RunStatistics(project, 200);
         ASSERT_TRUE(stats.Problems.empty());
     }
@@ -90,14 +64,14 @@ TEST_F(ListFileTest, MatchesExpectedFiles) {
         o.TabDcml = c.tabDcml;
         project.StDevMode = c.stDevMode;
         stats = RunStatistics(project, 200);
-        const std::string path = kDataDir + c.file;
+        const std::string path = test::kListDataDir + c.file;
         if (regenerate) {
             ASSERT_TRUE(WriteListFile(path, o, project, stats));
         }
         const std::string out = (std::filesystem::temp_directory_path() / c.file).string();
         std::string last;
         ASSERT_TRUE(WriteListFile(out, o, project, stats, &last));
-        EXPECT_EQ(readBytes(out), readBytes(path));
+        EXPECT_EQ(test::readBytes(out), test::readBytes(path));
         EXPECT_FALSE(last.empty());
         std::filesystem::remove(out);
     }

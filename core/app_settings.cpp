@@ -12,11 +12,7 @@ namespace nchi {
 namespace {
 
 int toInt(std::string_view v) { return static_cast<int>(roundToInt(leadingNumber(v), -32768, 32767)); }
-float toSingle(std::string_view v) {
-    double d = leadingNumber(v);
-    if (!(d > -3.4e38 && d < 3.4e38)) return 0.0f;
-    return static_cast<float>(d);
-}
+float singleOf(std::string_view v) { return toSingle(leadingNumber(v)).value_or(0.0f); }
 
 // A setting: its key and where its value lives.
 using FieldRef = std::variant<int*, float*, std::string*>;
@@ -90,7 +86,7 @@ const Key& ownerCaptionKey() {
 
 void setValue(const FieldRef& ref, std::string_view value) {
     if (auto* i = std::get_if<int*>(&ref)) **i = toInt(value);
-    else if (auto* f = std::get_if<float*>(&ref)) **f = toSingle(value);
+    else if (auto* f = std::get_if<float*>(&ref)) **f = singleOf(value);
     else **std::get_if<std::string*>(&ref) = std::string(value);
 }
 

@@ -20,10 +20,9 @@ public:
     // The number at the start of field n; false when it is beyond single
     // precision (such a file cannot be read).
     bool number(size_t n, float& out) const {
-        const double v = leadingNumber(text(n));
-        if (!(std::fabs(v) <= std::numeric_limits<float>::max())) return false;
-        out = static_cast<float>(v);
-        return true;
+        const auto v = toSingle(leadingNumber(text(n)));
+        if (v) out = *v;
+        return v.has_value();
     }
     int count(size_t n) const {
         long v = roundToInt(leadingNumber(text(n)), 0, 32767);  // negative becomes 0

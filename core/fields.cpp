@@ -98,8 +98,9 @@ bool FieldReader::readSingle(float& out) {
     double v = 0;
     if (!readNumber(v)) return false;
     // beyond single precision (1E+39, or an overflow to infinity): not a single
-    if (!(std::fabs(v) <= std::numeric_limits<float>::max())) return fail(msg::kNotANumber);
-    out = static_cast<float>(v);
+    const auto single = toSingle(v);
+    if (!single) return fail(msg::kNotANumber);
+    out = *single;
     return true;
 }
 

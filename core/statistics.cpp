@@ -139,8 +139,7 @@ void ComputeClassBounds(const StratumSetting& s, StratumStats& st) {
             return;
         }
         for (const std::string& piece : pieces) {
-            double v = leadingNumber(piece);
-            st.ClassBound.push_back(std::isfinite(v) && std::fabs(v) < 3.4e38 ? static_cast<float>(v) : 0.0f);
+            st.ClassBound.push_back(toSingle(leadingNumber(piece)).value_or(0.0f));
         }
         st.ClassBound.push_back(kOpenBound);
     }

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace nchi {
@@ -277,6 +278,11 @@ std::optional<double> parseNumber(std::string_view text) {
     }
     if (i != t.size()) return std::nullopt;
     return leadingNumber(t);
+}
+
+std::optional<float> toSingle(double value) {
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max())) return std::nullopt;
+    return static_cast<float>(value);
 }
 
 long roundToInt(double value, long lo, long hi) {

@@ -35,6 +35,10 @@ double leadingNumber(std::string_view text);
 // field is 0, anything but a decimal number gives nothing.
 std::optional<double> parseNumber(std::string_view text);
 
+// A number as a single (float); nothing when it is beyond single precision
+// or not a number.
+std::optional<float> toSingle(double value);
+
 // Rounds like the integer conversion of the settings: to the nearest
 // integer, halves to the even neighbour, clamped to the given range.
 long roundToInt(double value, long lo, long hi);

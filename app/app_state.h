@@ -8,10 +8,15 @@
 
 namespace nchi {
 
+class PrinterService;
+
 struct AppState {
     NchiProject project;
     AppSettings settings;
     PitchPresets presets;
+    // The system's printers and the current printer (not owned; main and
+    // the tests set it before start-up). Null: no printer service at all.
+    PrinterService* printers = nullptr;
 };
 
 }  // namespace nchi

@@ -3,12 +3,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QStandardPaths>
 #include <QTabWidget>
 
 #include "core/settings_file.h"
 #include "render/printer_codes.h"
+#include "render/printer_service.h"
 #include "ui/chooser.h"
 #include "ui/frm_nmain.h"
 #include "ui/ui_text.h"
@@ -114,24 +114,25 @@ void StartUp(AppState& st, FrmNmain& w, const std::string& programDir) {
     // There is no operating system version of the form major.minor here;
     // the printer settings are always kept.
     s.PrinterSetupEnabled = 1;
-    const QPrinterInfo current = QPrinterInfo::defaultPrinter();
-    if (!current.isNull()) {
-        s.ApliPrinter = ss(current.printerName());
-        s.FallbackPrinter = s.ApliPrinter;
-        const QPrinter printer(current);
-        if (const int code = PaperCodeOf(printer.pageLayout().pageSize())) s.ApliPSize = code;
-        s.ApliPOrient = OrientationCodeOf(printer.pageLayout().orientation());
-        s.ApliPBin = s.FallbackBin = PaperBinCodeOf(printer.paperSource());
-    }
-    s.Copies = 1;
+    if (st.printers) TakeCurrentPrinter(s, *st.printers);
+    s.PrintCopies = 1;
     p.ProgramDir = programDir;
 
     SetDefaults(s, p);
     const Status read = ReadAppSettings(programDir + kSettingsFileName, s, p);
     if (!read) ShowFileError(w.chooser(), &w, read.error.path, read.error.description);
-    if (!s.ApliPrinter.empty() && QPrinterInfo::printerInfo(qs(s.ApliPrinter)).isNull()) {
-        s.ApliPrinter = s.FallbackPrinter;
-        s.ApliPBin = s.FallbackBin;
+    if (st.printers) {
+        bool installed = false;
+        for (const PrinterDevice& d : st.printers->Printers()) installed = installed || d.Name == s.ApliPrinter;
+        if (!installed) {
+            s.ApliPrinter = s.FallbackPrinter;
+            s.ApliPBin = s.FallbackBin;
+        }
+        if (s.PrinterSetupEnabled == 1) {
+            s.PrinterApplyFlag = 1;
+            ApplyPrinterSettings(s, *st.printers);
+            s.PrinterApplyFlag = 0;
+        }
     }
     const Status presets = ReadPitchPresets(programDir + kPresetsFileName, st.presets);
     if (!presets) ShowFileError(w.chooser(), &w, presets.error.path, presets.error.description);

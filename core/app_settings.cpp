@@ -113,7 +113,8 @@ void SetDefaults(AppSettings& s, NchiProject& p) {
     d.ApliPSize = s.ApliPSize;
     d.ApliPBin = s.ApliPBin;
     d.ApliPOrient = s.ApliPOrient;
-    d.Copies = s.Copies;
+    d.PrintCopies = s.PrintCopies;
+    d.PrinterApplyFlag = s.PrinterApplyFlag;
     d.FallbackPrinter = s.FallbackPrinter;
     d.FallbackBin = s.FallbackBin;
     d.PrinterSetupEnabled = s.PrinterSetupEnabled;

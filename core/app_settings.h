@@ -35,7 +35,10 @@ struct AppSettings {
     int ApliPSize = 9;   // A4
     int ApliPBin = 0;
     int ApliPOrient = 1;  // portrait
-    int Copies = 1;
+    int PrintCopies = 1;  // not remembered: 1 at every start
+    // ApplyPrinterSettings acts only while this is 1: 0 after start-up until
+    // the printer settings dialog has been left once.
+    int PrinterApplyFlag = 0;
     std::string FallbackPrinter;
     int FallbackBin = 0;
     int PrinterSetupEnabled = 1;

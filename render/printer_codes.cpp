@@ -71,4 +71,23 @@ int PaperBinCodeOf(QPrinter::PaperSource source) {
     }
 }
 
+bool PaperSourceOf(int binCode, QPrinter::PaperSource& source) {
+    switch (binCode) {
+        case 1: source = QPrinter::OnlyOne; return true;
+        case 2: source = QPrinter::Lower; return true;
+        case 3: source = QPrinter::Middle; return true;
+        case 4: source = QPrinter::Manual; return true;
+        case 5: source = QPrinter::Envelope; return true;
+        case 6: source = QPrinter::EnvelopeManual; return true;
+        case 7: source = QPrinter::Auto; return true;
+        case 8: source = QPrinter::Tractor; return true;
+        case 9: source = QPrinter::SmallFormat; return true;
+        case 10: source = QPrinter::LargeFormat; return true;
+        case 11: source = QPrinter::LargeCapacity; return true;
+        case 14: source = QPrinter::Cassette; return true;
+        case 15: source = QPrinter::FormSource; return true;
+        default: return false;
+    }
+}
+
 }  // namespace nchi

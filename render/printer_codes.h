@@ -28,5 +28,8 @@ QPageSize PageSizeOf(const Paper& paper);
 int PaperCodeOf(const QPageSize& size);
 int OrientationCodeOf(QPageLayout::Orientation orientation);
 int PaperBinCodeOf(QPrinter::PaperSource source);
+// The paper source of a bin code; false for a code without one (0, 12, 13
+// and codes outside 1 … 15).
+bool PaperSourceOf(int binCode, QPrinter::PaperSource& source);
 
 }  // namespace nchi

@@ -21,9 +21,14 @@
 #include <QVBoxLayout>
 
 #include "core/text.h"
+#include "render/printer_service.h"
 #include "ui/chooser.h"
 #include "ui/frm_about.h"
+#include "ui/data_sheet_window.h"
 #include "ui/frm_help.h"
+#include "ui/frm_pdialog.h"
+#include "ui/frm_txtfile.h"
+#include "ui/frm_view.h"
 #include "ui/key_chains.h"
 #include "ui/ui_text.h"
 
@@ -117,9 +122,18 @@ FrmNmain::FrmNmain(AppState& state, Chooser& chooser, QWidget* parent)
     }
 }
 
-FrmNmain::~FrmNmain() {
+FrmNmain::~FrmNmain() { closeOthers(); }
+
+void FrmNmain::closeOthers() {
     if (help_) help_->close();
+    if (view_) view_->close();
+    if (sheet_) sheet_->close();
+    if (txtfile_) txtfile_->close();
 }
+
+FrmView* FrmNmain::previewWindow() const { return view_; }
+DataSheetWindow* FrmNmain::dataSheetWindow() const { return sheet_; }
+FrmTxtfile* FrmNmain::txtfileWindow() const { return txtfile_; }
 
 QAction* FrmNmain::menuItem(const QString& name) const {
     for (const auto& [n, a] : menuItems_)
@@ -154,7 +168,7 @@ void FrmNmain::buildMenus() {
     item(file, "mnuSaveAs", "名前を付けて保存(&A)", [this] { emit saveAsRequested(); });
     item(file, "mnuSave", "上書保存(&S)", [this] { emit saveRequested(); });
     file->addSeparator();
-    item(file, "mnuTxtOut", "一覧表のファイル出力(&L)", later, false);
+    item(file, "mnuTxtOut", "一覧表のファイル出力(&L)", [this] { showTxtfile(); });
     file->addSeparator();
     item(file, "mnuEnd", "終了(&E)", [this] { close(); });
 
@@ -165,10 +179,10 @@ void FrmNmain::buildMenus() {
 
     QMenu* print = menuBar()->addMenu(QStringLiteral("印刷(&P)"));
     print->setObjectName(QStringLiteral("mnuPrint"));
-    item(print, "mnuHisto", "Ｎ値分布図(&H)", later, false);
-    item(print, "mnuTable", "Ｎ値一覧表(&T)", later, false);
+    item(print, "mnuHisto", "Ｎ値分布図(&H)", [this] { showPreview(); });
+    item(print, "mnuTable", "Ｎ値一覧表(&T)", [this] { showDataSheet(); });
     print->addSeparator();
-    item(print, "mnuPriSet", "プリンタ設定(&S)", later, false);
+    item(print, "mnuPriSet", "プリンタ設定(&S)", [this] { showPrinterDialog(); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     help->setObjectName(QStringLiteral("mnuHelp"));
@@ -215,6 +229,33 @@ void FrmNmain::showHelp() {
     help_->activateWindow();
 }
 
+namespace {
+
+// Shows a modeless window, created when it is not open, else brought to the
+// front; the window lives until it is closed.
+template <class Window>
+void showModeless(QPointer<Window>& window, AppState& st, Chooser& chooser) {
+    if (!window) {
+        window = new Window(st, chooser, nullptr);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+}  // namespace
+
+void FrmNmain::showPreview() { showModeless(view_, st_, chooser_); }
+void FrmNmain::showDataSheet() { showModeless(sheet_, st_, chooser_); }
+void FrmNmain::showTxtfile() { showModeless(txtfile_, st_, chooser_); }
+
+void FrmNmain::showPrinterDialog() {
+    FrmPDialog dialog(st_, chooser_, this);
+    dialog.exec();
+    if (st_.printers) ApplyPrinterSettings(st_.settings, *st_.printers);
+}
+
 void FrmNmain::showAbout() {
     frmAbout about(chooser_, this);
     about.exec();
@@ -225,7 +266,7 @@ void FrmNmain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (help_) help_->close();
+    closeOthers();
     event->accept();
 }
 

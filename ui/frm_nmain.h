@@ -29,6 +29,9 @@ namespace nchi {
 class Chooser;
 class KeyChains;
 class FrmHelp;
+class FrmView;
+class DataSheetWindow;
+class FrmTxtfile;
 
 // The program's title and product name (help and version windows).
 inline constexpr const char* kAppTitle = "Ｎ値統計";
@@ -115,6 +118,10 @@ public:
     std::function<bool()> closeHandler;
 
     AppState& state() { return st_; }
+    // The modeless windows opened from the menus, while they are open.
+    FrmView* previewWindow() const;
+    DataSheetWindow* dataSheetWindow() const;
+    FrmTxtfile* txtfileWindow() const;
     Chooser& chooser() { return chooser_; }
 
 signals:
@@ -156,6 +163,11 @@ private:
     void updateTypicalNCaption();
     void showHelp();
     void showAbout();
+    void showPreview();
+    void showDataSheet();
+    void showTxtfile();
+    void showPrinterDialog();
+    void closeOthers();
 
     AppState& st_;
     Chooser& chooser_;
@@ -165,6 +177,9 @@ private:
     std::vector<std::pair<QString, QAction*>> menuItems_;
     std::vector<std::pair<QString, QAction*>> toolButtons_;
     QPointer<FrmHelp> help_;
+    QPointer<FrmView> view_;
+    QPointer<DataSheetWindow> sheet_;
+    QPointer<FrmTxtfile> txtfile_;
     std::vector<std::string> foundNames_;
 };
 

@@ -14,6 +14,7 @@
 #include "app/project_commands.h"
 #include "ui/chooser.h"
 #include "ui/frm_nmain.h"
+#include "ui/fake_printers.h"
 
 namespace nchi::test {
 
@@ -79,9 +80,11 @@ struct Session {
     QTemporaryDir dir;
     AppState state;
     FakeChooser chooser;
+    std::unique_ptr<FakePrinterService> printers = FakePrinterService::withOnePrinter();
     std::unique_ptr<FrmNmain> window;
 
     Session() {
+        state.printers = printers.get();
         window = std::make_unique<FrmNmain>(state, chooser);
         StartUp(state, *window, programDir());
         ConnectProjectCommands(state, *window, chooser);

@@ -1,0 +1,50 @@
+// Print jobs on the current printer: the figure page and the pages of the
+// data sheet. The preview windows and nchi-batch print through these, so a
+// page on paper is the same whichever of them sent it.
+#pragma once
+
+#include "core/app_settings.h"
+#include "core/project.h"
+#include "core/statistics.h"
+#include "render/data_sheet.h"
+#include "render/figure.h"
+#include "render/printer_service.h"
+
+namespace nchi {
+
+enum class PrintOutcome {
+    Printed,
+    NoPrinter,  // no printer is installed: nothing was sent
+    Failed,     // the job could not be started or ended
+};
+
+// The figure page as a preview shows it, as one print job: the histograms
+// at the given zoom (percent) with the frame's OriginX and PanY, the page
+// furniture at full size, the grid recomputed, the printer's line widths
+// (ThinLine, BoldLine, 2). Afterwards the remembered printer settings are
+// applied again. The frame itself is left as it was. `drawn` (optional)
+// tells whether any block was drawn.
+PrintOutcome PrintFigurePage(PrinterService& printers, const AppSettings& settings, const NchiProject& project,
+                             const StatisticsResult& stats, const FigureFrame& frame, float zoomPercent,
+                             FigureOutcome* drawn = nullptr);
+
+// Page `page` of the sheet as one print job: font scale 1, widths ThinLine
+// and FrameLine, the page label of that page, the summary table on the last
+// page when it is on. Afterwards the remembered printer settings are
+// applied again.
+PrintOutcome PrintSheetPage(PrinterService& printers, const AppSettings& settings, const DataSheet& sheet,
+                            int page);
+
+// The figure frame a preview or a plain page starts from takes the page of
+// this printer: its printable area in mm.
+struct PrinterPage {
+    float PrintableWidthMm = 0;
+    float PrintableHeightMm = 0;
+    double PaperWidthTwips = 0;
+    double PaperHeightTwips = 0;
+    float LeftMarginMm = 0;  // from the sheet's edge to the printable area
+    float TopMarginMm = 0;
+};
+PrinterPage PageOf(const QPrinter& printer);
+
+}  // namespace nchi

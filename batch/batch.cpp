@@ -23,6 +23,8 @@
 #include "render/figure.h"
 #include "render/list_text.h"
 #include "render/printer_codes.h"
+#include "render/printer_service.h"
+#include "render/printing.h"
 #include "render/qt_surface.h"
 
 namespace nchi {
@@ -42,6 +44,7 @@ struct PageSetup {
     QPageSize size;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF margins;  // mm
+    int paperCode = 9;
     double sheetWidth = 210, sheetHeight = 297;
     QRectF printable;
 
@@ -446,17 +449,34 @@ void writeFigure(Job& job) {
     }
 }
 
-// Sends the figure and all pages of the sheet to the --printer queue, as two
-// print jobs.
+// Sends the figure and every page of the sheet to the --printer queue
+// through the same print jobs as the windows: the figure as one job, each
+// page of the sheet as a job of its own, laid out on the queue's printable
+// area for the chosen paper and orientation.
 void printAll(Job& job) {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(job.request.printer));
-    if (info.isNull()) return;  // reported when the page was set up
-    QPrinter figurePrinter(info, QPrinter::HighResolution);
-    preparePrinter(figurePrinter, job.page);
-    QPrinter sheetPrinter(info, QPrinter::HighResolution);
-    preparePrinter(sheetPrinter, job.page);
-    const DataSheet sheet = buildSheet(job, true, 0);
-    if (!printFigure(job, figurePrinter) || !printSheet(sheetPrinter, sheet)) {
+    SystemPrinterService printers;
+    if (!printers.Select(job.request.printer)) return;  // reported when the page was set up
+    printers.SetPaperSize(job.page.paperCode);
+    printers.SetOrientation(job.page.orientation == QPageLayout::Landscape ? kOrientLandscape : kOrientPortrait);
+    // the remembered printer settings are not applied after the jobs here
+    AppSettings settings = job.settings;
+    settings.PrinterApplyFlag = 0;
+    const PrinterPage page = PageOf(*printers.MakePrinter());
+    const FigureFrame frame =
+        PlainPageFrame(job.project, settings, page.PrintableWidthMm, page.PrintableHeightMm,
+                       static_cast<float>(job.request.zoom / 100.0), FrameTarget::Print);
+    FigureOutcome drawn = FigureOutcome::Drawn;
+    bool printed = PrintFigurePage(printers, settings, job.project, job.stats, frame,
+                                   static_cast<float>(job.request.zoom), &drawn) == PrintOutcome::Printed;
+    if (drawn == FigureOutcome::NoBlock) {
+        job.err << kNoStrata << "\n";
+        job.fail();
+    }
+    const DataSheet sheet = BuildSheet(job.project, job.stats, SheetOptionsFrom(settings, job.project),
+                                       page.PrintableWidthMm, page.PrintableHeightMm);
+    for (int p = 1; printed && p <= sheet.Layout.PageCount; ++p)
+        printed = PrintSheetPage(printers, settings, sheet, p) == PrintOutcome::Printed;
+    if (!printed) {
         job.err << "印刷できません: " << job.request.printer << "\n";
         job.fail();
     }
@@ -485,7 +505,9 @@ PageSetup choosePage(Job& job) {
             margins = printer.pageLayout().margins(QPageLayout::Millimeter);
         }
     }
-    return makePageSetup(size, orientation, margins);
+    PageSetup s = makePageSetup(size, orientation, margins);
+    s.paperCode = paper.code;
+    return s;
 }
 
 }  // namespace

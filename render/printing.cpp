@@ -40,6 +40,7 @@ PrintOutcome PrintFigurePage(PrinterService& printers, const AppSettings& settin
     PrintOutcome outcome = PrintOutcome::Failed;
     {
         const std::unique_ptr<QPrinter> printer = printers.MakePrinter();
+        printer->setDocName(QStringLiteral("Ｎ値分布図"));
         FigureFrame f = frame;
         f.FigureScale = zoomPercent / 100.0f;
         f.FitZoom = zoomPercent / 100.0f;
@@ -63,6 +64,7 @@ PrintOutcome PrintSheetPage(PrinterService& printers, const AppSettings& setting
     PrintOutcome outcome = PrintOutcome::Failed;
     {
         const std::unique_ptr<QPrinter> printer = printers.MakePrinter();
+        printer->setDocName(QStringLiteral("Ｎ値一覧表 %1-%2").arg(page).arg(sheet.Layout.PageCount));
         DataSheet onPaper = sheet;
         onPaper.Layout.SheetFontScale = 1;
         onPaper.Layout.ThinWidth = settings.ThinLine;

@@ -1,11 +1,343 @@
 #include "ui/frm_pdialog.h"
 
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "render/fonts.h"
+#include "render/printer_codes.h"
+#include "render/printer_service.h"
+#include "ui/ui_text.h"
+
 namespace nchi {
 
-FrmPDialog::FrmPDialog(AppState& state, Chooser& chooser, QWidget* parent) : QDialog(parent), st_(state), chooser_(chooser) {
+namespace {
+
+constexpr const char* kKindPrefix = "種類:    ";
+constexpr const char* kPlacePrefix = "場所:    ";
+constexpr double kTwipsPerPixel = 15.0;
+
+int px(int twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+
+// A copies count as the box shows it: the number at the start of the text,
+// rounded (0 when there is none).
+int copiesOf(const QString& text) {
+    const double v = BoxValue(text);
+    return std::isfinite(v) && std::abs(v) < 1e6 ? static_cast<int>(std::lround(v)) : 0;
+}
+
+}  // namespace
+
+FrmPDialog::FrmPDialog(AppState& state, Chooser& /*chooser*/, QWidget* parent)
+    : QDialog(parent), st_(state), printers_(state.printers) {
     setObjectName(QStringLiteral("FrmPDialog"));
+    setWindowTitle(QStringLiteral("プリンタ設定"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setModal(true);
+
+    auto* root = new QVBoxLayout(this);
+
+    // --- printer -------------------------------------------------------------
+    auto* frame1 = new QGroupBox(QStringLiteral("プリンタ"), this);
+    auto* g1 = new QGridLayout(frame1);
+    auto* label1 = new QLabel(QStringLiteral("名前(&N):"), frame1);
+    c_.CmbPrName = new QComboBox(frame1);
+    c_.CmbPrName->setObjectName(QStringLiteral("CmbPrName"));
+    c_.CmbPrName->setMinimumWidth(px(4425));
+    c_.CmbPrName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    label1->setBuddy(c_.CmbPrName);
+    c_.LblSyurui = new QLabel(qs(kKindPrefix), frame1);
+    c_.LblSyurui->setObjectName(QStringLiteral("LblSyurui"));
+    c_.LblBasyo = new QLabel(qs(kPlacePrefix), frame1);
+    c_.LblBasyo->setObjectName(QStringLiteral("LblBasyo"));
+    for (QLabel* l : {c_.LblSyurui, c_.LblBasyo}) {
+        l->setMinimumWidth(px(5370));
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    g1->addWidget(label1, 0, 0);
+    g1->addWidget(c_.CmbPrName, 0, 1);
+    g1->addWidget(c_.LblSyurui, 1, 0, 1, 2);
+    g1->addWidget(c_.LblBasyo, 2, 0, 1, 2);
+    g1->setColumnStretch(1, 1);
+    root->addWidget(frame1);
+
+    // --- paper -----------------------------------------------------------------
+    auto* lower = new QHBoxLayout;
+    auto* frame2 = new QGroupBox(QStringLiteral("用紙"), this);
+    auto* g2 = new QGridLayout(frame2);
+    auto* label2 = new QLabel(QStringLiteral("サイズ(&Z):"), frame2);
+    c_.CmbPSize = new QComboBox(frame2);
+    c_.CmbPSize->setObjectName(QStringLiteral("CmbPSize"));
+    label2->setBuddy(c_.CmbPSize);
+    auto* label3 = new QLabel(QStringLiteral("給紙方法(&S):"), frame2);
+    c_.CmbKyushi = new QComboBox(frame2);
+    c_.CmbKyushi->setObjectName(QStringLiteral("CmbKyushi"));
+    label3->setBuddy(c_.CmbKyushi);
+    for (QComboBox* b : {c_.CmbPSize, c_.CmbKyushi}) b->setMinimumWidth(px(3200));
+    auto* label4 = new QLabel(QStringLiteral("部数(&C)"), frame2);
+    c_.TxbBusu = new QLineEdit(frame2);
+    c_.TxbBusu->setObjectName(QStringLiteral("TxbBusu"));
+    c_.TxbBusu->setFixedWidth(px(780));
+    label4->setBuddy(c_.TxbBusu);
+    c_.VScroll1 = new QScrollBar(Qt::Vertical, frame2);
+    c_.VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    c_.VScroll1->setRange(1, 999);
+    c_.VScroll1->setSingleStep(1);
+    c_.VScroll1->setPageStep(1);
+    // 999 at the top, 1 at the bottom: the upper arrow adds a copy
+    c_.VScroll1->setInvertedAppearance(true);
+    c_.VScroll1->setInvertedControls(false);
+    c_.VScroll1->setFixedSize(px(240) + 4, px(315));
+    auto* label5 = new QLabel(QStringLiteral("部 (1-999)"), frame2);
+    auto* copiesRow = new QHBoxLayout;
+    copiesRow->setSpacing(0);
+    copiesRow->addWidget(c_.TxbBusu);
+    copiesRow->addWidget(c_.VScroll1);
+    copiesRow->addSpacing(6);
+    copiesRow->addWidget(label5);
+    copiesRow->addStretch(1);
+    g2->addWidget(label2, 0, 0);
+    g2->addWidget(c_.CmbPSize, 0, 1);
+    g2->addWidget(label3, 1, 0);
+    g2->addWidget(c_.CmbKyushi, 1, 1);
+    g2->addWidget(label4, 2, 0);
+    g2->addLayout(copiesRow, 2, 1);
+    g2->setColumnStretch(1, 1);
+    lower->addWidget(frame2, 1);
+
+    // --- orientation -------------------------------------------------------------
+    auto* frame3 = new QGroupBox(QStringLiteral("印刷の向き"), this);
+    auto* h3 = new QHBoxLayout(frame3);
+    c_.LblPOri = new QLabel(QStringLiteral("A"), frame3);
+    c_.LblPOri->setObjectName(QStringLiteral("LblPOri"));
+    c_.LblPOri->setFont(fontFor("Times New Roman", 18));
+    c_.LblPOri->setAlignment(Qt::AlignCenter);
+    c_.LblPOri->setFrameShape(QFrame::Box);
+    c_.LblPOri->setAutoFillBackground(true);
+    c_.LblPOri->setBackgroundRole(QPalette::Base);
+    auto* sampleBox = new QWidget(frame3);
+    sampleBox->setFixedSize(px(555) + 8, px(555) + 8);
+    c_.LblPOri->setParent(sampleBox);
+    auto* options = new QVBoxLayout;
+    c_.OptPOri[0] = new QRadioButton(QStringLiteral("縦(&P)"), frame3);
+    c_.OptPOri[1] = new QRadioButton(QStringLiteral("横(&L)"), frame3);
+    c_.OptPOri[0]->setObjectName(QStringLiteral("OptPOri0"));
+    c_.OptPOri[1]->setObjectName(QStringLiteral("OptPOri1"));
+    options->addWidget(c_.OptPOri[0]);
+    options->addWidget(c_.OptPOri[1]);
+    h3->addWidget(sampleBox);
+    h3->addLayout(options);
+    lower->addWidget(frame3);
+    root->addLayout(lower);
+
+    // --- buttons -----------------------------------------------------------------
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    c_.CmdOK = new QPushButton(QStringLiteral("Ｏ　Ｋ (&O)"), this);
+    c_.CmdOK->setObjectName(QStringLiteral("CmdOK"));
+    c_.CmdCancel = new QPushButton(QStringLiteral("キャンセル(&Q)"), this);
+    c_.CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
+    for (QPushButton* b : {c_.CmdOK, c_.CmdCancel}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(px(1110));
+        buttons->addWidget(b);
+    }
+    root->addLayout(buttons);
+
+    // --- behaviour -----------------------------------------------------------------
+    connect(c_.CmbPrName, &QComboBox::textActivated, this, &FrmPDialog::choosePrinter);
+    connect(c_.CmbPSize, &QComboBox::textActivated, this, &FrmPDialog::paperSizeChosen);
+    connect(c_.CmbKyushi, &QComboBox::textActivated, this, &FrmPDialog::paperBinChosen);
+    connect(c_.TxbBusu, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const int n = copiesOf(text);
+        if (n < 1 || n > 999) return;
+        settingCopies_ = true;
+        c_.VScroll1->setValue(n);
+        settingCopies_ = false;
+    });
+    connect(c_.VScroll1, &QScrollBar::valueChanged, this, [this](int v) {
+        if (!settingCopies_) c_.TxbBusu->setText(QString::number(v));
+    });
+    connect(c_.OptPOri[0], &QRadioButton::clicked, this, [this] { showOrientation(kOrientPortrait); });
+    connect(c_.OptPOri[1], &QRadioButton::clicked, this, [this] { showOrientation(kOrientLandscape); });
+    connect(c_.CmdOK, &QPushButton::clicked, this, &FrmPDialog::accept);
+    connect(c_.CmdCancel, &QPushButton::clicked, this, &FrmPDialog::reject);
+    c_.TxbBusu->installEventFilter(this);
+    for (QWidget* w : {static_cast<QWidget*>(c_.CmbPrName), static_cast<QWidget*>(c_.CmbPSize),
+                       static_cast<QWidget*>(c_.CmbKyushi), static_cast<QWidget*>(c_.OptPOri[0]),
+                       static_cast<QWidget*>(c_.OptPOri[1])})
+        w->installEventFilter(this);
+
+    // --- opening ---------------------------------------------------------------------
+    AppSettings& s = st_.settings;
+    s.PrinterApplyFlag = 0;
+    savedPrinter_ = s.ApliPrinter;
+    savedSize_ = s.ApliPSize;
+    savedBin_ = s.ApliPBin;
+    savedCopies_ = s.PrintCopies;
+    savedOrient_ = s.ApliPOrient;
+
+    std::string initial = s.ApliPrinter;
+    if (initial.empty() && printers_ && printers_->HasCurrent()) initial = printers_->Current().Name;
+    if (printers_)
+        for (const PrinterDevice& d : printers_->Printers()) c_.CmbPrName->addItem(qs(d.Name));
+    if (c_.CmbPrName->count() == 0) {
+        c_.CmbPrName->setEnabled(false);
+        c_.LblSyurui->setText(qs(kKindPrefix) + QStringLiteral("(プリンタがインストールされていません)"));
+        showCopies(s.PrintCopies);
+        showPaperSize(s.ApliPSize);
+        showPaperBin(s.ApliPBin);
+        showOrientation(s.ApliPOrient == kOrientLandscape ? kOrientLandscape : kOrientPortrait);
+    } else {
+        int index = c_.CmbPrName->findText(qs(initial), Qt::MatchExactly);
+        // a remembered printer that has gone: the current printer stands in
+        if (index < 0 && printers_->HasCurrent())
+            index = c_.CmbPrName->findText(qs(printers_->Current().Name), Qt::MatchExactly);
+        if (index < 0) index = 0;
+        c_.CmbPrName->setCurrentIndex(index);
+        choosePrinter(c_.CmbPrName->currentText());
+        if (!s.ApliPrinter.empty()) {
+            showCopies(s.PrintCopies);
+            showPaperSize(s.ApliPSize);
+            showPaperBin(s.ApliPBin);
+            if (s.ApliPOrient == kOrientPortrait || s.ApliPOrient == kOrientLandscape) showOrientation(s.ApliPOrient);
+        }
+    }
+    if (!c_.OptPOri[0]->isChecked() && !c_.OptPOri[1]->isChecked()) showOrientation(kOrientPortrait);
+    adjustSize();
+    setFixedSize(sizeHint().expandedTo(QSize(px(6390), px(4140) - 30)));
 }
 
 FrmPDialog::~FrmPDialog() = default;
+
+void FrmPDialog::choosePrinter(const QString& name) {
+    if (!printers_) return;
+    printers_->FollowDefault();
+    printers_->Select(ss(name));
+    refreshFromPrinter();
+}
+
+void FrmPDialog::refreshFromPrinter() {
+    if (!printers_ || !printers_->HasCurrent()) return;
+    const PrinterDevice d = printers_->Current();
+    const PrinterValues v = printers_->CurrentValues();
+    c_.LblSyurui->setText(qs(kKindPrefix) + qs(d.Driver));
+    c_.LblBasyo->setText(qs(kPlacePrefix) + qs(d.Location));
+    showCopies(v.Copies >= 1 && v.Copies <= 999 ? v.Copies : 1);
+    showPaperSize(v.PaperSize);
+    showPaperBin(v.PaperBin);
+    if (v.Orientation == kOrientPortrait || v.Orientation == kOrientLandscape) showOrientation(v.Orientation);
+}
+
+void FrmPDialog::showCopies(int copies) {
+    settingCopies_ = true;
+    c_.TxbBusu->setText(QString::number(copies));
+    c_.VScroll1->setValue(copies);
+    settingCopies_ = false;
+}
+
+void FrmPDialog::showPaperSize(int code) {
+    size_ = ShownPaperSizeCode(code);
+    c_.CmbPSize->clear();
+    for (int k : kPaperSizeListOrder) c_.CmbPSize->addItem(qs(kPaperSizeNames[k]));
+    c_.CmbPSize->setCurrentIndex(c_.CmbPSize->findText(qs(kPaperSizeNames[size_])));
+}
+
+void FrmPDialog::showPaperBin(int code) {
+    bin_ = ShownPaperBinCode(code);
+    c_.CmbKyushi->clear();
+    for (int k : kPaperBinListOrder) c_.CmbKyushi->addItem(qs(kPaperBinNames[k]));
+    c_.CmbKyushi->setCurrentIndex(c_.CmbKyushi->findText(qs(kPaperBinNames[bin_])));
+}
+
+void FrmPDialog::showOrientation(int code) {
+    orient_ = code;
+    const bool landscape = code == kOrientLandscape;
+    c_.OptPOri[landscape ? 1 : 0]->setChecked(true);
+    // the sheet sample stands upright or lies on its side
+    if (landscape)
+        c_.LblPOri->setGeometry(4, 4 + px(555 - 420) / 2, px(555), px(420));
+    else
+        c_.LblPOri->setGeometry(4 + px(555 - 420) / 2, 4, px(420), px(555));
+}
+
+void FrmPDialog::paperSizeChosen(const QString& text) {
+    for (int k = 1; k <= 15; ++k)
+        if (text == qs(kPaperSizeNames[k])) {
+            size_ = k;
+            return;
+        }
+}
+
+void FrmPDialog::paperBinChosen(const QString& text) {
+    for (int k = 1; k <= 14; ++k)
+        if (kPaperBinNames[k][0] != '\0' && text == qs(kPaperBinNames[k])) {
+            bin_ = k;
+            return;
+        }
+}
+
+void FrmPDialog::copiesLeft() {
+    const int n = copiesOf(c_.TxbBusu->text());
+    if (n < 1 || n > 999) showCopies(1);
+}
+
+bool FrmPDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == c_.TxbBusu) {
+        if (event->type() == QEvent::FocusIn) QTimer::singleShot(0, c_.TxbBusu, &QLineEdit::selectAll);
+        if (event->type() == QEvent::FocusOut) copiesLeft();
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FrmPDialog::accept() {
+    copiesLeft();
+    AppSettings& s = st_.settings;
+    s.PrinterApplyFlag = 1;
+    const int copies = copiesOf(c_.TxbBusu->text());
+    if (printers_) {
+        printers_->FollowDefault();
+        printers_->SetPaperSize(size_);
+        printers_->SetPaperBin(bin_);
+        printers_->SetCopies(copies);
+        printers_->SetOrientation(orient_);
+    }
+    // with no printer installed the remembered one is kept
+    if (!c_.CmbPrName->currentText().isEmpty()) s.ApliPrinter = ss(c_.CmbPrName->currentText());
+    s.ApliPSize = size_;
+    s.ApliPBin = bin_;
+    s.PrintCopies = copies;
+    s.ApliPOrient = orient_;
+    QDialog::accept();
+}
+
+void FrmPDialog::reject() {
+    AppSettings& s = st_.settings;
+    s.ApliPrinter = savedPrinter_;
+    s.ApliPSize = savedSize_;
+    s.ApliPBin = savedBin_;
+    s.PrintCopies = savedCopies_;
+    s.ApliPOrient = savedOrient_;
+    s.PrinterApplyFlag = 1;
+    QDialog::reject();
+}
 
 }  // namespace nchi

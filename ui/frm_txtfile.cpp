@@ -35,8 +35,8 @@ void addOptions(QGroupBox* frame, std::array<QRadioButton*, N>& buttons, QButton
                 const char* name, const std::array<const char*, N>& captions) {
     group = new QButtonGroup(frame);
     auto* h = new QHBoxLayout(frame);
-    h->setContentsMargins(16, 4, 16, 6);
-    h->setSpacing(24);
+    h->setContentsMargins(12, 4, 12, 6);
+    h->setSpacing(16);
     for (size_t i = 0; i < N; ++i) {
         buttons[i] = new QRadioButton(qs(captions[i]), frame);
         buttons[i]->setObjectName(qs(name) + QString::number(i));
@@ -63,7 +63,7 @@ FrmTxtfile::FrmTxtfile(AppState& state, Chooser& chooser, QWidget* parent)
     keys_ = new KeyChains(this);
 
     auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(28, 14, 28, 12);
+    v->setContentsMargins(24, 14, 24, 14);
     v->setSpacing(8);
 
     auto* titleRow = new QHBoxLayout;
@@ -97,7 +97,7 @@ FrmTxtfile::FrmTxtfile(AppState& state, Chooser& chooser, QWidget* parent)
 
     c_.Frame3 = frame("Frame3", "記述データ");
     auto* grid = new QGridLayout(c_.Frame3);
-    grid->setContentsMargins(16, 6, 16, 8);
+    grid->setContentsMargins(12, 6, 12, 8);
     grid->setHorizontalSpacing(24);
     grid->setVerticalSpacing(10);
     static const std::array<const char*, 6> kColumnCaptions{"孔名(&1)",     "上端深度(&2)", "下端深度(&3)",

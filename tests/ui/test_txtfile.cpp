@@ -87,7 +87,8 @@ void setControls(const FrmTxtfile::Controls& c, int sortType, int style, int nTy
 }  // namespace
 
 // Every choice of the controls reaches the file and the remembered settings;
-// the save dialog proposes the name and filter of the style.
+// the other list options are those in force at the export. The save dialog
+// proposes the name and filter of the style.
 void TestTxtfile::exportWritesTheChosenOptions() {
     struct Row {
         int sortType, style, nType;
@@ -115,6 +116,8 @@ void TestTxtfile::exportWritesTheChosenOptions() {
         const QString out = s.path(QStringLiteral("out%1.%2").arg(i).arg(QString::fromUtf8(r.suggested).right(3)));
         c.TxtHyodai->setText(title);
         setControls(c, r.sortType, r.style, r.nType, r.columns);
+        // the main window's list options in force at the export, not at the opening
+        s.state.settings.ExpSummary = static_cast<int>(i % 2);
         s.chooser.files.push_back(out);
         c.CmdTxtOut->click();
 

@@ -32,6 +32,7 @@ namespace nchi {
 namespace {
 
 constexpr const char* kNoStrata = "層別設定を行ってください｡";
+constexpr const char* kNoData = "データがありません。";
 constexpr const char* kNotSettingsFile = "ヒストグラム設定ファイルとして読めません";
 constexpr double kMmPerInch = 25.4;
 constexpr int kPaperDotsPerInch = 600;
@@ -387,9 +388,14 @@ void writeList(Job& job) {
     if (r.nType) o.NType = *r.nType;
     if (r.columns) o.Columns = *r.columns;
     if (r.title) o.Title = *r.title;
-    const Status st = WriteListFile(r.listPath, o, job.project, job.stats);
+    std::string lastListLine;
+    const Status st = WriteListFile(r.listPath, o, job.project, job.stats, &lastListLine);
     if (!st) {
         reportWrite(job.err, st.error.path, st.error.description);
+        job.fail();
+    } else if (lastListLine.empty()) {
+        // the file stays as written, as the export window leaves it
+        job.err << kNoData << "\n";
         job.fail();
     }
 }
@@ -541,10 +547,15 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         reportRead(err, st.error);
         return kBatchFailed;
     }
-    if (NamedStrataCount(job.project) == 0) {
+    // The figure and the sheet need a named stratum; the list is written
+    // without one.
+    const bool needsStrata = !request.figurePath.empty() || !request.sheetPath.empty() || request.print;
+    if (needsStrata && NamedStrataCount(job.project) == 0) {
         err << kNoStrata << "\n";
-        return kBatchFailed;
+        if (request.listPath.empty()) return kBatchFailed;
+        job.fail();
     }
+    const bool drawable = NamedStrataCount(job.project) > 0;
 
     job.stats = RunStatistics(job.project, job.settings.MaxData);
     for (const FileError& e : job.stats.Problems) {
@@ -553,10 +564,10 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     job.page = choosePage(job);
 
-    if (!request.figurePath.empty()) writeFigure(job);
-    if (!request.sheetPath.empty()) writeSheet(job);
+    if (drawable && !request.figurePath.empty()) writeFigure(job);
+    if (drawable && !request.sheetPath.empty()) writeSheet(job);
     if (!request.listPath.empty()) writeList(job);
-    if (request.print) printAll(job);
+    if (drawable && request.print) printAll(job);
     return job.failed ? kBatchFailed : kBatchOk;
 }
 

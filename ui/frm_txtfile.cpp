@@ -1,11 +1,240 @@
 #include "ui/frm_txtfile.h"
 
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "core/statistics.h"
+#include "ui/chooser.h"
+#include "ui/key_chains.h"
+#include "ui/ui_text.h"
+
 namespace nchi {
 
-FrmTxtfile::FrmTxtfile(AppState& state, Chooser& chooser, QWidget* parent) : QWidget(parent), st_(state), chooser_(chooser) {
+namespace {
+
+constexpr const char* kEmptyTitle = "テキストファイル出力";
+constexpr const char* kNoData = "データがありません。";
+
+// The window's size: 7665 x 6180 twips with its frame, at 15 twips a pixel.
+constexpr int kMinClientWidth = 505;
+constexpr int kMinClientHeight = 385;
+
+template <size_t N>
+void addOptions(QGroupBox* frame, std::array<QRadioButton*, N>& buttons, QButtonGroup*& group,
+                const char* name, const std::array<const char*, N>& captions) {
+    group = new QButtonGroup(frame);
+    auto* h = new QHBoxLayout(frame);
+    h->setContentsMargins(12, 4, 12, 6);
+    h->setSpacing(16);
+    for (size_t i = 0; i < N; ++i) {
+        buttons[i] = new QRadioButton(qs(captions[i]), frame);
+        buttons[i]->setObjectName(qs(name) + QString::number(i));
+        group->addButton(buttons[i], static_cast<int>(i));
+        h->addWidget(buttons[i]);
+    }
+    h->addStretch();
+}
+
+void check(QButtonGroup* group, int id, int fallback) {
+    QAbstractButton* b = group->button(id);
+    if (!b) b = group->button(fallback);
+    if (b) b->setChecked(true);
+}
+
+}  // namespace
+
+FrmTxtfile::FrmTxtfile(AppState& state, Chooser& chooser, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      st_(state),
+      chooser_(chooser) {
     setObjectName(QStringLiteral("FrmTxtfile"));
+    setWindowTitle(QStringLiteral("一覧表のテキストファイル出力"));
+    keys_ = new KeyChains(this);
+
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(24, 14, 24, 14);
+    v->setSpacing(8);
+
+    auto* titleRow = new QHBoxLayout;
+    c_.Label4 = new QLabel(QStringLiteral("表題(&H)"), this);
+    c_.Label4->setObjectName(QStringLiteral("Label4"));
+    c_.Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    c_.TxtHyodai = new QLineEdit(this);
+    c_.TxtHyodai->setObjectName(QStringLiteral("TxtHyodai"));
+    c_.Label4->setBuddy(c_.TxtHyodai);
+    titleRow->addWidget(c_.Label4);
+    titleRow->addWidget(c_.TxtHyodai, 1);
+    v->addLayout(titleRow);
+    v->addSpacing(4);
+
+    auto frame = [this](const char* name, const char* caption) {
+        auto* f = new QGroupBox(qs(caption), this);
+        f->setObjectName(qs(name));
+        return f;
+    };
+    c_.Frame2 = frame("Frame2", "一覧区分");
+    addOptions<2>(c_.Frame2, c_.OptSortType, sortGroup_, "OptSortType", {"地層別(&F)", "調査孔別(&B)"});
+    v->addWidget(c_.Frame2);
+    c_.Frame1 = frame("Frame1", "記述形式");
+    addOptions<2>(c_.Frame1, c_.OptTxtStyle, styleGroup_, "OptTxtStyle",
+                  {"(CSV)カンマ区切り(&C)", "スペース区切り(&S)"});
+    v->addWidget(c_.Frame1);
+    c_.Frame4 = frame("Frame4", "N値の表示形式");
+    addOptions<3>(c_.Frame4, c_.OptNvalu, nTypeGroup_, "OptNvalu",
+                  {"文字列[\"25/30\"](&T)", "数値[\"25\" \"/\" \"30\"](&V)", "数値[30cm換算](&K)"});
+    v->addWidget(c_.Frame4);
+
+    c_.Frame3 = frame("Frame3", "記述データ");
+    auto* grid = new QGridLayout(c_.Frame3);
+    grid->setContentsMargins(12, 6, 12, 8);
+    grid->setHorizontalSpacing(24);
+    grid->setVerticalSpacing(10);
+    static const std::array<const char*, 6> kColumnCaptions{"孔名(&1)",     "上端深度(&2)", "下端深度(&3)",
+                                                            "中央深度(&4)", "地層区分(&5)", "N値(&6)"};
+    for (int i = 0; i < 6; ++i) {
+        auto* box = new QCheckBox(qs(kColumnCaptions[static_cast<size_t>(i)]), c_.Frame3);
+        box->setObjectName(QStringLiteral("ChkWrtData") + QString::number(i));
+        c_.ChkWrtData[static_cast<size_t>(i)] = box;
+        grid->addWidget(box, i / 3, i % 3);
+    }
+    grid->setColumnStretch(3, 1);
+    v->addWidget(c_.Frame3);
+    v->addSpacing(6);
+
+    c_.LblDoing = new QLabel(this);
+    c_.LblDoing->setObjectName(QStringLiteral("LblDoing"));
+    c_.LblDoing->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    c_.LblDoing->setMargin(2);
+    auto* statusRow = new QHBoxLayout;
+    statusRow->setContentsMargins(24, 0, 24, 0);
+    statusRow->addWidget(c_.LblDoing, 1);
+    v->addLayout(statusRow);
+    v->addStretch();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    c_.CmdTxtOut = new QPushButton(QStringLiteral("テキストファイル出力(&T)"), this);
+    c_.CmdTxtOut->setObjectName(QStringLiteral("CmdTxtOut"));
+    c_.CmdCancel = new QPushButton(QStringLiteral("閉じる(&Q)"), this);
+    c_.CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
+    for (QPushButton* b : {c_.CmdTxtOut, c_.CmdCancel}) {
+        b->setAutoDefault(true);  // Enter on the button presses it
+        buttons->addWidget(b);
+    }
+    c_.CmdCancel->setMinimumWidth(c_.CmdCancel->sizeHint().width() + 16);
+    v->addLayout(buttons);
+
+    keys_->setFocusBehaviour(c_.TxtHyodai, KeyChains::OnFocus::CaretAtStart);
+    keys_->add(c_.TxtHyodai, Move::Enter, c_.CmdTxtOut);
+    connect(c_.CmdTxtOut, &QPushButton::clicked, this, &FrmTxtfile::exportList);
+    connect(c_.CmdCancel, &QPushButton::clicked, this, &QWidget::close);
+
+    fillFromRemembered();
+
+    setFixedSize(sizeHint().expandedTo(QSize(kMinClientWidth, kMinClientHeight)));
+    if (const QScreen* screen = QApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 FrmTxtfile::~FrmTxtfile() = default;
+
+void FrmTxtfile::fillFromRemembered() {
+    const ListOptions o = ListOptionsFrom(st_.settings, st_.project);
+    c_.TxtHyodai->setText(qs(o.Title));
+    c_.TxtHyodai->setCursorPosition(0);
+    check(sortGroup_, o.SortType, 0);
+    check(styleGroup_, o.Style, 0);
+    check(nTypeGroup_, o.NType, 2);
+    for (size_t i = 0; i < 6; ++i) c_.ChkWrtData[i]->setChecked(o.Columns[i] != 0);
+    // the summary labels follow the deviation mode of the project when the
+    // file is written
+    setStatus(kPrompt);
+}
+
+ListOptions FrmTxtfile::chosenOptions() const {
+    ListOptions o = ListOptionsFrom(st_.settings, st_.project);
+    o.Title = ss(c_.TxtHyodai->text());
+    o.SortType = std::max(0, sortGroup_->checkedId());
+    o.Style = std::max(0, styleGroup_->checkedId());
+    o.NType = nTypeGroup_->checkedId() < 0 ? 2 : nTypeGroup_->checkedId();
+    for (size_t i = 0; i < 6; ++i) o.Columns[i] = c_.ChkWrtData[i]->isChecked() ? 1 : 0;
+    return o;
+}
+
+void FrmTxtfile::setStatus(const char* text) {
+    c_.LblDoing->setText(qs(text));
+    c_.LblDoing->repaint();
+}
+
+void FrmTxtfile::backToPrompt() {
+    setStatus(kPrompt);
+    MoveFocusTo(c_.TxtHyodai);
+}
+
+void FrmTxtfile::exportList() {
+    try {
+        writeAndRemember();
+    } catch (const std::exception& e) {
+        setStatus(kPrompt);
+        chooser_.message(this, QMessageBox::Information, qs(kEmptyTitle), qs(e.what()), QMessageBox::Ok);
+    }
+}
+
+void FrmTxtfile::writeAndRemember() {
+    setStatus(kStarting);
+    const ListOptions o = chosenOptions();
+    const StatisticsResult stats = RunStatistics(st_.project, st_.settings.MaxData);
+
+    const QString ext = o.Style == 1 ? QStringLiteral("txt") : QStringLiteral("csv");
+    const QString filter = QStringLiteral("テキストファイル (*.%1)|*.%1|").arg(ext);
+    const std::optional<QString> path = chooser_.saveFile(this, filter, QStringLiteral("Ｎ値一覧.") + ext);
+    if (!path) {
+        backToPrompt();
+        return;
+    }
+
+    setStatus(kWriting);
+    std::string lastListLine;
+    const Status st = WriteListFile(ss(*path), o, st_.project, stats, &lastListLine);
+    if (!st) {
+        setStatus(kPrompt);
+        ShowFileError(chooser_, this, st.error.path, st.error.description);
+        MoveFocusTo(c_.TxtHyodai);
+        return;
+    }
+    if (lastListLine.empty()) {
+        chooser_.message(this, QMessageBox::Information, qs(kEmptyTitle), qs(kNoData), QMessageBox::Ok);
+        setStatus(kPrompt);
+        return;
+    }
+    remember(o);
+    setStatus(kFinished);
+    backToPrompt();
+}
+
+void FrmTxtfile::remember(const ListOptions& o) {
+    AppSettings& s = st_.settings;
+    s.TxtFileHL = o.Title;
+    s.TFSortType = o.SortType;
+    s.TFStyle = o.Style;
+    s.TFNType = o.NType;
+    s.TFWDBName = o.Columns[0];
+    s.TFWDUpDep = o.Columns[1];
+    s.TFWDLoDep = o.Columns[2];
+    s.TFWDCnDep = o.Columns[3];
+    s.TFWDLyName = o.Columns[4];
+    s.TFWDNValue = o.Columns[5];
+}
 
 }  // namespace nchi

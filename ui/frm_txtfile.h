@@ -1,13 +1,26 @@
-// The list text file export window.
+// The list text file export window: the title line, the list order, the
+// style, the N format and the columns of the list text file; writes the file
+// and remembers the choices of every export that listed something.
 #pragma once
 
 #include <QWidget>
+#include <array>
 
 #include "app/app_state.h"
+#include "render/list_text.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 
 namespace nchi {
 
 class Chooser;
+class KeyChains;
 
 class FrmTxtfile : public QWidget {
     Q_OBJECT
@@ -15,9 +28,49 @@ public:
     FrmTxtfile(AppState& state, Chooser& chooser, QWidget* parent = nullptr);
     ~FrmTxtfile() override;
 
+    // The controls, named as the rest of the program refers to them; the
+    // index of an option button or check box is the option's value.
+    struct Controls {
+        QLabel* Label4 = nullptr;
+        QLineEdit* TxtHyodai = nullptr;
+        QGroupBox* Frame2 = nullptr;
+        std::array<QRadioButton*, 2> OptSortType{};
+        QGroupBox* Frame1 = nullptr;
+        std::array<QRadioButton*, 2> OptTxtStyle{};
+        QGroupBox* Frame4 = nullptr;
+        std::array<QRadioButton*, 3> OptNvalu{};
+        QGroupBox* Frame3 = nullptr;
+        std::array<QCheckBox*, 6> ChkWrtData{};
+        QLabel* LblDoing = nullptr;
+        QPushButton* CmdTxtOut = nullptr;
+        QPushButton* CmdCancel = nullptr;
+    };
+    const Controls& controls() const { return c_; }
+
+    // The status line texts.
+    static constexpr const char* kPrompt = "テキスト形式や出力項目を選択してください";
+    static constexpr const char* kStarting = "テキストファイルを出力します";
+    static constexpr const char* kWriting = "テキストファイル出力中";
+    static constexpr const char* kFinished = "テキストファイルの出力を終了しました";
+
 private:
+    void fillFromRemembered();
+    // The list options of an export: the remembered ones of the settings and
+    // the project, with the choices of the controls.
+    ListOptions chosenOptions() const;
+    void exportList();
+    void writeAndRemember();
+    void remember(const ListOptions& o);
+    void setStatus(const char* text);
+    void backToPrompt();
+
     AppState& st_;
     Chooser& chooser_;
+    Controls c_;
+    KeyChains* keys_ = nullptr;
+    QButtonGroup* sortGroup_ = nullptr;
+    QButtonGroup* styleGroup_ = nullptr;
+    QButtonGroup* nTypeGroup_ = nullptr;
 };
 
 }  // namespace nchi

@@ -9,7 +9,10 @@
 #include <QTemporaryDir>
 #include <sstream>
 
+#include "core/app_settings.h"
 #include "core/nvalue_file.h"
+#include "core/statistics.h"
+#include "render/list_text.h"
 #include "core/project.h"
 #include "core/settings_file.h"
 #include "tests/render/list_fixture.h"
@@ -240,14 +243,6 @@ TEST_F(BatchTest, FailuresAreReportedAndTheRestIsWritten) {
     EXPECT_NE(r.err.find(path("none.ini")), std::string::npos);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(path("l3.csv"))));
 
-    project.Borings[4] = {};
-    for (StratumSetting& s : project.Strata) s.Name.clear();
-    saveProject();
-    r = run({tvg, "--list", path("l4.csv")});
-    EXPECT_EQ(r.status, kBatchFailed);
-    EXPECT_EQ(r.err, "層別設定を行ってください｡\n");
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("l4.csv"))));
-
     r = run({tvg, "--list", path("l5.csv"), "--printer", "no-such-queue-here"});
     EXPECT_EQ(r.status, kBatchFailed);
 }
@@ -310,3 +305,59 @@ TEST_F(BatchTest, ProgramKeepsOptionsThatQtKnows) {
     EXPECT_EQ(readBytes(path("t.csv")).rfind("TITLE-X\r\n", 0), 0u);
     EXPECT_EQ(runProgram(common + QStringList{QStringLiteral("--style"), QStringLiteral("fusion")}), kBatchUsage);
 }
+
+// Without a named stratum the list is still written, as the export window
+// writes it; a list part that ends empty is reported. The figure and the
+// sheet are refused.
+TEST_F(BatchTest, NoNamedStratum) {
+    for (StratumSetting& s : project.Strata) s.Name.clear();
+    const std::string tvg = saveProject();
+    AppSettings settings;
+    NchiProject read;
+    SetDefaults(settings, read);
+    ASSERT_TRUE(ReadAppSettings(path("NCHISET.INI"), settings, read));
+    const StatisticsResult stats = RunStatistics(project, settings.MaxData);
+    auto expected = [&](int sortType) {
+        ListOptions o = ListOptionsFrom(settings, project);
+        o.SortType = sortType;
+        const std::string file = path("expected.csv");
+        std::string last = "?";
+        EXPECT_TRUE(WriteListFile(file, o, project, stats, &last));
+        EXPECT_EQ(last, "");
+        return readBytes(file);
+    };
+
+    // by stratum: the title and the summary heading only
+    Outcome r = run({tvg, "--list", path("s.csv")});
+    EXPECT_EQ(r.status, kBatchFailed);
+    EXPECT_EQ(r.err, "データがありません。\n");
+    const std::string byStratum = readBytes(path("s.csv"));
+    EXPECT_EQ(byStratum, expected(0));
+    EXPECT_EQ(std::count(byStratum.begin(), byStratum.end(), '\n'), 6) << byStratum;
+
+    // by boring: every test is listed, then the empty line that ends the
+    // list part when no stratum has statistics
+    r = run({tvg, "--list", path("b.csv"), "--by-boring"});
+    EXPECT_EQ(r.status, kBatchFailed);
+    EXPECT_EQ(r.err, "データがありません。\n");
+    const std::string byBoring = readBytes(path("b.csv"));
+    EXPECT_EQ(byBoring, expected(1));
+    EXPECT_NE(byBoring.find("B-1,1.15"), std::string::npos) << byBoring;
+    EXPECT_NE(byBoring.find("No.12,14.00"), std::string::npos) << byBoring;
+
+    for (const std::string option : {"--figure", "--sheet"}) {
+        SCOPED_TRACE(option);
+        const std::string out = path("out.pdf");
+        r = run({tvg, option, out});
+        EXPECT_EQ(r.status, kBatchFailed);
+        EXPECT_EQ(r.err, "層別設定を行ってください｡\n");
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(out)));
+    }
+    // with the list asked too, the list is still written
+    r = run({tvg, "--figure", path("f.pdf"), "--list", path("l.csv")});
+    EXPECT_EQ(r.status, kBatchFailed);
+    EXPECT_EQ(r.err, "層別設定を行ってください｡\nデータがありません。\n");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("f.pdf"))));
+    EXPECT_EQ(readBytes(path("l.csv")), byStratum);
+}
+

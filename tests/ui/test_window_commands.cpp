@@ -1,0 +1,86 @@
+// The commands of the main window that open the previews, the export window
+// and the printer settings: enabled, each window opened once and brought to
+// the front by the command again, all closed with the main window.
+#include <QAction>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+#include "ui/data_sheet_window.h"
+#include "ui/frm_pdialog.h"
+#include "ui/frm_txtfile.h"
+#include "ui/frm_view.h"
+#include "ui/test_support.h"
+
+using namespace nchi;
+using namespace nchi::test;
+
+class TestWindowCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void commandsEnabled();
+    void modelessWindowsOpenOnce();
+    void printerCommandIsModal();
+};
+
+void TestWindowCommands::commandsEnabled() {
+    Session s;
+    for (const char* name : {"mnuHisto", "mnuTable", "mnuTxtOut", "mnuPriSet"}) {
+        QAction* a = s.window->menuItem(QString::fromLatin1(name));
+        QVERIFY2(a && a->isEnabled(), name);
+    }
+    for (const char* key : {"ヒストグラム", "一覧表", "プリンタ設定"}) {
+        QAction* a = s.window->toolButton(QString::fromUtf8(key));
+        QVERIFY2(a && a->isEnabled(), key);
+    }
+}
+
+void TestWindowCommands::modelessWindowsOpenOnce() {
+    Session s;  // a new project: no stratum named, no boring
+    struct Row {
+        const char* menu;
+        std::function<QWidget*(FrmNmain&)> window;
+    };
+    const Row rows[] = {
+        {"mnuHisto", [](FrmNmain& w) -> QWidget* { return w.previewWindow(); }},
+        {"mnuTable", [](FrmNmain& w) -> QWidget* { return w.dataSheetWindow(); }},
+        {"mnuTxtOut", [](FrmNmain& w) -> QWidget* { return w.txtfileWindow(); }},
+    };
+    std::vector<QPointer<QWidget>> opened;
+    for (const Row& r : rows) {
+        QAction* a = s.window->menuItem(QString::fromLatin1(r.menu));
+        a->trigger();
+        QPointer<QWidget> first = r.window(*s.window);
+        QVERIFY2(first, r.menu);
+        QVERIFY(first->isVisible());
+        QVERIFY(!first->isModal());
+        const int messages = s.chooser.count(QStringLiteral("message"));
+        a->trigger();  // only brought to the front: nothing is built or said again
+        QCOMPARE(static_cast<QWidget*>(r.window(*s.window)), first.data());
+        QCOMPARE(s.chooser.count(QStringLiteral("message")), messages);
+        opened.push_back(first);
+    }
+    // the main window stays usable while they are open
+    QVERIFY(s.window->controls().Text1->isEnabled());
+    s.window->closeHandler = nullptr;
+    s.window->close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const auto& w : opened) QVERIFY(!w || !w->isVisible());
+}
+
+void TestWindowCommands::printerCommandIsModal() {
+    Session s;
+    bool sawDialog = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<FrmPDialog*>(QApplication::activeModalWidget());
+        sawDialog = d != nullptr;
+        if (d) d->reject();
+    });
+    s.window->menuItem(QStringLiteral("mnuPriSet"))->trigger();
+    QVERIFY(sawDialog);
+    QCOMPARE(s.state.settings.PrinterApplyFlag, 1);
+}
+
+QTEST_MAIN(TestWindowCommands)
+#include "test_window_commands.moc"

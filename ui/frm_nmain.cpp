@@ -25,7 +25,9 @@
 #include "ui/chooser.h"
 #include "ui/frm_about.h"
 #include "ui/data_sheet_window.h"
+#include "ui/frm_clm.h"
 #include "ui/frm_help.h"
+#include "ui/frm_ndata.h"
 #include "ui/frm_pdialog.h"
 #include "ui/frm_txtfile.h"
 #include "ui/frm_view.h"
@@ -129,11 +131,15 @@ void FrmNmain::closeOthers() {
     if (view_) view_->close();
     if (sheet_) sheet_->close();
     if (txtfile_) txtfile_->close();
+    if (ndata_) ndata_->close();
+    if (clm_) clm_->close();
 }
 
 FrmView* FrmNmain::previewWindow() const { return view_; }
 DataSheetWindow* FrmNmain::dataSheetWindow() const { return sheet_; }
 FrmTxtfile* FrmNmain::txtfileWindow() const { return txtfile_; }
+FrmNData* FrmNmain::nDataWindow() const { return ndata_; }
+FrmClm* FrmNmain::clmWindow() const { return clm_; }
 
 QAction* FrmNmain::menuItem(const QString& name) const {
     for (const auto& [n, a] : menuItems_)
@@ -157,7 +163,6 @@ void FrmNmain::buildMenus() {
         menuItems_.emplace_back(qs(name), a);
         return a;
     };
-    auto later = [] {};  // windows of later versions of the program
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
     file->setObjectName(QStringLiteral("mnuFile"));
@@ -174,8 +179,8 @@ void FrmNmain::buildMenus() {
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
-    item(edit, "mnuNdata", "Ｎ値データ(&N)", later, false);
-    item(edit, "mnuFormation", "地層区分(&F)", later, false);
+    item(edit, "mnuNdata", "Ｎ値データ(&N)", [this] { showNData(); });
+    item(edit, "mnuFormation", "地層区分(&F)", [this] { showClm(); });
 
     QMenu* print = menuBar()->addMenu(QStringLiteral("印刷(&P)"));
     print->setObjectName(QStringLiteral("mnuPrint"));
@@ -249,6 +254,8 @@ void showModeless(QPointer<Window>& window, AppState& st, Chooser& chooser) {
 void FrmNmain::showPreview() { showModeless(view_, st_, chooser_); }
 void FrmNmain::showDataSheet() { showModeless(sheet_, st_, chooser_); }
 void FrmNmain::showTxtfile() { showModeless(txtfile_, st_, chooser_); }
+void FrmNmain::showNData() { showModeless(ndata_, st_, chooser_); }
+void FrmNmain::showClm() { showModeless(clm_, st_, chooser_); }
 
 void FrmNmain::showPrinterDialog() {
     FrmPDialog dialog(st_, chooser_, this);

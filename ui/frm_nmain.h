@@ -32,6 +32,8 @@ class FrmHelp;
 class FrmView;
 class DataSheetWindow;
 class FrmTxtfile;
+class FrmNData;
+class FrmClm;
 
 // The program's title and product name (help and version windows).
 inline constexpr const char* kAppTitle = "Ｎ値統計";
@@ -122,6 +124,8 @@ public:
     FrmView* previewWindow() const;
     DataSheetWindow* dataSheetWindow() const;
     FrmTxtfile* txtfileWindow() const;
+    FrmNData* nDataWindow() const;
+    FrmClm* clmWindow() const;
     Chooser& chooser() { return chooser_; }
 
 signals:
@@ -166,6 +170,8 @@ private:
     void showPreview();
     void showDataSheet();
     void showTxtfile();
+    void showNData();
+    void showClm();
     void showPrinterDialog();
     void closeOthers();
 
@@ -180,6 +186,8 @@ private:
     QPointer<FrmView> view_;
     QPointer<DataSheetWindow> sheet_;
     QPointer<FrmTxtfile> txtfile_;
+    QPointer<FrmNData> ndata_;
+    QPointer<FrmClm> clm_;
     std::vector<std::string> foundNames_;
 };
 

@@ -114,16 +114,25 @@ void DataSheetWindow::sizeToPaper(double paperWidthTwips, double paperHeightTwip
     const int frameHeight = style()->pixelMetric(QStyle::PM_TitleBarHeight);
     const int windowHeight = static_cast<int>(std::lround(kWindowShareOfScreen * screenRect.height()));
     const int clientHeight = std::max(1, windowHeight - frameHeight);
-    const double ratio = paperHeightTwips > 0 ? paperWidthTwips / paperHeightTwips : 210.0 / 297.0;
-    const int clientWidth = std::max(1, static_cast<int>(std::lround(clientHeight * ratio)));
-    resize(clientWidth, clientHeight);
+    const double shape = paperHeightTwips > 0 ? paperWidthTwips / paperHeightTwips : 210.0 / 297.0;
+    const int clientWidth = std::max(1, static_cast<int>(std::lround(clientHeight * shape)));
+    // On a small screen a portrait sheet is narrower than the row of
+    // buttons: the window is widened so that none is cut off, and the
+    // picture keeps the paper's proportions.
+    const int windowWidth = std::max(clientWidth, c_.CmdPdf->geometry().right() + 1);
+    resize(windowWidth, clientHeight);
     const QRect area = scr ? scr->availableGeometry() : screenRect;
-    move(area.center().x() - clientWidth / 2, std::max(area.top(), area.center().y() - windowHeight / 2));
+    move(area.center().x() - windowWidth / 2, std::max(area.top(), area.center().y() - windowHeight / 2));
 
-    picture_ = QImage(clientWidth, clientHeight, QImage::Format_RGB32);
+    // one dot of the picture is one pixel of the screen, also where the
+    // screen has more pixels than the window's coordinates
+    const double ratio = devicePixelRatioF();
+    const int dotsWide = static_cast<int>(std::lround(clientWidth * ratio));
+    picture_ = QImage(dotsWide, static_cast<int>(std::lround(clientHeight * ratio)), QImage::Format_RGB32);
+    picture_.setDevicePixelRatio(ratio);
     picture_.fill(Qt::white);
     // millimetres of the picture are millimetres of the whole sheet
-    const int dotsPerMetre = static_cast<int>(std::lround(clientWidth / (sheetWidthMm_ / 1000.0)));
+    const int dotsPerMetre = static_cast<int>(std::lround(dotsWide / (sheetWidthMm_ / 1000.0)));
     picture_.setDotsPerMeterX(dotsPerMetre);
     picture_.setDotsPerMeterY(dotsPerMetre);
 }
@@ -161,11 +170,15 @@ void DataSheetWindow::showPage(int page) {
     L.ThickWidth = 1;
     L.CurrentPage = page;
     L.PageLabel = PageLabelOf(page, L.PageCount);
+    // the surface draws in dots of the picture, whatever the screen's ratio
+    const double ratio = picture_.devicePixelRatio();
+    picture_.setDevicePixelRatio(1);
     {
         QtPainterSurface surface(picture_);
         surface.Cls();
         DrawSheetPageWithSummary(surface, *sheet_, page);
     }
+    picture_.setDevicePixelRatio(ratio);
     update();
 }
 

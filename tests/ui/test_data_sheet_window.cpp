@@ -177,19 +177,24 @@ void TestDataSheetWindow::noPrinterIsToldOnce() {
 void TestDataSheetWindow::windowTakesThePaperShape() {
     struct Case {
         int orientation;
-        double paperRatio;  // width / height of A4 in that orientation
+        double paperWidthMm, paperHeightMm;  // A4 in that orientation
     };
-    for (const Case& c : {Case{1, 210.0 / 297.0}, Case{2, 297.0 / 210.0}}) {
+    for (const Case& c : {Case{1, 210, 297}, Case{2, 297, 210}}) {
         Session s;
         useThreePageProject(s);
         QVERIFY(s.printers->SetOrientation(c.orientation));
         W* w = openSheet(s);
-        const double ratio = static_cast<double>(w->width()) / w->height();
-        QVERIFY2(std::abs(ratio - c.paperRatio) < 0.01, qPrintable(QString::number(ratio)));
-        QCOMPARE(w->picture().size(), w->size());
-        // the picture is the whole sheet: its width is the paper's width
-        QVERIFY(std::abs(w->picture().widthMM() - (c.orientation == 1 ? 210 : 297)) <= 1);
+        const QSizeF picture = w->picture().deviceIndependentSize();
+        const double ratio = picture.width() / picture.height();
+        QVERIFY2(std::abs(ratio - c.paperWidthMm / c.paperHeightMm) < 0.01, qPrintable(QString::number(ratio)));
+        // the picture is the whole sheet, as high as the client area
+        QVERIFY(std::abs(w->picture().widthMM() - c.paperWidthMm) <= 1);
+        QCOMPARE(qRound(picture.height()), w->height());
         QVERIFY(w->height() <= w->screen()->geometry().height() * 0.9 + 1);
+        // the window is as wide as the sheet unless the buttons need more
+        const int buttonsRight = w->controls().CmdPdf->geometry().right() + 1;
+        QCOMPARE(w->width(), std::max(qRound(picture.width()), buttonsRight));
+        if (c.orientation == 2) QVERIFY(w->width() > w->height());
     }
 }
 
@@ -240,6 +245,7 @@ void TestDataSheetWindow::noRowsLeavesABlankHarmlessWindow() {
     QCOMPARE(msg->text, QStringLiteral("データがありません。"));
     QCOMPARE(w->pageCount(), 0);
     QImage white(w->picture().size(), w->picture().format());
+    white.setDevicePixelRatio(w->picture().devicePixelRatio());
     white.fill(Qt::white);
     QCOMPARE(w->picture(), white);
 

@@ -187,7 +187,8 @@ void DataSheetWindow::printShown() {
         ReportPrintOutcome(chooser_, this, PrintOutcome::NoPrinter);
         return;
     }
-    ReportPrintOutcome(chooser_, this, PrintSheetPage(*st_.printers, st_.settings, *sheet_, sheet_->Layout.CurrentPage));
+    const PrintOutcome outcome = PrintSheetPage(*st_.printers, st_.settings, *sheet_, sheet_->Layout.CurrentPage);
+    ReportPrintOutcome(chooser_, this, outcome);
 }
 
 // Every page is its own print job; the page shown stays current.

@@ -2,10 +2,10 @@
 // jobs of their own, the window's shape from the paper, the PDF file, and a
 // project without rows.
 #include <QDir>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <functional>
 
 #include "tests/core/large_project.h"
 #include "ui/data_sheet_window.h"

@@ -84,7 +84,7 @@ void guarded(F&& handler) noexcept {
 
 std::optional<float> FrmView::ZoomOf(const QString& text) {
     const double v = BoxValue(text);
-    if (!std::isfinite(v) || v <= 0 || v > kMaxZoom) return std::nullopt;
+    if (!(v > 0) || !std::isfinite(static_cast<float>(v) * 100)) return std::nullopt;
     return static_cast<float>(v);
 }
 
@@ -99,6 +99,7 @@ FrmView::FrmView(AppState& state, Chooser& chooser, QWidget* parent)
         const NchiProject& p = st_.project;
         const std::unique_ptr<QPrinter> printer = MakePrinterOf(st_.printers);
         const PrinterPage page = PageOf(*printer);
+        page_ = printer->pageLayout();
         const bool sheet = page.PaperWidthTwips > 0 && page.PaperHeightTwips > 0;
         placeWindow(sheet ? page.PaperWidthTwips : kA4WidthTwips, sheet ? page.PaperHeightTwips : kA4HeightTwips);
         c_.Resize1->setText(QStringLiteral("100"));
@@ -302,10 +303,9 @@ void FrmView::save() {
 }
 
 bool FrmView::savePdf(const QString& path) {
-    const std::unique_ptr<QPrinter> measure = MakePrinterOf(st_.printers);
     QPrinter pdf(QPrinter::HighResolution);
     pdf.setOutputFormat(QPrinter::PdfFormat);
-    pdf.setPageLayout(measure->pageLayout());
+    pdf.setPageLayout(page_);
     pdf.setOutputFileName(path);
     // The page as the picture shows it, on paper: the figure at the zoom
     // shown, the furniture at full size, the printer's line widths.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPageLayout>
 #include <QWidget>
 #include <array>
 #include <optional>
@@ -56,9 +57,8 @@ public:
     static constexpr const char* kSaveSuggested = "Bitmap.bmp";
     static constexpr const char* kNoStrataText = "層別設定を行ってください｡";
 
-    // The zoom percentage of a text: its leading number when above 0 and
-    // at most kMaxZoom.
-    static constexpr double kMaxZoom = 100000;
+    // The zoom percentage of a text: its leading number when above 0 (and
+    // within the range of the frame's numbers).
     static std::optional<float> ZoomOf(const QString& text);
 
 private:
@@ -81,6 +81,7 @@ private:
     FigureFrame frame_;
     StatisticsResult stats_;
     QImage picture_;
+    QPageLayout page_;  // the printer's page as measured on opening
     float ratio_ = 1;
     float zoom_ = 100;
     float openOriginX_ = 0;

@@ -16,6 +16,7 @@
 #include "render/fonts.h"
 #include "tests/render/list_fixture.h"
 #include "ui/frm_view.h"
+#include "ui/print_support.h"
 #include "ui/test_support.h"
 
 using namespace nchi;
@@ -33,6 +34,7 @@ private slots:
     void cancelledSaveLeavesNoFile();
     void pageWithoutStrataShowsTheMessageOnEveryPass();
     void closingDiscardsTheState();
+    void printWithoutPrinterTellsTheUser();
 };
 
 namespace {
@@ -402,6 +404,21 @@ void TestView::closingDiscardsTheState() {
     QCOMPARE(pv.v->frame().FigureScale, pv.v->pictureToPaper());
     QCOMPARE(pv.v->frame().OriginX, pv.margin());
     QCOMPARE(pv.c().Resize1->text(), QStringLiteral("100"));
+}
+
+void TestView::printWithoutPrinterTellsTheUser() {
+    Preview pv;
+    pv.s.printers->installed.clear();
+    pv.s.printers->FollowDefault();
+    pv.c().Command1[0]->click();
+    QVERIFY(pv.jobFiles().isEmpty());
+    QCOMPARE(pv.s.chooser.count(QStringLiteral("message")), 1);
+    QCOMPARE(pv.s.chooser.last(QStringLiteral("message"))->text, QString::fromUtf8(kNoPrinterText));
+    // the PDF of the page is still made, on the paper measured on opening
+    const QString saved = pv.jobs.filePath(QStringLiteral("page.pdf"));
+    pv.s.chooser.files.push_back(saved);
+    pv.c().CmdBMP->click();
+    QVERIFY(isA4(pdfInfo(saved)));
 }
 
 QTEST_MAIN(TestView)

@@ -109,23 +109,24 @@ bool isA4(const PdfPage& page) {
     return page.pages == 1 && std::abs(page.width - 595.28) < 0.5 && std::abs(page.height - 841.89) < 0.5;
 }
 
-// The first page of a PDF at 50 dpi.
-QImage raster(const QString& pdf) {
+// The first page of a PDF at 50 dpi (or as asked).
+QImage raster(const QString& pdf, int dpi = 50) {
     const QString prefix = pdf + QStringLiteral(".raster");
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
-             prefix});
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), pdf, prefix});
     p.waitForFinished(-1);
     return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
-bool hasInk(const QImage& image) {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != qRgb(255, 255, 255)) return true;
-    return false;
+// The leftmost column with ink in a band of rows; -1 when there is none.
+int leftmostInk(const QImage& image, int top, int bottom) {
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = top; y < bottom; ++y)
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) return x;
+    return -1;
 }
+bool hasInk(const QImage& image) { return leftmostInk(image, 0, image.height()) >= 0; }
 
 QByteArray head(const QString& path, int n) {
     QFile f(path);
@@ -295,15 +296,27 @@ void TestView::invalidZoomLeavesTheFigure() {
 
 void TestView::printMakesOneJobAndKeepsTheFrame() {
     Preview pv;
+    pv.c().Command1[0]->click();
     pv.click(Right);
     pv.click(Right);
+    pv.c().Command1[0]->click();
+    // At 127 dpi 20 mm are 100 dots: the histograms are printed 20 mm
+    // further right, the header where it was.
+    const QStringList unzoomed = pv.jobFiles();
+    QCOMPARE(unzoomed.size(), 2);
+    const QImage atMargin = raster(unzoomed[0], 127), panned = raster(unzoomed[1], 127);
+    const int h = atMargin.height();
+    QVERIFY(leftmostInk(atMargin, h / 10, h / 2) > 0);
+    QVERIFY(std::abs(leftmostInk(panned, h / 10, h / 2) - leftmostInk(atMargin, h / 10, h / 2) - 100) <= 1);
+    QCOMPARE(panned.copy(0, 0, panned.width(), h / 20), atMargin.copy(0, 0, atMargin.width(), h / 20));
+    QVERIFY(hasInk(atMargin.copy(0, 0, atMargin.width(), h / 20)));
+
     pv.enterZoom(QStringLiteral("200"));
     const FigureFrame before = pv.v->frame();
     const QImage picture = pv.v->picture().copy();
-
     pv.c().Command1[0]->click();
-    QCOMPARE(pv.jobFiles().size(), 1);
-    const QString job = pv.jobFiles().front();
+    QCOMPARE(pv.jobFiles().size(), 3);
+    const QString job = pv.jobFiles().back();
     QVERIFY(isA4(pdfInfo(job)));
     const FigureFrame& after = pv.v->frame();
     QCOMPARE(after.OriginX, pv.margin() + 20);

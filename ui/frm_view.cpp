@@ -43,6 +43,9 @@ constexpr double kA4WidthTwips = 210 / 25.4 * 1440, kA4HeightTwips = 297 / 25.4 
 
 int px(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
 QRect designed(int x, int y, int w, int h) { return {px(x), px(y), px(w), px(h)}; }
+// The two number boxes are wider than designed so that four digits ("1000",
+// "12.5") show whole; what follows each moves right by as much.
+constexpr int kBoxWiden = 150;
 
 const char* const kFace = "ＭＳ Ｐゴシック";
 QFont face(double sizePt, bool bold = false) {
@@ -145,7 +148,7 @@ void FrmView::buildControls() {
     // The band goes first so that the controls lie on it.
     c_.Shape1 = new QFrame(this);
     c_.Shape1->setObjectName(QStringLiteral("Shape1"));
-    c_.Shape1->setGeometry(designed(1740, 0, 3690, 360));
+    c_.Shape1->setGeometry(designed(1740, 0, 3690 + 2 * kBoxWiden, 360));
     c_.Shape1->setAutoFillBackground(true);
     QPalette band = c_.Shape1->palette();
     band.setColor(QPalette::Window, band.color(QPalette::Button));
@@ -155,8 +158,8 @@ void FrmView::buildControls() {
         button(QStringLiteral("Command1_0"), QStringLiteral("印刷(&P)"), designed(30, 0, 795, 345), face(9.75));
     c_.Command1[1] =
         button(QStringLiteral("Command1_1"), QStringLiteral("閉じる(&C)"), designed(825, 0, 915, 345), face(9.75));
-    c_.Resize1 = box(QStringLiteral("Resize1"), designed(1830, 15, 435, 285));
-    c_.Label1 = label(QStringLiteral("Label1"), QStringLiteral("％"), designed(2265, 0, 225, 345), face(9.75),
+    c_.Resize1 = box(QStringLiteral("Resize1"), designed(1830, 15, 435 + kBoxWiden, 285));
+    c_.Label1 = label(QStringLiteral("Label1"), QStringLiteral("％"), designed(2265 + kBoxWiden, 0, 225, 345), face(9.75),
                       Qt::AlignLeft);
     struct Arrow {
         int index, left;
@@ -166,14 +169,14 @@ void FrmView::buildControls() {
     for (const Arrow& a : arrows)
         c_.CmdIdou[static_cast<size_t>(a.index)] =
             button(QStringLiteral("CmdIdou_%1").arg(a.index), QString::fromUtf8(a.caption),
-                   designed(a.left, 0, 345, 345), a.index == 4 ? face(9, true) : face(8.25, true));
-    c_.Label2 = label(QStringLiteral("Label2"), QStringLiteral("ピッチ"), designed(4215, 0, 435, 345), face(8.25),
+                   designed(a.left + kBoxWiden, 0, 345, 345), a.index == 4 ? face(9, true) : face(8.25, true));
+    c_.Label2 = label(QStringLiteral("Label2"), QStringLiteral("ピッチ"), designed(4215 + kBoxWiden, 0, 435, 345), face(8.25),
                       Qt::AlignRight);
-    c_.TxtPitch = box(QStringLiteral("TxtPitch"), designed(4650, 15, 435, 285));
-    c_.Label3 = label(QStringLiteral("Label3"), QStringLiteral("mm"), designed(5100, 0, 330, 345), face(8.25),
+    c_.TxtPitch = box(QStringLiteral("TxtPitch"), designed(4650 + kBoxWiden, 15, 435 + kBoxWiden, 285));
+    c_.Label3 = label(QStringLiteral("Label3"), QStringLiteral("mm"), designed(5100 + 2 * kBoxWiden, 0, 330, 345), face(8.25),
                       Qt::AlignLeft);
     c_.CmdBMP =
-        button(QStringLiteral("CmdBMP"), QStringLiteral("bmp出力(&B)"), designed(5520, 0, 1125, 345), face(9.75));
+        button(QStringLiteral("CmdBMP"), QStringLiteral("bmp出力(&B)"), designed(5520 + 2 * kBoxWiden, 0, 1125, 345), face(9.75));
 
     auto* picture = new PictureBox(picture_, this);
     picture->setObjectName(QStringLiteral("Picture1"));
@@ -218,7 +221,8 @@ void FrmView::placeWindow(double paperWidthTwips, double paperHeightTwips) {
     picture_.fill(Qt::white);
     ratio_ = static_cast<float>(innerWidth * kTwipsPerPixel / paperWidthTwips);
 
-    const int width = std::max(px(windowWidth), c_.Picture1->geometry().right() + 1 + at.x());
+    const int width = std::max({px(windowWidth), c_.Picture1->geometry().right() + 1 + at.x(),
+                                c_.CmdBMP->geometry().right() + 1 + at.x()});
     const int height = c_.Picture1->geometry().bottom() + 1 + at.x();
     resize(width, height);
     if (screen) {

@@ -13,7 +13,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
+
+#include "render/recording_surface.h"
 
 namespace nchi::test {
 
@@ -119,6 +123,19 @@ inline bool inkNear(const QImage& image, double xMm, double yMm, int dpi, int ra
         for (int x = cx - radius; x <= cx + radius; ++x)
             if (image.valid(x, y) && qGray(image.pixel(x, y)) < 128) return true;
     return false;
+}
+
+// The longest lines of a recording drawn at least `minDots` wide: the
+// places where a printed page must have ink.
+inline std::vector<Primitive> longestLines(const RecordingSurface& rec, int minDots, size_t count) {
+    std::vector<Primitive> lines;
+    for (const Primitive& p : rec.primitives)
+        if (p.kind == PrimitiveKind::Line && p.widthDots >= minDots) lines.push_back(p);
+    std::sort(lines.begin(), lines.end(), [](const Primitive& a, const Primitive& b) {
+        return std::hypot(a.x2 - a.x1, a.y2 - a.y1) > std::hypot(b.x2 - b.x1, b.y2 - b.y1);
+    });
+    if (lines.size() > count) lines.resize(count);
+    return lines;
 }
 
 // A landscape page arrives on portrait paper turned a quarter turn (as CUPS

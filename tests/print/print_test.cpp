@@ -60,17 +60,6 @@ protected:
     AppSettings settings;
 };
 
-// The longest lines of a recording, drawn at least `minDots` wide.
-std::vector<Primitive> longestLines(const RecordingSurface& rec, int minDots, size_t count) {
-    std::vector<Primitive> lines;
-    for (const Primitive& p : rec.primitives)
-        if (p.kind == PrimitiveKind::Line && p.widthDots >= minDots) lines.push_back(p);
-    std::sort(lines.begin(), lines.end(), [](const Primitive& a, const Primitive& b) {
-        return std::hypot(a.x2 - a.x1, a.y2 - a.y1) > std::hypot(b.x2 - b.x1, b.y2 - b.y1);
-    });
-    if (lines.size() > count) lines.resize(count);
-    return lines;
-}
 
 bool nothingRecordedNear(const RecordingSurface& rec, double x, double y, double mm) {
     return std::none_of(rec.primitives.begin(), rec.primitives.end(), [&](const Primitive& p) {
@@ -146,7 +135,7 @@ TEST_F(PrintTest, FigurePageArrivesWithItsAxesWhereTheyAreDrawn) {
 
     const QImage image = test::renderPage(pdfs[0], 1, kDpi);
     ASSERT_FALSE(image.isNull());
-    const auto axes = longestLines(rec, settings.BoldLine, 6);
+    const auto axes = test::longestLines(rec, settings.BoldLine, 6);
     ASSERT_FALSE(axes.empty());
     for (const Primitive& l : axes) {
         const double x = pg.LeftMarginMm + (l.x1 + l.x2) / 2, y = pg.TopMarginMm + (l.y1 + l.y2) / 2;
@@ -195,7 +184,7 @@ TEST_F(PrintTest, EverySheetPageIsAJobOfItsOwnOnLandscapePaper) {
     const QImage image = test::renderPage(pdfs[0], 1, kDpi);
     ASSERT_FALSE(image.isNull());
     const bool landscapeSheet = image.width() > image.height();
-    const auto frameLines = longestLines(rec, settings.FrameLine, 4);
+    const auto frameLines = test::longestLines(rec, settings.FrameLine, 4);
     ASSERT_FALSE(frameLines.empty());
     const double W = pg.PaperWidthTwips / 1440 * 25.4, H = pg.PaperHeightTwips / 1440 * 25.4;
     int found[3] = {0, 0, 0};  // as it is, turned clockwise, turned anticlockwise

@@ -53,16 +53,6 @@ struct RealSession : Session {
     bool ready = false;
 };
 
-std::vector<Primitive> longestLines(const RecordingSurface& rec, int minDots, size_t count) {
-    std::vector<Primitive> lines;
-    for (const Primitive& p : rec.primitives)
-        if (p.kind == PrimitiveKind::Line && p.widthDots >= minDots) lines.push_back(p);
-    std::sort(lines.begin(), lines.end(), [](const Primitive& a, const Primitive& b) {
-        return std::hypot(a.x2 - a.x1, a.y2 - a.y1) > std::hypot(b.x2 - b.x1, b.y2 - b.y1);
-    });
-    if (lines.size() > count) lines.resize(count);
-    return lines;
-}
 
 }  // namespace
 

@@ -480,7 +480,7 @@ void FrmNData::depthChanged(int i) {
     if (!inTable(i)) return;
     const double d = BoxValue(box->text());
     const std::optional<float> v = toSingle(d);
-    if (!v || std::fabs(*v) > 1e6f) {
+    if (!v) {
         const QSignalBlocker block(box);
         box->setText(box->property("accepted").toString());
         QApplication::beep();

@@ -658,7 +658,9 @@ void FrmNData::showRows() {
             c_.D0[k * kRows + i]->setEnabled(in);
         }
         if (!in || r > log_.RowCount) {
-            c_.DP[i]->clear();
+            // the row after the data keeps a depth typed before its blows
+            const bool typedDepth = in && r == log_.RowCount + 1 && log_.Depth[static_cast<size_t>(r)] != 0;
+            c_.DP[i]->setText(typedDepth ? Shown(log_.Depth[static_cast<size_t>(r)], "0.00") : QString());
             for (int k = 0; k < kIncrements; ++k) {
                 c_.T0[k * kRows + i]->clear();
                 c_.D0[k * kRows + i]->clear();

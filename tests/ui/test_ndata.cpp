@@ -200,6 +200,7 @@ void TestNData::rowsScrollWithTheChains() {
     QCOMPARE(e.c().DP[0]->text(), QStringLiteral("1.00"));
     // Up from a blow cell of the top row scrolls to the penetration above
     e.c().VScroll1->setValue(5);
+    QCOMPARE(e.c().DP[4]->text(), QStringLiteral("6.00"));  // a depth without blows yet stays shown
     focus(e.c().T0[5]);
     e.keys(QStringLiteral("<Up>"));
     QCOMPARE(e.w->topRow(), 0);

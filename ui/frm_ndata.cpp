@@ -1,11 +1,1069 @@
 #include "ui/frm_ndata.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "core/app_settings.h"
+#include "core/text.h"
+#include "ui/chooser.h"
+#include "ui/frm_about.h"
+#include "ui/frm_help.h"
+#include "ui/key_chains.h"
+#include "ui/ui_text.h"
+
 namespace nchi {
 
-FrmNData::FrmNData(AppState& state, Chooser& chooser, QWidget* parent) : QWidget(parent), st_(state), chooser_(chooser) {
-    setObjectName(QStringLiteral("FrmNData"));
+namespace {
+
+const char* kOpenFilter =
+    "すべてのファイル (*.*)|*.*|"
+    "標準貫入試験ファイル (*.NC*)|*.NC*|"
+    "柱状ZOLAファイル (*.BOR)|*.BOR|"
+    "岩盤柱状ZOLAファイル (*.GAN)|*.GAN|";
+const char* kSaveFilter = "標準貫入試験ファイル (*.NCH)|*.NCH|";
+const char* kCloseSaveFilter = "標準貫入試験ファイル (*.NCH)|*.NCH|すべてのファイル (*.*)|*.*|";
+const char* kNewTitle = "新規データ";
+const char* kNotNValueFile = "標準貫入試験ファイルではありません";
+
+constexpr int kCells = FrmNData::kRows * FrmNData::kIncrements;
+constexpr long kInt16Max = 32767;
+constexpr long kInt16Min = -32768;
+
+// The program's own N-value files: the extension of the file name starts
+// with "NC" in any case.
+bool isNValueName(const QString& path) {
+    return QFileInfo(path).suffix().left(2).toUpper() == QLatin1String("NC");
 }
 
-FrmNData::~FrmNData() = default;
+// The name offered for saving a file of another kind: its name up to the
+// first "." with the extension .NCH, in the same folder.
+QString nValueNameFor(const QString& path) {
+    if (path.isEmpty() || isNValueName(path)) return path;
+    const QString name = QFileInfo(path).fileName();
+    return path.left(path.size() - name.size()) + name.section(QLatin1Char('.'), 0, 0) + QStringLiteral(".NCH");
+}
+
+QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy/M/d")); }
+
+// The forms the date boxes take: "yyyy/m/d", "yyyy-mm-dd" and
+// "yyyy年m月d日", each naming a real day. An empty box is allowed.
+bool isDateText(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return true;
+    static const QRegularExpression forms[] = {
+        QRegularExpression(QStringLiteral("^(\\d{4})/(\\d{1,2})/(\\d{1,2})$")),
+        QRegularExpression(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$")),
+        QRegularExpression(QStringLiteral("^(\\d{4})年(\\d{1,2})月(\\d{1,2})日$")),
+    };
+    for (const auto& re : forms) {
+        const auto m = re.match(t);
+        if (m.hasMatch()) return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()).isValid();
+    }
+    return false;
+}
+
+QString notesShown(const std::string& notes) {
+    return qs(notes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+std::string notesStored(QString text) { return ss(text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"))); }
+
+QString intText(long v) { return QString::number(v); }
+
+bool movesFocus(const QEvent* e) {
+    const auto r = static_cast<const QFocusEvent*>(e)->reason();
+    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+}
+
+QLineEdit* numberBox(QWidget* parent, const char* name, int index, int width) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(index < 0 ? qs(name) : qs(name) + QStringLiteral("(%1)").arg(index));
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    e->setFixedWidth(width);
+    return e;
+}
+
+}  // namespace
+
+FrmNData::FrmNData(AppState& state, Chooser& chooser, QWidget* parent)
+    : QWidget(parent), st_(state), chooser_(chooser), log_(state.settings.MaxData) {
+    setObjectName(QStringLiteral("FrmNData"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
+    keys_ = new KeyChains(this);
+
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 4);
+    v->setSpacing(4);
+    buildMenus();
+    auto* bar = new QMenuBar(this);
+    v->setMenuBar(bar);
+    for (QMenu* m : findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) bar->addMenu(m);
+    buildToolbar(this);
+    v->addWidget(c_.Toolbar1);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(10, 0, 10, 0);
+    body->setSpacing(6);
+    body->addWidget(buildHeader());
+    body->addWidget(buildRows());
+    c_.User1 = new QLabel(this);
+    c_.User1->setObjectName(QStringLiteral("User1"));
+    c_.User1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    c_.User1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    body->addWidget(c_.User1);
+    v->addLayout(body);
+
+    connectHeader();
+    connectRows();
+    installKeyChains();
+
+    // the lists of recently used texts, the boxes themselves empty
+    ReadItemLists(st_.project.ProgramDir + kItemListsFileName, items_);
+    for (int l = 0; l < kItemListCount; ++l) fillItemList(l);
+    log_.MaxBlows = 50;
+    clearData();
+    c_.User1->setText(qs(st_.project.OwnerCaption));
+    setRowButtons(false);
+}
+
+FrmNData::~FrmNData() {
+    if (help_) help_->close();
+}
+
+// ---- building ----
+
+void FrmNData::buildMenus() {
+    auto item = [this](QMenu* menu, const char* name, const char* caption, auto slot) {
+        QAction* a = menu->addAction(qs(caption));
+        a->setObjectName(qs(name));
+        connect(a, &QAction::triggered, this, slot);
+        menuItems_.emplace_back(qs(name), a);
+        return a;
+    };
+    auto* file = new QMenu(QStringLiteral("ファイル(&F)"), this);
+    file->setObjectName(QStringLiteral("mnuFile"));
+    item(file, "mnuNew", "新規作成(&N)", [this] { NewData(); });
+    item(file, "mnuOpen", "開く(&O)", [this] { OpenFile(); });
+    file->addSeparator();
+    item(file, "mnuSaveAs", "名前を付けて保存(&A)", [this] { SaveFileAs(); });
+    item(file, "mnuSave", "上書保存(&S)", [this] { SaveFile(); });
+    file->addSeparator();
+    item(file, "mnuEnd", "終了(&E)", [this] { close(); });
+    auto* help = new QMenu(QStringLiteral("ヘルプ(&H)"), this);
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    item(help, "mnuReadme", "使用方法(&R)", [this] { showHelp(); });
+    item(help, "mnuAbout", "バージョン情報(&V)", [this] { showAbout(); });
+}
+
+void FrmNData::buildToolbar(QWidget* parent) {
+    c_.Toolbar1 = new QToolBar(QStringLiteral("Toolbar1"), parent);
+    c_.Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    c_.Toolbar1->setIconSize(QSize(24, 24));
+    auto button = [this](const char* key, const char* tip, const char* icon, const char* menuName) {
+        QAction* a = c_.Toolbar1->addAction(QIcon(qs(icon)), qs(key));
+        a->setObjectName(qs(key));
+        a->setToolTip(qs(tip));
+        connect(a, &QAction::triggered, menuItem(qs(menuName)), &QAction::trigger);
+        toolButtons_.emplace_back(qs(key), a);
+    };
+    button("新規作成", "[ファイル]-[新規作成]", ":/icons/new.svg", "mnuNew");
+    button("開く", "[ファイル]-[開く]", ":/icons/open.svg", "mnuOpen");
+    button("保存", "[ファイル]-[保存]", ":/icons/saveas.svg", "mnuSaveAs");
+    button("上書保存", "[ファイル]-[上書保存]", ":/icons/save.svg", "mnuSave");
+}
+
+QAction* FrmNData::menuItem(const QString& name) const {
+    for (const auto& [n, a] : menuItems_)
+        if (n == name) return a;
+    return nullptr;
+}
+
+QAction* FrmNData::toolButton(const QString& key) const {
+    for (const auto& [k, a] : toolButtons_)
+        if (k == key) return a;
+    return nullptr;
+}
+
+QWidget* FrmNData::buildHeader() {
+    auto* box = new QWidget(this);
+    auto* g = new QGridLayout(box);
+    g->setContentsMargins(0, 4, 0, 0);
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(4);
+    auto label = [box](const char* text, QWidget* buddy) {
+        auto* l = new QLabel(qs(text), box);
+        l->setBuddy(buddy);
+        return l;
+    };
+    auto combo = [box](const char* name) {
+        auto* cb = new QComboBox(box);
+        cb->setObjectName(qs(name));
+        cb->setEditable(true);
+        cb->setInsertPolicy(QComboBox::NoInsert);
+        cb->setMaxVisibleItems(kItemListLength);
+        cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        cb->setMinimumContentsLength(16);
+        cb->setCompleter(nullptr);  // the text is what the user types
+        return cb;
+    };
+    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    c_.TxbWName[0] = combo("TxbWName(0)");
+    c_.TxbWName[1] = combo("TxbWName(1)");
+    c_.TxbSikensya = combo("TxbSikensya");
+    c_.TxbGLH = numberBox(box, "TxbGLH", -1, digit * 9 + 12);
+    for (int k = 0; k < 2; ++k) {
+        c_.TxbSikenbi[k] = new QLineEdit(box);
+        c_.TxbSikenbi[k]->setObjectName(QStringLiteral("TxbSikenbi(%1)").arg(k));
+        c_.TxbSikenbi[k]->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000年00月00日")) + 16);
+    }
+    c_.TxtMaxDageki = numberBox(box, "TxtMaxDageki", -1, digit * 6 + 12);
+    c_.TxtKiji = new QPlainTextEdit(box);
+    c_.TxtKiji->setObjectName(QStringLiteral("TxtKiji"));
+    c_.TxtKiji->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    c_.TxtKiji->setTabChangesFocus(true);
+    c_.TxtKiji->setFixedHeight(fontMetrics().lineSpacing() * 3 + 12);
+
+    g->addWidget(label("調査件名(&K)", c_.TxbWName[0]), 0, 0);
+    g->addWidget(c_.TxbWName[0], 0, 1, 1, 7);
+    g->addWidget(label("地点番号(&N)", c_.TxbWName[1]), 1, 0);
+    g->addWidget(c_.TxbWName[1], 1, 1, 1, 3);
+    g->addWidget(label("地盤高(&G)", c_.TxbGLH), 1, 4, Qt::AlignRight);
+    auto* glh = new QHBoxLayout;
+    glh->setSpacing(4);
+    glh->addWidget(c_.TxbGLH);
+    glh->addWidget(new QLabel(QStringLiteral("ｍ"), box));
+    glh->addStretch(1);
+    g->addLayout(glh, 1, 5, 1, 3);
+    g->addWidget(label("試  験  日(&T)", c_.TxbSikenbi[0]), 2, 0);
+    g->addWidget(c_.TxbSikenbi[0], 2, 1);
+    g->addWidget(new QLabel(QStringLiteral("～"), box), 2, 2, Qt::AlignHCenter);
+    g->addWidget(c_.TxbSikenbi[1], 2, 3);
+    g->addWidget(label("最大打撃数(&S)", c_.TxtMaxDageki), 2, 4, Qt::AlignRight);
+    g->addWidget(c_.TxtMaxDageki, 2, 5);
+    g->addWidget(label("試  験  者(&M)", c_.TxbSikensya), 3, 0);
+    g->addWidget(c_.TxbSikensya, 3, 1, 1, 3);
+    g->addWidget(label("特記事項(&X)", c_.TxtKiji), 4, 0, Qt::AlignTop);
+    g->addWidget(c_.TxtKiji, 4, 1, 1, 7);
+    g->setColumnStretch(7, 1);
+    return box;
+}
+
+QWidget* FrmNData::buildRows() {
+    auto* frame = new QGroupBox(this);
+    auto* outer = new QHBoxLayout(frame);
+    outer->setContentsMargins(8, 6, 4, 6);
+    auto* g = new QGridLayout;
+    g->setHorizontalSpacing(3);
+    g->setVerticalSpacing(1);
+    outer->addLayout(g);
+
+    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const int cellW = digit * 4 + 12;
+    // columns: 0 No., 1 depth, 2 row label, 3..8 increments, 9 "N=", 10 totals
+    auto* hNo = new QLabel(QStringLiteral("No."), frame);
+    auto* hDepth = new QLabel(QStringLiteral("開始深度(ｍ)  (&D)"), frame);
+    auto* hCells = new QLabel(QStringLiteral("打撃数と貫入量(cm)  (&N)"), frame);
+    g->addWidget(hNo, 0, 0, Qt::AlignHCenter);
+    g->addWidget(hDepth, 0, 1, Qt::AlignHCenter);
+    g->addWidget(hCells, 0, 2, 1, 9, Qt::AlignHCenter);
+    g->setRowMinimumHeight(0, hNo->sizeHint().height() + 4);
+
+    for (int i = 0; i < kRows; ++i) {
+        const int top = 1 + i * 3;  // two lines of cells and a gap
+        c_.Dno[i] = numberBox(frame, "Dno", i, digit * 5 + 10);
+        c_.Dno[i]->setReadOnly(true);
+        c_.Dno[i]->setFocusPolicy(Qt::NoFocus);
+        c_.Dno[i]->setAlignment(Qt::AlignCenter);
+        c_.DP[i] = numberBox(frame, "DP", i, digit * 7 + 12);
+        g->addWidget(c_.Dno[i], top, 0, 2, 1, Qt::AlignVCenter);
+        g->addWidget(c_.DP[i], top, 1, 2, 1, Qt::AlignVCenter);
+        g->addWidget(new QLabel(QStringLiteral("打撃数"), frame), top, 2);
+        g->addWidget(new QLabel(QStringLiteral("貫入量"), frame), top + 1, 2);
+        for (int k = 0; k < kIncrements; ++k) {
+            const int c = k * kRows + i;
+            c_.T0[c] = numberBox(frame, "T0", c, cellW);
+            c_.D0[c] = numberBox(frame, "D0", c, cellW);
+            g->addWidget(c_.T0[c], top, 3 + k);
+            g->addWidget(c_.D0[c], top + 1, 3 + k);
+        }
+        g->addWidget(new QLabel(QStringLiteral("N="), frame), top, 9, 2, 1, Qt::AlignVCenter | Qt::AlignRight);
+        c_.R0[i] = numberBox(frame, "R0", i, cellW);
+        c_.R1[i] = numberBox(frame, "R1", i, cellW);
+        for (QLineEdit* r : {c_.R0[i], c_.R1[i]}) {
+            r->setReadOnly(true);
+            QPalette pal = r->palette();
+            pal.setColor(QPalette::Base, pal.color(QPalette::Window).darker(108));
+            r->setPalette(pal);
+        }
+        g->addWidget(c_.R0[i], top, 10);
+        g->addWidget(c_.R1[i], top + 1, 10);
+        if (i + 1 < kRows) g->setRowMinimumHeight(top + 2, 6);
+    }
+    hDepth->setBuddy(c_.DP[0]);
+    hCells->setBuddy(c_.T0[0]);
+
+    c_.VScroll1 = new QScrollBar(Qt::Vertical, frame);
+    c_.VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    c_.VScroll1->setRange(4, 4);
+    c_.VScroll1->setSingleStep(1);
+    c_.VScroll1->setPageStep(5);
+    outer->addSpacing(4);
+    outer->addWidget(c_.VScroll1);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addStretch(1);
+    c_.CmdIns = new QPushButton(QStringLiteral("挿入(&I)"), frame);
+    c_.CmdIns->setObjectName(QStringLiteral("CmdIns"));
+    c_.CmdDel = new QPushButton(QStringLiteral("削除(&K)"), frame);
+    c_.CmdDel->setObjectName(QStringLiteral("CmdDel"));
+    for (QPushButton* b : {c_.CmdIns, c_.CmdDel}) {
+        b->setFocusPolicy(Qt::NoFocus);  // the row cell keeps the focus
+        buttons->addWidget(b);
+    }
+    outer->addSpacing(8);
+    outer->addLayout(buttons);
+    outer->addStretch(1);
+    return frame;
+}
+
+// ---- header fields ----
+
+void FrmNData::connectHeader() {
+    auto text = [this](QComboBox* box, std::string BoringLog::*field) {
+        connect(box, &QComboBox::editTextChanged, this, [this, field](const QString& t) {
+            if (refreshing_) return;
+            const std::string v = ss(t);
+            if (log_.*field == v) return;
+            log_.*field = v;
+            markChanged();
+        });
+    };
+    text(c_.TxbWName[0], &BoringLog::SiteTitle);
+    text(c_.TxbWName[1], &BoringLog::PointNo);
+    text(c_.TxbSikensya, &BoringLog::Tester);
+    connect(c_.TxbGLH, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (refreshing_) return;
+        const float v = toSingle(BoxValue(t)).value_or(0.0f);
+        if (v == log_.GroundHeight) return;
+        log_.GroundHeight = v;
+        markChanged();
+    });
+    for (int k = 0; k < 2; ++k) {
+        connect(c_.TxbSikenbi[k], &QLineEdit::textChanged, this, [this, k](const QString& t) {
+            if (refreshing_) return;
+            auto& date = log_.TestDate[static_cast<size_t>(k)];
+            if (date == ss(t)) return;
+            date = ss(t);
+            markChanged();
+        });
+    }
+    connect(c_.TxtMaxDageki, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (refreshing_) return;
+        const double v = BoxValue(t);
+        // while a number is being typed the rule of 10 applies to the value
+        // only; the box is corrected when it is left
+        const int n = v < 10 ? 50 : static_cast<int>(roundToInt(v, 10, kInt16Max));
+        if (n == log_.MaxBlows) return;
+        log_.MaxBlows = n;
+        markChanged();
+    });
+    connect(c_.TxtKiji, &QPlainTextEdit::textChanged, this, [this] {
+        if (refreshing_) return;
+        const std::string v = notesStored(c_.TxtKiji->toPlainText());
+        if (v == log_.Notes) return;
+        log_.Notes = v;
+        markChanged();
+    });
+    for (QWidget* w : {static_cast<QWidget*>(c_.TxbWName[0]), static_cast<QWidget*>(c_.TxbWName[1]),
+                       static_cast<QWidget*>(c_.TxbGLH), static_cast<QWidget*>(c_.TxbSikenbi[0]),
+                       static_cast<QWidget*>(c_.TxbSikenbi[1]), static_cast<QWidget*>(c_.TxbSikensya),
+                       static_cast<QWidget*>(c_.TxtMaxDageki), static_cast<QWidget*>(c_.TxtKiji)})
+        w->installEventFilter(this);
+}
+
+QComboBox* FrmNData::itemBox(int list) const { return list < 2 ? c_.TxbWName[static_cast<size_t>(list)] : c_.TxbSikensya; }
+
+void FrmNData::fillItemList(int list) {
+    QComboBox* box = itemBox(list);
+    const bool was = refreshing_;
+    refreshing_ = true;
+    const QString text = box->currentText();
+    box->clear();
+    for (const std::string& e : items_[static_cast<size_t>(list)])
+        if (!e.empty()) box->addItem(qs(e));
+    box->setEditText(text);
+    refreshing_ = was;
+}
+
+void FrmNData::itemLeft(int list) {
+    const std::string t = ss(itemBox(list)->currentText());
+    // a double quote cannot be stored in the list file
+    if (t.find('"') != std::string::npos) return;
+    if (PromoteItem(items_[static_cast<size_t>(list)], t)) fillItemList(list);
+}
+
+// ---- rows ----
+
+void FrmNData::connectRows() {
+    for (int i = 0; i < kRows; ++i) {
+        connect(c_.DP[i], &QLineEdit::textChanged, this, [this, i] { depthChanged(i); });
+        c_.DP[i]->installEventFilter(this);
+        c_.R0[i]->installEventFilter(this);
+        c_.R1[i]->installEventFilter(this);
+    }
+    for (int c = 0; c < kCells; ++c) {
+        connect(c_.T0[c], &QLineEdit::textChanged, this, [this, c] { blowChanged(c); });
+        connect(c_.D0[c], &QLineEdit::textChanged, this, [this, c] { penChanged(c); });
+        c_.T0[c]->installEventFilter(this);
+        c_.D0[c]->installEventFilter(this);
+    }
+    connect(c_.VScroll1, &QScrollBar::valueChanged, this, [this](int v) {
+        if (v - 4 != topRow_) setTopRow(v - 4);
+    });
+    connect(c_.CmdIns, &QPushButton::clicked, this, [this] { insertRow(); });
+    connect(c_.CmdDel, &QPushButton::clicked, this, [this] { deleteRow(); });
+}
+
+FrmNData::Cell FrmNData::cellOf(const QObject* w) const {
+    for (int i = 0; i < kRows; ++i)
+        if (c_.DP[i] == w) return {Kind::Depth, 0, i};
+    for (int c = 0; c < kCells; ++c) {
+        if (c_.T0[c] == w) return {Kind::Blow, c / kRows, c % kRows};
+        if (c_.D0[c] == w) return {Kind::Pen, c / kRows, c % kRows};
+    }
+    return {};
+}
+
+bool FrmNData::cellEmpty(const QLineEdit* e) const { return e->text().trimmed().isEmpty(); }
+
+// A cell value within the 16-bit range of the table; a text beyond it is
+// refused and the box shows again what it had.
+bool FrmNData::acceptValue(QLineEdit* box, int& value) {
+    const double v = BoxValue(box->text());
+    if (!std::isfinite(v) || v >= kInt16Max + 0.5 || v < kInt16Min - 0.5) {
+        const QSignalBlocker block(box);
+        box->setText(box->property("accepted").toString());
+        QApplication::beep();
+        return false;
+    }
+    value = static_cast<int>(roundToInt(v, kInt16Min, kInt16Max));
+    box->setProperty("accepted", box->text());
+    return true;
+}
+
+void FrmNData::depthChanged(int i) {
+    QLineEdit* box = c_.DP[i];
+    if (refreshing_) {
+        box->setProperty("accepted", box->text());
+        return;
+    }
+    if (!inTable(i)) return;
+    const double d = BoxValue(box->text());
+    const std::optional<float> v = toSingle(d);
+    if (!v) {
+        const QSignalBlocker block(box);
+        box->setText(box->property("accepted").toString());
+        QApplication::beep();
+        return;
+    }
+    box->setProperty("accepted", box->text());
+    float& depth = log_.Depth[static_cast<size_t>(dataRow(i))];
+    if (depth == *v) return;
+    depth = *v;
+    markChanged();
+}
+
+void FrmNData::showBlowTotal(int i) {
+    const int r = dataRow(i);
+    const int sum = log_.Blows[static_cast<size_t>(r)][6];
+    c_.R0[i]->setText(sum <= 0 && cellEmpty(c_.DP[i]) ? QString() : intText(sum));
+}
+
+void FrmNData::showTotals(int i) {
+    const auto& b = log_.Blows[static_cast<size_t>(dataRow(i))];
+    const auto& p = log_.Pen[static_cast<size_t>(dataRow(i))];
+    if (b[6] <= 0 && p[6] <= 0) {
+        c_.R0[i]->clear();
+        c_.R1[i]->clear();
+    } else {
+        c_.R0[i]->setText(intText(b[6]));
+        c_.R1[i]->setText(intText(p[6]));
+    }
+}
+
+void FrmNData::blowChanged(int c) {
+    QLineEdit* box = c_.T0[c];
+    if (refreshing_) {
+        box->setProperty("accepted", box->text());
+        return;
+    }
+    const int i = c % kRows, k = c / kRows;
+    if (!inTable(i)) return;
+    int v = 0;
+    if (!acceptValue(box, v)) return;
+    auto& b = log_.Blows[static_cast<size_t>(dataRow(i))];
+    if (b[static_cast<size_t>(k)] != v) {
+        b[static_cast<size_t>(k)] = v;
+        markChanged();
+    }
+    b[6] = 0;
+    for (int j = 0; j < kIncrements; ++j) b[6] += b[static_cast<size_t>(j)];
+    showBlowTotal(i);
+}
+
+void FrmNData::penChanged(int c) {
+    QLineEdit* box = c_.D0[c];
+    if (refreshing_) {
+        box->setProperty("accepted", box->text());
+        return;
+    }
+    const int i = c % kRows, k = c / kRows;
+    if (!inTable(i)) return;
+    int v = 0;
+    if (!acceptValue(box, v)) return;
+    auto& p = log_.Pen[static_cast<size_t>(dataRow(i))];
+    if (p[static_cast<size_t>(k)] != v) {
+        p[static_cast<size_t>(k)] = v;
+        markChanged();
+    }
+    p[6] = 0;
+    for (int j = 0; j < kIncrements; ++j) p[6] += p[static_cast<size_t>(j)];
+    showTotals(i);
+}
+
+// A cell got the focus: the row becomes the one Insert and Delete act on,
+// and an empty depth or penetration is proposed.
+void FrmNData::enterCell(QWidget* w) {
+    const Cell cell = cellOf(w);
+    if (cell.kind == Kind::None) return;
+    selRow_ = cell.i;
+    setRowButtons(true);
+    if (!inTable(cell.i)) return;
+    const int r = dataRow(cell.i);
+    if (cell.kind == Kind::Depth) {
+        if (cellEmpty(c_.DP[cell.i]) && r > 1)
+            c_.DP[cell.i]->setText(Shown(log_.Depth[static_cast<size_t>(r - 1)] + 1.0f, "0.00"));
+    } else if (cell.kind == Kind::Pen) {
+        QLineEdit* box = c_.D0[cell.k * kRows + cell.i];
+        if (!cellEmpty(box)) return;
+        bool propose = cell.k == 0;
+        if (!propose && !cellEmpty(c_.D0[(cell.k - 1) * kRows + cell.i])) {
+            const auto& b = log_.Blows[static_cast<size_t>(r)];
+            const auto& p = log_.Pen[static_cast<size_t>(r)];
+            int blows = 0, pen = 0;
+            for (int j = 0; j < cell.k; ++j) {
+                blows += b[static_cast<size_t>(j)];
+                pen += p[static_cast<size_t>(j)];
+            }
+            propose = pen < 30 && blows < log_.MaxBlows;
+        }
+        if (propose) box->setText(QStringLiteral("10"));
+    }
+    if (auto* le = qobject_cast<QLineEdit*>(w)) le->selectAll();
+}
+
+// A cell lost the focus: its text is rewritten in its pattern, and a blow
+// or penetration that cannot belong to the test is emptied.
+void FrmNData::leaveCell(QWidget* w) {
+    const Cell cell = cellOf(w);
+    if (cell.kind == Kind::None || !inTable(cell.i)) return;
+    const size_t r = static_cast<size_t>(dataRow(cell.i));
+    const bool noDepth = cellEmpty(c_.DP[cell.i]);
+    if (cell.kind == Kind::Depth) {
+        if (!noDepth) c_.DP[cell.i]->setText(Shown(log_.Depth[r], "0.00"));
+        return;
+    }
+    const auto& b = log_.Blows[r];
+    const auto& p = log_.Pen[r];
+    const size_t k = static_cast<size_t>(cell.k);
+    if (cell.kind == Kind::Blow) {
+        QLineEdit* box = c_.T0[cell.k * kRows + cell.i];
+        bool empty = false;
+        if (k > 0) {
+            int blows = 0, pen = 0;
+            for (size_t j = 0; j < k; ++j) {
+                blows += b[j];
+                pen += p[j];
+            }
+            empty = blows >= log_.MaxBlows || pen >= 30 || noDepth || b[k] <= 0;
+        }
+        box->setText(empty ? QString() : intText(b[k]));
+    } else {
+        QLineEdit* box = c_.D0[cell.k * kRows + cell.i];
+        const bool empty = (noDepth && b[k] <= 0) || (k > 0 && b[k] < 1 && p[k] <= 0);
+        box->setText(empty ? QString() : intText(p[k]));
+    }
+}
+
+// ---- showing ----
+
+void FrmNData::showCaption() { setWindowTitle(qs(kNDataCaption) + QStringLiteral(" - ") + editorTitle_); }
+
+void FrmNData::showAll() {
+    showCaption();
+    refreshing_ = true;
+    c_.TxbWName[0]->setEditText(qs(log_.SiteTitle));
+    c_.TxbWName[1]->setEditText(qs(log_.PointNo));
+    c_.TxbGLH->setText(Shown(log_.GroundHeight, "0.00"));
+    c_.TxbSikenbi[0]->setText(qs(log_.TestDate[0]));
+    c_.TxbSikenbi[1]->setText(qs(log_.TestDate[1]));
+    c_.TxbSikensya->setEditText(qs(log_.Tester));
+    c_.TxtMaxDageki->setText(intText(log_.MaxBlows));
+    if (c_.TxtKiji->toPlainText() != notesShown(log_.Notes)) c_.TxtKiji->setPlainText(notesShown(log_.Notes));
+    refreshing_ = false;
+    showRows();
+}
+
+// Recounts the rows and sets the scroll range: the rows in use and one
+// more can be brought into view, never a row beyond the table.
+void FrmNData::refreshExtent() {
+    Recount(log_);
+    scrollExtent_ = std::clamp(std::max(log_.RowCount, 5), 4, maxData() - 1);
+    const QSignalBlocker block(c_.VScroll1);
+    c_.VScroll1->setEnabled(scrollExtent_ >= 5);
+    c_.VScroll1->setRange(4, std::max(scrollExtent_ >= 5 ? scrollExtent_ : 4, topRow_ + 4));
+    c_.VScroll1->setValue(topRow_ + 4);
+}
+
+void FrmNData::showRows() {
+    refreshExtent();
+    refreshing_ = true;
+    for (int i = 0; i < kRows; ++i) {
+        const int r = dataRow(i);
+        const bool in = r <= maxData();
+        c_.Dno[i]->setText(in ? intText(r) : QString());
+        c_.DP[i]->setEnabled(in);
+        for (int k = 0; k < kIncrements; ++k) {
+            c_.T0[k * kRows + i]->setEnabled(in);
+            c_.D0[k * kRows + i]->setEnabled(in);
+        }
+        if (!in || r > log_.RowCount) {
+            // the row after the data keeps a depth typed before its blows
+            const bool typedDepth = in && r == log_.RowCount + 1 && log_.Depth[static_cast<size_t>(r)] != 0;
+            c_.DP[i]->setText(typedDepth ? Shown(log_.Depth[static_cast<size_t>(r)], "0.00") : QString());
+            for (int k = 0; k < kIncrements; ++k) {
+                c_.T0[k * kRows + i]->clear();
+                c_.D0[k * kRows + i]->clear();
+            }
+            c_.R0[i]->clear();
+            c_.R1[i]->clear();
+            continue;
+        }
+        const size_t ri = static_cast<size_t>(r);
+        c_.DP[i]->setText(Shown(log_.Depth[ri], "0.00"));
+        int blows = 0, pen = 0;
+        for (size_t k = 0; k < kIncrements; ++k) {
+            const int b = log_.Blows[ri][k], p = log_.Pen[ri][k];
+            const bool shown = b != 0 || p != 0;
+            c_.T0[static_cast<int>(k) * kRows + i]->setText(shown ? intText(b) : QString());
+            c_.D0[static_cast<int>(k) * kRows + i]->setText(shown ? intText(p) : QString());
+            if (shown) {
+                blows += b;
+                pen += p;
+            }
+        }
+        c_.R0[i]->setText(blows == 0 && pen == 0 ? QString() : intText(blows));
+        c_.R1[i]->setText(blows == 0 && pen == 0 ? QString() : intText(pen));
+    }
+    refreshing_ = false;
+}
+
+void FrmNData::setTopRow(int top) {
+    topRow_ = std::clamp(top, 0, std::max(0, maxData() - kRows));
+    showRows();
+}
+
+bool FrmNData::canScrollDown() {
+    refreshExtent();
+    return topRow_ + 4 < scrollExtent_;
+}
+
+// Leaves the cell (its rule applied now, for the row it shows), scrolls the
+// rows and moves the focus; the chains need not move it any more.
+QWidget* FrmNData::scrollThen(QWidget* from, int delta, QWidget* to) {
+    leaveCell(from);
+    leftAlready_ = from;
+    setTopRow(topRow_ + delta);
+    if (to == from) {
+        leftAlready_ = nullptr;
+        enterCell(to);
+    } else {
+        to->setFocus(Qt::OtherFocusReason);
+    }
+    leftAlready_ = nullptr;
+    return nullptr;
+}
+
+// Enter in a penetration cell: on to the next increment until the test
+// reaches 30 cm or the maximum blow count, then to the next depth.
+QWidget* FrmNData::penEnter(int c) {
+    const int k = c / kRows, i = c % kRows;
+    long blows = 0, pen = 0;
+    for (int j = 0; j <= k; ++j) {
+        blows += std::lround(BoxValue(c_.T0[j * kRows + i]->text()));
+        pen += std::lround(BoxValue(c_.D0[j * kRows + i]->text()));
+    }
+    if (pen < 30 && blows < log_.MaxBlows && k < kIncrements - 1) return c_.T0[c + kRows];
+    if (i < kRows - 1) return c_.DP[i + 1];
+    refreshExtent();
+    if (scrollExtent_ + 1 >= topRow_ + 4 && dataRow(i) < maxData()) return scrollThen(c_.D0[c], 1, c_.DP[kRows - 1]);
+    return nullptr;
+}
+
+void FrmNData::setRowButtons(bool enabled) {
+    c_.CmdIns->setEnabled(enabled);
+    c_.CmdDel->setEnabled(enabled);
+}
+
+namespace {
+void copyRow(BoringLog& log, size_t from, size_t to) {
+    log.Depth[to] = log.Depth[from];
+    log.Blows[to] = log.Blows[from];
+    log.Pen[to] = log.Pen[from];
+}
+}  // namespace
+
+// Insert: the selected row is doubled, the rows below it move down one.
+// With every row of the table in use nothing is inserted, as the last row
+// would be lost.
+void FrmNData::insertRow() {
+    const int d = dataRow(selRow_);
+    Recount(log_);
+    if (d > maxData() || log_.RowCount >= maxData()) {
+        QApplication::beep();
+        return;
+    }
+    for (int r = maxData() - 1; r >= d; --r) copyRow(log_, static_cast<size_t>(r), static_cast<size_t>(r + 1));
+    log_.RowCount = std::min(log_.RowCount + 1, maxData());
+    showRows();
+    MoveFocusTo(c_.DP[selRow_]);
+    log_.NDataDirty = 1;
+}
+
+// Delete: the rows below the selected one move up one; the last row of the
+// table is cleared.
+void FrmNData::deleteRow() {
+    const int d = dataRow(selRow_);
+    if (d > maxData()) return;
+    for (int r = d; r < maxData(); ++r) copyRow(log_, static_cast<size_t>(r + 1), static_cast<size_t>(r));
+    const size_t last = static_cast<size_t>(maxData());
+    log_.Depth[last] = 0;
+    log_.Blows[last] = {};
+    log_.Pen[last] = {};
+    log_.RowCount = std::max(1, log_.RowCount - 1);
+    showRows();
+    MoveFocusTo(c_.DP[selRow_]);
+    log_.NDataDirty = 1;
+}
+
+// ---- events ----
+
+bool FrmNData::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if (type != QEvent::FocusIn && type != QEvent::FocusOut) return QWidget::eventFilter(watched, event);
+    if (!movesFocus(event)) return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (type == QEvent::FocusIn) {
+        if (cellOf(w).kind != Kind::None)
+            enterCell(w);
+        else if (w != c_.R0[0] && w != c_.R0[1] && w != c_.R0[2] && w != c_.R0[3] && w != c_.R0[4])
+            setRowButtons(false);
+        return false;
+    }
+    // focus out
+    if (watched == leftAlready_) {
+        leftAlready_ = nullptr;
+        return false;
+    }
+    if (cellOf(w).kind != Kind::None) {
+        leaveCell(w);
+    } else if (w == c_.TxbWName[0] || w == c_.TxbWName[1]) {
+        itemLeft(w == c_.TxbWName[0] ? 0 : 1);
+    } else if (w == c_.TxbSikensya) {
+        itemLeft(2);
+    } else if (w == c_.TxbGLH) {
+        if (!cellEmpty(c_.TxbGLH)) c_.TxbGLH->setText(Shown(log_.GroundHeight, "0.00"));
+    } else if (w == c_.TxtMaxDageki) {
+        c_.TxtMaxDageki->setText(intText(log_.MaxBlows));
+    } else if (w == c_.TxbSikenbi[0] || w == c_.TxbSikenbi[1]) {
+        auto* box = static_cast<QLineEdit*>(w);
+        if (!isDateText(box->text())) {
+            // a date that cannot be read keeps the focus in its box
+            QMetaObject::invokeMethod(
+                box, [box] { box->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+        }
+    }
+    return false;
+}
+
+void FrmNData::wheelEvent(QWheelEvent* event) {
+    if (c_.VScroll1->isEnabled()) QApplication::sendEvent(c_.VScroll1, event);
+}
+
+void FrmNData::installKeyChains() {
+    KeyChains& k = *keys_;
+    using M = Move;
+    using OnFocus = KeyChains::OnFocus;
+    Controls& c = c_;
+    for (QWidget* w : {static_cast<QWidget*>(c.TxbWName[0]), static_cast<QWidget*>(c.TxbWName[1]),
+                       static_cast<QWidget*>(c.TxbGLH), static_cast<QWidget*>(c.TxbSikenbi[0]),
+                       static_cast<QWidget*>(c.TxbSikenbi[1]), static_cast<QWidget*>(c.TxbSikensya),
+                       static_cast<QWidget*>(c.TxtMaxDageki)})
+        k.setFocusBehaviour(w, OnFocus::SelectAll);
+    for (int i = 0; i < kRows; ++i) k.setFocusBehaviour(c.DP[i], OnFocus::SelectAll);
+    for (int j = 0; j < kCells; ++j) {
+        k.setFocusBehaviour(c.T0[j], OnFocus::SelectAll);
+        k.setFocusBehaviour(c.D0[j], OnFocus::SelectAll);
+    }
+
+    // header
+    k.add(c.TxbWName[0], {M::Enter, M::Down}, [&c] { return static_cast<QWidget*>(c.TxbWName[1]); });
+    k.add(c.TxbWName[0], M::Up, c.D0[kCells - 1]);
+    k.add(c.TxbWName[1], {M::Enter, M::Down}, [&c] { return static_cast<QWidget*>(c.TxbSikenbi[0]); });
+    k.add(c.TxbWName[1], M::Up, c.TxbWName[0]);
+    k.add(c.TxbGLH, {M::Enter, M::Down}, [&c] { return static_cast<QWidget*>(c.TxbSikenbi[0]); });
+    k.add(c.TxbGLH, M::Up, c.TxbWName[1]);
+    k.add(c.TxbSikenbi[0], {M::Enter, M::Down, M::ShiftRight}, [&c] { return static_cast<QWidget*>(c.TxbSikenbi[1]); });
+    k.add(c.TxbSikenbi[0], {M::Up, M::ShiftLeft}, [&c] { return static_cast<QWidget*>(c.TxbGLH); });
+    k.add(c.TxbSikenbi[1], {M::Enter, M::Down, M::ShiftRight}, [&c] { return static_cast<QWidget*>(c.TxbSikensya); });
+    k.add(c.TxbSikenbi[1], {M::Up, M::ShiftLeft}, [&c] { return static_cast<QWidget*>(c.TxbSikenbi[0]); });
+    k.add(c.TxbSikensya, {M::Enter, M::ShiftDown}, [&c] { return static_cast<QWidget*>(c.DP[0]); });
+    k.add(c.TxbSikensya, M::ShiftUp, c.TxbSikenbi[1]);
+    k.consumeEnter(c.TxtMaxDageki);
+
+    for (int i = 0; i < kRows; ++i) {
+        QWidget* dp = c.DP[i];
+        k.add(dp, M::Enter, c.T0[i]);
+        k.add(dp, M::ShiftRight, c.T0[i]);
+        k.add(dp, M::ShiftLeft, c.D0[(kIncrements - 1) * kRows + i]);
+        if (i < kRows - 1)
+            k.add(dp, M::Down, c.DP[i + 1]);
+        else
+            k.add(dp, M::Down, [this, dp] { return canScrollDown() ? scrollThen(dp, 1, dp) : nullptr; });
+        if (i > 0)
+            k.add(dp, M::Up, c.DP[i - 1]);
+        else
+            k.add(dp, M::Up, [this, dp] { return topRow_ > 0 ? scrollThen(dp, -1, dp) : nullptr; });
+        k.add(c.R0[i], M::ShiftLeft, c.T0[(kIncrements - 1) * kRows + i]);
+        k.consumeEnter(c.R0[i]);
+    }
+    for (int j = 0; j < kCells; ++j) {
+        const int inc = j / kRows, i = j % kRows;
+        QWidget* t = c.T0[j];
+        QWidget* d = c.D0[j];
+        k.add(t, {M::Enter, M::Down}, [d] { return d; });
+        if (i > 0)
+            k.add(t, M::Up, c.D0[j - 1]);
+        else
+            k.add(t, M::Up, [this, t, d] { return topRow_ > 0 ? scrollThen(t, -1, d) : nullptr; });
+        k.add(t, M::ShiftRight, inc < kIncrements - 1 ? static_cast<QWidget*>(c.T0[j + kRows]) : c.R0[i]);
+        k.add(t, M::ShiftLeft, inc > 0 ? static_cast<QWidget*>(c.T0[j - kRows]) : c.DP[i]);
+
+        k.add(d, M::Enter, [this, j] { return penEnter(j); });
+        if (i < kRows - 1)
+            k.add(d, M::Down, c.T0[j + 1]);
+        else
+            k.add(d, M::Down, [this, d, t] { return canScrollDown() ? scrollThen(d, 1, t) : nullptr; });
+        k.add(d, M::Up, t);
+        if (inc < kIncrements - 1)
+            k.add(d, M::ShiftRight, c.D0[j + kRows]);
+        else if (i < kRows - 1)
+            k.add(d, M::ShiftRight, c.DP[i + 1]);
+        else
+            k.add(d, M::ShiftRight,
+                  [this, d] { return canScrollDown() ? scrollThen(d, 1, c_.DP[kRows - 1]) : nullptr; });
+        k.add(d, M::ShiftLeft, inc > 0 ? static_cast<QWidget*>(c.D0[j - kRows]) : c.T0[(kIncrements - 1) * kRows + i]);
+    }
+}
+
+// ---- file commands ----
+
+void FrmNData::clearData() {
+    log_.resize(st_.settings.MaxData);
+    editorTitle_ = qs(kNewTitle);
+    log_.PointNo.clear();
+    log_.GroundHeight = 0;
+    log_.TestDate = {ss(today()), ss(today())};
+    log_.Tester.clear();
+    log_.Notes.clear();
+    log_.RowCount = 1;
+    topRow_ = 0;
+    scrollExtent_ = 4;
+    writePath_.clear();
+    showCaption();
+
+    refreshing_ = true;
+    c_.TxbWName[0]->setEditText(qs(log_.SiteTitle));
+    c_.TxbWName[1]->setEditText(QString());
+    c_.TxbGLH->setText(Shown(0.0f, "0.00"));
+    c_.TxbSikenbi[0]->setText(today());
+    c_.TxbSikenbi[1]->setText(today());
+    c_.TxbSikensya->setEditText(QString());
+    c_.TxtMaxDageki->setText(intText(log_.MaxBlows));
+    c_.TxtKiji->clear();
+    for (int i = 0; i < kRows; ++i) {
+        c_.Dno[i]->setText(intText(i + 1));
+        c_.DP[i]->clear();
+        c_.R0[i]->clear();
+        c_.R1[i]->clear();
+        c_.DP[i]->setEnabled(i + 1 <= maxData());
+    }
+    for (int j = 0; j < kCells; ++j) {
+        c_.T0[j]->clear();
+        c_.D0[j]->clear();
+    }
+    refreshing_ = false;
+    {
+        const QSignalBlocker block(c_.VScroll1);
+        c_.VScroll1->setRange(4, 4);
+        c_.VScroll1->setValue(4);
+        c_.VScroll1->setEnabled(false);
+    }
+    log_.NDataDirty = 0;
+}
+
+bool FrmNData::askContinue() {
+    if (log_.NDataDirty == 0) return true;
+    const QString text = QStringLiteral("ファイル ") + editorTitle_ + QStringLiteral(" の内容が変更されています。\n\n") +
+                         QStringLiteral("処理を続けますか。");
+    return chooser_.message(this, QMessageBox::Warning, qs(kNDataPromptTitle), text,
+                            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void FrmNData::NewData() {
+    if (!askContinue()) return;
+    readPath_.clear();
+    // the cell that has the focus shows other data now: no leave rule
+    leftAlready_ = focusWidget();
+    clearData();
+    MoveFocusTo(c_.TxbWName[1]);
+    leftAlready_ = nullptr;
+}
+
+void FrmNData::OpenFile() {
+    if (!askContinue()) return;
+    const std::optional<QString> path = chooser_.openFile(this, qs(kOpenFilter));
+    if (!path) return;
+    // read into a fresh table, so that a file that cannot be read leaves the
+    // editor as it was
+    BoringLog read(st_.settings.MaxData);
+    read.SiteTitle = log_.SiteTitle;
+    read.MaxBlows = log_.MaxBlows;
+    read.TestDate = {ss(today()), ss(today())};
+    const ReadResult result = ReadNValueFile(ss(*path), read);
+    if (result.kind == ReadKind::Failed) {
+        ShowFileError(chooser_, this, result.status.error.path, result.status.error.description);
+        return;
+    }
+    if (result.kind == ReadKind::Unrecognised) {
+        ShowFileError(chooser_, this, ss(*path), kNotNValueFile);
+        return;
+    }
+    log_ = std::move(read);
+    readPath_ = editorTitle_ = writePath_ = *path;
+    topRow_ = 0;
+    leftAlready_ = focusWidget();
+    showAll();
+    MoveFocusTo(c_.TxbWName[1]);
+    leftAlready_ = nullptr;
+    // a boring log is saved as an N-value file under a name still to choose
+    log_.NDataDirty = isNValueName(*path) ? 0 : 1;
+}
+
+bool FrmNData::writeTo(const QString& path) {
+    Recount(log_);
+    const Status st = WriteNValueFile(ss(path), log_);
+    if (!st) {
+        ShowFileError(chooser_, this, st.error.path, st.error.description);
+        return false;
+    }
+    writePath_ = editorTitle_ = path;
+    showAll();
+    return true;
+}
+
+void FrmNData::SaveFile() {
+    if (!writePath_.isEmpty() && isNValueName(writePath_))
+        writeTo(writePath_);
+    else
+        SaveFileAs();
+}
+
+void FrmNData::SaveFileAs() {
+    const std::optional<QString> path = chooser_.saveFile(this, qs(kSaveFilter), nValueNameFor(writePath_));
+    if (!path) return;
+    writeTo(*path);
+}
+
+void FrmNData::writeOnClose() {
+    WriteAppSettings(st_.project.ProgramDir + kSettingsFileName, st_.settings, st_.project);
+    WriteItemLists(st_.project.ProgramDir + kItemListsFileName, items_);
+}
+
+void FrmNData::closeEvent(QCloseEvent* event) {
+    if (log_.NDataDirty != 0) {
+        const QString text = QStringLiteral("ファイル ") + editorTitle_ +
+                             QStringLiteral(" の内容が変更されています。\n\n") + QStringLiteral("変更を保存しますか。");
+        const auto answer = chooser_.message(this, QMessageBox::Warning, qs(kNDataPromptTitle), text,
+                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer != QMessageBox::Yes && answer != QMessageBox::No) {
+            event->ignore();
+            return;
+        }
+        if (answer == QMessageBox::Yes) {
+            // a boring log of another program is never written over
+            QString path = isNValueName(writePath_) ? writePath_ : QString();
+            if (path.isEmpty()) {
+                const auto chosen = chooser_.saveFile(this, qs(kCloseSaveFilter), nValueNameFor(writePath_));
+                if (!chosen) {
+                    event->ignore();
+                    return;
+                }
+                path = *chosen;
+            }
+            if (!writeTo(path)) {
+                event->ignore();
+                return;
+            }
+        }
+    }
+    writeOnClose();
+    event->accept();
+}
+
+void FrmNData::showHelp() {
+    if (!help_) {
+        help_ = new FrmHelp(st_.project.ProgramDir, nullptr);
+        help_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
+}
+
+void FrmNData::showAbout() {
+    frmAbout about(chooser_, this);
+    about.exec();
+}
 
 }  // namespace nchi

@@ -1,13 +1,37 @@
-// The N-value data editor.
+// The N-value data editor: the header and the depth rows of one N-value
+// data file, five rows at a time over all rows of the table. The editor
+// keeps its own copy of the file in memory, its path and its changed flag;
+// nothing else in the program reads or writes them.
 #pragma once
 
+#include <QPointer>
+#include <QString>
 #include <QWidget>
+#include <array>
+#include <utility>
+#include <vector>
 
 #include "app/app_state.h"
+#include "core/nchi_items.h"
+#include "core/nvalue_file.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollBar;
+class QToolBar;
 
 namespace nchi {
 
 class Chooser;
+class KeyChains;
+class FrmHelp;
+
+inline constexpr const char* kNDataCaption = "標準貫入試験";
+inline constexpr const char* kNDataPromptTitle = "標準貫入試験データ編集";
 
 class FrmNData : public QWidget {
     Q_OBJECT
@@ -15,9 +39,133 @@ public:
     FrmNData(AppState& state, Chooser& chooser, QWidget* parent = nullptr);
     ~FrmNData() override;
 
+    static constexpr int kRows = 5;        // visible depth rows
+    static constexpr int kIncrements = 6;  // blow/penetration increments of a test
+
+    struct Controls {
+        std::array<QComboBox*, 2> TxbWName{};  // survey title, point number
+        QLineEdit* TxbGLH = nullptr;
+        std::array<QLineEdit*, 2> TxbSikenbi{};
+        QComboBox* TxbSikensya = nullptr;
+        QLineEdit* TxtMaxDageki = nullptr;
+        QPlainTextEdit* TxtKiji = nullptr;
+        std::array<QLineEdit*, kRows> Dno{};
+        std::array<QLineEdit*, kRows> DP{};
+        // cell k * 5 + i: increment k of visible row i
+        std::array<QLineEdit*, kRows * kIncrements> T0{};
+        std::array<QLineEdit*, kRows * kIncrements> D0{};
+        std::array<QLineEdit*, kRows> R0{};
+        std::array<QLineEdit*, kRows> R1{};
+        QScrollBar* VScroll1 = nullptr;
+        QPushButton* CmdIns = nullptr;
+        QPushButton* CmdDel = nullptr;
+        QLabel* User1 = nullptr;
+        QToolBar* Toolbar1 = nullptr;
+    };
+    const Controls& controls() const { return c_; }
+
+    // Menu items by name ("mnuNew" …) and toolbar buttons by key ("新規作成" …).
+    QAction* menuItem(const QString& name) const;
+    QAction* toolButton(const QString& key) const;
+
+    // The file in the editor and its bookkeeping.
+    const BoringLog& log() const { return log_; }
+    bool isChanged() const { return log_.NDataDirty != 0; }
+    const QString& editorTitle() const { return editorTitle_; }
+    const QString& writePath() const { return writePath_; }
+    int topRow() const { return topRow_; }
+    const ItemLists& itemLists() const { return items_; }
+
+    // The commands of the file menu.
+    void NewData();
+    void OpenFile();
+    void SaveFile();
+    void SaveFileAs();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
 private:
+    enum class Kind { None, Depth, Blow, Pen };
+    struct Cell {
+        Kind kind = Kind::None;
+        int k = 0;  // increment
+        int i = 0;  // visible row
+    };
+
+    void buildMenus();
+    void buildToolbar(QWidget* parent);
+    QWidget* buildHeader();
+    QWidget* buildRows();
+    void connectHeader();
+    void connectRows();
+    void installKeyChains();
+
+    int maxData() const { return log_.maxData(); }
+    // data row shown in visible row i; beyond the table when > maxData()
+    int dataRow(int i) const { return topRow_ + i + 1; }
+    bool inTable(int i) const { return dataRow(i) <= maxData(); }
+    Cell cellOf(const QObject* w) const;
+
+    void clearData();
+    void showCaption();
+    void showAll();
+    void showRows();
+    void refreshExtent();
+    void setTopRow(int top);
+    void markChanged() {
+        if (!refreshing_) log_.NDataDirty = 1;
+    }
+
+    // cell handlers
+    void depthChanged(int i);
+    void blowChanged(int c);
+    void penChanged(int c);
+    void enterCell(QWidget* w);
+    void leaveCell(QWidget* w);
+    bool acceptValue(QLineEdit* box, int& value);
+    void showBlowTotal(int i);
+    void showTotals(int i);
+    bool cellEmpty(const QLineEdit* e) const;
+
+    // moves that may scroll the rows first
+    QWidget* scrollThen(QWidget* from, int delta, QWidget* to);
+    QWidget* penEnter(int c);
+    bool canScrollDown();
+
+    void insertRow();
+    void deleteRow();
+    void setRowButtons(bool enabled);
+
+    void itemLeft(int list);
+    void fillItemList(int list);
+    QComboBox* itemBox(int list) const;
+
+    bool askContinue();
+    bool writeTo(const QString& path);
+    void writeOnClose();
+    void showHelp();
+    void showAbout();
+
     AppState& st_;
     Chooser& chooser_;
+    Controls c_;
+    KeyChains* keys_ = nullptr;
+    BoringLog log_;
+    ItemLists items_;
+    QString editorTitle_;
+    QString readPath_;
+    QString writePath_;
+    int topRow_ = 0;
+    int selRow_ = 0;
+    int scrollExtent_ = 4;
+    bool refreshing_ = false;
+    QObject* leftAlready_ = nullptr;  // leave rule already applied by a move
+    std::vector<std::pair<QString, QAction*>> menuItems_;
+    std::vector<std::pair<QString, QAction*>> toolButtons_;
+    QPointer<FrmHelp> help_;
 };
 
 }  // namespace nchi

@@ -1,0 +1,60 @@
+#include "core/nchi_items.h"
+
+#include <algorithm>
+
+#include "core/fields.h"
+
+namespace nchi {
+
+Status ReadItemLists(const std::string& path, ItemLists& lists) {
+    for (auto& l : lists) l.fill(std::string());
+    if (!fileExists(path)) return Status::success();
+    std::string text;
+    Status st = readTextFile(path, text);
+    if (!st) return st;
+    FieldReader in(text, path);
+    for (int e = 0; e < kItemListCount * kItemListLength && !in.atEnd(); ++e) {
+        std::string& entry = lists[static_cast<size_t>(e / kItemListLength)][static_cast<size_t>(e % kItemListLength)];
+        if (!in.readText(entry)) return in.status();
+    }
+    return Status::success();
+}
+
+bool AnyItem(const ItemLists& lists) {
+    for (const auto& l : lists)
+        for (const auto& e : l)
+            if (!e.empty()) return true;
+    return false;
+}
+
+std::string ItemListsText(const ItemLists& lists) {
+    FieldWriter w;
+    for (const auto& l : lists)
+        for (const auto& e : l) w.text(e).endLine();
+    return w.valid() ? w.str() : std::string();
+}
+
+Status WriteItemLists(const std::string& path, const ItemLists& lists) {
+    if (!AnyItem(lists)) return Status::success();
+    const std::string text = ItemListsText(lists);
+    if (text.empty()) return Status::failure(path, msg::kQuoteInText);
+    return writeTextFile(path, text);
+}
+
+bool PromoteItem(ItemList& list, const std::string& text) {
+    if (text.empty() || list[0] == text) return false;
+    // entries 0..last-1 move down one place; `last` is the equal entry, or
+    // the final one when there is none
+    size_t last = list.size() - 1;
+    for (size_t j = 1; j < list.size(); ++j) {
+        if (list[j] == text) {
+            last = j;
+            break;
+        }
+    }
+    for (size_t i = last; i >= 1; --i) list[i] = list[i - 1];
+    list[0] = text;
+    return true;
+}
+
+}  // namespace nchi

@@ -269,6 +269,14 @@ void FrmNmain::showAbout() {
 }
 
 void FrmNmain::closeEvent(QCloseEvent* event) {
+    // The editors ask about their unsaved data first; one that stays open
+    // (Cancel) keeps the program running, so nothing typed is lost.
+    for (QWidget* editor : {static_cast<QWidget*>(ndata_.data()), static_cast<QWidget*>(clm_.data())}) {
+        if (editor && editor->isVisible() && !editor->close()) {
+            event->ignore();
+            return;
+        }
+    }
     if (closeHandler && !closeHandler()) {
         event->ignore();
         return;

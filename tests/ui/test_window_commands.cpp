@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "ui/data_sheet_window.h"
+#include "ui/frm_ndata.h"
 #include "ui/frm_pdialog.h"
 #include "ui/frm_txtfile.h"
 #include "ui/frm_view.h"
@@ -21,6 +22,7 @@ private slots:
     void commandsEnabled();
     void modelessWindowsOpenOnce();
     void printerCommandIsModal();
+    void editorWithUnsavedDataAsksBeforeTheProgramEnds();
 };
 
 void TestWindowCommands::commandsEnabled() {
@@ -80,6 +82,28 @@ void TestWindowCommands::printerCommandIsModal() {
     s.window->menuItem(QStringLiteral("mnuPriSet"))->trigger();
     QVERIFY(sawDialog);
     QCOMPARE(s.state.settings.PrinterApplyFlag, 1);
+}
+
+void TestWindowCommands::editorWithUnsavedDataAsksBeforeTheProgramEnds() {
+    Session s;
+    s.window->menuItem(QStringLiteral("mnuNdata"))->trigger();
+    QPointer<FrmNData> editor = s.window->nDataWindow();
+    QVERIFY(editor);
+    focus(editor->controls().TxbGLH);
+    QTest::keyClicks(editor->controls().TxbGLH, QStringLiteral("12.5"));
+    QVERIFY(editor->isChanged());
+    s.window->closeHandler = nullptr;  // the project itself is not asked about here
+
+    // Cancel at the editor's prompt: both stay open
+    s.chooser.answers.push_back(QMessageBox::Cancel);
+    QVERIFY(!s.window->close());
+    QVERIFY(s.window->isVisible());
+    QVERIFY(editor && editor->isVisible());
+    QCOMPARE(s.chooser.last(QStringLiteral("message"))->icon, QMessageBox::Warning);
+
+    // No: the editor closes without saving, then the program ends
+    s.chooser.answers.push_back(QMessageBox::No);
+    QVERIFY(s.window->close());
 }
 
 QTEST_MAIN(TestWindowCommands)

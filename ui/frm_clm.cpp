@@ -343,6 +343,12 @@ void FrmClm::deleteRow() {
 
 // ---- commands ----
 
+// A long path shows its end, the file's own name.
+void FrmClm::showFileName(const QString& path) {
+    c_.ClmFName->setText(path);
+    c_.ClmFName->setCursorPosition(static_cast<int>(path.size()));
+}
+
 QString FrmClm::changedText(const char* question) const {
     const QString name = path_.empty() ? qs(kNewTable) : qs(path_);
     return QStringLiteral("ファイル ") + name + QStringLiteral(" の内容が変更されています。\n\n") + qs(question);
@@ -385,7 +391,7 @@ void FrmClm::openFile() {
     path_ = path;
     // a boring log is saved under a new name as a stratum classification file
     changed_ = !namesClmFile(*chosen);
-    c_.ClmFName->setText(*chosen);
+    showFileName(*chosen);
     page_ = 0;
     showPage();
     MoveFocusTo(c_.SouDep[0]);
@@ -430,7 +436,7 @@ bool FrmClm::writeTo(const std::string& path) {
         return false;
     }
     changed_ = false;
-    c_.ClmFName->setText(qs(path));
+    showFileName(qs(path));
     if (itemsRead_) {
         const Status items = WriteStratumItems(st_.project.ProgramDir + kStratumItemsFileName, items_);
         if (!items) ShowFileError(chooser_, this, items.error.path, items.error.description);

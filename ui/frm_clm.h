@@ -91,6 +91,7 @@ private:
     bool writeTo(const std::string& path);
     // The change prompt before the table is replaced; true to go on.
     bool mayDiscard();
+    void showFileName(const QString& path);
     QString changedText(const char* question) const;
 
     AppState& st_;

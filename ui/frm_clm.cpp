@@ -192,12 +192,23 @@ FrmClm::FrmClm(AppState& state, Chooser& chooser, QWidget* parent)
         page_ = i;
         showPage();
     });
-    connect(c_.CmdInDl[0], &QPushButton::clicked, this, &FrmClm::insertRow);
-    connect(c_.CmdInDl[1], &QPushButton::clicked, this, &FrmClm::deleteRow);
-    connect(c_.CmdClear, &QPushButton::clicked, this, &FrmClm::clearTable);
-    connect(c_.CmdOpen, &QPushButton::clicked, this, &FrmClm::openFile);
-    connect(c_.CmdNewSave[0], &QPushButton::clicked, this, [this] { save(false); });
-    connect(c_.CmdNewSave[1], &QPushButton::clicked, this, [this] { save(true); });
+    // a command that fails beyond the file's own failures (no memory left)
+    // is reported and leaves the window usable
+    auto command = [this](QPushButton* b, auto run) {
+        connect(b, &QPushButton::clicked, this, [this, run] {
+            try {
+                run();
+            } catch (const std::exception& e) {
+                ShowFileError(chooser_, this, path_, e.what());
+            }
+        });
+    };
+    command(c_.CmdInDl[0], [this] { insertRow(); });
+    command(c_.CmdInDl[1], [this] { deleteRow(); });
+    command(c_.CmdClear, [this] { clearTable(); });
+    command(c_.CmdOpen, [this] { openFile(); });
+    command(c_.CmdNewSave[0], [this] { save(false); });
+    command(c_.CmdNewSave[1], [this] { save(true); });
     connect(c_.CmdCancel, &QPushButton::clicked, this, &QWidget::close);
 
     // the offered names, from ORVITEM.TXT (created with its ten names)

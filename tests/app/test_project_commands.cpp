@@ -255,7 +255,8 @@ void TestProjectCommands::shutDownPrompt() {
     s.p().ProjectPath = blocked.toStdString();
     s.chooser.answers.push_back(QMessageBox::Yes);
     QVERIFY(!ShutDown(s.state, *s.window, s.chooser));
-    QCOMPARE(s.chooser.last(QStringLiteral("message"))->text, blocked);
+    const auto* failed = s.chooser.last(QStringLiteral("message"));
+    QCOMPARE(failed->text, blocked + QStringLiteral("\n") + failed->title);
     QCOMPARE(s.p().ProjectDirty, 1);
     QVERIFY(!QFile::exists(ini));
     s.p().ProjectPath = file.toStdString();

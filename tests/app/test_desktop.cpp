@@ -28,6 +28,7 @@ private slots:
     void commandLine();
     void programCommandLine();
     void openFromCommandLine();
+    void exampleProjectOpensWithoutAWord();
     void windowsProjectFindsItsFiles();
     void shippedFilesAreFoundInTheDataFolders();
 };
@@ -153,6 +154,19 @@ void TestDesktop::openFromCommandLine() {
     QCOMPARE(m->text, bad + QStringLiteral("\n") + m->title);
     QCOMPARE(s.p().FigName, std::string(kDefaultFigName));
     QCOMPARE(s.p().ProjectPath, bad.toStdString());
+}
+
+// The example of the run command: its relative names are its own folder's
+// files, so it opens without a message and unchanged.
+void TestDesktop::exampleProjectOpensWithoutAWord() {
+    Session s;
+    const QString example = QStringLiteral(NCHI_EXAMPLES "/河川改修.TVG");
+    OpenFromCommandLine(s.state, *s.window, s.chooser, example.toStdString());
+    QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
+    QCOMPARE(s.p().ProjectDirty, 0);
+    QCOMPARE(s.c().TxbNfile[0]->text(), QStringLiteral(NCHI_EXAMPLES "/B-1.NCH"));
+    QCOMPARE(s.c().TxbCLfile[5]->text(), QStringLiteral(NCHI_EXAMPLES "/Ｎｏ．６.CLM"));
+    keepPicture(*s.window, QStringLiteral("main_window_example"));
 }
 
 // A project folder copied from Windows: the files are found beside the

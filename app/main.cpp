@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QTimer>
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -51,7 +52,13 @@ int main(int argc, char** argv) {
     window.show();
     if (!cl.file.empty()) {
         // once the window is up, so that its messages stand over it
-        QTimer::singleShot(0, &window, [&] { nchi::OpenFromCommandLine(state, window, chooser, cl.file); });
+        QTimer::singleShot(0, &window, [&] {
+            try {
+                nchi::OpenFromCommandLine(state, window, chooser, cl.file);
+            } catch (const std::exception& e) {
+                std::cerr << "nchi: " << e.what() << "\n";
+            }
+        });
     }
     return QApplication::exec();
 }

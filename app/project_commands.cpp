@@ -13,6 +13,8 @@
 #include "render/printer_codes.h"
 #include "render/printer_service.h"
 #include "ui/chooser.h"
+#include "ui/frm_clm.h"
+#include "ui/frm_ndata.h"
 #include "ui/frm_nmain.h"
 #include "ui/ui_text.h"
 
@@ -114,14 +116,16 @@ void OpenFromCommandLine(AppState& st, FrmNmain& w, Chooser& ch, const std::stri
     }
 }
 
-// HOOK (editors): until the N-value data and stratum editors can open a
-// named file, these open the editor window and leave the file to the user.
-void OpenNValueEditorWith(FrmNmain& w, const std::string& /*path*/) {
+// An N-value data or stratum file named on the command line opens in its
+// editor.
+void OpenNValueEditorWith(FrmNmain& w, const std::string& path) {
     if (QAction* a = w.menuItem(QStringLiteral("mnuNdata"))) a->trigger();
+    if (FrmNData* editor = w.nDataWindow()) editor->OpenPath(qs(path));
 }
 
-void OpenStratumEditorWith(FrmNmain& w, const std::string& /*path*/) {
+void OpenStratumEditorWith(FrmNmain& w, const std::string& path) {
     if (QAction* a = w.menuItem(QStringLiteral("mnuFormation"))) a->trigger();
+    if (FrmClm* editor = w.clmWindow()) editor->openPath(qs(path));
 }
 
 void SaveProject(AppState& st, FrmNmain& w, Chooser& ch) {

@@ -386,6 +386,11 @@ void FrmClm::openFile() {
     if (!mayDiscard()) return;
     const auto chosen = chooser_.openFile(this, qs(kOpenFilter));
     if (!chosen) return;
+    openPath(*chosen);
+}
+
+void FrmClm::openPath(const QString& file) {
+    const std::optional<QString> chosen = file;
     const std::string path = ss(*chosen);
     // read aside: a file that fails to read leaves the editor as it was
     LayerTable read;

@@ -69,6 +69,10 @@ public:
     // boring log.
     static constexpr const char* kNotStratumFile = "地層区分ファイルとして読めません";
 
+    // Reads a file into the editor without asking (the table is replaced;
+    // a file that cannot be read leaves it as it was).
+    void openPath(const QString& path);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

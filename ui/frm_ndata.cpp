@@ -964,6 +964,11 @@ void FrmNData::OpenFile() {
     if (!askContinue()) return;
     const std::optional<QString> path = chooser_.openFile(this, qs(kOpenFilter));
     if (!path) return;
+    OpenPath(*path);
+}
+
+void FrmNData::OpenPath(const QString& chosen) {
+    const std::optional<QString> path = chosen;
     // read into a fresh table, so that a file that cannot be read leaves the
     // editor as it was
     BoringLog read(st_.settings.MaxData);

@@ -79,6 +79,9 @@ public:
     // The commands of the file menu.
     void NewData();
     void OpenFile();
+    // Reads a file into the editor without asking (the editor's data is
+    // replaced; a file that cannot be read leaves it as it was).
+    void OpenPath(const QString& path);
     void SaveFile();
     void SaveFileAs();
 

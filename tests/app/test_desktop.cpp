@@ -1,5 +1,9 @@
 // The program on the desktop: Qt's Japanese texts, the command line, files
 // shipped with the program and projects brought over from Windows.
+#include "core/nvalue_file.h"
+#include "core/stratum_file.h"
+#include "ui/frm_clm.h"
+#include "ui/frm_ndata.h"
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -28,6 +32,7 @@ private slots:
     void commandLine();
     void programCommandLine();
     void openFromCommandLine();
+    void dataFilesOpenInTheirEditors();
     void exampleProjectOpensWithoutAWord();
     void windowsProjectFindsItsFiles();
     void shippedFilesAreFoundInTheDataFolders();
@@ -154,6 +159,26 @@ void TestDesktop::openFromCommandLine() {
     QCOMPARE(m->text, bad + QStringLiteral("\n") + m->title);
     QCOMPARE(s.p().FigName, std::string(kDefaultFigName));
     QCOMPARE(s.p().ProjectPath, bad.toStdString());
+}
+
+void TestDesktop::dataFilesOpenInTheirEditors() {
+    Session s;
+    const std::string data = std::string(NCHI_TEST_DATA) + "/basic/";
+    OpenFromCommandLine(s.state, *s.window, s.chooser, data + "A.NCH");
+    OpenFromCommandLine(s.state, *s.window, s.chooser, data + "A.CLM");
+    QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
+    FrmNData* n = s.window->nDataWindow();
+    FrmClm* c = s.window->clmWindow();
+    QVERIFY(n && n->isVisible() && c && c->isVisible());
+    BoringLog expected;
+    QVERIFY(ReadNValueFile(data + "A.NCH", expected).kind != ReadKind::Failed);
+    QCOMPARE(n->log().PointNo, expected.PointNo);
+    QCOMPARE(n->log().RowCount, expected.RowCount);
+    QVERIFY(!n->isChanged());
+    LayerTable layers;
+    QVERIFY(ReadStratumFile(data + "A.CLM", layers).kind != ReadKind::Failed);
+    QCOMPARE(c->table().LayerName[0], layers.LayerName[0]);
+    QVERIFY(!c->changed());
 }
 
 // The example of the run command: its relative names are its own folder's

@@ -519,7 +519,7 @@ void TestClm::failedReadsAndWrites() {
         openWith(w, s, k.file);
         const auto* m = s.chooser.last(QStringLiteral("message"));
         QCOMPARE(m->title, QString::fromUtf8(k.title));
-        QCOMPARE(m->text, k.file);
+        QCOMPARE(m->text, k.file + QStringLiteral("\n") + m->title);
         QCOMPARE(m->icon, QMessageBox::Information);
         QVERIFY(sameRows(w.table(), edited));
         QCOMPARE(w.path(), path.toStdString());
@@ -535,7 +535,8 @@ void TestClm::failedReadsAndWrites() {
     c.CmdNewSave[1]->click();
     QCOMPARE(s.chooser.count(QStringLiteral("message")), messages + 1);
     QCOMPARE(s.chooser.last(QStringLiteral("message"))->title, QString::fromUtf8(msg::kQuoteInText));
-    QCOMPARE(s.chooser.last(QStringLiteral("message"))->text, path);
+    QCOMPARE(s.chooser.last(QStringLiteral("message"))->text,
+             path + QStringLiteral("\n") + QString::fromUtf8(msg::kQuoteInText));
     QCOMPARE(bytesOf(path), old);
     QVERIFY(w.changed());
     QCOMPARE(w.items()[0], std::string("粘性土"));  // nor is it offered as a name
@@ -545,7 +546,8 @@ void TestClm::failedReadsAndWrites() {
     const QString nowhere = s.path(QStringLiteral("missing/B.CLM"));
     s.chooser.files.push_back(nowhere);
     c.CmdNewSave[0]->click();
-    QCOMPARE(s.chooser.last(QStringLiteral("message"))->text, nowhere);
+    QCOMPARE(s.chooser.last(QStringLiteral("message"))->text,
+             nowhere + QStringLiteral("\n") + s.chooser.last(QStringLiteral("message"))->title);
     QVERIFY(w.changed());
     QCOMPARE(c.ClmFName->text(), path);
 }

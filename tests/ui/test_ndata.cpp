@@ -493,7 +493,7 @@ void TestNData::failedReadAndWrite() {
         e.s.chooser.answers.push_back(QMessageBox::Yes);  // go on without saving
         e.open(bad);
         const auto* call = e.s.chooser.last(QStringLiteral("message"));
-        QCOMPARE(call->text, bad);
+        QCOMPARE(call->text, bad + QStringLiteral("\n") + call->title);
         QCOMPARE(call->icon, QMessageBox::Information);
         // the editor holds what it had
         QCOMPARE(e.w->log().SiteTitle, held.SiteTitle);
@@ -510,7 +510,8 @@ void TestNData::failedReadAndWrite() {
     const int before = e.s.chooser.count(QStringLiteral("message"));
     e.w->menuItem(QStringLiteral("mnuSaveAs"))->trigger();
     QCOMPARE(e.s.chooser.count(QStringLiteral("message")), before + 1);
-    QCOMPARE(e.s.chooser.last(QStringLiteral("message"))->text, nowhere);
+    QCOMPARE(e.s.chooser.last(QStringLiteral("message"))->text,
+             nowhere + QStringLiteral("\n") + e.s.chooser.last(QStringLiteral("message"))->title);
     QVERIFY(e.w->isChanged());
     QCOMPARE(e.w->writePath(), dataFile("basic/A.NCH"));
 }

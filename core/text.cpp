@@ -15,31 +15,92 @@ namespace nchi {
 
 namespace {
 
-std::optional<std::string> convert(std::string_view in, const char* to, const char* from) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    std::unique_ptr<void, int (*)(iconv_t)> guard(cd, iconv_close);
+// One iconv conversion descriptor per direction, opened on first use and
+// kept for the run: opening one costs more than converting a whole file.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (valid()) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get() const {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+        return cd_;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+// A byte CP932 gives no character (0x80, 0xA0, 0xFD-0xFF, the lead byte of
+// an unassigned pair or of a pair cut off by the end) stands for itself as
+// U+F700 + byte, a private use character CP932 does not map either way.
+constexpr char32_t kRawByteBase = 0xF700;
+
+void appendRawByte(std::string& out, unsigned char byte) {
+    const char32_t c = kRawByteBase + byte;
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+}
+
+// The byte a UTF-8 sequence stands for when it is one of those characters.
+std::optional<unsigned char> rawByteAt(std::string_view s) {
+    if (s.size() < 3) return std::nullopt;
+    const auto b0 = static_cast<unsigned char>(s[0]), b1 = static_cast<unsigned char>(s[1]),
+               b2 = static_cast<unsigned char>(s[2]);
+    if (b0 != 0xEF || (b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) return std::nullopt;
+    const char32_t c = (char32_t{0xF} << 12) | (char32_t{b1 & 0x3Fu} << 6) | (b2 & 0x3Fu);
+    if (c < kRawByteBase + 0x80 || c > kRawByteBase + 0xFF) return std::nullopt;
+    return static_cast<unsigned char>(c - kRawByteBase);
+}
+
+// Converts with iconv; `onInvalid` handles input iconv refuses (at `in`)
+// and returns how many bytes it consumed, 0 to give up.
+template <typename OnInvalid>
+std::optional<std::string> convert(const Converter& conv, std::string_view in, size_t reserve,
+                                   OnInvalid onInvalid) {
+    if (!conv.valid()) return std::nullopt;
+    iconv_t cd = conv.get();
     std::string out;
-    out.resize(in.size() * 2 + 16);
-    std::string src(in);
-    char* inPtr = src.data();
-    size_t inLeft = src.size();
+    out.resize(reserve + 16);
+    char* inPtr = const_cast<char*>(in.data());  // iconv does not write to its input
+    size_t inLeft = in.size();
     size_t used = 0;
     while (inLeft > 0) {
         char* outPtr = out.data() + used;
         size_t outLeft = out.size() - used;
         size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
         used = out.size() - outLeft;
-        if (r == static_cast<size_t>(-1)) {
-            if (errno == E2BIG) {
-                out.resize(out.size() * 2);
-                continue;
-            }
-            return std::nullopt;  // EILSEQ or EINVAL: not representable
+        if (r != static_cast<size_t>(-1)) continue;
+        if (errno == E2BIG) {
+            out.resize(out.size() * 2);
+            continue;
         }
+        // EILSEQ, or EINVAL for a sequence cut off by the end
+        out.resize(used);
+        const size_t taken = onInvalid(std::string_view(inPtr, inLeft), out);
+        if (taken == 0) return std::nullopt;
+        inPtr += taken;
+        inLeft -= taken;
+        used = out.size();
+        if (out.size() < used + inLeft * 3 + 16) out.resize(used + inLeft * 3 + 16);
     }
     out.resize(used);
     return out;
+}
+
+const Converter& fromCp932() {
+    thread_local const Converter c("UTF-8", "CP932");
+    return c;
+}
+
+const Converter& toCp932() {
+    thread_local const Converter c("CP932", "UTF-8");
+    return c;
 }
 
 bool isAscii(std::string_view s) {
@@ -165,12 +226,35 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::optional<std::string> decodeCp932(std::string_view cp932) {
     if (isAscii(cp932)) return std::string(cp932);
-    return convert(cp932, "UTF-8", "CP932");
+    auto text = convert(fromCp932(), cp932, cp932.size() * 3 / 2, [](std::string_view rest, std::string& out) {
+        appendRawByte(out, static_cast<unsigned char>(rest[0]));
+        return size_t{1};
+    });
+    if (text) return text;
+    // without the converter every byte above ASCII stands for itself
+    std::string out;
+    for (char c : cp932) {
+        if (static_cast<unsigned char>(c) < 0x80) out.push_back(c);
+        else appendRawByte(out, static_cast<unsigned char>(c));
+    }
+    return out;
 }
 
 std::optional<std::string> encodeCp932(std::string_view utf8) {
     if (isAscii(utf8)) return std::string(utf8);
-    return convert(utf8, "CP932", "UTF-8");
+    return convert(toCp932(), utf8, utf8.size(), [](std::string_view rest, std::string& out) -> size_t {
+        const auto byte = rawByteAt(rest);
+        if (!byte) return 0;
+        out.push_back(static_cast<char>(*byte));
+        return 3;
+    });
+}
+
+std::optional<std::string> firstUnencodable(std::string_view utf8) {
+    if (isAscii(utf8)) return std::nullopt;
+    for (const std::string& ch : utf8Characters(utf8))
+        if (ch.size() > 1 && !encodeCp932(ch)) return ch;
+    return std::nullopt;
 }
 
 namespace {
@@ -201,7 +285,7 @@ int cp932Width(std::string_view utf8) {
         const auto b0 = static_cast<unsigned char>(ch[0]), b1 = static_cast<unsigned char>(ch[1]),
                    b2 = static_cast<unsigned char>(ch.size() > 2 ? ch[2] : 0);
         const bool halfKana = ch.size() == 3 && b0 == 0xEF && ((b1 == 0xBD && b2 >= 0xA1) || (b1 == 0xBE && b2 <= 0x9F));
-        width += halfKana ? 1 : 2;
+        width += halfKana || rawByteAt(ch) ? 1 : 2;
     }
     return width;
 }
@@ -313,6 +397,11 @@ std::string numberText(float value) {
     const bool plain = magnitude >= 1e-5f && magnitude < 1e15f;
     auto res = plain ? std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed)
                      : std::to_chars(buf, buf + sizeof buf, value);
+    // The shortest text of the largest singles ("3.4028235e+38") lies above
+    // the largest single and would not be taken back: write the exact value
+    // then, whose shortest double text stays within the range.
+    if (!plain && !toSingle(leadingNumber(std::string_view(buf, static_cast<size_t>(res.ptr - buf)))))
+        res = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value));
     std::string s(buf, static_cast<size_t>(res.ptr - buf));
     for (char& c : s)
         if (c == 'e') c = 'E';

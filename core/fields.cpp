@@ -22,7 +22,9 @@ FieldReader::FieldReader(std::string_view text, std::string path) : text_(text),
     }
 }
 
-bool FieldReader::atEnd() const { return pos_ >= contentEnd_; }
+// A comma just read starts one more field, even when only blanks and line
+// ends follow it: "3.5," ends in an empty field wherever it stands.
+bool FieldReader::atEnd() const { return pos_ >= contentEnd_ && !afterComma_; }
 
 bool FieldReader::fail(const char* description) {
     if (status_.ok) status_ = Status::failure(path_, description);
@@ -44,6 +46,7 @@ std::string FieldReader::readLine() {
 bool FieldReader::next(std::string& out, bool& quoted) {
     if (!status_.ok) return false;
     if (atEnd()) return fail(msg::kEndedEarly);
+    afterComma_ = false;
     while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
     out.clear();
     quoted = false;
@@ -69,6 +72,7 @@ bool FieldReader::next(std::string& out, bool& quoted) {
     if (pos_ < text_.size()) {
         if (text_[pos_] == ',') {
             ++pos_;
+            afterComma_ = true;
         } else if (text_[pos_] == '\r') {
             ++pos_;
             if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;

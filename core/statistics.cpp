@@ -67,7 +67,7 @@ void computeMoments(const std::vector<StratumValue>& values, int stDevMode, Stra
     }
     const float fn = static_cast<float>(n);
     st.Mean = s1 / fn;
-    const double d = stDevMode == 1 ? 1.0 : 0.0;
+    const double d = ChoiceOf(stDevMode, 1) == 1 ? 1.0 : 0.0;
     double var = (static_cast<double>(s2) - static_cast<double>(s1) * s1 / fn) / (fn - d);
     // rounding can leave a tiny negative variance for equal values
     if (!(var > 0.0)) var = 0.0;
@@ -103,7 +103,7 @@ void ComputeClassBounds(const StratumSetting& s, StratumStats& st) {
     st.ClassBound.clear();
     st.LastClass = -1;
     st.DivisionProblem.clear();
-    if (s.PitchMode == 0) {
+    if (ChoiceOf(s.PitchMode, 1) == 0) {
         if (!(s.ClassWidth > 0.0f)) {
             st.DivisionProblem = kWidthNotPositive;
             return;
@@ -191,7 +191,7 @@ StatisticsResult RunStatistics(const NchiProject& project, int maxData) {
             for (size_t j = 1; j < res.Tests[f].size(); ++j) {
                 BoringTest& t = res.Tests[f][j];
                 if (t.Stratum != s.Name) continue;
-                if (s.IgnoreZeroPen == 1 && t.Bottom == t.Top) continue;
+                if (SwitchOn(s.IgnoreZeroPen) && t.Bottom == t.Top) continue;
                 StratumValue v{t.Top, t.Bottom, t.NConv, t.BlowSum, t.PenSum, res.BoringName[f]};
                 if (s.NMaxConv < v.N) {
                     v.N = s.NMaxConv;

@@ -226,11 +226,34 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::optional<std::string> decodeCp932(std::string_view cp932) {
     if (isAscii(cp932)) return std::string(cp932);
-    auto text = convert(fromCp932(), cp932, cp932.size() * 3 / 2, [](std::string_view rest, std::string& out) {
+    auto rawByte = [](std::string_view rest, std::string& out) {
         appendRawByte(out, static_cast<unsigned char>(rest[0]));
         return size_t{1};
-    });
-    if (text) return text;
+    };
+    if (fromCp932().valid()) {
+        // ASCII is copied as it is; only the runs of double-byte and other
+        // non-ASCII characters go through the converter
+        std::string out;
+        out.reserve(cp932.size() + cp932.size() / 2);
+        size_t i = 0;
+        while (i < cp932.size()) {
+            size_t j = i;
+            while (j < cp932.size() && static_cast<unsigned char>(cp932[j]) < 0x80) ++j;
+            out.append(cp932.substr(i, j - i));
+            if (j == cp932.size()) break;
+            i = j;
+            while (j < cp932.size() && static_cast<unsigned char>(cp932[j]) >= 0x80) {
+                const auto b = static_cast<unsigned char>(cp932[j]);
+                j += (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC) ? 2 : 1;  // a lead byte takes its trail
+            }
+            j = std::min(j, cp932.size());
+            auto run = convert(fromCp932(), cp932.substr(i, j - i), (j - i) * 3 / 2, rawByte);
+            if (!run) return std::nullopt;
+            out += *run;
+            i = j;
+        }
+        return out;
+    }
     // without the converter every byte above ASCII stands for itself
     std::string out;
     for (char c : cp932) {
@@ -353,6 +376,17 @@ std::optional<double> parseNumber(std::string_view text) {
         while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
     }
     if (digits == 0) return std::nullopt;
+    if (i == t.size() && digits <= 15 && t[0] != '+') {
+        // the common fields of the data files ("10", "2.15"): read in place
+        if (t.find('.') == std::string_view::npos) {
+            double v = 0.0;
+            for (char c : t)
+                if (c != '-') v = v * 10.0 + (c - '0');  // exact below 10^15
+            return t[0] == '-' ? -v : v;
+        }
+        double v = 0.0;
+        if (std::from_chars(t.data(), t.data() + t.size(), v).ec == std::errc()) return v;
+    }
     if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
         ++i;
         if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;

@@ -39,6 +39,7 @@ public:
 
 private:
     bool next(std::string& out, bool& quoted);
+    bool next(std::string_view& out, bool& quoted);  // a view into the text
     bool fail(const char* description);
     bool readNumber(double& out);
 

@@ -265,12 +265,30 @@ std::optional<std::string> decodeCp932(std::string_view cp932) {
 
 std::optional<std::string> encodeCp932(std::string_view utf8) {
     if (isAscii(utf8)) return std::string(utf8);
-    return convert(toCp932(), utf8, utf8.size(), [](std::string_view rest, std::string& out) -> size_t {
+    auto rawByte = [](std::string_view rest, std::string& out) -> size_t {
         const auto byte = rawByteAt(rest);
         if (!byte) return 0;
         out.push_back(static_cast<char>(*byte));
         return 3;
-    });
+    };
+    // ASCII is copied as it is; only the runs of other characters (every
+    // byte of a UTF-8 sequence is above 0x7F) go through the converter
+    std::string out;
+    out.reserve(utf8.size());
+    size_t i = 0;
+    while (i < utf8.size()) {
+        size_t j = i;
+        while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) < 0x80) ++j;
+        out.append(utf8.substr(i, j - i));
+        if (j == utf8.size()) break;
+        i = j;
+        while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) >= 0x80) ++j;
+        auto run = convert(toCp932(), utf8.substr(i, j - i), j - i, rawByte);
+        if (!run) return std::nullopt;
+        out += *run;
+        i = j;
+    }
+    return out;
 }
 
 std::optional<std::string> firstUnencodable(std::string_view utf8) {

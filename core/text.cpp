@@ -209,13 +209,28 @@ std::string formatExponent(const DecimalDigits& d, int decimals) {
 template <typename T>
 std::string formatAny(T value, std::string_view pattern) {
     if (!std::isfinite(value)) return "---";
-    DecimalDigits d = toDigits(value);
     size_t e = pattern.find('E');
     std::string_view mant = pattern.substr(0, e);
     int decimals = 0;
     size_t dot = mant.find('.');
     if (dot != std::string_view::npos) decimals = static_cast<int>(mant.size() - dot - 1);
     if (decimals > 8) decimals = 8;
+    if (e == std::string_view::npos && value != 0 && std::fabs(value) < static_cast<T>(1e7)) {
+        // the usual case: the shortest text has no more decimals than the
+        // pattern, so nothing is rounded and zeros are added
+        char buf[48];
+        auto res = std::to_chars(buf, buf + 32, value, std::chars_format::fixed);
+        std::string_view s(buf, static_cast<size_t>(res.ptr - buf));
+        const size_t point = s.find('.');
+        const int have = point == std::string_view::npos ? 0 : static_cast<int>(s.size() - point - 1);
+        if (res.ec == std::errc() && have <= decimals) {
+            std::string out(s);
+            if (decimals > 0 && have == 0) out += '.';
+            out.append(static_cast<size_t>(decimals - have), '0');
+            return out;
+        }
+    }
+    DecimalDigits d = toDigits(value);
     if (e != std::string_view::npos) return formatExponent(d, decimals);
     return formatFixed(d, decimals);
 }

@@ -92,7 +92,13 @@ void setValue(const FieldRef& ref, std::string_view value) {
 
 std::string valueText(const FieldRef& ref) {
     if (auto* i = std::get_if<int*>(&ref)) return std::to_string(**i);
-    if (auto* f = std::get_if<float*>(&ref)) return formatNumber(**f, "0.0");
+    if (auto* f = std::get_if<float*>(&ref)) {
+        // one decimal as usual (HeaderSize=10.0); a value that would not read
+        // back the same in that form (3.4028234E38, 0.25) keeps all its digits
+        std::string text = formatNumber(**f, "0.0");
+        if (singleOf(text) != **f) text = numberText(**f);
+        return text;
+    }
     return **std::get_if<std::string*>(&ref);
 }
 

@@ -22,7 +22,9 @@ FieldReader::FieldReader(std::string_view text, std::string path) : text_(text),
     }
 }
 
-bool FieldReader::atEnd() const { return pos_ >= contentEnd_; }
+// A comma just read starts one more field, even when only blanks and line
+// ends follow it: "3.5," ends in an empty field wherever it stands.
+bool FieldReader::atEnd() const { return pos_ >= contentEnd_ && !afterComma_; }
 
 bool FieldReader::fail(const char* description) {
     if (status_.ok) status_ = Status::failure(path_, description);
@@ -42,20 +44,28 @@ std::string FieldReader::readLine() {
 }
 
 bool FieldReader::next(std::string& out, bool& quoted) {
+    std::string_view field;
+    if (!next(field, quoted)) return false;
+    out.assign(field);
+    return true;
+}
+
+bool FieldReader::next(std::string_view& out, bool& quoted) {
     if (!status_.ok) return false;
     if (atEnd()) return fail(msg::kEndedEarly);
+    afterComma_ = false;
     while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
-    out.clear();
+    out = {};
     quoted = false;
     if (pos_ < text_.size() && text_[pos_] == '"') {
         quoted = true;
         size_t close = text_.find('"', pos_ + 1);
         if (close == std::string_view::npos) {
-            out.assign(text_.substr(pos_ + 1));
+            out = text_.substr(pos_ + 1);
             pos_ = text_.size();
             return true;
         }
-        out.assign(text_.substr(pos_ + 1, close - pos_ - 1));
+        out = text_.substr(pos_ + 1, close - pos_ - 1);
         pos_ = close + 1;
         // anything between the closing quote and the separator is dropped
         while (pos_ < text_.size() && text_[pos_] != ',' && !isLineEnd(text_[pos_])) ++pos_;
@@ -64,11 +74,12 @@ bool FieldReader::next(std::string& out, bool& quoted) {
         while (pos_ < text_.size() && text_[pos_] != ',' && !isLineEnd(text_[pos_])) ++pos_;
         size_t end = pos_;
         while (end > start && isBlank(text_[end - 1])) --end;
-        out.assign(text_.substr(start, end - start));
+        out = text_.substr(start, end - start);
     }
     if (pos_ < text_.size()) {
         if (text_[pos_] == ',') {
             ++pos_;
+            afterComma_ = true;
         } else if (text_[pos_] == '\r') {
             ++pos_;
             if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
@@ -85,7 +96,7 @@ bool FieldReader::readText(std::string& out) {
 }
 
 bool FieldReader::readNumber(double& out) {
-    std::string field;
+    std::string_view field;
     bool quoted = false;
     if (!next(field, quoted)) return false;
     auto v = parseNumber(field);

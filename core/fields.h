@@ -17,7 +17,8 @@ public:
     // `text` is the decoded file content, `path` names it in failures.
     FieldReader(std::string_view text, std::string path);
 
-    // True when nothing but blanks and line ends is left.
+    // True when nothing but blanks and line ends is left and the last field
+    // did not end at a comma.
     bool atEnd() const;
 
     // Reads the next field as text. A field that begins with a double quote
@@ -38,6 +39,7 @@ public:
 
 private:
     bool next(std::string& out, bool& quoted);
+    bool next(std::string_view& out, bool& quoted);  // a view into the text
     bool fail(const char* description);
     bool readNumber(double& out);
 
@@ -45,6 +47,7 @@ private:
     std::string path_;
     size_t pos_ = 0;
     size_t contentEnd_ = 0;  // just after the last character that is not a blank or line end
+    bool afterComma_ = false;  // the last field read ended at a comma
     Status status_;
 };
 

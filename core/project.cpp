@@ -35,7 +35,7 @@ const FixedTables& fixedTables() {
     return tables;
 }
 
-std::string SdSymbolOf(int stDevMode) { return stDevMode == 0 ? "σ" : "ｓ"; }
+std::string SdSymbolOf(int stDevMode) { return ChoiceOf(stDevMode, 1) == 0 ? "σ" : "ｓ"; }
 
 std::array<std::string, 19> SummaryLabels(int stDevMode) {
     std::string sym = SdSymbolOf(stDevMode);

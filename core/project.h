@@ -71,6 +71,16 @@ struct NchiProject {
     std::string ProgramDir;  // ends with '/'
 };
 
+// A settings file keeps its values as read, in range or not, so that a file
+// read and written again is unchanged. Where a value is used it is taken
+// through these:
+// a choice of 0..last (a value beyond either end counts as that end),
+inline int ChoiceOf(int value, int last) { return value < 0 ? 0 : value > last ? last : value; }
+// a switch, on only when exactly 1,
+inline bool SwitchOn(int value) { return value == 1; }
+// a colour, red-green-blue in the low three bytes.
+inline int32_t ColourOf(int32_t value) { return value & 0xFFFFFF; }
+
 // Resets the figure settings and empties the boring slots. Keeps YAxisMode,
 // StDevMode and the header and footer settings.
 void ResetFigure(NchiProject& p);
@@ -112,7 +122,7 @@ const FixedTables& fixedTables();
 // The labels of the summary of results [0..18]; 16..18 depend on the
 // standard deviation mode.
 std::array<std::string, 19> SummaryLabels(int stDevMode);
-// Standard deviation symbol of a mode ("σ" for 0, "ｓ" otherwise).
+// Standard deviation symbol of a mode ("σ" for 0 and below, "ｓ" otherwise).
 std::string SdSymbolOf(int stDevMode);
 // The number pattern of a decimals setting (index into DecimalFormats,
 // clamped to 0..11).

@@ -1,6 +1,6 @@
 #include "core/settings_file.h"
 
-#include <algorithm>
+#include <vector>
 
 #include "core/fields.h"
 #include "core/text.h"
@@ -8,24 +8,6 @@
 namespace nchi {
 
 namespace {
-
-void clampChoices(NchiProject& p) {
-    p.FigNamePos = std::clamp(p.FigNamePos, 0, 5);
-    p.DrawDir = std::clamp(p.DrawDir, 0, 1);
-    p.YAxisMode = std::clamp(p.YAxisMode, 0, 2);
-    p.StDevMode = std::clamp(p.StDevMode, 0, 1);
-    p.TypicalN = std::clamp(p.TypicalN, 0, 1);
-    p.HeaderPos = std::clamp(p.HeaderPos, 0, 2);
-    p.FooterPos = std::clamp(p.FooterPos, 0, 2);
-    for (auto& s : p.Strata) {
-        s.PitchMode = std::clamp(s.PitchMode, 0, 1);
-        s.BarWidthMode = std::clamp(s.BarWidthMode, 0, 1);
-        s.IgnoreZeroPen = std::clamp(s.IgnoreZeroPen, 0, 1);
-        s.RelDensityScale = std::clamp(s.RelDensityScale, 0, 1);
-        s.ConsistencyScale = std::clamp(s.ConsistencyScale, 0, 1);
-        s.BarColor &= 0xFFFFFF;
-    }
-}
 
 bool readBody(FieldReader& in, int version, NchiProject& p) {
     if (!in.readText(p.FigName)) return false;
@@ -87,7 +69,6 @@ Status ReadSettingsFile(const std::string& path, NchiProject& p, int* versionOut
         } else {
             st = in.status();  // an empty file has not even a first field
         }
-        clampChoices(p);
     }
     if (versionOut) *versionOut = version;
     p.ProjectDirty = 0;
@@ -113,9 +94,59 @@ std::string SettingsFileText(const NchiProject& p) {
     return w.valid() ? w.str() : std::string();
 }
 
+namespace {
+
+// A text of the project that the file's character set cannot hold: the
+// failure names the text and the character. For the file names of the
+// borings the user is told to move the files.
+Status checkStorable(const std::string& path, const NchiProject& p) {
+    for (const BoringSlot& b : p.Borings) {
+        for (const std::string* file : {&b.NFile, &b.ClmFile}) {
+            if (auto ch = firstUnencodable(*file))
+                return Status::failure(path + "\n\n" + *file + "\n\nこのファイル名の「" + *ch +
+                                           "」は設定ファイルに保存できない文字です。"
+                                           "この文字を含まないフォルダにファイルを移し、"
+                                           "調査孔のファイルを指定し直してから保存してください。",
+                                       msg::kPathNotStorable);
+        }
+    }
+    std::vector<const std::string*> texts = {&p.FigName, &p.HeaderText, &p.HeaderFont, &p.FooterText, &p.FooterFont};
+    for (const StratumSetting& s : p.Strata) {
+        texts.push_back(&s.Name);
+        texts.push_back(&s.FreePitch);
+    }
+    for (const std::string* t : texts) {
+        if (auto ch = firstUnencodable(*t))
+            return Status::failure(path + "\n\n「" + *t + "」の「" + *ch + "」は設定ファイルに保存できない文字です。",
+                                   msg::kCannotEncode);
+    }
+    return Status::success();
+}
+
+// Reads a file text as written back into a copy of the project and tells
+// whether every value came back the same.
+bool readsBackTheSame(const std::string& text, const NchiProject& p) {
+    NchiProject q = p;
+    FieldReader in(text, std::string());
+    std::string head;
+    if (!in.readText(head) || head != "TVG004" || !readBody(in, 4, q)) return false;
+    return q.FigName == p.FigName && q.FigNamePos == p.FigNamePos && q.DrawDir == p.DrawDir &&
+           q.HistPitch == p.HistPitch && q.PageMargin == p.PageMargin && q.FigReserved == p.FigReserved &&
+           q.YAxisMode == p.YAxisMode && q.StDevMode == p.StDevMode && q.TypicalN == p.TypicalN &&
+           q.HeaderText == p.HeaderText && q.HeaderPos == p.HeaderPos && q.HeaderFont == p.HeaderFont &&
+           q.HeaderSize == p.HeaderSize && q.FooterText == p.FooterText && q.FooterPos == p.FooterPos &&
+           q.FooterFont == p.FooterFont && q.FooterSize == p.FooterSize && q.Borings == p.Borings &&
+           q.Strata == p.Strata;
+}
+
+}  // namespace
+
 Status WriteSettingsFile(const std::string& path, NchiProject& p) {
+    if (Status st = checkStorable(path, p); !st) return st;
     std::string text = SettingsFileText(p);
     if (text.empty()) return Status::failure(path, msg::kQuoteInText);
+    // what is saved must open again with the same values
+    if (!readsBackTheSame(text, p)) return Status::failure(path, msg::kWouldNotReadBack);
     Status st = writeTextFile(path, text);
     if (st) p.ProjectDirty = 0;
     return st;

@@ -36,17 +36,24 @@ void evaluateBoring(const BoringLog& log, std::vector<BoringTest>& tests) {
     }
 }
 
-void assignLayers(const LayerTable& layers, std::vector<BoringTest>& tests) {
+// Assigns every test to its layer; `layerOf` [j] receives the layer row of
+// test j, or -1 when it lies in none.
+void assignLayers(const LayerTable& layers, std::vector<BoringTest>& tests, std::vector<int>& layerOf) {
+    layerOf.assign(tests.size(), -1);
     for (size_t j = 1; j < tests.size(); ++j) {
         BoringTest& t = tests[j];
         const float mid = (t.Top + t.Bottom) / 2.0f;
+        int found = -1;
         for (int L = kLayerRows - 1; L >= 0; --L) {
             const float bottom = layers.LayerBottom[static_cast<size_t>(L)];
             if (bottom == 0.0f) continue;
             if (mid > bottom) break;
-            t.Stratum = layers.LayerName[static_cast<size_t>(L)];
-            t.LayerRow = L;
+            found = L;
         }
+        if (found < 0) continue;
+        t.Stratum = layers.LayerName[static_cast<size_t>(found)];
+        t.LayerRow = found;
+        layerOf[j] = found;
     }
 }
 
@@ -67,7 +74,7 @@ void computeMoments(const std::vector<StratumValue>& values, int stDevMode, Stra
     }
     const float fn = static_cast<float>(n);
     st.Mean = s1 / fn;
-    const double d = stDevMode == 1 ? 1.0 : 0.0;
+    const double d = ChoiceOf(stDevMode, 1) == 1 ? 1.0 : 0.0;
     double var = (static_cast<double>(s2) - static_cast<double>(s1) * s1 / fn) / (fn - d);
     // rounding can leave a tiny negative variance for equal values
     if (!(var > 0.0)) var = 0.0;
@@ -103,7 +110,7 @@ void ComputeClassBounds(const StratumSetting& s, StratumStats& st) {
     st.ClassBound.clear();
     st.LastClass = -1;
     st.DivisionProblem.clear();
-    if (s.PitchMode == 0) {
+    if (ChoiceOf(s.PitchMode, 1) == 0) {
         if (!(s.ClassWidth > 0.0f)) {
             st.DivisionProblem = kWidthNotPositive;
             return;
@@ -179,7 +186,8 @@ StatisticsResult RunStatistics(const NchiProject& project, int maxData) {
         }
     }
 
-    for (size_t f = 0; f < kSlotCount; ++f) assignLayers(layers[f], res.Tests[f]);
+    std::array<std::vector<int>, kSlotCount> layerOf;
+    for (size_t f = 0; f < kSlotCount; ++f) assignLayers(layers[f], res.Tests[f], layerOf[f]);
 
     // collect per stratum
     for (size_t i = 0; i < kSlotCount; ++i) {
@@ -188,10 +196,14 @@ StatisticsResult RunStatistics(const NchiProject& project, int maxData) {
         res.StratumNameWidth = std::max(res.StratumNameWidth, cp932Width(s.Name));
         auto& values = res.Values[i];
         for (size_t f = 0; f < kSlotCount; ++f) {
+            // the names are compared once per layer, not once per test
+            std::array<bool, kLayerRows> inStratum{};
+            for (size_t L = 0; L < kLayerRows; ++L) inStratum[L] = layers[f].LayerName[L] == s.Name;
             for (size_t j = 1; j < res.Tests[f].size(); ++j) {
                 BoringTest& t = res.Tests[f][j];
-                if (t.Stratum != s.Name) continue;
-                if (s.IgnoreZeroPen == 1 && t.Bottom == t.Top) continue;
+                const int L = layerOf[f][j];
+                if (L < 0 || !inStratum[static_cast<size_t>(L)]) continue;
+                if (SwitchOn(s.IgnoreZeroPen) && t.Bottom == t.Top) continue;
                 StratumValue v{t.Top, t.Bottom, t.NConv, t.BlowSum, t.PenSum, res.BoringName[f]};
                 if (s.NMaxConv < v.N) {
                     v.N = s.NMaxConv;

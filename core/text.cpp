@@ -15,31 +15,92 @@ namespace nchi {
 
 namespace {
 
-std::optional<std::string> convert(std::string_view in, const char* to, const char* from) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    std::unique_ptr<void, int (*)(iconv_t)> guard(cd, iconv_close);
+// One iconv conversion descriptor per direction, opened on first use and
+// kept for the run: opening one costs more than converting a whole file.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (valid()) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get() const {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+        return cd_;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+// A byte CP932 gives no character (0x80, 0xA0, 0xFD-0xFF, the lead byte of
+// an unassigned pair or of a pair cut off by the end) stands for itself as
+// U+F700 + byte, a private use character CP932 does not map either way.
+constexpr char32_t kRawByteBase = 0xF700;
+
+void appendRawByte(std::string& out, unsigned char byte) {
+    const char32_t c = kRawByteBase + byte;
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+}
+
+// The byte a UTF-8 sequence stands for when it is one of those characters.
+std::optional<unsigned char> rawByteAt(std::string_view s) {
+    if (s.size() < 3) return std::nullopt;
+    const auto b0 = static_cast<unsigned char>(s[0]), b1 = static_cast<unsigned char>(s[1]),
+               b2 = static_cast<unsigned char>(s[2]);
+    if (b0 != 0xEF || (b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) return std::nullopt;
+    const char32_t c = (char32_t{0xF} << 12) | (char32_t{b1 & 0x3Fu} << 6) | (b2 & 0x3Fu);
+    if (c < kRawByteBase + 0x80 || c > kRawByteBase + 0xFF) return std::nullopt;
+    return static_cast<unsigned char>(c - kRawByteBase);
+}
+
+// Converts with iconv; `onInvalid` handles input iconv refuses (at `in`)
+// and returns how many bytes it consumed, 0 to give up.
+template <typename OnInvalid>
+std::optional<std::string> convert(const Converter& conv, std::string_view in, size_t reserve,
+                                   OnInvalid onInvalid) {
+    if (!conv.valid()) return std::nullopt;
+    iconv_t cd = conv.get();
     std::string out;
-    out.resize(in.size() * 2 + 16);
-    std::string src(in);
-    char* inPtr = src.data();
-    size_t inLeft = src.size();
+    out.resize(reserve + 16);
+    char* inPtr = const_cast<char*>(in.data());  // iconv does not write to its input
+    size_t inLeft = in.size();
     size_t used = 0;
     while (inLeft > 0) {
         char* outPtr = out.data() + used;
         size_t outLeft = out.size() - used;
         size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
         used = out.size() - outLeft;
-        if (r == static_cast<size_t>(-1)) {
-            if (errno == E2BIG) {
-                out.resize(out.size() * 2);
-                continue;
-            }
-            return std::nullopt;  // EILSEQ or EINVAL: not representable
+        if (r != static_cast<size_t>(-1)) continue;
+        if (errno == E2BIG) {
+            out.resize(out.size() * 2);
+            continue;
         }
+        // EILSEQ, or EINVAL for a sequence cut off by the end
+        out.resize(used);
+        const size_t taken = onInvalid(std::string_view(inPtr, inLeft), out);
+        if (taken == 0) return std::nullopt;
+        inPtr += taken;
+        inLeft -= taken;
+        used = out.size();
+        if (out.size() < used + inLeft * 3 + 16) out.resize(used + inLeft * 3 + 16);
     }
     out.resize(used);
     return out;
+}
+
+const Converter& fromCp932() {
+    thread_local const Converter c("UTF-8", "CP932");
+    return c;
+}
+
+const Converter& toCp932() {
+    thread_local const Converter c("CP932", "UTF-8");
+    return c;
 }
 
 bool isAscii(std::string_view s) {
@@ -148,13 +209,28 @@ std::string formatExponent(const DecimalDigits& d, int decimals) {
 template <typename T>
 std::string formatAny(T value, std::string_view pattern) {
     if (!std::isfinite(value)) return "---";
-    DecimalDigits d = toDigits(value);
     size_t e = pattern.find('E');
     std::string_view mant = pattern.substr(0, e);
     int decimals = 0;
     size_t dot = mant.find('.');
     if (dot != std::string_view::npos) decimals = static_cast<int>(mant.size() - dot - 1);
     if (decimals > 8) decimals = 8;
+    if (e == std::string_view::npos && value != 0 && std::fabs(value) < static_cast<T>(1e7)) {
+        // the usual case: the shortest text has no more decimals than the
+        // pattern, so nothing is rounded and zeros are added
+        char buf[48];
+        auto res = std::to_chars(buf, buf + 32, value, std::chars_format::fixed);
+        std::string_view s(buf, static_cast<size_t>(res.ptr - buf));
+        const size_t point = s.find('.');
+        const int have = point == std::string_view::npos ? 0 : static_cast<int>(s.size() - point - 1);
+        if (res.ec == std::errc() && have <= decimals) {
+            std::string out(s);
+            if (decimals > 0 && have == 0) out += '.';
+            out.append(static_cast<size_t>(decimals - have), '0');
+            return out;
+        }
+    }
+    DecimalDigits d = toDigits(value);
     if (e != std::string_view::npos) return formatExponent(d, decimals);
     return formatFixed(d, decimals);
 }
@@ -165,12 +241,76 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::optional<std::string> decodeCp932(std::string_view cp932) {
     if (isAscii(cp932)) return std::string(cp932);
-    return convert(cp932, "UTF-8", "CP932");
+    auto rawByte = [](std::string_view rest, std::string& out) {
+        appendRawByte(out, static_cast<unsigned char>(rest[0]));
+        return size_t{1};
+    };
+    if (fromCp932().valid()) {
+        // ASCII is copied as it is; only the runs of double-byte and other
+        // non-ASCII characters go through the converter
+        std::string out;
+        out.reserve(cp932.size() + cp932.size() / 2);
+        size_t i = 0;
+        while (i < cp932.size()) {
+            size_t j = i;
+            while (j < cp932.size() && static_cast<unsigned char>(cp932[j]) < 0x80) ++j;
+            out.append(cp932.substr(i, j - i));
+            if (j == cp932.size()) break;
+            i = j;
+            while (j < cp932.size() && static_cast<unsigned char>(cp932[j]) >= 0x80) {
+                const auto b = static_cast<unsigned char>(cp932[j]);
+                j += (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC) ? 2 : 1;  // a lead byte takes its trail
+            }
+            j = std::min(j, cp932.size());
+            auto run = convert(fromCp932(), cp932.substr(i, j - i), (j - i) * 3 / 2, rawByte);
+            if (!run) return std::nullopt;
+            out += *run;
+            i = j;
+        }
+        return out;
+    }
+    // without the converter every byte above ASCII stands for itself
+    std::string out;
+    for (char c : cp932) {
+        if (static_cast<unsigned char>(c) < 0x80) out.push_back(c);
+        else appendRawByte(out, static_cast<unsigned char>(c));
+    }
+    return out;
 }
 
 std::optional<std::string> encodeCp932(std::string_view utf8) {
     if (isAscii(utf8)) return std::string(utf8);
-    return convert(utf8, "CP932", "UTF-8");
+    auto rawByte = [](std::string_view rest, std::string& out) -> size_t {
+        const auto byte = rawByteAt(rest);
+        if (!byte) return 0;
+        out.push_back(static_cast<char>(*byte));
+        return 3;
+    };
+    // ASCII is copied as it is; only the runs of other characters (every
+    // byte of a UTF-8 sequence is above 0x7F) go through the converter
+    std::string out;
+    out.reserve(utf8.size());
+    size_t i = 0;
+    while (i < utf8.size()) {
+        size_t j = i;
+        while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) < 0x80) ++j;
+        out.append(utf8.substr(i, j - i));
+        if (j == utf8.size()) break;
+        i = j;
+        while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) >= 0x80) ++j;
+        auto run = convert(toCp932(), utf8.substr(i, j - i), j - i, rawByte);
+        if (!run) return std::nullopt;
+        out += *run;
+        i = j;
+    }
+    return out;
+}
+
+std::optional<std::string> firstUnencodable(std::string_view utf8) {
+    if (isAscii(utf8)) return std::nullopt;
+    for (const std::string& ch : utf8Characters(utf8))
+        if (ch.size() > 1 && !encodeCp932(ch)) return ch;
+    return std::nullopt;
 }
 
 namespace {
@@ -201,7 +341,7 @@ int cp932Width(std::string_view utf8) {
         const auto b0 = static_cast<unsigned char>(ch[0]), b1 = static_cast<unsigned char>(ch[1]),
                    b2 = static_cast<unsigned char>(ch.size() > 2 ? ch[2] : 0);
         const bool halfKana = ch.size() == 3 && b0 == 0xEF && ((b1 == 0xBD && b2 >= 0xA1) || (b1 == 0xBE && b2 <= 0x9F));
-        width += halfKana ? 1 : 2;
+        width += halfKana || rawByteAt(ch) ? 1 : 2;
     }
     return width;
 }
@@ -269,6 +409,17 @@ std::optional<double> parseNumber(std::string_view text) {
         while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
     }
     if (digits == 0) return std::nullopt;
+    if (i == t.size() && digits <= 15 && t[0] != '+') {
+        // the common fields of the data files ("10", "2.15"): read in place
+        if (t.find('.') == std::string_view::npos) {
+            double v = 0.0;
+            for (char c : t)
+                if (c != '-') v = v * 10.0 + (c - '0');  // exact below 10^15
+            return t[0] == '-' ? -v : v;
+        }
+        double v = 0.0;
+        if (std::from_chars(t.data(), t.data() + t.size(), v).ec == std::errc()) return v;
+    }
     if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
         ++i;
         if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
@@ -313,6 +464,11 @@ std::string numberText(float value) {
     const bool plain = magnitude >= 1e-5f && magnitude < 1e15f;
     auto res = plain ? std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed)
                      : std::to_chars(buf, buf + sizeof buf, value);
+    // The shortest text of the largest singles ("3.4028235e+38") lies above
+    // the largest single and would not be taken back: write the exact value
+    // then, whose shortest double text stays within the range.
+    if (!plain && !toSingle(leadingNumber(std::string_view(buf, static_cast<size_t>(res.ptr - buf)))))
+        res = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value));
     std::string s(buf, static_cast<size_t>(res.ptr - buf));
     for (char& c : s)
         if (c == 'e') c = 'E';

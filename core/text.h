@@ -10,10 +10,16 @@
 
 namespace nchi {
 
-// CP932 <-> UTF-8. Return nothing when the input holds a byte sequence (or a
-// character) the other side cannot represent.
+// CP932 <-> UTF-8. Decoding never fails: a byte CP932 gives no character
+// (0x80, 0xA0, 0xFD-0xFF, the lead byte of an unassigned pair) becomes the
+// private use character U+F700 + byte, which encoding turns back into that
+// byte, so a file read and written unchanged keeps its bytes. Encoding gives
+// nothing when the text holds a character CP932 cannot represent.
 std::optional<std::string> decodeCp932(std::string_view cp932);
 std::optional<std::string> encodeCp932(std::string_view utf8);
+
+// The first character of a text that CP932 cannot represent, if any.
+std::optional<std::string> firstUnencodable(std::string_view utf8);
 
 // Display width of a text: the number of bytes it takes in CP932 (2 for a
 // full-width character, 1 for a half-width one). A character CP932 cannot

@@ -43,8 +43,8 @@ void setTableOrigin(DrawSurface& s, const SheetLayout& L) {
 
 SheetOptions SheetOptionsFrom(const AppSettings& settings, const NchiProject& project) {
     SheetOptions o;
-    o.StDevMode = project.StDevMode;
-    o.TypicalN = project.TypicalN;
+    o.StDevMode = ChoiceOf(project.StDevMode, 1);
+    o.TypicalN = SwitchOn(project.TypicalN) ? 1 : 0;
     o.TabDcml = settings.TabDcml;
     o.ExpMaxMin = settings.ExpMaxMin;
     o.ExpVcoef = settings.ExpVcoef;

@@ -170,7 +170,7 @@ void drawLegendAndName(FigurePen& pen, const BlockGeometry& g, const NchiProject
     const float K = static_cast<float>(st.LastClass);
     const float modeClass = static_cast<float>(st.ModeClass);
     float r = st.ModeFreq;
-    if (project.YAxisMode == 2)
+    if (ChoiceOf(project.YAxisMode, 2) == 2)
         r = countAxisMax > 0 ? st.ModeFreq * static_cast<float>(st.Count) / countAxisMax : 0.0f;
     const float legendX = (r > 0.6f && modeClass > 0.6f * K) ? g.AxisX + 6 : g.PlotRight - 14;
     const float legendTop = g.PlotTop - 5;
@@ -193,7 +193,7 @@ void drawLegendAndName(FigurePen& pen, const BlockGeometry& g, const NchiProject
     pen.surface().Line(lx - wN / 2, barY, lx + wN / 2, barY);
     legendLine(SdSymbolOf(project.StDevMode), legendTop - 3, formatNumber(st.StDev, format), valueTemplate);
     legendLine("ｎ", legendTop - 6, formatNumber(static_cast<float>(st.Count), "0"), countTemplate);
-    if (project.TypicalN == 1)
+    if (SwitchOn(project.TypicalN))
         legendLine("Nt", legendTop - 9, formatNumber(st.Mean - st.StDev / 2, format), valueTemplate);
 
     pen.size(10);
@@ -209,8 +209,8 @@ void drawLegendAndName(FigurePen& pen, const BlockGeometry& g, const NchiProject
 int ScaleRowCountOf(const NchiProject& project) {
     bool any = false, both = false;
     for (const StratumSetting& s : project.Strata) {
-        any = any || s.RelDensityScale != 0 || s.ConsistencyScale != 0;
-        both = both || (s.RelDensityScale != 0 && s.ConsistencyScale != 0);
+        any = any || SwitchOn(s.RelDensityScale) || SwitchOn(s.ConsistencyScale);
+        both = both || (SwitchOn(s.RelDensityScale) && SwitchOn(s.ConsistencyScale));
     }
     return (any ? 1 : 0) + (both ? 1 : 0);
 }
@@ -291,8 +291,9 @@ SlotGrid ComputeSlotGrid(const NchiProject& project, const AppSettings& settings
 
 BlockOrigin BlockOriginOf(int slot, const NchiProject& project, const FigureFrame& frame) {
     const int rows = std::max(1, frame.Grid.RowsPerPage), cols = std::max(1, frame.Grid.ColumnsPerPage);
-    const int r = project.DrawDir == 1 ? slot / cols : slot % rows;
-    const int c = project.DrawDir == 1 ? slot % cols : slot / rows;
+    const bool across = ChoiceOf(project.DrawDir, 1) == 1;
+    const int r = across ? slot / cols : slot % rows;
+    const int c = across ? slot % cols : slot / rows;
     const float fr = static_cast<float>(r), fc = static_cast<float>(c);
     BlockOrigin o;
     o.x0 = (kBlockWidth + project.HistPitch[1]) * fc;
@@ -334,13 +335,15 @@ void DrawHistogram(DrawSurface& surface, const NchiProject& project, const AppSe
     surface.DrawStyle = 0;
     surface.ForeColor = kBlack;
     FigurePen pen(surface, frame.FigureScale);
-    drawFrequencyAxis(pen, g, project.YAxisMode, st, stats.CountAxisMax);
+    const int yAxisMode = ChoiceOf(project.YAxisMode, 2);
+    drawFrequencyAxis(pen, g, yAxisMode, st, stats.CountAxisMax);
     drawClassAxis(pen, g, st, mode, drawable);
-    if (set.RelDensityScale != 0) drawScaleRow(pen, g, 0, g.AxisY - 8, st, mode, drawable);
-    if (set.ConsistencyScale != 0)
-        drawScaleRow(pen, g, 1, g.AxisY - 8 - (set.RelDensityScale != 0 ? 5.0f : 0.0f), st, mode, drawable);
+    const bool density = SwitchOn(set.RelDensityScale);
+    if (density) drawScaleRow(pen, g, 0, g.AxisY - 8, st, mode, drawable);
+    if (SwitchOn(set.ConsistencyScale))
+        drawScaleRow(pen, g, 1, g.AxisY - 8 - (density ? 5.0f : 0.0f), st, mode, drawable);
     surface.DrawWidth = frame.ThinWidth;
-    if (drawable) drawBars(pen, g, st, mode, project.YAxisMode, stats.CountAxisMax, set.BarColor);
+    if (drawable) drawBars(pen, g, st, mode, yAxisMode, stats.CountAxisMax, ColourOf(set.BarColor));
     drawLegendAndName(pen, g, project, settings, st, set.Name, stats.CountAxisMax, frame.MeanBarWidth);
     surface.DrawWidth = frame.BoldWidth;
     pen.line(g.AxisX, g.AxisY, g.AxisX, g.PlotTop);
@@ -357,7 +360,7 @@ FigureOutcome DrawPageFurniture(DrawSurface& surface, const NchiProject& project
     surface.FontName = kTitleFace;
     fig.size(12);
     if (!project.FigName.empty()) {
-        const int pos = std::clamp(project.FigNamePos, 0, 5);
+        const int pos = ChoiceOf(project.FigNamePos, 5);
         const float top = pos < 3 ? e.Top + 10 : e.Bottom - 5;
         const float w = fig.width(project.FigName);
         float x = fig.X(e.Left);
@@ -392,6 +395,7 @@ FigureOutcome DrawPageFurniture(DrawSurface& surface, const NchiProject& project
         surface.FontSize = size * ps;
         const float w = surface.TextWidth(text);
         float x = pageX(LM);
+        pos = ChoiceOf(pos, 2);
         if (pos == 1) x = pageX((W + LM - 5) / 2) - w / 2;
         if (pos == 2) x = pageX(W - 5) - w;
         surface.CurrentX = x;
@@ -404,7 +408,9 @@ FigureOutcome DrawPageFurniture(DrawSurface& surface, const NchiProject& project
     return FigureOutcome::Drawn;
 }
 
-int ClassModeOf(const StratumSetting& setting) { return 2 * setting.PitchMode + setting.BarWidthMode; }
+int ClassModeOf(const StratumSetting& setting) {
+    return 2 * ChoiceOf(setting.PitchMode, 1) + ChoiceOf(setting.BarWidthMode, 1);
+}
 
 bool ClassAxisDrawable(const StratumStats& st, int classMode) {
     const int K = st.LastClass;

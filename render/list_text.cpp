@@ -265,8 +265,8 @@ ListOptions ListOptionsFrom(const AppSettings& settings, const NchiProject& proj
     o.ExpMaxMin = settings.ExpMaxMin;
     o.ExpVcoef = settings.ExpVcoef;
     o.ExpSummary = settings.ExpSummary;
-    o.TypicalN = project.TypicalN;
-    o.StDevMode = project.StDevMode;
+    o.TypicalN = SwitchOn(project.TypicalN) ? 1 : 0;
+    o.StDevMode = ChoiceOf(project.StDevMode, 1);
     o.TabDcml = settings.TabDcml;
     return o;
 }

@@ -434,8 +434,8 @@ void FrmNmain::FillMainWindow() {
     const QScopedValueRollback filling(filling_, true);
     setWindowTitle(qs(kMainCaption) + QStringLiteral(" - ") + qs(p().ProjectTitle));
     c_.Text1->setText(qs(p().FigName));
-    if (p().FigNamePos >= 0 && p().FigNamePos < 6) c_.OptZumPos[p().FigNamePos]->setChecked(true);
-    if (p().DrawDir >= 0 && p().DrawDir < 2) c_.OptDirct[p().DrawDir]->setChecked(true);
+    c_.OptZumPos[ChoiceOf(p().FigNamePos, 5)]->setChecked(true);
+    c_.OptDirct[ChoiceOf(p().DrawDir, 1)]->setChecked(true);
     for (int i = 0; i < 2; ++i) {
         // a number shown with a pattern is taken back as shown
         c_.TxbPitch[i]->setText(Shown(p().HistPitch[i], "0"));
@@ -445,10 +445,10 @@ void FrmNmain::FillMainWindow() {
     }
     if (st_.settings.ReduceMode >= 0 && st_.settings.ReduceMode < 2)
         c_.OptRedMode[st_.settings.ReduceMode]->setChecked(true);
-    if (p().YAxisMode >= 0 && p().YAxisMode < 3) c_.OptYaxis[p().YAxisMode]->setChecked(true);
-    if (p().StDevMode >= 0 && p().StDevMode < 2) c_.OptStDev[p().StDevMode]->setChecked(true);
+    c_.OptYaxis[ChoiceOf(p().YAxisMode, 2)]->setChecked(true);
+    c_.OptStDev[ChoiceOf(p().StDevMode, 1)]->setChecked(true);
     updateTypicalNCaption();
-    c_.ChkTypicalN->setChecked(p().TypicalN != 0);
+    c_.ChkTypicalN->setChecked(SwitchOn(p().TypicalN));
     c_.OptNoSel[p().BoringPage == 1 ? 1 : 0]->setChecked(true);
     FillBoringRows();
 }

@@ -87,7 +87,7 @@ void FrmNmain::installKeyChains() {
     // tab 1 stratum settings
     auto pitchEntry = [this](int r) {
         return KeyChains::Target([this, r]() -> QWidget* {
-            return stratumOfRow(r).PitchMode == 0 ? static_cast<QWidget*>(c_.TxbHisWid) : c_.CmbFreePit;
+            return ChoiceOf(stratumOfRow(r).PitchMode, 1) == 0 ? static_cast<QWidget*>(c_.TxbHisWid) : c_.CmbFreePit;
         });
     };
     for (int r = 0; r < 10; ++r) {
@@ -116,7 +116,7 @@ void FrmNmain::installKeyChains() {
         return c_.CmbFreePit->isEnabled() ? static_cast<QWidget*>(c_.CmbFreePit) : c_.TxbHisMax;
     });
     auto aboveScales = KeyChains::Target([this]() -> QWidget* {
-        return currentStratum().PitchMode == 0 ? static_cast<QWidget*>(c_.TxbHisWid) : c_.OptBarWid[0];
+        return ChoiceOf(currentStratum().PitchMode, 1) == 0 ? static_cast<QWidget*>(c_.TxbHisWid) : c_.OptBarWid[0];
     });
     for (int i = 0; i < 2; ++i) {
         k.add(c.OptBarWid[i], M::Up, aboveBar);
@@ -134,10 +134,10 @@ void FrmNmain::installKeyChains() {
 
     // tab 2 header, footer and other settings
     auto headerPos = KeyChains::Target([this] {
-        return static_cast<QWidget*>(c_.OptHdPos[std::clamp(p().HeaderPos, 0, 2)]);
+        return static_cast<QWidget*>(c_.OptHdPos[ChoiceOf(p().HeaderPos, 2)]);
     });
     auto footerPos = KeyChains::Target([this] {
-        return static_cast<QWidget*>(c_.OptFtPos[std::clamp(p().FooterPos, 0, 2)]);
+        return static_cast<QWidget*>(c_.OptFtPos[ChoiceOf(p().FooterPos, 2)]);
     });
     k.add(c.TxbHeader[0], M::Enter, headerPos);
     k.add(c.TxbHeader[0], M::Up, c.TxbHdSz[1]);

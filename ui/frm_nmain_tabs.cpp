@@ -426,7 +426,7 @@ void FrmNmain::selectStratumRow(int row) {
 }
 
 void FrmNmain::setPitchEnabling() {
-    const bool equal = currentStratum().PitchMode == 0;
+    const bool equal = ChoiceOf(currentStratum().PitchMode, 1) == 0;
     c_.TxbHisWid->setEnabled(equal);
     c_.TxbHisMax->setEnabled(equal);
     c_.CmbFreePit->setEnabled(!equal);
@@ -456,7 +456,9 @@ void FrmNmain::FillStratumOptions() {
     const QScopedValueRollback filling(filling_, true);
     StratumSetting& s = currentStratum();
     c_.LblFrmName->setText(QStringLiteral("地層名： ") + qs(s.Name));
-    c_.OptHgmPit[s.PitchMode == 1 ? 1 : 0]->setChecked(true);
+    // values as read from a settings file may lie outside their range: the
+    // window shows what the figure and the statistics make of them
+    c_.OptHgmPit[ChoiceOf(s.PitchMode, 1)]->setChecked(true);
     // numbers are taken back as shown
     c_.TxbHisWid->setText(Shown(s.ClassWidth, "0"));
     s.ClassWidth = static_cast<float>(BoxValue(c_.TxbHisWid->text()));
@@ -464,13 +466,13 @@ void FrmNmain::FillStratumOptions() {
     s.ClassMax = static_cast<float>(BoxValue(c_.TxbHisMax->text()));
     setComboText(c_.CmbFreePit, qs(s.FreePitch));
     setPitchEnabling();
-    c_.OptBarWid[s.BarWidthMode == 1 ? 1 : 0]->setChecked(true);
-    c_.ChkRDCSc[0]->setChecked(s.RelDensityScale != 0);
-    c_.ChkRDCSc[1]->setChecked(s.ConsistencyScale != 0);
+    c_.OptBarWid[ChoiceOf(s.BarWidthMode, 1)]->setChecked(true);
+    c_.ChkRDCSc[0]->setChecked(SwitchOn(s.RelDensityScale));
+    c_.ChkRDCSc[1]->setChecked(SwitchOn(s.ConsistencyScale));
     c_.TxtNMax->setText(Shown(s.NMaxConv, "0"));
     s.NMaxConv = static_cast<float>(BoxValue(c_.TxtNMax->text()));
-    c_.ChkNoOver->setChecked(s.IgnoreZeroPen != 0);
-    setRgb(c_.TxbColor, s.BarColor);
+    c_.ChkNoOver->setChecked(SwitchOn(s.IgnoreZeroPen));
+    setRgb(c_.TxbColor, ColourOf(s.BarColor));
 }
 
 void FrmNmain::FillPresetList() {
@@ -641,8 +643,8 @@ void FrmNmain::FillHeaderFooter() {
     const QScopedValueRollback filling(filling_, true);
     c_.TxbHeader[0]->setText(qs(p().HeaderText));
     c_.TxbHeader[1]->setText(qs(p().FooterText));
-    if (p().HeaderPos >= 0 && p().HeaderPos < 3) c_.OptHdPos[p().HeaderPos]->setChecked(true);
-    if (p().FooterPos >= 0 && p().FooterPos < 3) c_.OptFtPos[p().FooterPos]->setChecked(true);
+    c_.OptHdPos[ChoiceOf(p().HeaderPos, 2)]->setChecked(true);
+    c_.OptFtPos[ChoiceOf(p().FooterPos, 2)]->setChecked(true);
     const float vt[2] = {p().HeaderVtune, p().FooterVtune};
     const float sz[2] = {p().HeaderSize, p().FooterSize};
     const std::string* fonts[2] = {&p().HeaderFont, &p().FooterFont};

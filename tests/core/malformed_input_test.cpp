@@ -58,7 +58,12 @@ TEST(MalformedInput, ReadersNeverCrash) {
         (void)ReadStratumFile(bor, t);
         NchiProject p;
         (void)ReadSettingsFile(tvg, p);
-        EXPECT_LE(p.FigNamePos, 5);
+        // whatever was read is saved so that it opens again the same
+        if (WriteSettingsFile(tvg, p)) {
+            NchiProject q;
+            EXPECT_TRUE(ReadSettingsFile(tvg, q));
+            EXPECT_EQ(SettingsFileText(q), SettingsFileText(p));
+        }
         AppSettings s;
         (void)ReadAppSettings(ini, s, p);
         EXPECT_GE(s.MaxData, 5);

@@ -177,7 +177,7 @@ TEST(SettingsFile, FailuresAndUnknownFiles) {
     EXPECT_EQ(test::readBytes(dir.file("keep.tvg")), before);
 }
 
-TEST(SettingsFile, ChoicesOutsideTheirRangeAreBroughtIn) {
+TEST(SettingsFile, ChoicesOutsideTheirRangeAreKeptAndBroughtInWhereUsed) {
     test::TempDir dir;
     NchiProject p = sampleProject();
     auto lines = linesOf(SettingsFileText(p));
@@ -187,8 +187,10 @@ TEST(SettingsFile, ChoicesOutsideTheirRangeAreBroughtIn) {
     test::writeBytes(dir.file("range.tvg"), *encodeCp932(text));
     NchiProject q;
     ASSERT_TRUE(ReadSettingsFile(dir.file("range.tvg"), q));
-    EXPECT_EQ(q.FigNamePos, 5);
-    EXPECT_EQ(q.DrawDir, 0);
+    EXPECT_EQ(q.FigNamePos, 9);
+    EXPECT_EQ(q.DrawDir, -1);
+    EXPECT_EQ(ChoiceOf(q.FigNamePos, 5), 5);
+    EXPECT_EQ(ChoiceOf(q.DrawDir, 1), 0);
 }
 
 TEST(SettingsFile, ExtensionTest) {

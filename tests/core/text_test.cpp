@@ -22,9 +22,13 @@ TEST(Cp932, RoundTripsJapaneseIncludingWaveDash) {
     EXPECT_EQ(*back, text);
 }
 
-TEST(Cp932, RejectsWhatItCannotRepresent) {
-    EXPECT_FALSE(decodeCp932(std::string("\x82", 1)));       // lead byte without trail
-    EXPECT_FALSE(decodeCp932(std::string("ab\xA0\xFF", 4)));  // not CP932
+TEST(Cp932, KeepsBytesItHasNoCharacterForAndRejectsWhatItCannotRepresent) {
+    for (const std::string& bytes : {std::string("\x82", 1), std::string("ab\xA0\xFF", 4)}) {
+        SCOPED_TRACE(bytes);
+        const auto text = decodeCp932(bytes);  // lead byte without trail; not CP932
+        ASSERT_TRUE(text);
+        EXPECT_EQ(encodeCp932(*text), bytes);
+    }
     EXPECT_FALSE(encodeCp932("😀"));
 }
 
@@ -118,9 +122,10 @@ TEST(Files, WriteReplacesAtomicallyAndReportsFailures) {
     EXPECT_FALSE(readTextFile(dir.file("missing.txt"), back));
     EXPECT_FALSE(readTextFile(dir.path(), back));  // a folder
     test::writeBytes(dir.file("bad.txt"), std::string("\x82", 1));
-    Status bad = readTextFile(dir.file("bad.txt"), back);
-    EXPECT_FALSE(bad);
-    EXPECT_EQ(bad.error.description, msg::kBadEncoding);
+    // a byte CP932 has no character for is read and written back as it was
+    ASSERT_TRUE(readTextFile(dir.file("bad.txt"), back));
+    ASSERT_TRUE(writeTextFile(dir.file("bad.txt"), back));
+    EXPECT_EQ(test::readBytes(dir.file("bad.txt")), std::string("\x82", 1));
 
     // a file the user may not write to is left alone (the superuser may write anything)
     if (::geteuid() != 0) {

@@ -1,0 +1,290 @@
+// Files written by other programs: bytes CP932 gives no character, an empty
+// field at the very end, settings outside their range, numbers at the edge
+// of single precision. Each is read, and a file read and written unchanged
+// keeps what it held.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+
+#include "core/app_settings.h"
+#include "core/nvalue_file.h"
+#include "core/settings_file.h"
+#include "core/statistics.h"
+#include "core/stratum_file.h"
+#include "core/text.h"
+#include "tests/core/test_util.h"
+
+using namespace nchi;
+using test::readBytes;
+using test::writeBytes;
+
+namespace {
+
+std::string spt(const std::string& header3, const std::string& rows) {
+    return "SPT001\r\n\"t\"\r\n" + header3 + "\r\n\"\",\"\"\r\n\"\",50\r\n\"\"\r\n" +
+           "\"r\",\"e\",\"s\",\"e\",\"r\",\"v\",\"e\"\r\n" + rows;
+}
+
+}  // namespace
+
+TEST(ForeignBytes, EveryByteCp932GivesNoCharacterComesBackUnchanged) {
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"0x80", "a\x80z"},
+        {"0xA0", "\xA0"},
+        {"0xFD-0xFF", "\xFD\xFE\xFF"},
+        {"unassigned pair 0x8540", "\x85\x40"},
+        {"unassigned pair between Japanese", "\x88\x9F\x85\x9F\x8D\xBB"},  // 亜, unassigned, 砂
+        {"lead byte cut off by the end", "No.1\x82"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto text = decodeCp932(c.bytes);
+        ASSERT_TRUE(text);
+        const auto back = encodeCp932(*text);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(*back, c.bytes);
+        // every such byte takes one column, as in the file
+        EXPECT_EQ(cp932Width(*text), static_cast<int>(c.bytes.size()));
+    }
+    // a character that comes from valid CP932 is still decoded as such
+    EXPECT_EQ(decodeCp932("\x88\x9F\xA0"), "亜" + *decodeCp932("\xA0"));
+}
+
+TEST(ForeignBytes, DataFilesReadAndRewriteThemByteForByte) {
+    test::TempDir dir;
+    // a point number and a note with bytes Windows reads but CP932 tables refuse
+    const std::string nch = spt("\"No.\xFD" "1\",12.5", "1,10,30,0,0,0,0,0,0,0,0,0,0\r\n");
+    writeBytes(dir.file("a.nch"), nch);
+    BoringLog log;
+    ReadResult r = ReadNValueFile(dir.file("a.nch"), log);
+    ASSERT_TRUE(r.ok()) << r.status.error.description;
+    EXPECT_EQ(log.RowCount, 1);
+    EXPECT_EQ(cp932Width(log.PointNo), 5);  // "No.", the stray byte, "1"
+    ASSERT_TRUE(WriteNValueFile(dir.file("b.nch"), log));
+    EXPECT_EQ(readBytes(dir.file("b.nch")), nch);
+
+    std::string clm = "2.5,\"\x8d\xbb\x80\"\r\n";  // 砂 and a stray byte
+    for (int k = 1; k < 20; ++k) clm += "0,\"\"\r\n";
+    writeBytes(dir.file("a.clm"), clm);
+    LayerTable t;
+    ASSERT_TRUE(ReadStratumFile(dir.file("a.clm"), t).ok());
+    EXPECT_EQ(t.LayerBottom[0], 2.5f);
+    ASSERT_TRUE(WriteStratumFile(dir.file("b.clm"), t));
+    EXPECT_EQ(readBytes(dir.file("b.clm")), clm);
+
+    // where such a byte stands in a number, that field cannot be read
+    writeBytes(dir.file("bad.clm"), "2.5\xA0,\"a\"\r\n");
+    EXPECT_EQ(ReadStratumFile(dir.file("bad.clm"), t).status.error.description, msg::kNotANumber);
+}
+
+TEST(FieldEnd, AnEmptyLastFieldReadsAsItDoesMidFile) {
+    const struct {
+        const char* what;
+        std::string tail;  // what follows the first row "2,"a""
+    } cases[] = {
+        {"comma at the very end", "\r\n3.5,"},
+        {"comma before the last line end", "\r\n3.5,\r\n"},
+        {"comma before blanks and blank lines", "\r\n3.5,  \r\n\r\n"},
+    };
+    test::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(dir.file("end.clm"), "2,\"a\"" + c.tail);
+        writeBytes(dir.file("mid.clm"), "2,\"a\"\r\n3.5,\r\n4,\"b\"\r\n");
+        LayerTable end, mid;
+        ReadResult r = ReadStratumFile(dir.file("end.clm"), end);
+        ASSERT_TRUE(r.ok()) << r.status.error.description;
+        ASSERT_TRUE(ReadStratumFile(dir.file("mid.clm"), mid).ok());
+        EXPECT_EQ(end.LayerBottom[1], 3.5f);
+        EXPECT_EQ(end.LayerName[1], "");
+        EXPECT_EQ(mid.LayerBottom[1], 3.5f);
+        EXPECT_EQ(mid.LayerName[1], "");
+        EXPECT_EQ(end.LayerBottom[2], 0.0f);
+    }
+    // a last line without its comma still ends early
+    writeBytes(dir.file("short.clm"), "2,\"a\"\r\n3.5\r\n");
+    LayerTable t;
+    EXPECT_EQ(ReadStratumFile(dir.file("short.clm"), t).status.error.description, msg::kEndedEarly);
+}
+
+TEST(SettingsValues, KeptAsReadAndWrittenBackUnchanged) {
+    test::TempDir dir;
+    NchiProject p;
+    p.Strata[0].Name = "砂";
+    std::vector<std::string> lines = splitLines(SettingsFileText(p));
+    lines[2] = "9,-1,5,10";          // FigNamePos, DrawDir
+    lines[3] = "30,10,0,7";          // YAxisMode
+    lines[4] = "\"\",5,\"f\",10";    // HeaderPos
+    lines[26] = "\"砂\",3,5,50";      // PitchMode
+    lines[27] = "\"\",2,50,2,-1";    // BarWidthMode, IgnoreZeroPen, BarColor with the high bits set
+    lines[28] = "2,-3";              // the scale flags
+    lines[86] = "-1,2";              // StDevMode, TypicalN
+    std::string text;
+    for (const auto& l : lines) text += l + "\r\n";
+    writeBytes(dir.file("odd.tvg"), *encodeCp932(text));
+
+    NchiProject q;
+    ASSERT_TRUE(ReadSettingsFile(dir.file("odd.tvg"), q));
+    const struct {
+        const char* what;
+        long read, expected, used, usedExpected;
+    } cases[] = {
+        {"FigNamePos", q.FigNamePos, 9, ChoiceOf(q.FigNamePos, 5), 5},
+        {"DrawDir", q.DrawDir, -1, ChoiceOf(q.DrawDir, 1), 0},
+        {"YAxisMode", q.YAxisMode, 7, ChoiceOf(q.YAxisMode, 2), 2},
+        {"HeaderPos", q.HeaderPos, 5, ChoiceOf(q.HeaderPos, 2), 2},
+        {"PitchMode", q.Strata[0].PitchMode, 3, ChoiceOf(q.Strata[0].PitchMode, 1), 1},
+        {"BarWidthMode", q.Strata[0].BarWidthMode, 2, ChoiceOf(q.Strata[0].BarWidthMode, 1), 1},
+        {"IgnoreZeroPen", q.Strata[0].IgnoreZeroPen, 2, SwitchOn(q.Strata[0].IgnoreZeroPen), 0},
+        {"BarColor", q.Strata[0].BarColor, -1, ColourOf(q.Strata[0].BarColor), 0xFFFFFF},
+        {"RelDensityScale", q.Strata[0].RelDensityScale, 2, SwitchOn(q.Strata[0].RelDensityScale), 0},
+        {"ConsistencyScale", q.Strata[0].ConsistencyScale, -3, SwitchOn(q.Strata[0].ConsistencyScale), 0},
+        {"StDevMode", q.StDevMode, -1, ChoiceOf(q.StDevMode, 1), 0},
+        {"TypicalN", q.TypicalN, 2, SwitchOn(q.TypicalN), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.read, c.expected);
+        EXPECT_EQ(c.used, c.usedExpected);
+    }
+    ASSERT_TRUE(WriteSettingsFile(dir.file("again.tvg"), q));
+    EXPECT_EQ(readBytes(dir.file("again.tvg")), readBytes(dir.file("odd.tvg")));
+}
+
+TEST(SettingsValues, ZeroPenetrationIsIgnoredOnlyWhenTheFlagIsExactlyOne) {
+    test::TempDir dir;
+    // 50 blows without penetration, and 10 blows over 30 cm
+    writeBytes(dir.file("z.nch"), spt("\"Z\",0", "1,50,0,0,0,0,0,0,0,0,0,0,0\r\n2,10,30,0,0,0,0,0,0,0,0,0,0\r\n"));
+    writeBytes(dir.file("z.clm"), *encodeCp932("9,\"砂\"\r\n"));
+    for (const auto& [flag, counted] : {std::pair{0, 2}, {1, 1}, {2, 2}, {-1, 2}}) {
+        SCOPED_TRACE(flag);
+        NchiProject p;
+        p.Borings[0] = {dir.file("z.nch"), dir.file("z.clm")};
+        p.Strata[0].Name = "砂";
+        p.Strata[0].IgnoreZeroPen = flag;
+        // the flag as a settings file holds it
+        ASSERT_TRUE(WriteSettingsFile(dir.file("z.tvg"), p));
+        NchiProject q;
+        ASSERT_TRUE(ReadSettingsFile(dir.file("z.tvg"), q));
+        StatisticsResult r = RunStatistics(q, 200);
+        EXPECT_EQ(r.Stats[0].Count, counted);
+    }
+}
+
+TEST(SingleLimit, NumbersAtTheEdgeOfSinglePrecisionReadBackTheSame) {
+    const float edge[] = {FLT_MAX, -FLT_MAX, std::nextafter(FLT_MAX, 0.0f), 3.4028233E38f, 1E38f,
+                          FLT_MIN, std::numeric_limits<float>::denorm_min(), -1E-45f, 1E32f};
+    for (float v : edge) {
+        SCOPED_TRACE(numberText(v));
+        const auto back = parseNumber(numberText(v));
+        ASSERT_TRUE(back);
+        const auto single = toSingle(*back);
+        ASSERT_TRUE(single);
+        EXPECT_EQ(*single, v);
+    }
+}
+
+TEST(SingleLimit, EveryWriterKeepsTheLargestSingle) {
+    test::TempDir dir;
+    // a one-line stratum file and, below, a one-line NCHISET.INI
+    writeBytes(dir.file("big.clm"), "3.4028234E38,\"a\"\r\n");
+    LayerTable t;
+    ASSERT_TRUE(ReadStratumFile(dir.file("big.clm"), t).ok());
+    ASSERT_EQ(t.LayerBottom[0], FLT_MAX);
+    ASSERT_TRUE(WriteStratumFile(dir.file("again.clm"), t));
+    LayerTable t2;
+    ReadResult r = ReadStratumFile(dir.file("again.clm"), t2);
+    ASSERT_TRUE(r.ok()) << r.status.error.description;
+    EXPECT_EQ(t2.LayerBottom[0], FLT_MAX);
+
+    writeBytes(dir.file("big.nch"), spt("\"P\",-3.4028234E38", "3.4028234E38,1,10,0,0,0,0,0,0,0,0,0,0\r\n"));
+    BoringLog log;
+    ASSERT_TRUE(ReadNValueFile(dir.file("big.nch"), log).ok());
+    ASSERT_TRUE(WriteNValueFile(dir.file("again.nch"), log));
+    BoringLog log2;
+    r = ReadNValueFile(dir.file("again.nch"), log2);
+    ASSERT_TRUE(r.ok()) << r.status.error.description;
+    EXPECT_EQ(log2.GroundHeight, -FLT_MAX);
+    EXPECT_EQ(log2.Depth[1], FLT_MAX);
+
+    NchiProject p;
+    p.HistPitch[0] = FLT_MAX;
+    p.Strata[0].ClassMax = FLT_MAX;
+    p.Strata[0].NMaxConv = -FLT_MAX;
+    p.HeaderSize = std::nextafter(FLT_MAX, 0.0f);
+    ASSERT_TRUE(WriteSettingsFile(dir.file("big.tvg"), p));
+    NchiProject q;
+    Status st = ReadSettingsFile(dir.file("big.tvg"), q);
+    ASSERT_TRUE(st) << st.error.description;
+    EXPECT_EQ(q.HistPitch[0], FLT_MAX);
+    EXPECT_EQ(q.Strata[0].ClassMax, FLT_MAX);
+    EXPECT_EQ(q.Strata[0].NMaxConv, -FLT_MAX);
+    EXPECT_EQ(q.HeaderSize, std::nextafter(FLT_MAX, 0.0f));
+
+    const struct {
+        const char* line;
+        float NchiProject::*field;
+        float expected;
+        const char* written;
+    } ini[] = {
+        {"FooterVtune=3.4028234E38", &NchiProject::FooterVtune, FLT_MAX, nullptr},
+        {"HeaderVtune=-3.4028234E38", &NchiProject::HeaderVtune, -FLT_MAX, nullptr},
+        {"HeaderSize=10.25", &NchiProject::HeaderSize, 10.25f, "HeaderSize=10.25"},
+        {"FooterSize=10.5", &NchiProject::FooterSize, 10.5f, "FooterSize=10.5"},  // one decimal as usual
+        {"FooterSize=12", &NchiProject::FooterSize, 12.0f, "FooterSize=12.0"},
+    };
+    for (const auto& c : ini) {
+        SCOPED_TRACE(c.line);
+        AppSettings s;
+        NchiProject a;
+        ApplyAppSettingsText(std::string(c.line) + "\r\n", s, a);
+        ASSERT_EQ(a.*c.field, c.expected);
+        const std::string written = AppSettingsText(s, a);
+        if (c.written) {
+            EXPECT_NE(written.find(std::string(c.written) + "\r\n"), std::string::npos) << written;
+        }
+        AppSettings s2;
+        NchiProject b;
+        ApplyAppSettingsText(written, s2, b);
+        EXPECT_EQ(b.*c.field, c.expected);
+    }
+}
+
+TEST(UnstorableText, TheSaveNamesThePathAndTheCharacterAndWritesNothing) {
+    test::TempDir dir;
+    NchiProject p;
+    ASSERT_TRUE(WriteSettingsFile(dir.file("keep.tvg"), p));
+    const std::string before = readBytes(dir.file("keep.tvg"));
+    const struct {
+        const char* what;
+        void (*change)(NchiProject&);
+        const char* description;
+        std::vector<std::string> named;
+    } cases[] = {
+        {"boring file", [](NchiProject& q) { q.Borings[3].NFile = "/home/josé/b.nch"; }, msg::kPathNotStorable,
+         {"/home/josé/b.nch", "「é」", "移し"}},
+        {"stratum file", [](NchiProject& q) { q.Borings[0].ClmFile = "/data/地層€/a.clm"; }, msg::kPathNotStorable,
+         {"/data/地層€/a.clm", "「€」"}},
+        {"stratum name", [](NchiProject& q) { q.Strata[2].Name = "Ⅹ砂😀"; }, msg::kCannotEncode, {"Ⅹ砂😀", "「😀」"}},
+        {"number that would not read back", [](NchiProject& q) { q.HistPitch[1] = std::nanf(""); },
+         msg::kWouldNotReadBack, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NchiProject q;
+        c.change(q);
+        q.ProjectDirty = 1;
+        Status st = WriteSettingsFile(dir.file("keep.tvg"), q);
+        ASSERT_FALSE(st);
+        EXPECT_EQ(st.error.description, c.description);
+        // the message text starts with the file being saved and names the culprit
+        EXPECT_EQ(st.error.path.rfind(dir.file("keep.tvg"), 0), 0u);
+        for (const std::string& part : c.named) EXPECT_NE(st.error.path.find(part), std::string::npos) << st.error.path;
+        EXPECT_EQ(q.ProjectDirty, 1);
+        EXPECT_EQ(readBytes(dir.file("keep.tvg")), before);
+    }
+}

@@ -25,8 +25,14 @@ namespace fuzz {
 inline const std::string& workDir() {
     // never destroyed: the exit handler below still needs it
     static const std::string* dir = [] {
+        // NCHI_FUZZ_DIR: where scripts/fuzz wants them (it clears the folder
+        // after a run that ended in a fault, when no exit handler runs)
+        const char* given = std::getenv("NCHI_FUZZ_DIR");
         const char* tmp = std::getenv("TMPDIR");
-        std::string base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : tmp && *tmp ? tmp : "/tmp";
+        std::string base = given && *given                    ? given
+                           : ::access("/dev/shm", W_OK) == 0 ? "/dev/shm"
+                           : tmp && *tmp                     ? tmp
+                                                             : "/tmp";
         auto* templ = new std::string(base + "/nchi-fuzz-XXXXXX");
         if (!::mkdtemp(templ->data())) {
             std::perror("mkdtemp");

@@ -1,7 +1,15 @@
 #include <QApplication>
+#include <QIcon>
+#include <QTimer>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/app_state.h"
+#include "app/command_line.h"
 #include "app/project_commands.h"
+#include "desktop/desktop.h"
 #include "render/fonts.h"
 #include "render/printer_service.h"
 #include "ui/chooser.h"
@@ -9,15 +17,48 @@
 #include "ui/ui_text.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // The command line is read before Qt sees it, so that --version, --help
+    // and a wrong option need no display. Qt gets the program name alone.
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const nchi::CommandLine cl = nchi::ParseCommandLine(args);
+    switch (cl.action) {
+    case nchi::CommandLine::Action::Version:
+        std::cout << nchi::VersionText();
+        return 0;
+    case nchi::CommandLine::Action::Help:
+        std::cout << nchi::HelpText();
+        return 0;
+    case nchi::CommandLine::Action::Usage:
+        std::cerr << "nchi: " << cl.problem << "\n" << nchi::UsageLine() << "\n";
+        return 2;
+    case nchi::CommandLine::Action::Run:
+        break;
+    }
+
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("nchi"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("nchi"));
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("nchi"), QIcon(QStringLiteral(":/nchi.svg"))));
+    nchi::LoadQtJapanese(app);
     nchi::InstallFontSubstitutions();
     nchi::SystemPrinterService printers;
     nchi::AppState state;
     state.printers = &printers;
     nchi::DialogChooser chooser;
     nchi::FrmNmain window(state, chooser);
-    nchi::StartUp(state, window, nchi::FindProgramDir(nchi::ss(QCoreApplication::applicationDirPath())));
+    nchi::StartUp(state, window, nchi::SettingsFolder(true));
     nchi::ConnectProjectCommands(state, window, chooser);
     window.show();
+    if (!cl.file.empty()) {
+        // once the window is up, so that its messages stand over it
+        QTimer::singleShot(0, &window, [&] {
+            try {
+                nchi::OpenFromCommandLine(state, window, chooser, cl.file);
+            } catch (const std::exception& e) {
+                std::cerr << "nchi: " << e.what() << "\n";
+            }
+        });
+    }
     return QApplication::exec();
 }

@@ -1,11 +1,14 @@
 #include "app/project_commands.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QTabWidget>
 
+#include "app/command_line.h"
+#include "core/moved_files.h"
 #include "core/settings_file.h"
 #include "render/printer_codes.h"
 #include "render/printer_service.h"
@@ -60,16 +63,65 @@ void OpenProject(AppState& st, FrmNmain& w, Chooser& ch) {
     if (!mayDiscard(st, w, ch)) return;
     const auto chosen = ch.openFile(&w, qs(kOpenFilter));
     if (!chosen) return;
-    const std::string path = ss(*chosen);
+    OpenProjectFile(st, w, ch, ss(*chosen));
+}
+
+QString MovedFilesText(const std::vector<MovedFile>& moved) {
+    QString text = QStringLiteral("次のファイルが見つからないため、同じ名前のファイルを使います。");
+    for (const MovedFile& m : moved) {
+        text += QStringLiteral("\n\n孔 %1 の%2: %3\n　→ %4")
+                    .arg(m.slot + 1)
+                    .arg(m.stratumFile ? QStringLiteral("地層区分ファイル") : QStringLiteral("Ｎ値ファイル"),
+                         qs(m.named), qs(m.found));
+        if (m.candidates > 1) text += QStringLiteral("（候補 %1 件の最初）").arg(m.candidates);
+    }
+    return text;
+}
+
+void OpenProjectFile(AppState& st, FrmNmain& w, Chooser& ch, const std::string& path) {
     ResetFigure(st.project);
     ResetStrata(st.project);
     const Status s = ReadSettingsFile(path, st.project);
     if (!s) ShowFileError(ch, &w, s.error.path, s.error.description);
+    // Files named as on the machine the project was made on are looked for
+    // beside the settings file.
+    const std::vector<MovedFile> moved =
+        FindMovedProjectFiles(st.project, ss(QFileInfo(qs(path)).absolutePath()));
     st.project.ProjectTitle = st.project.ProjectPath = path;
     refresh(w, true);
     w.ApplyHeaderFonts();
     st.project.ProjectDirty = HasSettingsExtension(path) ? 0 : 1;
+    if (!moved.empty()) {
+        // the found names are saved with the project; closing asks for it
+        st.project.ProjectDirty = 1;
+        ch.message(&w, QMessageBox::Information, QStringLiteral("ファイルの置き換え"), MovedFilesText(moved),
+                   QMessageBox::Ok);
+    }
     w.controls().Text1->setFocus(Qt::OtherFocusReason);
+}
+
+void OpenFromCommandLine(AppState& st, FrmNmain& w, Chooser& ch, const std::string& path) {
+    switch (KindOfFile(path)) {
+    case FileKind::NValueData:
+        OpenNValueEditorWith(w, path);
+        return;
+    case FileKind::StratumData:
+        OpenStratumEditorWith(w, path);
+        return;
+    case FileKind::Project:
+        OpenProjectFile(st, w, ch, ss(QFileInfo(qs(path)).absoluteFilePath()));
+        return;
+    }
+}
+
+// HOOK (editors): until the N-value data and stratum editors can open a
+// named file, these open the editor window and leave the file to the user.
+void OpenNValueEditorWith(FrmNmain& w, const std::string& /*path*/) {
+    if (QAction* a = w.menuItem(QStringLiteral("mnuNdata"))) a->trigger();
+}
+
+void OpenStratumEditorWith(FrmNmain& w, const std::string& /*path*/) {
+    if (QAction* a = w.menuItem(QStringLiteral("mnuFormation"))) a->trigger();
 }
 
 void SaveProject(AppState& st, FrmNmain& w, Chooser& ch) {
@@ -94,18 +146,6 @@ void SaveProjectAs(AppState& st, FrmNmain& w, Chooser& ch) {
     writeProject(st, w, ch, st.project.ProjectPath);
     st.project.ProjectTitle = st.project.ProjectPath;
     refresh(w, false);
-}
-
-std::string FindProgramDir(const std::string& executableDir) {
-    QString dir = qs(executableDir);
-    QFileInfo info(dir);
-    if (dir.isEmpty() || !info.isDir() || !info.isWritable()) {
-        dir = QDir::homePath() + QStringLiteral("/.config/nchi");
-        QDir().mkpath(dir);
-    }
-    dir = QDir::fromNativeSeparators(dir);
-    if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
-    return ss(dir);
 }
 
 void StartUp(AppState& st, FrmNmain& w, const std::string& programDir) {

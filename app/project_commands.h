@@ -2,9 +2,12 @@
 // the start-up and shut-down of the program.
 #pragma once
 
+#include <QString>
 #include <string>
+#include <vector>
 
 #include "app/app_state.h"
+#include "core/moved_files.h"
 
 namespace nchi {
 
@@ -18,17 +21,26 @@ inline constexpr const char* kShutDownSaveFilter =
 
 void NewProject(AppState& st, FrmNmain& w, Chooser& ch);
 void OpenProject(AppState& st, FrmNmain& w, Chooser& ch);
+// Open with the file already chosen (no change prompt): reads it, replaces
+// boring file names that name no file by files of the same name found
+// beside it (listed in one message) and refills the window.
+void OpenProjectFile(AppState& st, FrmNmain& w, Chooser& ch, const std::string& path);
+// The text of that message.
+QString MovedFilesText(const std::vector<MovedFile>& moved);
+// A file named on the command line: a settings file is opened as above, an
+// N-value data or stratum classification file in its editor.
+void OpenFromCommandLine(AppState& st, FrmNmain& w, Chooser& ch, const std::string& path);
+// Open the N-value data / stratum classification editor with a file.
+void OpenNValueEditorWith(FrmNmain& w, const std::string& path);
+void OpenStratumEditorWith(FrmNmain& w, const std::string& path);
 void SaveProject(AppState& st, FrmNmain& w, Chooser& ch);
 void SaveProjectAs(AppState& st, FrmNmain& w, Chooser& ch);
 
 // The name Save As suggests for the current project path.
 std::string SuggestedSaveName(const std::string& projectPath);
 
-// The program's folder: the executable's folder when it can be written,
-// else ~/.config/nchi (created when missing). Ends with '/'.
-std::string FindProgramDir(const std::string& executableDir);
-
-// Start-up: preferences and presets from the program's folder, project
+// Start-up: preferences and presets from `programDir` (the settings folder,
+// see SettingsFolder), project
 // defaults, the window filled; ends with an unchanged project.
 void StartUp(AppState& st, FrmNmain& w, const std::string& programDir);
 

@@ -15,9 +15,11 @@
 
 #include "core/app_settings.h"
 #include "core/fileio.h"
+#include "core/moved_files.h"
 #include "core/project.h"
 #include "core/settings_file.h"
 #include "core/statistics.h"
+#include "desktop/desktop.h"
 #include "core/text.h"
 #include "render/data_sheet.h"
 #include "render/figure.h"
@@ -248,15 +250,6 @@ std::string ParseBatchArgs(const std::vector<std::string>& args, BatchRequest& r
 }
 
 namespace {
-
-std::string defaultProgramDir() {
-    QString dir = QCoreApplication::applicationDirPath();
-    if (dir.isEmpty() || !QFileInfo(dir).isWritable())
-        dir = QDir::homePath() + QStringLiteral("/.config/nchi");
-    std::string out = QDir::fromNativeSeparators(dir).toStdString();
-    if (out.empty() || out.back() != '/') out += '/';
-    return out;
-}
 
 // Reads the histogram settings file; an unknown first field is a failure too.
 Status readProject(const std::string& path, NchiProject& project) {
@@ -533,7 +526,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     Job job{request, err, {}, {}, {}, {}, false};
     SetDefaults(job.settings, job.project);
-    job.project.ProgramDir = programDir.empty() ? defaultProgramDir() : programDir;
+    job.project.ProgramDir = programDir.empty() ? SettingsFolder(false) : programDir;
     const std::string iniPath =
         request.settingsPath.empty() ? job.project.ProgramDir + kSettingsFileName : request.settingsPath;
     if (!request.settingsPath.empty() || fileExists(iniPath)) {
@@ -547,6 +540,11 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         reportRead(err, st.error);
         return kBatchFailed;
     }
+    // Files named as on the machine the project was made on are looked for
+    // beside the settings file; each replacement is named.
+    const std::string folder = QFileInfo(QString::fromStdString(request.projectPath)).absolutePath().toStdString();
+    for (const MovedFile& m : FindMovedProjectFiles(job.project, folder))
+        err << "見つからないため同じ名前のファイルを使います: " << m.named << " → " << m.found << "\n";
     // The figure and the sheet need a named stratum; the list is written
     // without one.
     const bool needsStrata = !request.figurePath.empty() || !request.sheetPath.empty() || request.print;

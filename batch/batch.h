@@ -46,8 +46,8 @@ std::string BatchUsageText();
 // Runs the command: the help goes to `out`, every message to `err`. Needs a
 // QGuiApplication for the fonts, pictures and PDF files. `programDir` is the
 // folder whose NCHISET.INI is read when no --settings is given (ends with
-// '/'; empty: the folder of the running program, or ~/.config/nchi/ when that
-// one is not writable).
+// '/'; empty: the settings folder of the windows program, ~/.config/nchi/,
+// or the program's own folder when it holds an NCHISET.INI and is writable).
 int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              const std::string& programDir = std::string());
 

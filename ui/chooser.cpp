@@ -23,12 +23,29 @@ QStringList DialogChooser::nameFilters(const QString& filter) {
     return out;
 }
 
-// Qt's own dialog: its filters ignore the case of the names, as the
-// Windows-born data files come in upper and lower case.
+QStringList DialogChooser::bothCaseFilters(const QStringList& filters) {
+    QStringList out;
+    for (const QString& f : filters) {
+        const qsizetype open = f.lastIndexOf(QLatin1Char('('));
+        if (open < 0 || !f.endsWith(QLatin1Char(')'))) {
+            out << f;
+            continue;
+        }
+        QStringList patterns = f.mid(open + 1, f.size() - open - 2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (const QString& p : QStringList(patterns))
+            for (const QString& variant : {p.toUpper(), p.toLower()})
+                if (!patterns.contains(variant)) patterns << variant;
+        out << f.left(open + 1) + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return out;
+}
+
+// The desktop's own dialog where the platform offers one, else Qt's. Names
+// are matched in any case, as the Windows-born data files come in upper and
+// lower case: Qt's dialog is told so, a native one gets both cases.
 void DialogChooser::prepare(QFileDialog& dlg, const QString& filter) {
-    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
     dlg.setFilter(dlg.filter() & ~QDir::CaseSensitive);
-    const QStringList filters = DialogChooser::nameFilters(filter);
+    const QStringList filters = bothCaseFilters(DialogChooser::nameFilters(filter));
     dlg.setNameFilters(filters);
     if (!filters.isEmpty()) dlg.selectNameFilter(filters.first());
 }
@@ -79,10 +96,14 @@ QMessageBox::StandardButton DialogChooser::message(QWidget* parent, QMessageBox:
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+QString FileErrorText(const std::string& path, const std::string& description) {
+    return QString::fromStdString(path) + QLatin1Char('\n') + QString::fromStdString(description);
+}
+
 void ShowFileError(Chooser& chooser, QWidget* parent, const std::string& path,
                    const std::string& description) {
-    chooser.message(parent, QMessageBox::Information, QString::fromStdString(description),
-                    QString::fromStdString(path), QMessageBox::Ok);
+    const QString reason = QString::fromStdString(description);
+    chooser.message(parent, QMessageBox::Information, reason, FileErrorText(path, description), QMessageBox::Ok);
 }
 
 }  // namespace nchi

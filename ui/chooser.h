@@ -43,6 +43,9 @@ public:
 
     // "desc|pat|desc|pat|" -> the name filters of QFileDialog.
     static QStringList nameFilters(const QString& filter);
+    // The same with every pattern also in upper and lower case:
+    // "説明 (*.TV*)" -> "説明 (*.TV* *.tv*)".
+    static QStringList bothCaseFilters(const QStringList& filters);
     // Sets up a file dialog with such a filter, the first entry selected.
     // Names match the patterns in any case.
     static void prepare(QFileDialog& dialog, const QString& filter);
@@ -51,8 +54,10 @@ private:
     QString lastPath_;
 };
 
-// Shows a failed file operation: the path as text, the description as title,
-// information icon, OK.
+// Shows a failed file operation: the description as title, the path with the
+// description on the line below it as text (a narrow box may cut the title
+// short), information icon, OK.
+QString FileErrorText(const std::string& path, const std::string& description);
 void ShowFileError(Chooser& chooser, QWidget* parent, const std::string& path,
                    const std::string& description);
 

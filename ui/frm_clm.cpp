@@ -1,11 +1,480 @@
 #include "ui/frm_clm.h"
 
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <exception>
+#include <optional>
+
+#include "core/text.h"
+#include "ui/chooser.h"
+#include "ui/key_chains.h"
+#include "ui/ui_text.h"
+
 namespace nchi {
 
-FrmClm::FrmClm(AppState& state, Chooser& chooser, QWidget* parent) : QWidget(parent), st_(state), chooser_(chooser) {
+namespace {
+
+constexpr const char* kNewTable = "新規データ";
+
+// A focus change between the window's own controls (not the drop-down list
+// of a combo box opening or closing, nor another window taking the focus).
+bool controlFocusChange(QEvent* e) {
+    const auto r = static_cast<QFocusEvent*>(e)->reason();
+    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+}
+
+// The extension of the file name of a path (after its last dot); nothing
+// when the name has no dot.
+std::optional<QString> extensionOf(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) return std::nullopt;
+    return name.mid(dot + 1);
+}
+
+// A stratum classification file by its name: the first three characters of
+// the extension are "CLM" in any case.
+bool namesClmFile(const QString& path) {
+    const auto ext = extensionOf(path);
+    return ext && ext->left(3).toUpper() == QStringLiteral("CLM");
+}
+
+// The path with the extension CLM: replaces the extension, or appends one
+// when the file name has none.
+QString withClmExtension(const QString& path) {
+    const auto ext = extensionOf(path);
+    if (!ext) return path + QStringLiteral(".CLM");
+    return path.left(path.size() - ext->size()) + QStringLiteral("CLM");
+}
+
+// Sets the text of an editable combo box so that its list position matches
+// the text: Up and Down then step on from the name shown.
+void setComboText(QComboBox* box, const QString& text) {
+    box->setCurrentIndex(box->findText(text));
+    box->setEditText(text);
+}
+
+}  // namespace
+
+FrmClm::FrmClm(AppState& state, Chooser& chooser, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      st_(state),
+      chooser_(chooser) {
     setObjectName(QStringLiteral("FrmClm"));
+    setWindowTitle(qs(kCaption));
+    keys_ = new KeyChains(this);
+
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(16, 12, 16, 12);
+    v->setSpacing(6);
+
+    c_.Label1 = new QLabel(QStringLiteral("地層区分ファイル"), this);
+    c_.Label1->setObjectName(QStringLiteral("Label1"));
+    v->addWidget(c_.Label1);
+    c_.ClmFName = new QLineEdit(this);
+    c_.ClmFName->setObjectName(QStringLiteral("ClmFName"));
+    c_.ClmFName->setReadOnly(true);
+    c_.ClmFName->setFocusPolicy(Qt::NoFocus);
+    c_.ClmFName->setStyleSheet(QStringLiteral("QLineEdit { background-color: #e0e0e0; }"));
+    v->addWidget(c_.ClmFName);
+    v->addSpacing(6);
+
+    auto* rows = new QGridLayout;
+    rows->setHorizontalSpacing(8);
+    rows->setVerticalSpacing(3);
+    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    for (int r = 0; r < 10; ++r) {
+        auto* dep = new QLineEdit(this);
+        dep->setObjectName(QStringLiteral("SouDep_%1").arg(r));
+        dep->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        dep->setFixedWidth(digit * 9 + 14);
+        c_.SouDep[r] = dep;
+        auto* name = new QComboBox(this);
+        name->setObjectName(QStringLiteral("Kubun_%1").arg(r));
+        name->setEditable(true);
+        name->setInsertPolicy(QComboBox::NoInsert);
+        name->setCompleter(nullptr);  // keeps what is typed
+        name->setMaxVisibleItems(kStratumItemCount);
+        name->setMinimumContentsLength(18);
+        name->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c_.Kubun[r] = name;
+        auto* no = new QLabel(this);
+        no->setObjectName(QStringLiteral("LblNo_%1").arg(r));
+        no->setBuddy(dep);
+        no->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        no->setMinimumWidth(no->fontMetrics().horizontalAdvance(QStringLiteral("(20)")) + 4);
+        c_.LblNo[r] = no;
+        rows->addWidget(no, r + 1, 0);
+        rows->addWidget(dep, r + 1, 1);
+        rows->addWidget(name, r + 1, 2);
+    }
+    c_.LblDepth = new QLabel(QStringLiteral("深度（ｍ）(&D)"), this);
+    c_.LblDepth->setObjectName(QStringLiteral("LblDepth"));
+    c_.LblDepth->setBuddy(c_.SouDep[0]);
+    c_.LblDepth->setAlignment(Qt::AlignCenter);
+    c_.LblName = new QLabel(QStringLiteral("地　層　名(&K)"), this);
+    c_.LblName->setObjectName(QStringLiteral("LblName"));
+    c_.LblName->setBuddy(c_.Kubun[0]);
+    c_.LblName->setAlignment(Qt::AlignCenter);
+    rows->addWidget(c_.LblDepth, 0, 1);
+    rows->addWidget(c_.LblName, 0, 2);
+    rows->setColumnStretch(2, 1);
+    v->addLayout(rows);
+
+    auto button = [this](const char* name, const char* caption) {
+        auto* b = new QPushButton(qs(caption), this);
+        b->setObjectName(qs(name));
+        b->setAutoDefault(true);  // Enter on the button presses it
+        return b;
+    };
+    auto* rowCommands = new QHBoxLayout;
+    rowCommands->setContentsMargins(0, 6, 0, 0);
+    c_.CmdInDl[0] = button("CmdInDl_0", "挿入(&I)");
+    c_.CmdInDl[1] = button("CmdInDl_1", "削除(&D)");
+    rowCommands->addWidget(c_.CmdInDl[0]);
+    rowCommands->addWidget(c_.CmdInDl[1]);
+    rowCommands->addSpacing(24);
+    pageGroup_ = new QButtonGroup(this);
+    const char* pages[2] = {"1～10(&T)", "11～20(&B)"};
+    for (int i = 0; i < 2; ++i) {
+        c_.OptFNOsel[i] = new QRadioButton(qs(pages[i]), this);
+        c_.OptFNOsel[i]->setObjectName(QStringLiteral("OptFNOsel_%1").arg(i));
+        pageGroup_->addButton(c_.OptFNOsel[i], i);
+        rowCommands->addWidget(c_.OptFNOsel[i]);
+        keys_->consumeEnter(c_.OptFNOsel[i]);
+    }
+    rowCommands->addStretch();
+    v->addLayout(rowCommands);
+    v->addSpacing(10);
+
+    auto* commands = new QHBoxLayout;
+    c_.CmdClear = button("CmdClear", "クリア(&C)");
+    c_.CmdOpen = button("CmdOpen", "開く(&R)");
+    c_.CmdNewSave[0] = button("CmdNewSave_0", "保存(&S)");
+    c_.CmdNewSave[1] = button("CmdNewSave_1", "上書保存(&O)");
+    c_.CmdCancel = button("CmdCancel", "閉じる(&Q)");
+    for (QPushButton* b : {c_.CmdClear, c_.CmdOpen, c_.CmdNewSave[0], c_.CmdNewSave[1], c_.CmdCancel})
+        commands->addWidget(b);
+    v->addLayout(commands);
+
+    // keyboard: Enter from depth to name to the next row's depth; the
+    // arrows step through the depths of the page, and through its list in a
+    // name box
+    for (int r = 0; r < 10; ++r) {
+        keys_->setFocusBehaviour(c_.SouDep[r], KeyChains::OnFocus::SelectAll);
+        keys_->setFocusBehaviour(c_.Kubun[r], KeyChains::OnFocus::SelectAll);
+        keys_->add(c_.SouDep[r], Move::Enter, c_.Kubun[r]);
+        keys_->add(c_.SouDep[r], Move::Up, c_.SouDep[(r + 9) % 10]);
+        keys_->add(c_.SouDep[r], Move::Down, c_.SouDep[(r + 1) % 10]);
+        keys_->add(c_.Kubun[r], Move::Enter, c_.SouDep[(r + 1) % 10]);
+
+        connect(c_.SouDep[r], &QLineEdit::textChanged, this, [this, r](const QString& t) { depthEdited(r, t); });
+        connect(c_.Kubun[r], &QComboBox::editTextChanged, this, [this, r](const QString& t) { nameEdited(r, t); });
+        connect(c_.Kubun[r], &QComboBox::textActivated, this, [this, r](const QString& t) { nameEdited(r, t); });
+        c_.SouDep[r]->installEventFilter(this);
+        c_.Kubun[r]->installEventFilter(this);
+    }
+    connect(pageGroup_, &QButtonGroup::idToggled, this, [this](int i, bool on) {
+        if (filling_ || !on) return;
+        page_ = i;
+        showPage();
+    });
+    // a command that fails beyond the file's own failures (no memory left)
+    // is reported and leaves the window usable
+    auto command = [this](QPushButton* b, auto run) {
+        connect(b, &QPushButton::clicked, this, [this, run] {
+            try {
+                run();
+            } catch (const std::exception& e) {
+                ShowFileError(chooser_, this, path_, e.what());
+            }
+        });
+    };
+    command(c_.CmdInDl[0], [this] { insertRow(); });
+    command(c_.CmdInDl[1], [this] { deleteRow(); });
+    command(c_.CmdClear, [this] { clearTable(); });
+    command(c_.CmdOpen, [this] { openFile(); });
+    command(c_.CmdNewSave[0], [this] { save(false); });
+    command(c_.CmdNewSave[1], [this] { save(true); });
+    connect(c_.CmdCancel, &QPushButton::clicked, this, &QWidget::close);
+
+    // the offered names, from ORVITEM.TXT (created with its ten names)
+    const std::string itemsPath = st_.project.ProgramDir + kStratumItemsFileName;
+    const Status read = ReadStratumItems(itemsPath, items_);
+    itemsRead_ = read.ok || !fileExists(itemsPath);
+    fillItemLists();
+    if (!read) ShowFileError(chooser_, this, read.error.path, read.error.description);
+
+    // an empty table and no file
+    c_.OptFNOsel[0]->setChecked(true);
+    showPage();
+
+    setFixedSize(sizeHint());
+    if (const QScreen* screen = QApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 FrmClm::~FrmClm() = default;
+
+// ---- rows ----
+
+void FrmClm::showPage() {
+    const QScopedValueRollback filling(filling_, true);
+    c_.OptFNOsel[page_]->setChecked(true);
+    const auto& labels = fixedTables().RowKeyLabels;
+    for (int r = 0; r < 10; ++r) {
+        const size_t k = rowIndex(r);
+        c_.LblNo[r]->setText(qs(labels[k]));
+        const float depth = table_.LayerBottom[k];
+        const QString shown = depth != 0.0f ? Shown(depth, "0.00") : QString();
+        c_.SouDep[r]->setText(shown);
+        depthText_[r] = shown;
+        // the depth is kept as shown
+        table_.LayerBottom[k] = static_cast<float>(BoxValue(shown));
+        setComboText(c_.Kubun[r], qs(table_.LayerName[k]));
+        c_.Kubun[r]->lineEdit()->setCursorPosition(0);  // a long name shows its start
+    }
+}
+
+void FrmClm::fillItemLists() {
+    const QScopedValueRollback filling(filling_, true);
+    QStringList names;
+    for (const std::string& n : items_)
+        if (!n.empty()) names << qs(n);
+    for (QComboBox* box : c_.Kubun) {
+        const QString text = box->currentText();
+        box->clear();
+        box->addItems(names);
+        setComboText(box, text);
+    }
+}
+
+void FrmClm::depthEdited(int r, const QString& text) {
+    if (filling_) return;
+    const auto value = toSingle(BoxValue(text));
+    if (!value) {
+        // beyond what a depth can hold: the box goes back to its last text
+        const QScopedValueRollback filling(filling_, true);
+        c_.SouDep[r]->setText(depthText_[r]);
+        return;
+    }
+    depthText_[r] = text;
+    float& depth = table_.LayerBottom[rowIndex(r)];
+    if (depth != *value) {
+        depth = *value;
+        changed_ = true;
+    }
+}
+
+void FrmClm::nameEdited(int r, const QString& text) {
+    if (filling_) return;
+    std::string& name = table_.LayerName[rowIndex(r)];
+    if (name != ss(text)) {
+        name = ss(text);
+        changed_ = true;
+    }
+}
+
+void FrmClm::depthLeft(int r) {
+    const QString t = Reformat(c_.SouDep[r]->text(), "0.00");
+    if (t != c_.SouDep[r]->text()) c_.SouDep[r]->setText(t);
+}
+
+void FrmClm::nameLeft(int r) {
+    if (!PromoteStratumItem(items_, ss(c_.Kubun[r]->currentText()))) return;
+    fillItemLists();
+    const QScopedValueRollback filling(filling_, true);
+    setComboText(c_.Kubun[r], qs(items_[0]));
+}
+
+// A command given by its access key leaves the focus in the box: the box
+// is left as if the focus had moved to the command.
+void FrmClm::leaveFocusedBox() {
+    const QWidget* f = QApplication::focusWidget();
+    for (int r = 0; r < 10; ++r) {
+        if (f == c_.SouDep[r]) depthLeft(r);
+        if (f == c_.Kubun[r] || f == c_.Kubun[r]->lineEdit()) nameLeft(r);
+    }
+}
+
+bool FrmClm::eventFilter(QObject* watched, QEvent* event) {
+    const bool in = event->type() == QEvent::FocusIn;
+    const bool out = event->type() == QEvent::FocusOut;
+    if ((in || out) && controlFocusChange(event)) {
+        for (int r = 0; r < 10; ++r) {
+            const bool depth = watched == c_.SouDep[r];
+            const bool name = watched == c_.Kubun[r];
+            if (!depth && !name) continue;
+            if (in) row_ = r;
+            else if (depth) depthLeft(r);
+            else nameLeft(r);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmClm::insertRow() {
+    const size_t k = rowIndex(row_);
+    // the last row moves into the spare row, which is neither shown nor saved
+    for (size_t i = kLayerRows; i > k; --i) {
+        table_.LayerBottom[i] = table_.LayerBottom[i - 1];
+        table_.LayerName[i] = table_.LayerName[i - 1];
+    }
+    changed_ = true;
+    showPage();
+    MoveFocusTo(c_.SouDep[row_]);
+}
+
+void FrmClm::deleteRow() {
+    const size_t k = rowIndex(row_);
+    // a row held in the spare row comes back as the last row
+    for (size_t i = k; i < kLayerRows; ++i) {
+        table_.LayerBottom[i] = table_.LayerBottom[i + 1];
+        table_.LayerName[i] = table_.LayerName[i + 1];
+    }
+    table_.LayerBottom[kLayerRows] = 0.0f;
+    table_.LayerName[kLayerRows].clear();
+    changed_ = true;
+    showPage();
+    MoveFocusTo(c_.SouDep[row_]);
+}
+
+// ---- commands ----
+
+// A long path shows its end, the file's own name.
+void FrmClm::showFileName(const QString& path) {
+    c_.ClmFName->setText(path);
+    c_.ClmFName->setCursorPosition(static_cast<int>(path.size()));
+}
+
+QString FrmClm::changedText(const char* question) const {
+    const QString name = path_.empty() ? qs(kNewTable) : qs(path_);
+    return QStringLiteral("ファイル ") + name + QStringLiteral(" の内容が変更されています。\n\n") + qs(question);
+}
+
+bool FrmClm::mayDiscard() {
+    if (!changed_) return true;
+    return chooser_.message(this, QMessageBox::Warning, qs(kCaption), changedText("処理を続けますか。"),
+                            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void FrmClm::clearTable() {
+    if (!mayDiscard()) return;
+    // the file name stays in view; the table belongs to no file any more
+    table_.clear();
+    path_.clear();
+    changed_ = false;
+    row_ = 0;
+    showPage();
+    MoveFocusTo(c_.SouDep[0]);
+}
+
+void FrmClm::openFile() {
+    if (!mayDiscard()) return;
+    const auto chosen = chooser_.openFile(this, qs(kOpenFilter));
+    if (!chosen) return;
+    const std::string path = ss(*chosen);
+    // read aside: a file that fails to read leaves the editor as it was
+    LayerTable read;
+    const ReadResult r = ReadStratumFile(path, read);
+    if (r.kind == ReadKind::Failed) {
+        ShowFileError(chooser_, this, r.status.error.path, r.status.error.description);
+        return;
+    }
+    if (r.kind == ReadKind::Unrecognised) {
+        ShowFileError(chooser_, this, path, kNotStratumFile);
+        return;
+    }
+    table_ = read;
+    path_ = path;
+    // a boring log is saved under a new name as a stratum classification file
+    changed_ = !namesClmFile(*chosen);
+    showFileName(*chosen);
+    page_ = 0;
+    showPage();
+    MoveFocusTo(c_.SouDep[0]);
+}
+
+bool FrmClm::save(bool overwrite) {
+    leaveFocusedBox();
+    // Only an existing stratum classification file is overwritten; any other
+    // path is offered in the save dialog, a file of another kind under the
+    // name with the extension CLM.
+    bool ask = !overwrite;
+    if (!path_.empty() && fileExists(path_)) {
+        if (!namesClmFile(qs(path_))) {
+            path_ = ss(withClmExtension(qs(path_)));
+            ask = true;
+        }
+    } else {
+        ask = true;
+    }
+    if (!ask) return writeTo(path_);
+
+    const auto chosen = chooser_.saveFile(this, qs(kSaveFilter), qs(path_));
+    if (!chosen) return false;
+    QString target = *chosen;
+    if (!namesClmFile(target)) {
+        target = withClmExtension(target);
+        // the dialog asked about the name chosen, not this one
+        if (fileExists(ss(target)) &&
+            chooser_.message(this, QMessageBox::Warning, qs(kCaption),
+                             QStringLiteral("ファイル ") + target + QStringLiteral(" は既に存在します。\n\n上書きしますか。"),
+                             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return false;
+    }
+    path_ = ss(target);
+    return writeTo(path_);
+}
+
+bool FrmClm::writeTo(const std::string& path) {
+    const Status st = WriteStratumFile(path, table_);
+    if (!st) {
+        ShowFileError(chooser_, this, st.error.path, st.error.description);
+        return false;
+    }
+    changed_ = false;
+    showFileName(qs(path));
+    if (itemsRead_) {
+        const Status items = WriteStratumItems(st_.project.ProgramDir + kStratumItemsFileName, items_);
+        if (!items) ShowFileError(chooser_, this, items.error.path, items.error.description);
+    }
+    return true;
+}
+
+void FrmClm::closeEvent(QCloseEvent* event) {
+    if (changed_) {
+        const auto answer =
+            chooser_.message(this, QMessageBox::Warning, qs(kCaption), changedText("変更を保存しますか。"),
+                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        // anything but Yes and No keeps the window open, as Cancel does
+        bool closing = answer == QMessageBox::No;
+        if (answer == QMessageBox::Yes) {
+            try {
+                closing = save(true);
+            } catch (const std::exception& e) {
+                ShowFileError(chooser_, this, path_, e.what());
+            }
+        }
+        if (!closing) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+}
 
 }  // namespace nchi

@@ -1,13 +1,29 @@
-// The stratum classification editor.
+// The stratum classification editor: twenty layer rows (bottom depth and
+// stratum name) on two pages, opened from and saved to a stratum
+// classification file; a boring log can be opened too and saved as such a
+// file. The editor keeps its own table, file path and changed flag: nothing
+// else in the program reads into them.
 #pragma once
 
 #include <QWidget>
+#include <array>
+#include <string>
 
 #include "app/app_state.h"
+#include "core/orv_items.h"
+#include "core/stratum_file.h"
+
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 
 namespace nchi {
 
 class Chooser;
+class KeyChains;
 
 class FrmClm : public QWidget {
     Q_OBJECT
@@ -15,9 +31,86 @@ public:
     FrmClm(AppState& state, Chooser& chooser, QWidget* parent = nullptr);
     ~FrmClm() override;
 
+    // The controls, named as the rest of the program refers to them.
+    struct Controls {
+        QLabel* Label1 = nullptr;
+        QLineEdit* ClmFName = nullptr;
+        QLabel* LblDepth = nullptr;
+        QLabel* LblName = nullptr;
+        std::array<QLabel*, 10> LblNo{};
+        std::array<QLineEdit*, 10> SouDep{};
+        std::array<QComboBox*, 10> Kubun{};
+        std::array<QPushButton*, 2> CmdInDl{};
+        std::array<QRadioButton*, 2> OptFNOsel{};
+        QPushButton* CmdClear = nullptr;
+        QPushButton* CmdOpen = nullptr;
+        std::array<QPushButton*, 2> CmdNewSave{};
+        QPushButton* CmdCancel = nullptr;
+    };
+    const Controls& controls() const { return c_; }
+
+    // What the editor holds: the rows (row 20 is the spare row of Insert and
+    // Delete), the file they belong to (empty for a new table), whether they
+    // were changed since, the page shown, the row Insert and Delete act on
+    // and the offered names.
+    const LayerTable& table() const { return table_; }
+    const std::string& path() const { return path_; }
+    bool changed() const { return changed_; }
+    int page() const { return page_; }
+    int currentRow() const { return row_; }
+    const StratumItems& items() const { return items_; }
+
+    static constexpr const char* kCaption = "地層区分";
+    static constexpr const char* kOpenFilter =
+        "すべてのファイル (*.*)|*.*|地層区分ファイル (*.CLM)|*.CLM|柱状ZOLAファイル (*.BOR)|*.BOR|"
+        "岩盤柱状ZOLAファイル (*.GAN)|*.GAN|";
+    static constexpr const char* kSaveFilter = "地層区分ファイル (*.CLM)|*.CLM|すべてのファイル (*.*)|*.*|";
+    // Shown for a file that is neither a stratum classification file nor a
+    // boring log.
+    static constexpr const char* kNotStratumFile = "地層区分ファイルとして読めません";
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    size_t rowIndex(int r) const { return static_cast<size_t>(10 * page_ + r); }
+    void showPage();
+    void fillItemLists();
+    void depthEdited(int r, const QString& text);
+    void nameEdited(int r, const QString& text);
+    void depthLeft(int r);
+    void nameLeft(int r);
+    void leaveFocusedBox();
+    void insertRow();
+    void deleteRow();
+    void clearTable();
+    void openFile();
+    // The two save commands; false when nothing was written.
+    bool save(bool overwrite);
+    bool writeTo(const std::string& path);
+    // The change prompt before the table is replaced; true to go on.
+    bool mayDiscard();
+    void showFileName(const QString& path);
+    QString changedText(const char* question) const;
+
     AppState& st_;
     Chooser& chooser_;
+    Controls c_;
+    KeyChains* keys_ = nullptr;
+    QButtonGroup* pageGroup_ = nullptr;
+
+    LayerTable table_;
+    std::string path_;
+    bool changed_ = false;
+    int page_ = 0;
+    int row_ = 0;
+    StratumItems items_;
+    // ORVITEM.TXT is rewritten only when it was read whole: a file that
+    // failed to read is not replaced by what was left of it.
+    bool itemsRead_ = false;
+    bool filling_ = false;  // the boxes are being set from the table
+    std::array<QString, 10> depthText_;  // last accepted text of each depth box
 };
 
 }  // namespace nchi

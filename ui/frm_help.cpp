@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/fileio.h"
+#include "desktop/desktop.h"
 #include "ui/frm_nmain.h"
 #include "ui/ui_text.h"
 
@@ -16,10 +17,10 @@ namespace nchi {
 QString FrmHelp::UsageText(const std::string& programDir) {
     std::string path = programDir + "NchiReadme.txt";
     if (!fileExists(path)) {
-        // An installation whose folder cannot be written keeps its settings
-        // in the user's folder; the usage text stays beside the program.
-        const std::string beside = ss(QCoreApplication::applicationDirPath()) + "/NchiReadme.txt";
-        if (fileExists(beside)) path = beside;
+        // The settings live in the user's folder; the usage text is shipped
+        // beside the program or in the installed data folder.
+        const QString shipped = FindDataFile(QStringLiteral("NchiReadme.txt"));
+        if (!shipped.isEmpty()) path = ss(shipped);
     }
     std::string text;
     if (fileExists(path) && readTextFile(path, text)) {

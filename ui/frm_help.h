@@ -14,9 +14,10 @@ class FrmHelp : public QWidget {
 public:
     FrmHelp(const std::string& programDir, QWidget* parent = nullptr);
 
-    // The text shown for the usage file of the program's folder, or of the
-    // executable's folder when the program's folder has none (the hint when
-    // both lack it); lines end with "\n".
+    // The text shown for the usage file of the settings folder, or the one
+    // shipped with the program (beside it, then in the installed data
+    // folders) when the settings folder has none; the hint when none is
+    // found. Lines end with "\n".
     static QString UsageText(const std::string& programDir);
 
     QPlainTextEdit* TxbHelpStr = nullptr;

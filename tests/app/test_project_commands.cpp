@@ -135,7 +135,8 @@ void TestProjectCommands::openingAFileThatIsNoSettingsFile() {
     s.window->menuItem(QStringLiteral("mnuOpen"))->trigger();
     const auto* msg = s.chooser.last(QStringLiteral("message"));
     QCOMPARE(msg->icon, QMessageBox::Information);
-    QCOMPARE(msg->text, missing);
+    QCOMPARE(msg->text, missing + QStringLiteral("\n") + msg->title);
+    QCOMPARE(msg->title, QStringLiteral("ファイルが見つかりません"));
     QCOMPARE(s.p().FigName, std::string(kDefaultFigName));
     QCOMPARE(s.p().ProjectTitle, missing.toStdString());
     QCOMPARE(s.p().ProjectDirty, 0);
@@ -174,8 +175,8 @@ void TestProjectCommands::failedSaveKeepsOldFileAndChangedFlag() {
     const auto* msg = s.chooser.last(QStringLiteral("message"));
     QVERIFY(msg);
     QCOMPARE(msg->icon, QMessageBox::Information);
-    QCOMPARE(msg->text, blocked);
     QVERIFY(!msg->title.isEmpty());
+    QCOMPARE(msg->text, blocked + QStringLiteral("\n") + msg->title);
     QCOMPARE(s.p().ProjectDirty, 1);
     QCOMPARE(readAll(file), before);
 }
@@ -254,7 +255,8 @@ void TestProjectCommands::shutDownPrompt() {
     s.p().ProjectPath = blocked.toStdString();
     s.chooser.answers.push_back(QMessageBox::Yes);
     QVERIFY(!ShutDown(s.state, *s.window, s.chooser));
-    QCOMPARE(s.chooser.last(QStringLiteral("message"))->text, blocked);
+    const auto* failed = s.chooser.last(QStringLiteral("message"));
+    QCOMPARE(failed->text, blocked + QStringLiteral("\n") + failed->title);
     QCOMPARE(s.p().ProjectDirty, 1);
     QVERIFY(!QFile::exists(ini));
     s.p().ProjectPath = file.toStdString();
@@ -287,6 +289,9 @@ void TestProjectCommands::shutDownPrompt() {
 void TestProjectCommands::helpAndVersionWindows() {
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString() + "/";
+    // none installed on this machine either
+    qputenv("XDG_DATA_HOME", dir.path().toUtf8());
+    qputenv("XDG_DATA_DIRS", dir.path().toUtf8());
     QCOMPARE(FrmHelp::UsageText(folder),
              QStringLiteral("NchiReadme.txtファイルがありません。\n"
                             "Tavelo.exeと同じフォルダにNchiRreadme.txtファイルをコピーしてください。"));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -361,3 +362,28 @@ TEST_F(BatchTest, NoNamedStratum) {
     EXPECT_EQ(readBytes(path("l.csv")), byStratum);
 }
 
+
+// A project made on Windows, copied with its files: the files are found
+// beside it, each replacement named on standard error, the outputs as with
+// the right names.
+TEST_F(BatchTest, WindowsFileNamesAreFoundBesideTheProject) {
+    const std::string tvg = saveProject();
+    const Outcome right = run({tvg, "--list", path("right.csv"), "--csv"});
+    ASSERT_EQ(right.status, kBatchOk) << right.err;
+
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("data")));
+    for (const char* f : {"B-1.NCH", "B-1.CLM", "No12.NCH"})
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(test::kListDataDir + f), QString::fromStdString(path(f))));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(test::kListDataDir + "No12.CLM"),
+                            QString::fromStdString(path("data/no12.clm"))));
+    project.Borings[0] = {"C:\\調査\\B-1.NCH", "B-1.CLM"};  // the second relative to the project
+    project.Borings[2] = {"C:\\調査\\No12.NCH", "D:\\old\\No12.CLM"};
+    const std::string moved = saveProject("moved.TVG");
+    const Outcome r = run({moved, "--list", path("moved.csv"), "--csv"});
+    EXPECT_EQ(r.status, kBatchOk) << r.err;
+    EXPECT_EQ(r.err, "見つからないため同じ名前のファイルを使います: C:\\調査\\B-1.NCH → " + path("B-1.NCH") +
+                         "\n見つからないため同じ名前のファイルを使います: C:\\調査\\No12.NCH → " + path("No12.NCH") +
+                         "\n見つからないため同じ名前のファイルを使います: D:\\old\\No12.CLM → " + path("data/no12.clm") +
+                         "\n");
+    EXPECT_EQ(readBytes(path("moved.csv")), readBytes(path("right.csv")));
+}

@@ -229,7 +229,9 @@ void TestDataSheetWindow::pdfWriteFailureShowsThePath() {
     w->controls().CmdPdf->click();
 
     QCOMPARE(s.chooser.count(QStringLiteral("message")), 1);
-    QCOMPARE(s.chooser.last(QStringLiteral("message"))->text, file);
+    const auto* m = s.chooser.last(QStringLiteral("message"));
+    QCOMPARE(m->title, QStringLiteral("ファイルを作成できません"));
+    QCOMPARE(m->text, file + QStringLiteral("\n") + m->title);
     QVERIFY(!QFile::exists(file));
 }
 

@@ -34,19 +34,28 @@ void TestFileDialog::filtersMatchNamesInAnyCase() {
         QFile file(dir.filePath(QString::fromLatin1(f)));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
+    // the dialog shows each pattern in both cases, for the native dialogs
+    // whose patterns are case sensitive
+    const QStringList shown = DialogChooser::bothCaseFilters(names);
+    QCOMPARE(shown, (QStringList{QStringLiteral("すべてのファイル (*.*)"),
+                                 QStringLiteral("標準貫入試験ファイル (*.NC* *.nc*)"),
+                                 QStringLiteral("柱状ZOLAファイル (*.BOR *.bor)"),
+                                 QStringLiteral("岩盤ZOLAファイル (*.GAN *.gan)")}));
     QFileDialog dlg;
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
     DialogChooser::prepare(dlg, filter);
-    QCOMPARE(dlg.selectedNameFilter(), names.first());
-    dlg.selectNameFilter(names[1]);
+    QCOMPARE(dlg.selectedNameFilter(), shown.first());
+    // Qt's own dialog also matches a mixed case the patterns do not spell
+    dlg.selectNameFilter(shown[1]);
     dlg.setDirectory(dir.path());
     dlg.show();
     auto* view = dlg.findChild<QListView*>(QStringLiteral("listView"));
     QVERIFY(view);
     QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 3);
-    QStringList shown;
-    for (int i = 0; i < 3; ++i) shown << view->model()->index(i, 0, view->rootIndex()).data().toString();
-    shown.sort();
-    QCOMPARE(shown, (QStringList{QStringLiteral("B-2.NCH"), QStringLiteral("b-1.nch"), QStringLiteral("b-3.Nc1")}));
+    QStringList listed;
+    for (int i = 0; i < 3; ++i) listed << view->model()->index(i, 0, view->rootIndex()).data().toString();
+    listed.sort();
+    QCOMPARE(listed, (QStringList{QStringLiteral("B-2.NCH"), QStringLiteral("b-1.nch"), QStringLiteral("b-3.Nc1")}));
 }
 
 namespace {

@@ -253,8 +253,8 @@ void TestTxtfile::writeFailure() {
         w->controls().CmdTxtOut->click();
         QCOMPARE(s.chooser.count(QStringLiteral("message")), 1);
         const auto* m = s.chooser.last(QStringLiteral("message"));
-        QCOMPARE(m->text, path);
         QVERIFY(!m->title.isEmpty());
+        QCOMPARE(m->text, path + QStringLiteral("\n") + m->title);
         QCOMPARE(m->icon, QMessageBox::Information);
         QVERIFY(w->isVisible());
         QCOMPARE(w->controls().LblDoing->text(), kPrompt);

@@ -1,0 +1,31 @@
+// The command line of the windows program: nchi [FILE] | --version | --help.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace nchi {
+
+struct CommandLine {
+    enum class Action { Run, Version, Help, Usage };
+    Action action = Action::Run;
+    std::string file;     // Run: the file to open, empty for a new project
+    std::string problem;  // Usage: what is wrong
+};
+
+// Reads the arguments (without the program name). "--" ends the options.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The one-line usage and the --help text.
+std::string UsageLine();
+std::string HelpText();
+// The --version text.
+std::string VersionText();
+
+// What an argument opens: a histogram settings file (any file whose kind is
+// not one of the editors'), an N-value data file (extension beginning with
+// "NC") or a stratum classification file (extension beginning with "CLM").
+enum class FileKind { Project, NValueData, StratumData };
+FileKind KindOfFile(const std::string& path);
+
+}  // namespace nchi

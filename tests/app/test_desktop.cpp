@@ -1,0 +1,241 @@
+// The program on the desktop: Qt's Japanese texts, the command line, files
+// shipped with the program and projects brought over from Windows.
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include "app/command_line.h"
+#include "core/fileio.h"
+#include "core/settings_file.h"
+#include "desktop/desktop.h"
+#include "ui/test_support.h"
+
+using namespace nchi;
+using namespace nchi::test;
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void standardDialogsAreJapanese();
+    void commandLine_data();
+    void commandLine();
+    void programCommandLine();
+    void openFromCommandLine();
+    void exampleProjectOpensWithoutAWord();
+    void windowsProjectFindsItsFiles();
+    void shippedFilesAreFoundInTheDataFolders();
+};
+
+namespace {
+
+QString withoutMnemonic(QString text) { return text.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&"))); }
+
+// A screenshot for the eye, beside the test program.
+void keepPicture(QWidget& w, const QString& name) {
+    QDir().mkpath(QStringLiteral("screenshots"));
+    w.grab().save(QStringLiteral("screenshots/") + name + QStringLiteral(".png"));
+}
+
+}  // namespace
+
+void TestDesktop::initTestCase() {
+    QLocale::setDefault(QLocale::c());
+    QVERIFY2(LoadQtJapanese(*QCoreApplication::instance()), "qtbase_ja.qm is not installed (qt6-translations-l10n)");
+}
+
+void TestDesktop::standardDialogsAreJapanese() {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("標準貫入試験統計処理"),
+                    QStringLiteral("ファイル 新規データ の内容が変更されています。\n\n変更を保存しますか。"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(withoutMnemonic(box.button(QMessageBox::Yes)->text()), QStringLiteral("はい"));
+    QCOMPARE(withoutMnemonic(box.button(QMessageBox::No)->text()), QStringLiteral("いいえ"));
+    QCOMPARE(withoutMnemonic(box.button(QMessageBox::Cancel)->text()), QStringLiteral("キャンセル"));
+    box.show();
+    keepPicture(box, QStringLiteral("message_box"));
+
+    QFileDialog dlg;
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    DialogChooser::prepare(dlg, QStringLiteral("ルフェナ設定ファイル (*.TV*)|*.TV*|"));
+    dlg.show();
+    bool japanese = false;
+    for (const QPushButton* b : dlg.findChildren<QPushButton*>())
+        japanese = japanese || withoutMnemonic(b->text()) == QStringLiteral("キャンセル");
+    QVERIFY(japanese);
+    keepPicture(dlg, QStringLiteral("file_dialog"));
+}
+
+void TestDesktop::commandLine_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("file");
+    using A = CommandLine::Action;
+    QTest::newRow("nothing: a new project") << QStringList{} << int(A::Run) << QString();
+    QTest::newRow("a project") << QStringList{QStringLiteral("調査.TVG")} << int(A::Run) << QStringLiteral("調査.TVG");
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << int(A::Version) << QString();
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << int(A::Help) << QString();
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--open"), QStringLiteral("a.TVG")} << int(A::Usage)
+                                    << QString();
+    QTest::newRow("Qt's own options are not taken") << QStringList{QStringLiteral("-style"), QStringLiteral("x")}
+                                                    << int(A::Usage) << QString();
+    QTest::newRow("two files") << QStringList{QStringLiteral("a.TVG"), QStringLiteral("b.TVG")} << int(A::Usage)
+                               << QString();
+    QTest::newRow("-- before a name like an option") << QStringList{QStringLiteral("--"), QStringLiteral("-a.TVG")}
+                                                     << int(A::Run) << QStringLiteral("-a.TVG");
+}
+
+void TestDesktop::commandLine() {
+    QFETCH(QStringList, args);
+    QFETCH(int, action);
+    QFETCH(QString, file);
+    std::vector<std::string> a;
+    for (const QString& s : args) a.push_back(s.toStdString());
+    const CommandLine cl = ParseCommandLine(a);
+    QCOMPARE(int(cl.action), action);
+    QCOMPARE(QString::fromStdString(cl.file), file);
+    QCOMPARE(cl.problem.empty(), cl.action != CommandLine::Action::Usage);
+
+    QCOMPARE(KindOfFile("/a/b.c/B-1.NCH"), FileKind::NValueData);
+    QCOMPARE(KindOfFile("b-1.nc1"), FileKind::NValueData);
+    QCOMPARE(KindOfFile("C:\\x\\B-1.clm"), FileKind::StratumData);
+    QCOMPARE(KindOfFile("/a/b.nch/project"), FileKind::Project);
+    QCOMPARE(KindOfFile("p.TVG"), FileKind::Project);
+}
+
+// The program itself: no display needed for these.
+void TestDesktop::programCommandLine() {
+    QProcess nchi;
+    nchi.start(QStringLiteral(NCHI_PROGRAM), {QStringLiteral("--version")});
+    QVERIFY(nchi.waitForFinished(60000));
+    QCOMPARE(nchi.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(nchi.readAllStandardOutput()), QStringLiteral("nchi %1\n").arg(NCHI_VERSION));
+
+    nchi.start(QStringLiteral(NCHI_PROGRAM), {QStringLiteral("--frobnicate")});
+    QVERIFY(nchi.waitForFinished(60000));
+    QCOMPARE(nchi.exitCode(), 2);
+    const QString err = QString::fromUtf8(nchi.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral("--frobnicate")) && err.contains(QStringLiteral("使い方: nchi")),
+             qPrintable(err));
+    QVERIFY(nchi.readAllStandardOutput().isEmpty());
+}
+
+void TestDesktop::openFromCommandLine() {
+    Session s;
+    NchiProject saved;
+    saved.FigName = "コマンドラインから";
+    const QString good = s.path(QStringLiteral("good.TVG"));
+    QVERIFY(WriteSettingsFile(good.toStdString(), saved).ok);
+    OpenFromCommandLine(s.state, *s.window, s.chooser, good.toStdString());
+    QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
+    QCOMPARE(s.c().Text1->text(), QStringLiteral("コマンドラインから"));
+    QCOMPARE(s.window->windowTitle(), QStringLiteral("Ｎ値の統計処理 - ") + good);
+    QCOMPARE(s.p().ProjectDirty, 0);
+
+    // a relative name is taken from the current folder, shown in full
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(s.dir.path()));
+    OpenFromCommandLine(s.state, *s.window, s.chooser, "good.TVG");
+    QDir::setCurrent(before);
+    QCOMPARE(s.p().ProjectPath, good.toStdString());
+
+    // a missing file: the same message as Open gives
+    const QString bad = s.path(QStringLiteral("missing.TVG"));
+    OpenFromCommandLine(s.state, *s.window, s.chooser, bad.toStdString());
+    QCOMPARE(s.chooser.count(QStringLiteral("message")), 1);
+    const auto* m = s.chooser.last(QStringLiteral("message"));
+    QCOMPARE(m->icon, QMessageBox::Information);
+    QCOMPARE(m->title, QStringLiteral("ファイルが見つかりません"));
+    QCOMPARE(m->text, bad + QStringLiteral("\n") + m->title);
+    QCOMPARE(s.p().FigName, std::string(kDefaultFigName));
+    QCOMPARE(s.p().ProjectPath, bad.toStdString());
+}
+
+// The example of the run command: its relative names are its own folder's
+// files, so it opens without a message and unchanged.
+void TestDesktop::exampleProjectOpensWithoutAWord() {
+    Session s;
+    const QString example = QStringLiteral(NCHI_EXAMPLES "/河川改修.TVG");
+    OpenFromCommandLine(s.state, *s.window, s.chooser, example.toStdString());
+    QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
+    QCOMPARE(s.p().ProjectDirty, 0);
+    QCOMPARE(s.c().TxbNfile[0]->text(), QStringLiteral(NCHI_EXAMPLES "/B-1.NCH"));
+    QCOMPARE(s.c().TxbCLfile[5]->text(), QStringLiteral(NCHI_EXAMPLES "/Ｎｏ．６.CLM"));
+    keepPicture(*s.window, QStringLiteral("main_window_example"));
+}
+
+// A project folder copied from Windows: the files are found beside the
+// project, shown, listed once and saved with their new names.
+void TestDesktop::windowsProjectFindsItsFiles() {
+    Session s;
+    QVERIFY(QDir(s.dir.path()).mkpath(QStringLiteral("調査/data")));
+    const QString folder = s.path(QStringLiteral("調査"));
+    for (const char* f : {"B-1.NCH", "data/b-1.clm"})
+        QVERIFY(writeTextFile((folder + QStringLiteral("/") + QString::fromUtf8(f)).toStdString(), "SPT001\r\n").ok);
+    NchiProject windows;
+    windows.Borings[0] = {"C:\\調査\\B-1.NCH", "C:\\調査\\B-1.CLM"};
+    windows.Borings[1] = {"C:\\調査\\B-2.NCH", ""};
+    const QString project = folder + QStringLiteral("/windows.TVG");
+    QVERIFY(WriteSettingsFile(project.toStdString(), windows).ok);
+
+    s.chooser.files.push_back(project);
+    s.window->menuItem(QStringLiteral("mnuOpen"))->trigger();
+    QCOMPARE(s.chooser.count(QStringLiteral("message")), 1);
+    const auto* m = s.chooser.last(QStringLiteral("message"));
+    QCOMPARE(m->icon, QMessageBox::Information);
+    QCOMPARE(m->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    const QString nfile = folder + QStringLiteral("/B-1.NCH");
+    const QString clm = folder + QStringLiteral("/data/b-1.clm");
+    QCOMPARE(m->text, QStringLiteral("次のファイルが見つからないため、同じ名前のファイルを使います。\n\n"
+                                     "孔 1 のＮ値ファイル: C:\\調査\\B-1.NCH\n　→ ") +
+                          nfile + QStringLiteral("\n\n孔 1 の地層区分ファイル: C:\\調査\\B-1.CLM\n　→ ") + clm);
+    QCOMPARE(s.c().TxbNfile[0]->text(), nfile);
+    QCOMPARE(s.c().TxbCLfile[0]->text(), clm);
+    QCOMPARE(s.c().TxbNfile[1]->text(), QStringLiteral("C:\\調査\\B-2.NCH"));  // nowhere: left as named
+    QCOMPARE(s.p().ProjectDirty, 1);
+
+    s.window->menuItem(QStringLiteral("mnuSave"))->trigger();
+    NchiProject reread;
+    QVERIFY(ReadSettingsFile(project.toStdString(), reread).ok);
+    QCOMPARE(reread.Borings[0].NFile, nfile.toStdString());
+    QCOMPARE(reread.Borings[0].ClmFile, clm.toStdString());
+    // opened again: nothing to replace, nothing to say
+    s.chooser.calls.clear();
+    s.chooser.files.push_back(project);
+    s.window->menuItem(QStringLiteral("mnuOpen"))->trigger();
+    QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
+    QCOMPARE(s.p().ProjectDirty, 0);
+}
+
+void TestDesktop::shippedFilesAreFoundInTheDataFolders() {
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", (data.path() + QStringLiteral("/home")).toUtf8());
+    qputenv("XDG_DATA_DIRS", (data.path() + QStringLiteral("/local:") + data.path() + QStringLiteral("/usr")).toUtf8());
+    const QString name = QStringLiteral("nchi-test-%1.txt").arg(QCoreApplication::applicationPid());
+    QCOMPARE(FindDataFile(name), QString());
+    QVERIFY(QDir().mkpath(data.path() + QStringLiteral("/usr/nchi")));
+    QVERIFY(writeTextFile((data.path() + QStringLiteral("/usr/nchi/") + name).toStdString(), "x").ok);
+    QCOMPARE(FindDataFile(name), data.path() + QStringLiteral("/usr/nchi/") + name);
+    QVERIFY(QDir().mkpath(data.path() + QStringLiteral("/local/nchi")));
+    QVERIFY(writeTextFile((data.path() + QStringLiteral("/local/nchi/") + name).toStdString(), "x").ok);
+    QCOMPARE(FindDataFile(name), data.path() + QStringLiteral("/local/nchi/") + name);
+    // beside the program comes first
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/") + name;
+    QVERIFY(writeTextFile(beside.toStdString(), "x").ok);
+    QCOMPARE(FindDataFile(name), beside);
+    QFile::remove(beside);
+    // the user's folder of the settings is ~/.config/nchi
+    qputenv("XDG_CONFIG_HOME", (data.path() + QStringLiteral("/config")).toUtf8());
+    QCOMPARE(UserConfigFolder(), data.path() + QStringLiteral("/config/nchi"));
+    QCOMPARE(SettingsFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/none"), true),
+             (data.path() + QStringLiteral("/config/nchi/")).toStdString());
+    QVERIFY(QDir(data.path() + QStringLiteral("/config/nchi")).exists());
+}
+
+QTEST_MAIN(TestDesktop)
+#include "test_desktop.moc"

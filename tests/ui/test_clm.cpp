@@ -1,0 +1,614 @@
+// The stratum classification editor: its rows and pages, depth formatting,
+// Insert and Delete with the spare row, the list of names most recently used
+// first, Open and the two save commands with their extension rules, the
+// change prompts, and its independence from the statistics.
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "core/fields.h"
+#include "core/orv_items.h"
+#include "core/statistics.h"
+#include "core/stratum_file.h"
+#include "core/text.h"
+#include "ui/frm_clm.h"
+#include "ui/test_support.h"
+
+using namespace nchi;
+using namespace nchi::test;
+
+class TestClm : public QObject {
+    Q_OBJECT
+private slots:
+    void opensEmptyFromTheMainWindow();
+    void depthFormatting();
+    void pagesAndKeyboard();
+    void insertAndDeleteWithTheSpareRow();
+    void namesMostRecentlyUsedFirst();
+    void openAndOverwriteRoundTrip();
+    void boringLogsAreSavedAsClmFiles();
+    void saveNameRules();
+    void failedReadsAndWrites();
+    void changePrompts();
+    void statisticsLeaveTheEditorAlone();
+};
+
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The bytes the core writer gives for a table.
+QByteArray coreBytes(const LayerTable& t) {
+    return QByteArray::fromStdString(encodeCp932(StratumFileText(t)).value_or(std::string()));
+}
+
+QString dataFile(const char* rel) { return QStringLiteral(NCHI_TEST_DATA "/") + QString::fromUtf8(rel); }
+
+// Copies a fixture into the session's folder.
+QString copied(Session& s, const char* rel, const QString& name) {
+    const QString to = s.path(name);
+    QFile::remove(to);
+    QFile::copy(dataFile(rel), to);
+    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+    return to;
+}
+
+// Types into a box that got the focus (and selected its text); a text
+// the key events cannot spell is entered as an input method would.
+void typeInto(QWidget* w, const QString& text) {
+    focus(w);
+    bool keys = true;
+    for (QChar ch : text) keys = keys && ch.unicode() < 0x80;
+    if (keys) {
+        QTest::keyClicks(w, text);
+        return;
+    }
+    auto* box = qobject_cast<QComboBox*>(w);
+    QLineEdit* edit = box ? box->lineEdit() : qobject_cast<QLineEdit*>(w);
+    QVERIFY(edit);
+    edit->insert(text);
+}
+
+// Shows an editor and waits until it has the focus.
+void showActive(FrmClm& w) {
+    w.show();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    (void)QTest::qWaitForWindowActive(&w);
+}
+
+void openWith(FrmClm& w, Session& s, const QString& path) {
+    s.chooser.files.push_back(path);
+    w.controls().CmdOpen->click();
+}
+
+// A table of 20 used rows: depth k + 1, name "Lk".
+LayerTable fullTable() {
+    LayerTable t;
+    for (size_t k = 0; k < kLayerRows; ++k) {
+        t.LayerBottom[k] = static_cast<float>(k + 1);
+        t.LayerName[k] = "L" + std::to_string(k);
+    }
+    return t;
+}
+
+bool sameRows(const LayerTable& a, const LayerTable& b) {
+    return a.LayerBottom == b.LayerBottom && a.LayerName == b.LayerName;
+}
+
+}  // namespace
+
+void TestClm::opensEmptyFromTheMainWindow() {
+    Session s;
+    const QString items = s.path(QString::fromLatin1(kStratumItemsFileName));
+    QVERIFY(!QFile::exists(items));
+    QAction* a = s.window->menuItem(QStringLiteral("mnuFormation"));
+    QVERIFY(a->isEnabled());
+    a->trigger();
+    QPointer<FrmClm> w = s.window->clmWindow();
+    QVERIFY(w && w->isVisible() && !w->isModal());
+    QCOMPARE(w->windowTitle(), QStringLiteral("地層区分"));
+
+    // ORVITEM.TXT is created with its ten names, offered in every name box
+    StratumItems written;
+    QVERIFY(ReadStratumItems(items.toStdString(), written).ok);
+    QCOMPARE(written, DefaultStratumItems());
+    for (QComboBox* box : w->controls().Kubun) {
+        QCOMPARE(box->count(), 10);
+        QCOMPARE(box->itemText(0), QStringLiteral("粘性土"));
+        QCOMPARE(box->itemText(9), QStringLiteral("基岩"));
+    }
+    QCOMPARE(w->controls().LblNo[0]->text(), QStringLiteral("(&1)"));
+    QCOMPARE(w->controls().LblNo[9]->text(), QStringLiteral("(1&0)"));
+    QVERIFY(w->controls().OptFNOsel[0]->isChecked());
+    QVERIFY(w->controls().ClmFName->text().isEmpty());
+    QCOMPARE(w->controls().ClmFName->focusPolicy(), Qt::NoFocus);
+
+    // edited and saved, then closed: opening again starts afresh
+    openWith(*w, s, copied(s, "basic/A.CLM", QStringLiteral("A.CLM")));
+    typeInto(w->controls().SouDep[1], QStringLiteral("5"));
+    s.chooser.answers.push_back(QMessageBox::No);
+    QVERIFY(w->close());
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!w);
+    a->trigger();
+    w = s.window->clmWindow();
+    QVERIFY(w);
+    QVERIFY(w->controls().ClmFName->text().isEmpty());
+    QVERIFY(w->path().empty());
+    QVERIFY(!w->changed());
+    QVERIFY(w->controls().SouDep[0]->text().isEmpty());
+    QVERIFY(w->controls().Kubun[0]->currentText().isEmpty());
+    QVERIFY(sameRows(w->table(), LayerTable{}));
+    w->close();
+}
+
+void TestClm::depthFormatting() {
+    Session s;
+    FrmClm w(s.state, s.chooser);
+    showActive(w);
+    struct Case {
+        const char* typed;
+        float whileTyped;
+        const char* shownAfter;
+        float keptAfter;
+    };
+    const Case cases[] = {
+        {"3.456", 3.456f, "3.46", 3.46f},
+        {"2", 2.0f, "2.00", 2.0f},
+        {"12.5m", 12.5f, "12.5m", 12.5f},  // not a number as a whole: left as typed
+        {"abc", 0.0f, "abc", 0.0f},
+        {"", 0.0f, "", 0.0f},
+        {"1e40", 1e4f, "10000.00", 1e4f},  // a depth beyond a single is refused
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        QLineEdit* box = w.controls().SouDep[row];
+        typeInto(box, QString::fromUtf8(c.typed));
+        QCOMPARE(w.table().LayerBottom[static_cast<size_t>(row)], c.whileTyped);
+        focus(w.controls().Kubun[row]);
+        QCOMPARE(box->text(), QString::fromUtf8(c.shownAfter));
+        QCOMPARE(w.table().LayerBottom[static_cast<size_t>(row)], c.keptAfter);
+        ++row;
+    }
+    QVERIFY(w.changed());
+}
+
+void TestClm::pagesAndKeyboard() {
+    Session s;
+    const QString path = s.path(QStringLiteral("P.CLM"));
+    LayerTable t = fullTable();
+    t.LayerBottom[11] = 12.345f;
+    t.LayerBottom[3] = 0.0f;  // a name without a depth is shown too
+    QVERIFY(WriteStratumFile(path.toStdString(), t).ok);
+    FrmClm w(s.state, s.chooser);
+    showActive(w);
+    openWith(w, s, path);
+    const auto& c = w.controls();
+    QCOMPARE(c.SouDep[0]->text(), QStringLiteral("1.00"));
+    QVERIFY(c.SouDep[3]->text().isEmpty());
+    QCOMPARE(c.Kubun[3]->currentText(), QStringLiteral("L3"));
+
+    focus(c.Kubun[4]);
+    c.OptFNOsel[1]->click();
+    QCOMPARE(w.page(), 1);
+    QCOMPARE(w.currentRow(), 4);  // the current row keeps its value
+    QCOMPARE(c.LblNo[0]->text(), QStringLiteral("(1&1)"));
+    QCOMPARE(c.LblNo[9]->text(), QStringLiteral("(2&0)"));
+    QCOMPARE(c.SouDep[0]->text(), QStringLiteral("11.00"));
+    QCOMPARE(c.SouDep[1]->text(), QStringLiteral("12.35"));
+    QCOMPARE(w.table().LayerBottom[11], 12.35f);  // kept as shown
+    QCOMPARE(c.Kubun[9]->currentText(), QStringLiteral("L19"));
+    QVERIFY(!w.changed());  // showing a page is no edit
+
+    // the chains stay on the page
+    struct Key {
+        QWidget* from;
+        Qt::Key key;
+        QWidget* to;
+    };
+    const Key keys[] = {
+        {c.SouDep[2], Qt::Key_Return, c.Kubun[2]},
+        {c.Kubun[2], Qt::Key_Return, c.SouDep[3]},
+        {c.Kubun[9], Qt::Key_Return, c.SouDep[0]},
+        {c.SouDep[0], Qt::Key_Up, c.SouDep[9]},
+        {c.SouDep[9], Qt::Key_Down, c.SouDep[0]},
+        {c.SouDep[5], Qt::Key_Down, c.SouDep[6]},
+    };
+    for (const Key& k : keys) {
+        focus(k.from);
+        QTest::keyClick(k.from, k.key);
+        QCOMPARE(QApplication::focusWidget(), k.to);
+        QCOMPARE(w.page(), 1);
+    }
+    // the names left on the way lead the list; Up and Down in a name box
+    // step through it
+    QCOMPARE(w.items()[0], std::string("L19"));
+    QCOMPARE(w.items()[1], std::string("L12"));
+    focus(c.Kubun[0]);
+    QTest::keyClick(c.Kubun[0], Qt::Key_Down);
+    QTest::keyClick(c.Kubun[0], Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c.Kubun[0]));
+    QCOMPARE(c.Kubun[0]->currentText(), QStringLiteral("L12"));
+    QCOMPARE(w.table().LayerName[10], std::string("L12"));
+
+    c.OptFNOsel[0]->click();
+    QCOMPARE(c.SouDep[0]->text(), QStringLiteral("1.00"));
+    QCOMPARE(c.LblNo[0]->text(), QStringLiteral("(&1)"));
+}
+
+void TestClm::insertAndDeleteWithTheSpareRow() {
+    Session s;
+    const QString path = s.path(QStringLiteral("F.CLM"));
+    const LayerTable full = fullTable();
+    QVERIFY(WriteStratumFile(path.toStdString(), full).ok);
+    FrmClm w(s.state, s.chooser);
+    showActive(w);
+    openWith(w, s, path);
+    const auto& c = w.controls();
+
+    struct Step {
+        int page, row;
+        bool insert;
+    };
+    // row 15: it stands twice, the last row waits in the spare row; Delete
+    // on the same row brings the table back. The same at the last row.
+    for (const Step& at : {Step{1, 5, true}, Step{1, 9, true}, Step{0, 0, true}}) {
+        c.OptFNOsel[at.page]->click();
+        focus(c.SouDep[at.row]);
+        const size_t k = static_cast<size_t>(10 * at.page + at.row);
+        c.CmdInDl[0]->click();
+        LayerTable expected = full;
+        for (size_t i = kLayerRows; i > k; --i) {
+            expected.LayerBottom[i] = full.LayerBottom[i - 1];
+            expected.LayerName[i] = full.LayerName[i - 1];
+        }
+        QVERIFY2(sameRows(w.table(), expected), qPrintable(QString::number(k)));
+        QCOMPARE(w.table().LayerName[20], std::string("L19"));
+        QCOMPARE(c.SouDep[at.row]->text(), QString::number(k + 1) + QStringLiteral(".00"));
+        if (at.row < 9) QCOMPARE(c.SouDep[at.row + 1]->text(), c.SouDep[at.row]->text());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c.SouDep[at.row]));
+        QVERIFY(w.changed());
+
+        c.CmdInDl[1]->click();
+        QVERIFY2(sameRows(w.table(), full), qPrintable(QString::number(k)));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c.SouDep[at.row]));
+    }
+
+    // Delete at the last row takes the spare row, then leaves it empty
+    c.OptFNOsel[1]->click();
+    focus(c.SouDep[9]);
+    c.CmdInDl[1]->click();
+    LayerTable expected = full;
+    expected.LayerBottom[19] = 0;
+    expected.LayerName[19].clear();
+    QVERIFY(sameRows(w.table(), expected));
+    QVERIFY(c.SouDep[9]->text().isEmpty());
+
+    // the spare row is never saved
+    focus(c.SouDep[0]);
+    c.CmdInDl[0]->click();
+    c.CmdNewSave[1]->click();
+    LayerTable saved;
+    QVERIFY(ReadStratumFile(path.toStdString(), saved).ok());
+    QCOMPARE(bytesOf(path), coreBytes(w.table()));
+    QCOMPARE(saved.LayerName[19], std::string("L18"));
+}
+
+void TestClm::namesMostRecentlyUsedFirst() {
+    Session s;
+    const QString items = s.path(QString::fromLatin1(kStratumItemsFileName));
+    FrmClm w(s.state, s.chooser);
+    showActive(w);
+    const auto& c = w.controls();
+    const QByteArray created = bytesOf(items);
+
+    typeInto(c.Kubun[1], QStringLiteral("砂質土"));  // typed in place 2 of the list
+    typeInto(c.Kubun[2], QStringLiteral("シルト"));
+    focus(c.SouDep[3]);
+    QCOMPARE(w.items()[0], std::string("シルト"));
+    QCOMPARE(w.items()[1], std::string("砂質土"));
+    QCOMPARE(w.items()[2], std::string("粘性土"));
+    QCOMPARE(w.items()[3], std::string("礫混り土"));
+    for (QComboBox* box : c.Kubun) {
+        QCOMPARE(box->count(), 11);
+        QCOMPARE(box->itemText(0), QStringLiteral("シルト"));
+    }
+    // every box keeps its text
+    QCOMPARE(c.Kubun[1]->currentText(), QStringLiteral("砂質土"));
+    QCOMPARE(c.Kubun[2]->currentText(), QStringLiteral("シルト"));
+    QVERIFY(c.Kubun[0]->currentText().isEmpty());
+    QCOMPARE(w.table().LayerName[2], std::string("シルト"));
+
+    // leaving a box empty changes no list
+    const StratumItems before = w.items();
+    focus(c.Kubun[5]);
+    focus(c.SouDep[5]);
+    QCOMPARE(w.items(), before);
+    QCOMPARE(bytesOf(items), created);  // written only by a save
+
+    // a name still being typed when the save command comes is in the list
+    s.chooser.files.push_back(s.path(QStringLiteral("n.CLM")));
+    typeInto(c.Kubun[6], QStringLiteral("腐植土"));
+    c.CmdNewSave[0]->click();
+    QCOMPARE(s.chooser.count(QStringLiteral("save")), 1);
+    QCOMPARE(w.items()[0], std::string("腐植土"));
+    StratumItems back;
+    QVERIFY(ReadStratumItems(items.toStdString(), back).ok);
+    QCOMPARE(back, w.items());
+    QCOMPARE(back[11], std::string("基岩"));
+}
+
+void TestClm::openAndOverwriteRoundTrip() {
+    Session s;
+    const QString path = copied(s, "basic/A.CLM", QStringLiteral("A.CLM"));
+    FrmClm w(s.state, s.chooser);
+    showActive(w);
+    const auto& c = w.controls();
+    openWith(w, s, path);
+    QCOMPARE(s.chooser.last(QStringLiteral("open"))->filter, QString::fromUtf8(FrmClm::kOpenFilter));
+    LayerTable expected;
+    QVERIFY(ReadStratumFile(path.toStdString(), expected).ok());
+    QVERIFY(sameRows(w.table(), expected));
+    QCOMPARE(c.ClmFName->text(), path);
+    QCOMPARE(c.SouDep[0]->text(), QStringLiteral("2.25"));
+    QCOMPARE(c.Kubun[1]->currentText(), QStringLiteral("粘性土"));
+    QVERIFY(c.SouDep[3]->text().isEmpty());
+    QVERIFY(!w.changed());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c.SouDep[0]));
+
+    typeInto(c.SouDep[3], QStringLiteral("11.5"));
+    typeInto(c.Kubun[3], QStringLiteral("礫質土"));
+    QVERIFY(w.changed());
+    c.CmdNewSave[1]->click();  // an existing .CLM file: written without a dialog
+    QCOMPARE(s.chooser.count(QStringLiteral("save")), 0);
+    QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
+    expected.LayerBottom[3] = 11.5f;
+    expected.LayerName[3] = "礫質土";
+    QCOMPARE(bytesOf(path), coreBytes(expected));
+    QVERIFY(!w.changed());
+
+    // "保存" always asks, starting with the file's name
+    const QString other = s.path(QStringLiteral("other.CLM"));
+    s.chooser.files.push_back(other);
+    c.CmdNewSave[0]->click();
+    const auto* call = s.chooser.last(QStringLiteral("save"));
+    QVERIFY(call);
+    QCOMPARE(call->suggested, path);
+    QCOMPARE(call->filter, QString::fromUtf8(FrmClm::kSaveFilter));
+    QCOMPARE(bytesOf(other), coreBytes(expected));
+    QCOMPARE(c.ClmFName->text(), other);
+    QCOMPARE(w.path(), other.toStdString());
+}
+
+void TestClm::boringLogsAreSavedAsClmFiles() {
+    Session s;
+    struct Case {
+        const char* fixture;
+        const char* name;
+        const char* suggested;
+    };
+    const Case cases[] = {{"import/C.BOR", "C.BOR", "C.CLM"}, {"import/D.GAN", "D.gan", "D.CLM"}};
+    for (const Case& k : cases) {
+        const QString path = copied(s, k.fixture, QString::fromUtf8(k.name));
+        FrmClm w(s.state, s.chooser);
+        showActive(w);
+        openWith(w, s, path);
+        LayerTable expected;
+        QVERIFY(ReadStratumFile(path.toStdString(), expected).ok());
+        QVERIFY(expected.LayerBottom[0] != 0);
+        QVERIFY(sameRows(w.table(), expected));
+        QCOMPARE(w.controls().ClmFName->text(), path);
+        QVERIFY2(w.changed(), k.name);  // a boring log is marked changed
+
+        // the overwrite command asks for the name with the extension CLM
+        s.chooser.files.push_back(std::nullopt);
+        w.controls().CmdNewSave[1]->click();
+        QVERIFY(s.chooser.last(QStringLiteral("save")));
+        const QString suggested = s.chooser.last(QStringLiteral("save"))->suggested;
+        QCOMPARE(suggested, s.path(QString::fromUtf8(k.suggested)));
+        QVERIFY(w.changed());
+        const QByteArray log = bytesOf(path);
+        s.chooser.files.push_back(suggested);
+        w.controls().CmdNewSave[1]->click();
+        QCOMPARE(s.chooser.last(QStringLiteral("save"))->suggested, suggested);
+        QCOMPARE(bytesOf(suggested), coreBytes(expected));
+        QCOMPARE(bytesOf(path), log);  // the boring log is never written
+        QVERIFY(!w.changed());
+        QCOMPARE(w.controls().ClmFName->text(), suggested);
+    }
+}
+
+void TestClm::saveNameRules() {
+    Session s;
+    struct Case {
+        const char* chosen;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"plain", "plain.CLM"},
+        {"list.txt", "list.CLM"},
+        {"x.clm", "x.clm"},  // a stratum file in any case is the file chosen
+        {"y.CLM", "y.CLM"},
+        {"dotted.name.Clm", "dotted.name.Clm"},
+    };
+    for (const Case& k : cases) {
+        FrmClm w(s.state, s.chooser);
+        showActive(w);
+        typeInto(w.controls().SouDep[0], QStringLiteral("1"));
+        // a new table: even the overwrite command asks, with no name
+        s.chooser.files.push_back(s.path(QString::fromUtf8(k.chosen)));
+        w.controls().CmdNewSave[1]->click();
+        QCOMPARE(s.chooser.last(QStringLiteral("save"))->suggested, QString());
+        const QString written = s.path(QString::fromUtf8(k.written));
+        QVERIFY2(QFile::exists(written), k.chosen);
+        QCOMPARE(w.path(), written.toStdString());
+        if (QString::fromUtf8(k.written) != QString::fromUtf8(k.chosen))
+            QVERIFY2(!QFile::exists(s.path(QString::fromUtf8(k.chosen))), k.chosen);
+    }
+
+    // the name made by the rule replaces an existing file only when asked
+    FrmClm w(s.state, s.chooser);
+    showActive(w);
+    typeInto(w.controls().SouDep[0], QStringLiteral("7"));
+    const QByteArray before = bytesOf(s.path(QStringLiteral("list.CLM")));
+    s.chooser.files.push_back(s.path(QStringLiteral("list.dat")));
+    s.chooser.answers.push_back(QMessageBox::No);
+    w.controls().CmdNewSave[0]->click();
+    QCOMPARE(bytesOf(s.path(QStringLiteral("list.CLM"))), before);
+    QVERIFY(w.changed());
+    s.chooser.files.push_back(s.path(QStringLiteral("list.dat")));
+    s.chooser.answers.push_back(QMessageBox::Yes);
+    w.controls().CmdNewSave[0]->click();
+    QCOMPARE(bytesOf(s.path(QStringLiteral("list.CLM"))), coreBytes(w.table()));
+    QVERIFY(!w.changed());
+
+    // Clear keeps the file name in view but not the file: overwrite asks
+    w.controls().CmdClear->click();
+    QCOMPARE(w.controls().ClmFName->text(), s.path(QStringLiteral("list.CLM")));
+    QVERIFY(w.path().empty());
+    QVERIFY(sameRows(w.table(), LayerTable{}));
+    s.chooser.files.push_back(std::nullopt);
+    const int saves = s.chooser.count(QStringLiteral("save"));
+    w.controls().CmdNewSave[1]->click();
+    QCOMPARE(s.chooser.count(QStringLiteral("save")), saves + 1);
+    QCOMPARE(s.chooser.last(QStringLiteral("save"))->suggested, QString());
+}
+
+void TestClm::failedReadsAndWrites() {
+    Session s;
+    const QString path = copied(s, "basic/A.CLM", QStringLiteral("A.CLM"));
+    FrmClm w(s.state, s.chooser);
+    showActive(w);
+    const auto& c = w.controls();
+    openWith(w, s, path);
+    typeInto(c.SouDep[3], QStringLiteral("9"));
+    const LayerTable edited = w.table();
+
+    // a file that fails to read part-way, and one of no known kind: the
+    // editor keeps its rows, file and changed flag
+    const QString broken = s.path(QStringLiteral("broken.CLM"));
+    {
+        QFile f(broken);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("1.5,\"a\"\r\nabc,\"b\"\r\n");
+    }
+    const QString unknown = s.path(QStringLiteral("notes.txt"));
+    {
+        QFile f(unknown);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("hello\r\n");
+    }
+    struct Case {
+        QString file;
+        const char* title;
+    };
+    const Case cases[] = {{broken, msg::kNotANumber}, {unknown, FrmClm::kNotStratumFile}};
+    for (const Case& k : cases) {
+        s.chooser.answers.push_back(QMessageBox::Yes);  // go on despite the changes
+        openWith(w, s, k.file);
+        const auto* m = s.chooser.last(QStringLiteral("message"));
+        QCOMPARE(m->title, QString::fromUtf8(k.title));
+        QCOMPARE(m->text, k.file);
+        QCOMPARE(m->icon, QMessageBox::Information);
+        QVERIFY(sameRows(w.table(), edited));
+        QCOMPARE(w.path(), path.toStdString());
+        QCOMPARE(c.ClmFName->text(), path);
+        QCOMPARE(c.SouDep[3]->text(), QStringLiteral("9"));
+        QVERIFY(w.changed());
+    }
+
+    // a name the file cannot hold: the overwrite reports it, the old file stays
+    const QByteArray old = bytesOf(path);
+    typeInto(c.Kubun[0], QStringLiteral("a\"b"));
+    const int messages = s.chooser.count(QStringLiteral("message"));
+    c.CmdNewSave[1]->click();
+    QCOMPARE(s.chooser.count(QStringLiteral("message")), messages + 1);
+    QCOMPARE(s.chooser.last(QStringLiteral("message"))->title, QString::fromUtf8(msg::kQuoteInText));
+    QCOMPARE(s.chooser.last(QStringLiteral("message"))->text, path);
+    QCOMPARE(bytesOf(path), old);
+    QVERIFY(w.changed());
+    QCOMPARE(w.items()[0], std::string("粘性土"));  // nor is it offered as a name
+
+    // a folder that does not exist
+    typeInto(c.Kubun[0], QStringLiteral("砂"));
+    const QString nowhere = s.path(QStringLiteral("missing/B.CLM"));
+    s.chooser.files.push_back(nowhere);
+    c.CmdNewSave[0]->click();
+    QCOMPARE(s.chooser.last(QStringLiteral("message"))->text, nowhere);
+    QVERIFY(w.changed());
+    QCOMPARE(c.ClmFName->text(), path);
+}
+
+void TestClm::changePrompts() {
+    Session s;
+    const QString path = copied(s, "basic/A.CLM", QStringLiteral("A.CLM"));
+    QPointer<FrmClm> w = new FrmClm(s.state, s.chooser);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    showActive(*w);
+    openWith(*w, s, path);
+    typeInto(w->controls().SouDep[1], QStringLiteral("3"));
+    focus(w->controls().Kubun[1]);
+    const LayerTable edited = w->table();
+
+    // No to the prompt of Open and of Clear keeps the table
+    s.chooser.answers.push_back(QMessageBox::No);
+    w->controls().CmdOpen->click();
+    s.chooser.answers.push_back(QMessageBox::No);
+    w->controls().CmdClear->click();
+    QCOMPARE(s.chooser.count(QStringLiteral("open")), 1);
+    QVERIFY(sameRows(w->table(), edited));
+    const auto* m = s.chooser.last(QStringLiteral("message"));
+    QCOMPARE(m->icon, QMessageBox::Warning);
+    QCOMPARE(m->title, QStringLiteral("地層区分"));
+    QCOMPARE(m->text, QStringLiteral("ファイル ") + path + QStringLiteral(" の内容が変更されています。\n\n処理を続けますか。"));
+    QCOMPARE(m->buttons, QMessageBox::Yes | QMessageBox::No);
+
+    // closing: Cancel stays, Yes saves and closes
+    s.chooser.answers.push_back(QMessageBox::Cancel);
+    QVERIFY(!w->close());
+    m = s.chooser.last(QStringLiteral("message"));
+    QCOMPARE(m->text, QStringLiteral("ファイル ") + path + QStringLiteral(" の内容が変更されています。\n\n変更を保存しますか。"));
+    QCOMPARE(m->buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    s.chooser.answers.push_back(QMessageBox::Yes);
+    QVERIFY(w->close());
+    QCOMPARE(bytesOf(path), coreBytes(edited));
+}
+
+void TestClm::statisticsLeaveTheEditorAlone() {
+    Session s;
+    const QString path = copied(s, "basic/A.CLM", QStringLiteral("A.CLM"));
+    FrmClm w(s.state, s.chooser);
+    showActive(w);
+    openWith(w, s, path);
+    typeInto(w.controls().SouDep[1], QStringLiteral("5.5"));
+    typeInto(w.controls().Kubun[1], QStringLiteral("ローム"));
+    const LayerTable edited = w.table();
+
+    s.p().Borings[0].NFile = dataFile("basic/B.NCH").toStdString();
+    s.p().Borings[0].ClmFile = dataFile("basic/B.CLM").toStdString();
+    s.p().Strata[0].Name = "砂質土";
+    const StatisticsResult r = RunStatistics(s.p(), s.state.settings.MaxData);
+    QVERIFY(r.Problems.empty());
+    QVERIFY(r.Stats[0].Count > 0);
+
+    QVERIFY(sameRows(w.table(), edited));
+    QCOMPARE(w.path(), path.toStdString());
+    QVERIFY(w.changed());
+    QCOMPARE(w.controls().Kubun[1]->currentText(), QStringLiteral("ローム"));
+    w.controls().CmdNewSave[1]->click();  // still the editor's own file
+    QCOMPARE(bytesOf(path), coreBytes(edited));
+}
+
+QTEST_MAIN(TestClm)
+#include "test_clm.moc"

@@ -1,0 +1,77 @@
+// Listings of what the readers fill, for the round-trip comparison.
+#pragma once
+
+#include <string>
+
+#include "core/nvalue_file.h"
+#include "core/project.h"
+#include "core/stratum_file.h"
+#include "fuzz_util.h"
+
+namespace fuzz {
+
+inline Dump dumpLog(const nchi::BoringLog& log) {
+    Dump d;
+    d.text("SiteTitle", log.SiteTitle).text("PointNo", log.PointNo).single("GroundHeight", log.GroundHeight);
+    d.text("TestDate0", log.TestDate[0]).text("TestDate1", log.TestDate[1]).text("Tester", log.Tester);
+    d.integer("MaxBlows", log.MaxBlows).text("Notes", log.Notes).integer("RowCount", log.RowCount);
+    // rows up to the last one that holds anything (all rows after it are 0)
+    int last = 0;
+    for (int r = 1; r <= log.maxData(); ++r) {
+        const size_t i = static_cast<size_t>(r);
+        if (log.Depth[i] != 0 || log.Blows[i] != std::array<int, 7>{} || log.Pen[i] != std::array<int, 7>{}) last = r;
+    }
+    d.integer("rows listed", last);
+    for (int r = 1; r <= last; ++r) {
+        const size_t i = static_cast<size_t>(r);
+        const std::string row = "row " + std::to_string(r) + " ";
+        d.single(row + "Depth", log.Depth[i]);
+        for (size_t k = 0; k < 7; ++k) {
+            d.integer(row + "Blows" + std::to_string(k), log.Blows[i][k]);
+            d.integer(row + "Pen" + std::to_string(k), log.Pen[i][k]);
+        }
+    }
+    return d;
+}
+
+inline Dump dumpLayers(const nchi::LayerTable& t) {
+    Dump d;
+    for (size_t k = 0; k < t.LayerBottom.size(); ++k) {
+        d.single("LayerBottom" + std::to_string(k), t.LayerBottom[k]);
+        d.text("LayerName" + std::to_string(k), t.LayerName[k]);
+    }
+    return d;
+}
+
+// Everything a histogram settings file holds, and the fields it does not
+// hold, which must come through untouched.
+inline Dump dumpProject(const nchi::NchiProject& p) {
+    Dump d;
+    d.text("FigName", p.FigName).integer("FigNamePos", p.FigNamePos).integer("DrawDir", p.DrawDir);
+    d.single("HistPitch0", p.HistPitch[0]).single("HistPitch1", p.HistPitch[1]);
+    d.single("PageMargin0", p.PageMargin[0]).single("PageMargin1", p.PageMargin[1]);
+    d.integer("FigReserved", p.FigReserved).integer("YAxisMode", p.YAxisMode);
+    d.integer("StDevMode", p.StDevMode).integer("TypicalN", p.TypicalN);
+    d.text("HeaderText", p.HeaderText).integer("HeaderPos", p.HeaderPos).text("HeaderFont", p.HeaderFont);
+    d.single("HeaderSize", p.HeaderSize).single("HeaderVtune", p.HeaderVtune);
+    d.text("FooterText", p.FooterText).integer("FooterPos", p.FooterPos).text("FooterFont", p.FooterFont);
+    d.single("FooterSize", p.FooterSize).single("FooterVtune", p.FooterVtune);
+    for (size_t i = 0; i < p.Borings.size(); ++i) {
+        const std::string n = "boring " + std::to_string(i + 1) + " ";
+        d.text(n + "NFile", p.Borings[i].NFile).text(n + "ClmFile", p.Borings[i].ClmFile);
+    }
+    for (size_t i = 0; i < p.Strata.size(); ++i) {
+        const auto& s = p.Strata[i];
+        const std::string n = "stratum " + std::to_string(i + 1) + " ";
+        d.text(n + "Name", s.Name).integer(n + "PitchMode", s.PitchMode);
+        d.single(n + "ClassWidth", s.ClassWidth).single(n + "ClassMax", s.ClassMax);
+        d.integer(n + "BarWidthMode", s.BarWidthMode).text(n + "FreePitch", s.FreePitch);
+        d.single(n + "NMaxConv", s.NMaxConv).integer(n + "IgnoreZeroPen", s.IgnoreZeroPen);
+        d.integer(n + "BarColor", s.BarColor).integer(n + "RelDensityScale", s.RelDensityScale);
+        d.integer(n + "ConsistencyScale", s.ConsistencyScale);
+    }
+    d.text("ProjectTitle", p.ProjectTitle).text("OwnerCaption", p.OwnerCaption);
+    return d;
+}
+
+}  // namespace fuzz

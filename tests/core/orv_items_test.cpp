@@ -1,4 +1,5 @@
 // ORVITEM.TXT: the stratum names of the stratum classification editor.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "core/orv_items.h"
@@ -80,11 +81,14 @@ TEST(StratumItemFile, FailuresNameTheFile) {
     EXPECT_EQ(st.error.path, nowhere);
     EXPECT_EQ(items, DefaultStratumItems());
 
-    const std::string path = dir.file(kStratumItemsFileName);
-    test::writeBytes(path, std::string("\"a\"\r\n\"\x82", 7));  // a broken character
-    st = ReadStratumItems(path, items);
+    // a list that cannot be read (a folder stands where the file should be)
+    const std::string folder = dir.file("folder");
+    std::filesystem::create_directories(folder + "/" + kStratumItemsFileName);
+    st = ReadStratumItems(folder + "/" + kStratumItemsFileName, items);
     EXPECT_FALSE(st);
-    EXPECT_EQ(st.error.path, path);
+    EXPECT_EQ(st.error.path, folder + "/" + kStratumItemsFileName);
+
+    const std::string path = dir.file(kStratumItemsFileName);
 
     items = itemsOf({"a\"b"});
     st = WriteStratumItems(path, items);

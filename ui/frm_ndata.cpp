@@ -511,44 +511,33 @@ void FrmNData::showTotals(int i) {
     }
 }
 
-void FrmNData::blowChanged(int c) {
-    QLineEdit* box = c_.T0[c];
+// A blow or penetration cell was edited: the increment and its row total
+// take the value. Returns the visible row, or -1 when nothing was taken.
+int FrmNData::incrementChanged(QLineEdit* box, int c, std::vector<std::array<int, 7>>& table) {
     if (refreshing_) {
         box->setProperty("accepted", box->text());
-        return;
+        return -1;
     }
     const int i = c % kRows, k = c / kRows;
-    if (!inTable(i)) return;
+    if (!inTable(i)) return -1;
     int v = 0;
-    if (!acceptValue(box, v)) return;
-    auto& b = log_.Blows[static_cast<size_t>(dataRow(i))];
-    if (b[static_cast<size_t>(k)] != v) {
-        b[static_cast<size_t>(k)] = v;
+    if (!acceptValue(box, v)) return -1;
+    auto& row = table[static_cast<size_t>(dataRow(i))];
+    if (row[static_cast<size_t>(k)] != v) {
+        row[static_cast<size_t>(k)] = v;
         markChanged();
     }
-    b[6] = 0;
-    for (int j = 0; j < kIncrements; ++j) b[6] += b[static_cast<size_t>(j)];
-    showBlowTotal(i);
+    row[6] = 0;
+    for (int j = 0; j < kIncrements; ++j) row[6] += row[static_cast<size_t>(j)];
+    return i;
+}
+
+void FrmNData::blowChanged(int c) {
+    if (const int i = incrementChanged(c_.T0[c], c, log_.Blows); i >= 0) showBlowTotal(i);
 }
 
 void FrmNData::penChanged(int c) {
-    QLineEdit* box = c_.D0[c];
-    if (refreshing_) {
-        box->setProperty("accepted", box->text());
-        return;
-    }
-    const int i = c % kRows, k = c / kRows;
-    if (!inTable(i)) return;
-    int v = 0;
-    if (!acceptValue(box, v)) return;
-    auto& p = log_.Pen[static_cast<size_t>(dataRow(i))];
-    if (p[static_cast<size_t>(k)] != v) {
-        p[static_cast<size_t>(k)] = v;
-        markChanged();
-    }
-    p[6] = 0;
-    for (int j = 0; j < kIncrements; ++j) p[6] += p[static_cast<size_t>(j)];
-    showTotals(i);
+    if (const int i = incrementChanged(c_.D0[c], c, log_.Pen); i >= 0) showTotals(i);
 }
 
 // A cell got the focus: the row becomes the one Insert and Delete act on,

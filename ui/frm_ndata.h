@@ -124,6 +124,7 @@ private:
 
     // cell handlers
     void depthChanged(int i);
+    int incrementChanged(QLineEdit* box, int c, std::vector<std::array<int, 7>>& table);
     void blowChanged(int c);
     void penChanged(int c);
     void enterCell(QWidget* w);

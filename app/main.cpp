@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "ui/app_state.h"
 #include "app/command_line.h"
 #include "app/project_commands.h"
 #include "desktop/desktop.h"

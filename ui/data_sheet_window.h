@@ -8,7 +8,7 @@
 #include <array>
 #include <optional>
 
-#include "app/app_state.h"
+#include "ui/app_state.h"
 #include "render/data_sheet.h"
 
 class QPushButton;

@@ -9,7 +9,7 @@
 #include <array>
 #include <string>
 
-#include "app/app_state.h"
+#include "ui/app_state.h"
 #include "core/orv_items.h"
 #include "core/stratum_file.h"
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_state.h"
+#include "ui/app_state.h"
 #include "core/nchi_items.h"
 #include "core/nvalue_file.h"
 

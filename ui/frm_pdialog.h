@@ -9,7 +9,7 @@
 #include <array>
 #include <string>
 
-#include "app/app_state.h"
+#include "ui/app_state.h"
 
 class QComboBox;
 class QGroupBox;

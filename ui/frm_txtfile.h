@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <array>
 
-#include "app/app_state.h"
+#include "ui/app_state.h"
 #include "render/list_text.h"
 
 class QButtonGroup;

@@ -9,7 +9,7 @@
 #include <array>
 #include <optional>
 
-#include "app/app_state.h"
+#include "ui/app_state.h"
 #include "core/statistics.h"
 #include "render/figure.h"
 

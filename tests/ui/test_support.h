@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/app_state.h"
+#include "ui/app_state.h"
 #include "app/project_commands.h"
 #include "ui/chooser.h"
 #include "ui/frm_nmain.h"

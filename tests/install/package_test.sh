@@ -1,0 +1,44 @@
+#!/bin/sh
+# Makes the Debian package with cpack and checks it as dpkg and apt see it:
+# the runtime dependencies are named, apt can install it on this system (a
+# simulated installation: the test changes nothing outside its temporary
+# folder), and the programs unpacked from it run the example project.
+# Arguments: the build folder.
+set -eu
+BUILD=$1
+for tool in cpack dpkg-deb; do
+    command -v $tool >/dev/null || { echo "package test: skipped, $tool is missing"; exit 77; }
+done
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+fail() { echo "package test: $*" >&2; exit 1; }
+
+cpack --config "$BUILD/CPackConfig.cmake" -B "$TMP/out" >"$TMP/cpack.log" 2>&1 ||
+    { cat "$TMP/cpack.log" >&2; fail "cpack failed"; }
+DEB=$(ls "$TMP"/out/nchi_*.deb 2>/dev/null | head -n 1)
+[ -n "$DEB" ] || fail "cpack wrote no .deb"
+
+depends=$(dpkg-deb -f "$DEB" Depends)
+for p in libqt6widgets6 libqt6printsupport6 qt6-translations-l10n fonts-ipafont-gothic \
+         fonts-ipafont-mincho fonts-liberation; do
+    echo "$depends" | grep -q "$p" || fail "the package does not depend on $p: $depends"
+done
+dpkg-deb -c "$DEB" >"$TMP/contents"
+for f in ./usr/bin/nchi ./usr/bin/nchi-batch ./usr/share/applications/nchi.desktop ./usr/share/nchi/NchiReadme.txt; do
+    grep -q " $f\$" "$TMP/contents" || fail "$f is not in the package"
+done
+
+if command -v apt-get >/dev/null; then
+    apt-get install -s "$DEB" >"$TMP/apt.log" 2>&1 || { cat "$TMP/apt.log" >&2; fail "apt cannot install the package"; }
+    grep -q '^Inst nchi ' "$TMP/apt.log" || { cat "$TMP/apt.log" >&2; fail "apt would not install nchi"; }
+fi
+
+dpkg-deb -x "$DEB" "$TMP/root"
+export QT_QPA_PLATFORM=offscreen HOME="$TMP/home" XDG_CONFIG_HOME="$TMP/home/.config"
+"$TMP/root/usr/bin/nchi" --version | grep -q '^nchi [0-9]' || fail "the packaged nchi does not run"
+cp -r "$TMP/root/usr/share/nchi/examples" "$TMP/project"
+TVG=$(ls "$TMP"/project/*.TVG | head -n 1)
+"$TMP/root/usr/bin/nchi-batch" "$TVG" --list "$TMP/list.csv" 2>"$TMP/err" ||
+    { cat "$TMP/err" >&2; fail "the packaged nchi-batch on the example project"; }
+[ -s "$TMP/list.csv" ] || fail "no list written"
+echo "package test: ok"

@@ -8,7 +8,7 @@
 namespace nchi {
 
 namespace {
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 }  // namespace
 
@@ -17,7 +17,7 @@ FieldReader::FieldReader(std::string_view text, std::string path) : text_(text),
     contentEnd_ = text_.size();
     while (contentEnd_ > 0) {
         const char c = text_[contentEnd_ - 1];
-        if (!isBlank(c) && !isLineEnd(c) && c != '\x1a') break;
+        if (!isSpaceOrTab(c) && !isLineEnd(c) && c != '\x1a') break;
         --contentEnd_;
     }
 }
@@ -54,7 +54,7 @@ bool FieldReader::next(std::string_view& out, bool& quoted) {
     if (!status_.ok) return false;
     if (atEnd()) return fail(msg::kEndedEarly);
     afterComma_ = false;
-    while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
+    while (pos_ < text_.size() && isSpaceOrTab(text_[pos_])) ++pos_;
     out = {};
     quoted = false;
     if (pos_ < text_.size() && text_[pos_] == '"') {
@@ -73,7 +73,7 @@ bool FieldReader::next(std::string_view& out, bool& quoted) {
         size_t start = pos_;
         while (pos_ < text_.size() && text_[pos_] != ',' && !isLineEnd(text_[pos_])) ++pos_;
         size_t end = pos_;
-        while (end > start && isBlank(text_[end - 1])) --end;
+        while (end > start && isSpaceOrTab(text_[end - 1])) --end;
         out = text_.substr(start, end - start);
     }
     if (pos_ < text_.size()) {

@@ -29,13 +29,6 @@ namespace {
 
 constexpr const char* kNewTable = "新規データ";
 
-// A focus change between the window's own controls (not the drop-down list
-// of a combo box opening or closing, nor another window taking the focus).
-bool controlFocusChange(QEvent* e) {
-    const auto r = static_cast<QFocusEvent*>(e)->reason();
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
-}
-
 // The extension of the file name of a path (after its last dot); nothing
 // when the name has no dot.
 std::optional<QString> extensionOf(const QString& path) {
@@ -58,13 +51,6 @@ QString withClmExtension(const QString& path) {
     const auto ext = extensionOf(path);
     if (!ext) return path + QStringLiteral(".CLM");
     return path.left(path.size() - ext->size()) + QStringLiteral("CLM");
-}
-
-// Sets the text of an editable combo box so that its list position matches
-// the text: Up and Down then step on from the name shown.
-void setComboText(QComboBox* box, const QString& text) {
-    box->setCurrentIndex(box->findText(text));
-    box->setEditText(text);
 }
 
 }  // namespace

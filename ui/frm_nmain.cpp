@@ -51,12 +51,6 @@ const char* kBoringClmFilter =
     "柱状ZOLAファイル (*.BOR)|*.BOR|"
     "岩盤ZOLAファイル (*.GAN)|*.GAN|";
 
-// Focus changes that come from the window losing or regaining the
-// activation, or from a drop-down list, are no moves between controls.
-bool controlFocusChange(QEvent* e) {
-    const auto r = static_cast<QFocusEvent*>(e)->reason();
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
-}
 
 }  // namespace
 

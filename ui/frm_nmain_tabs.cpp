@@ -64,14 +64,6 @@ int boxDecimals(QLineEdit* box) {
     return static_cast<int>(v);
 }
 
-// Sets the text of an editable combo box so that its list position matches
-// the text (none when the text is not in the list): plain Up and Down then
-// step on from the item shown.
-void setComboText(QComboBox* box, const QString& text) {
-    box->setCurrentIndex(box->findText(text));
-    box->setEditText(text);
-}
-
 // An editable combo box that keeps what is typed: no completion from its
 // list.
 void plainEditable(QComboBox* box) {

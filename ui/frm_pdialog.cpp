@@ -26,9 +26,6 @@ namespace {
 
 constexpr const char* kKindPrefix = "種類:    ";
 constexpr const char* kPlacePrefix = "場所:    ";
-constexpr double kTwipsPerPixel = 15.0;
-
-int px(int twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
 
 // A copies count as the box shows it: the number at the start of the text,
 // rounded (0 when there is none).

@@ -33,15 +33,12 @@ const char* const FrmView::kSaveFilter =
 
 namespace {
 
-// The window is laid out in twips as designed; the screen has 96 pixels to
-// the inch, 15 twips to the pixel, and so has the picture.
-constexpr double kTwipsPerPixel = 15;
+// The picture has the screen's 96 pixels to the inch (kTwipsPerPixel).
 constexpr double kPictureDpi = 96;
 constexpr int kPictureBorder = 2;
 // A4 portrait, for a printer that reports no sheet.
 constexpr double kA4WidthTwips = 210 / 25.4 * 1440, kA4HeightTwips = 297 / 25.4 * 1440;
 
-int px(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
 QRect designed(int x, int y, int w, int h) { return {px(x), px(y), px(w), px(h)}; }
 // The two number boxes are wider than designed so that four digits ("1000",
 // "12.5") show whole; what follows each moves right by as much.

@@ -2,7 +2,11 @@
 // entry boxes.
 #pragma once
 
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QString>
+#include <cmath>
 #include <string>
 
 #include "core/app_settings.h"
@@ -22,6 +26,26 @@ double BoxValue(const QString& text);
 QString Reformat(const QString& text, const char* pattern);
 // A number as a box shows it.
 QString Shown(float value, const char* pattern);
+
+// The windows are laid out in twips as designed: 15 twips to the screen's
+// pixel (96 pixels to the inch).
+inline constexpr double kTwipsPerPixel = 15;
+inline int px(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+
+// A focus change between a window's own controls: not the window losing or
+// regaining the activation, nor a drop-down list opening or closing.
+inline bool controlFocusChange(QEvent* e) {
+    const auto r = static_cast<QFocusEvent*>(e)->reason();
+    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+}
+
+// Sets the text of an editable combo box so that its list position matches
+// the text (none when the text is not in the list): plain Up and Down then
+// step on from the item shown.
+inline void setComboText(QComboBox* box, const QString& text) {
+    box->setCurrentIndex(box->findText(text));
+    box->setEditText(text);
+}
 
 // Puts a free pitch list at the head of the presets, most recently used
 // first. Returns false when nothing changes (empty text, or already first).

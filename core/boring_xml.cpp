@@ -258,8 +258,14 @@ private:
     }
 
     void start(std::string_view name, const XML_Char** attrs) {
-        if (stack_.size() >= kMaxNesting) return stop("要素の入れ子が深すぎます");
-        if (stack_.empty()) {
+        // every start is pushed, so that the end the parser still reports for
+        // an empty element after a stop finds its own entry
+        stack_.emplace_back(name);
+        target_ = nullptr;
+        text_.clear();
+        if (!failure_.ok) return;
+        if (stack_.size() > kMaxNesting) return stop("要素の入れ子が深すぎます");
+        if (stack_.size() == 1) {
             if (name != kRoot) return stop("最上位の要素が" + std::string(kRoot) + "ではありません");
             sawRoot_ = true;
             for (const XML_Char** a = attrs; a[0] && a[1]; a += 2)
@@ -267,9 +273,6 @@ private:
             if (out_->Version.empty()) out_->Version = doctypeVersion_;
             chooseLayout();
         }
-        stack_.emplace_back(name);
-        target_ = nullptr;
-        text_.clear();
 
         const std::string_view up = parent();
         if (name == kTest) {
@@ -304,8 +307,10 @@ private:
     }
 
     void end() {
+        if (stack_.empty()) return;
         const std::string name = std::move(stack_.back());
         stack_.pop_back();
+        if (!failure_.ok) return;
         if (target_) {
             *target_ = std::move(text_);
             text_.clear();

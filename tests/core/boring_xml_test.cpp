@@ -198,6 +198,10 @@ TEST(BoringXml, HostileFilesFailWithTheirPathAndReasonAndLeaveTheDataAlone) {
     const std::string root = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     std::string deep = root + "<ボーリング情報 DTD_version=\"3.00\">";
     for (int i = 0; i < 100000; ++i) deep += "<a>";
+    // just too deep with its last, empty element
+    std::string atLimit = root + "<ボーリング情報 DTD_version=\"3.00\">";
+    for (int i = 0; i < 63; ++i) atLimit += "<a>";
+    atLimit += "<a/>";
     const std::string laughs =
         root +
         "<!DOCTYPE ボーリング情報 [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
@@ -211,6 +215,11 @@ TEST(BoringXml, HostileFilesFailWithTheirPathAndReasonAndLeaveTheDataAlone) {
         {"unclosed", root + "<ボーリング情報 DTD_version=\"3.00\"><コア情報>", kNotBoringXml},
         {"empty", "", kNotBoringXml},
         {"another kind of XML", root + "<html><body>B-1</body></html>", kNotBoringXml},
+        {"another kind, one empty element", root + "<html/>", "最上位の要素"},
+        {"too deep with an empty element", atLimit, "入れ子"},
+        {"stopped inside a test", root + "<ボーリング情報 DTD_version=\"3.00\"><コア情報><標準貫入試験>"
+                                         "<標準貫入試験_開始深度>x</標準貫入試験_開始深度></標準貫入試験><標準貫入試験/></コア情報></ボーリング情報>",
+         msg::kNotANumber},
         {"not XML at all", "SPT001\r\n\"t\"\r\n", kNotBoringXml},
         {"depth no number", root + "<ボーリング情報 DTD_version=\"3.00\"><コア情報><標準貫入試験>"
                                    "<標準貫入試験_開始深度>1.1.5</標準貫入試験_開始深度></標準貫入試験></コア情報></ボーリング情報>",
@@ -221,11 +230,11 @@ TEST(BoringXml, HostileFilesFailWithTheirPathAndReasonAndLeaveTheDataAlone) {
         {"depth beyond single precision", root + "<ボーリング情報 DTD_version=\"3.00\"><コア情報><標準貫入試験>"
                                                  "<標準貫入試験_開始深度>1e39</標準貫入試験_開始深度></標準貫入試験></コア情報></ボーリング情報>",
          msg::kNotANumber},
-        {"billion laughs", laughs, kNotBoringXml},
+        {"billion laughs", laughs, "実体"},
         {"external entity", root + "<!DOCTYPE ボーリング情報 [<!ENTITY x SYSTEM \"/etc/passwd\">]>"
                                    "<ボーリング情報 DTD_version=\"3.00\">&x;</ボーリング情報>",
          kNotBoringXml},
-        {"deep nesting", deep, kNotBoringXml},
+        {"deep nesting", deep, "入れ子"},
         {"UTF-8 declared, other bytes", root + "<ボーリング情報 DTD_version=\"3.00\">\x82\xa0</ボーリング情報>", kNotBoringXml},
         {"unknown encoding", "<?xml version=\"1.0\" encoding=\"EUC-JP\"?><ボーリング情報/>", kNotBoringXml},
     };

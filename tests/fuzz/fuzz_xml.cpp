@@ -7,19 +7,6 @@
 #include "core/stratum_file.h"
 #include "fuzz_dumps.h"
 
-namespace {
-
-// The rows a stratum classification file keeps, with the spare row empty.
-nchi::LayerTable firstRows(nchi::LayerTable t) {
-    t.LayerBottom.resize(nchi::kLayerRows + 1);
-    t.LayerName.resize(nchi::kLayerRows + 1);
-    t.LayerBottom[nchi::kLayerRows] = 0.0f;
-    t.LayerName[nchi::kLayerRows].clear();
-    return t;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string in = fuzz::putFile("in.xml", data, size);
 
@@ -45,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const nchi::ReadResult r = nchi::ReadStratumFile(out, again);
             fuzz::requireRead("exchange data saved as stratum file", r.status);
             if (!r.ok()) fuzz::fail("exchange data saved as stratum file", "not recognised");
-            fuzz::requireSame("exchange data saved as stratum file", fuzz::dumpLayers(firstRows(table)),
+            fuzz::requireSame("exchange data saved as stratum file", fuzz::dumpClmRows(table),
                               fuzz::dumpLayers(again));
             fuzz::removeFile(out);
         }

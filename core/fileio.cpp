@@ -30,20 +30,27 @@ bool fileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-Status readTextFile(const std::string& path, std::string& utf8) {
+Status readBytesFile(const std::string& path, std::string& bytes, size_t maxBytes) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return Status::failure(path, msg::kNoSuchFile);
     if (!S_ISREG(st.st_mode)) return Status::failure(path, msg::kCannotOpen);
-    if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) return Status::failure(path, msg::kTooLarge);
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) return Status::failure(path, msg::kTooLarge);
     std::ifstream in(path, std::ios::binary);
     if (!in) return Status::failure(path, msg::kCannotOpen);
-    std::string bytes;
+    std::string read;
     char buf[65536];
     while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        bytes.append(buf, static_cast<size_t>(in.gcount()));
-        if (bytes.size() > kMaxFileBytes) return Status::failure(path, msg::kTooLarge);
+        read.append(buf, static_cast<size_t>(in.gcount()));
+        if (read.size() > maxBytes) return Status::failure(path, msg::kTooLarge);
     }
     if (in.bad()) return Status::failure(path, msg::kCannotOpen);
+    bytes = std::move(read);
+    return Status::success();
+}
+
+Status readTextFile(const std::string& path, std::string& utf8) {
+    std::string bytes;
+    if (Status st = readBytesFile(path, bytes); !st) return st;
     auto text = decodeCp932(bytes);
     if (!text) return Status::failure(path, msg::kBadEncoding);
     utf8 = std::move(*text);

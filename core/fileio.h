@@ -47,6 +47,9 @@ inline constexpr const char* kWouldNotReadBack = "同じ内容で読み込めな
 // far smaller.
 inline constexpr size_t kMaxFileBytes = 64u * 1024u * 1024u;
 
+// Reads a whole file as it is; a file larger than maxBytes is a failure.
+Status readBytesFile(const std::string& path, std::string& bytes, size_t maxBytes = kMaxFileBytes);
+
 // Reads a whole CP932 text file and returns it as UTF-8.
 Status readTextFile(const std::string& path, std::string& utf8);
 

@@ -1,7 +1,9 @@
 #include "core/nvalue_file.h"
 
 #include "core/boring_import.h"
+#include "core/boring_xml.h"
 #include "core/fields.h"
+#include "core/text.h"
 
 namespace nchi {
 
@@ -13,9 +15,21 @@ void BoringLog::resize(int maxData) {
 }
 
 ReadResult ReadNValueFile(const std::string& path, BoringLog& log) {
-    std::string text;
-    Status st = readTextFile(path, text);
+    std::string bytes;
+    Status st = readBytesFile(path, bytes, HasXmlExtension(path) ? kMaxBoringXmlBytes : kMaxFileBytes);
     if (!st) return {ReadKind::Failed, st};
+    if (IsBoringXmlCandidate(path, bytes)) {
+        // parsed aside: a file that fails leaves the log as it was
+        BoringXml xml;
+        Status s = ParseBoringXml(bytes, path, xml);
+        if (!s) return {ReadKind::Failed, s};
+        BoringXmlToLog(xml, log);
+        log.NDataDirty = 0;
+        return {};
+    }
+    auto decoded = decodeCp932(bytes);
+    if (!decoded) return {ReadKind::Failed, Status::failure(path, msg::kBadEncoding)};
+    const std::string text = std::move(*decoded);
 
     // without even a first line there is nothing to recognise
     if (text.empty()) return {ReadKind::Failed, Status::failure(path, msg::kEndedEarly)};

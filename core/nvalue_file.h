@@ -47,8 +47,9 @@ struct ReadResult {
     bool ok() const { return kind == ReadKind::Read; }
 };
 
-// Reads an N-value data file, or the N-values of a boring log ("TPJ Ge201",
-// "GTJ Ge201", "GTJ Ge201 2002"). Rows beyond log.maxData() are not read.
+// Reads an N-value data file, the N-values of a boring log ("TPJ Ge201",
+// "GTJ Ge201", "GTJ Ge201 2002") or those of a boring's exchange data (XML:
+// a file that fails to read leaves the log untouched). Rows beyond log.maxData() are not read.
 // On success NDataDirty is 0. After a failure the header fields read so far
 // hold their new values while RowCount and NDataDirty keep their old ones.
 // An unrecognised first line leaves the log untouched; an empty file (no

@@ -44,7 +44,7 @@ void assignLayers(const LayerTable& layers, std::vector<BoringTest>& tests, std:
         BoringTest& t = tests[j];
         const float mid = (t.Top + t.Bottom) / 2.0f;
         int found = -1;
-        for (int L = kLayerRows - 1; L >= 0; --L) {
+        for (int L = static_cast<int>(layers.rows()) - 1; L >= 0; --L) {
             const float bottom = layers.LayerBottom[static_cast<size_t>(L)];
             if (bottom == 0.0f) continue;
             if (mid > bottom) break;
@@ -197,8 +197,8 @@ StatisticsResult RunStatistics(const NchiProject& project, int maxData) {
         auto& values = res.Values[i];
         for (size_t f = 0; f < kSlotCount; ++f) {
             // the names are compared once per layer, not once per test
-            std::array<bool, kLayerRows> inStratum{};
-            for (size_t L = 0; L < kLayerRows; ++L) inStratum[L] = layers[f].LayerName[L] == s.Name;
+            std::vector<char> inStratum(layers[f].rows(), 0);
+            for (size_t L = 0; L < inStratum.size(); ++L) inStratum[L] = layers[f].LayerName[L] == s.Name;
             for (size_t j = 1; j < res.Tests[f].size(); ++j) {
                 BoringTest& t = res.Tests[f][j];
                 const int L = layerOf[f][j];

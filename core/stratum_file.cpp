@@ -1,6 +1,7 @@
 #include "core/stratum_file.h"
 
 #include "core/boring_import.h"
+#include "core/boring_xml.h"
 #include "core/fields.h"
 #include "core/text.h"
 
@@ -13,9 +14,19 @@ bool HasClmExtension(const std::string& path) {
 }
 
 ReadResult ReadStratumFile(const std::string& path, LayerTable& table) {
-    std::string text;
-    Status st = readTextFile(path, text);
+    std::string bytes;
+    Status st = readBytesFile(path, bytes, HasXmlExtension(path) ? kMaxBoringXmlBytes : kMaxFileBytes);
     if (!st) return {ReadKind::Failed, st};
+    if (!HasClmExtension(path) && IsBoringXmlCandidate(path, bytes)) {
+        BoringXml xml;
+        Status s = ParseBoringXml(bytes, path, xml);
+        if (!s) return {ReadKind::Failed, s};
+        BoringXmlToLayers(xml, table);
+        return {};
+    }
+    auto decoded = decodeCp932(bytes);
+    if (!decoded) return {ReadKind::Failed, Status::failure(path, msg::kBadEncoding)};
+    const std::string text = std::move(*decoded);
 
     if (!HasClmExtension(path)) {
         if (text.empty()) return {ReadKind::Failed, Status::failure(path, msg::kEndedEarly)};

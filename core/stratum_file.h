@@ -2,8 +2,8 @@
 // the depth of its bottom and its stratum name.
 #pragma once
 
-#include <array>
 #include <string>
+#include <vector>
 
 #include "core/nvalue_file.h"
 
@@ -12,14 +12,27 @@ namespace nchi {
 inline constexpr int kLayerRows = 20;
 
 struct LayerTable {
-    // rows 0..19 from the top down; index 20 is the editor's spare row and
-    // is neither read nor written
-    std::array<float, kLayerRows + 1> LayerBottom{};  // 0 = row not in use
-    std::array<std::string, kLayerRows + 1> LayerName;
+    // rows 0..rows()-1 from the top down; the last index is the editor's
+    // spare row and is neither read nor written. A stratum classification
+    // file holds kLayerRows rows; a boring's exchange data may hold more,
+    // and the table then grows to hold them all.
+    std::vector<float> LayerBottom = std::vector<float>(kLayerRows + 1, 0.0f);  // 0 = row not in use
+    std::vector<std::string> LayerName = std::vector<std::string>(kLayerRows + 1);
 
-    void clear() {
-        LayerBottom.fill(0.0f);
-        LayerName.fill(std::string());
+    size_t rows() const { return LayerBottom.size() - 1; }
+    // Back to kLayerRows empty rows.
+    void clear() { resize(kLayerRows); }
+    // Empties the table and sizes it to `rows` rows (at least kLayerRows).
+    void resize(size_t rows) {
+        if (rows < kLayerRows) rows = kLayerRows;
+        LayerBottom.assign(rows + 1, 0.0f);
+        LayerName.assign(rows + 1, std::string());
+    }
+    // The number of rows in use: the last row with a depth or a name.
+    size_t usedRows() const {
+        size_t n = rows();
+        while (n > 0 && LayerBottom[n - 1] == 0.0f && LayerName[n - 1].empty()) --n;
+        return n;
     }
 };
 
@@ -27,13 +40,14 @@ struct LayerTable {
 // "CLM" in any case.
 bool HasClmExtension(const std::string& path);
 
-// Reads a stratum classification file, or the layers of a boring log (judged
-// by the first line when the extension is not CLM). An unrecognised file
+// Reads a stratum classification file, the layers of a boring log (judged
+// by the first line when the extension is not CLM) or those of a boring's
+// exchange data (XML; the table grows to hold all its layers). An unrecognised file
 // leaves the table untouched (an empty one is a failure, unless it is a
 // .CLM file); a failure leaves it partly filled.
 ReadResult ReadStratumFile(const std::string& path, LayerTable& table);
 
-// Writes all 20 rows.
+// Writes the first 20 rows; rows beyond them are left out (see usedRows).
 Status WriteStratumFile(const std::string& path, const LayerTable& table);
 std::string StratumFileText(const LayerTable& table);
 

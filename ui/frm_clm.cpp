@@ -315,7 +315,8 @@ bool FrmClm::eventFilter(QObject* watched, QEvent* event) {
 void FrmClm::insertRow() {
     const size_t k = rowIndex(row_);
     // the last row moves into the spare row, which is neither shown nor saved
-    for (size_t i = kLayerRows; i > k; --i) {
+    const size_t spare = table_.rows();
+    for (size_t i = spare; i > k; --i) {
         table_.LayerBottom[i] = table_.LayerBottom[i - 1];
         table_.LayerName[i] = table_.LayerName[i - 1];
     }
@@ -327,12 +328,13 @@ void FrmClm::insertRow() {
 void FrmClm::deleteRow() {
     const size_t k = rowIndex(row_);
     // a row held in the spare row comes back as the last row
-    for (size_t i = k; i < kLayerRows; ++i) {
+    const size_t spare = table_.rows();
+    for (size_t i = k; i < spare; ++i) {
         table_.LayerBottom[i] = table_.LayerBottom[i + 1];
         table_.LayerName[i] = table_.LayerName[i + 1];
     }
-    table_.LayerBottom[kLayerRows] = 0.0f;
-    table_.LayerName[kLayerRows].clear();
+    table_.LayerBottom[spare] = 0.0f;
+    table_.LayerName[spare].clear();
     changed_ = true;
     showPage();
     MoveFocusTo(c_.SouDep[row_]);
@@ -431,11 +433,34 @@ bool FrmClm::save(bool overwrite) {
     return writeTo(path_);
 }
 
+QString FrmClm::tooManyLayersText(size_t layers) {
+    return QStringLiteral("この地層区分は %1 層あります。地層区分ファイルには %2 層までしか保存できないため、"
+                          "%3 層目以降の %4 層は保存されません。\n\n保存しますか。")
+        .arg(layers)
+        .arg(kLayerRows)
+        .arg(kLayerRows + 1)
+        .arg(layers - kLayerRows);
+}
+
 bool FrmClm::writeTo(const std::string& path) {
+    const size_t layers = table_.usedRows();
+    if (layers > static_cast<size_t>(kLayerRows) &&
+        chooser_.message(this, QMessageBox::Warning, qs(kCaption), tooManyLayersText(layers),
+                         QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return false;
     const Status st = WriteStratumFile(path, table_);
     if (!st) {
         ShowFileError(chooser_, this, st.error.path, st.error.description);
         return false;
+    }
+    // the table is what the file holds now
+    if (layers > static_cast<size_t>(kLayerRows)) {
+        LayerTable kept;
+        for (size_t k = 0; k < static_cast<size_t>(kLayerRows); ++k) {
+            kept.LayerBottom[k] = table_.LayerBottom[k];
+            kept.LayerName[k] = table_.LayerName[k];
+        }
+        table_ = std::move(kept);
     }
     changed_ = false;
     showFileName(qs(path));

@@ -1,7 +1,9 @@
 // The stratum classification editor: twenty layer rows (bottom depth and
 // stratum name) on two pages, opened from and saved to a stratum
-// classification file; a boring log can be opened too and saved as such a
-// file. The editor keeps its own table, file path and changed flag: nothing
+// classification file; a boring log or a boring's exchange data can be
+// opened too and saved as such a file. Exchange data may have more than
+// twenty layers: the table keeps them all (the pages show the first twenty)
+// and saving asks before the rest are left out. The editor keeps its own table, file path and changed flag: nothing
 // else in the program reads into them.
 #pragma once
 
@@ -49,8 +51,8 @@ public:
     };
     const Controls& controls() const { return c_; }
 
-    // What the editor holds: the rows (row 20 is the spare row of Insert and
-    // Delete), the file they belong to (empty for a new table), whether they
+    // What the editor holds: the rows (the last one is the spare row of
+    // Insert and Delete), the file they belong to (empty for a new table), whether they
     // were changed since, the page shown, the row Insert and Delete act on
     // and the offered names.
     const LayerTable& table() const { return table_; }
@@ -63,11 +65,13 @@ public:
     static constexpr const char* kCaption = "地層区分";
     static constexpr const char* kOpenFilter =
         "すべてのファイル (*.*)|*.*|地層区分ファイル (*.CLM)|*.CLM|柱状ZOLAファイル (*.BOR)|*.BOR|"
-        "岩盤柱状ZOLAファイル (*.GAN)|*.GAN|";
+        "岩盤柱状ZOLAファイル (*.GAN)|*.GAN|ボーリング交換用データ (*.xml)|*.xml|";
     static constexpr const char* kSaveFilter = "地層区分ファイル (*.CLM)|*.CLM|すべてのファイル (*.*)|*.*|";
     // Shown for a file that is neither a stratum classification file nor a
     // boring log.
     static constexpr const char* kNotStratumFile = "地層区分ファイルとして読めません";
+    // Asked before a table of more than twenty layers is saved without the rest.
+    static QString tooManyLayersText(size_t layers);
 
     // Reads a file into the editor without asking (the table is replaced;
     // a file that cannot be read leaves it as it was).

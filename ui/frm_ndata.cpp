@@ -40,7 +40,8 @@ const char* kOpenFilter =
     "すべてのファイル (*.*)|*.*|"
     "標準貫入試験ファイル (*.NC*)|*.NC*|"
     "柱状ZOLAファイル (*.BOR)|*.BOR|"
-    "岩盤柱状ZOLAファイル (*.GAN)|*.GAN|";
+    "岩盤柱状ZOLAファイル (*.GAN)|*.GAN|"
+    "ボーリング交換用データ (*.xml)|*.xml|";
 const char* kSaveFilter = "標準貫入試験ファイル (*.NCH)|*.NCH|";
 const char* kCloseSaveFilter = "標準貫入試験ファイル (*.NCH)|*.NCH|すべてのファイル (*.*)|*.*|";
 const char* kNewTitle = "新規データ";

@@ -44,12 +44,14 @@ const char* kBoringNFilter =
     "すべてのファイル (*.*)|*.*|"
     "標準貫入試験ファイル (*.NC*)|*.NC*|"
     "柱状ZOLAファイル (*.BOR)|*.BOR|"
-    "岩盤ZOLAファイル (*.GAN)|*.GAN|";
+    "岩盤ZOLAファイル (*.GAN)|*.GAN|"
+    "ボーリング交換用データ (*.xml)|*.xml|";
 const char* kBoringClmFilter =
     "すべてのファイル (*.*)|*.*|"
     "地層区分ファイル (*.CLM)|*.CLM|"
     "柱状ZOLAファイル (*.BOR)|*.BOR|"
-    "岩盤ZOLAファイル (*.GAN)|*.GAN|";
+    "岩盤ZOLAファイル (*.GAN)|*.GAN|"
+    "ボーリング交換用データ (*.xml)|*.xml|";
 
 
 }  // namespace

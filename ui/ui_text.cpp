@@ -38,8 +38,8 @@ std::vector<std::string> CollectStratumNames(const NchiProject& p) {
         if (slot.ClmFile.empty() || !fileExists(slot.ClmFile)) continue;
         LayerTable table;
         if (!ReadStratumFile(slot.ClmFile, table).ok()) continue;
-        for (int k = 0; k < kLayerRows; ++k) {
-            const std::string& name = table.LayerName[static_cast<size_t>(k)];
+        for (size_t k = 0; k < table.rows(); ++k) {
+            const std::string& name = table.LayerName[k];
             if (name.empty()) break;
             if (std::find(names.begin(), names.end(), name) != names.end()) continue;
             if (static_cast<int>(names.size()) < kFoundNamesMax) names.push_back(name);

@@ -387,3 +387,29 @@ TEST_F(BatchTest, WindowsFileNamesAreFoundBesideTheProject) {
                          "\n");
     EXPECT_EQ(readBytes(path("moved.csv")), readBytes(path("right.csv")));
 }
+
+// A project naming the borings' exchange data (XML) as their N-value and
+// stratum files gives the figure, the sheet and the list of the same data
+// typed in .NCH/.CLM files.
+TEST_F(BatchTest, ExchangeDataGivesTheOutputsOfTheSameNchAndClmFiles) {
+    const std::string xmlDir = std::string(NCHI_TEST_DATA) + "/xml/";
+    auto outputs = [&](const std::string& name) {
+        const std::string tvg = saveProject(name + ".TVG");
+        const Outcome r = run({tvg, "--figure", path(name + "-f.png"), "--dpi", "50", "--sheet",
+                               path(name + "-s.png"), "--list", path(name + ".csv"), "--by-boring", "--csv"});
+        EXPECT_EQ(r.status, kBatchOk) << r.err;
+        EXPECT_EQ(r.err, "");
+    };
+    outputs("nch");
+    project.Borings[0] = {xmlDir + "B-1.xml", xmlDir + "B-1.xml"};
+    project.Borings[2] = {xmlDir + "No12.xml", xmlDir + "No12.xml"};
+    outputs("xml");
+
+    EXPECT_EQ(readBytes(path("xml.csv")), readBytes(path("nch.csv")));
+    const QImage figure(QString::fromStdString(path("xml-f.png")));
+    ASSERT_FALSE(figure.isNull());
+    EXPECT_EQ(figure, QImage(QString::fromStdString(path("nch-f.png"))));
+    const QImage sheet(QString::fromStdString(path("xml-s-1.png")));
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_EQ(sheet, QImage(QString::fromStdString(path("nch-s-1.png"))));
+}

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const nchi::ReadResult r = nchi::ReadStratumFile(out, again);
             fuzz::requireRead("boring log saved as stratum file", r.status);
             if (!r.ok()) fuzz::fail("boring log saved as stratum file", "not recognised");
-            fuzz::requireSame("boring log saved as stratum file", fuzz::dumpLayers(table), fuzz::dumpLayers(again));
+            fuzz::requireSame("boring log saved as stratum file", fuzz::dumpClmRows(table), fuzz::dumpLayers(again));
             fuzz::removeFile(out);
         }
     }

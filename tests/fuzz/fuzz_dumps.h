@@ -43,6 +43,16 @@ inline Dump dumpLayers(const nchi::LayerTable& t) {
     return d;
 }
 
+// The rows a stratum classification file keeps (the first 20), with the
+// spare row empty: a table read from exchange data may hold more.
+inline Dump dumpClmRows(nchi::LayerTable t) {
+    t.LayerBottom.resize(nchi::kLayerRows + 1);
+    t.LayerName.resize(nchi::kLayerRows + 1);
+    t.LayerBottom[nchi::kLayerRows] = 0.0f;
+    t.LayerName[nchi::kLayerRows].clear();
+    return dumpLayers(t);
+}
+
 // Everything a histogram settings file holds, and the fields it does not
 // hold, which must come through untouched.
 inline Dump dumpProject(const nchi::NchiProject& p) {

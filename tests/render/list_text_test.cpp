@@ -159,3 +159,22 @@ TEST_F(ListFileTest, WriteFailureNamesThePath) {
     EXPECT_FALSE(st.ok);
     EXPECT_EQ(st.error.path, path);
 }
+
+// A project naming each boring's exchange data (XML) as both its N-value and
+// stratum file lists the same as one naming the same data typed in
+// .NCH/.CLM files: B-1 in Shift_JIS (3.00), No.12 in UTF-8 with millimetres (4.00).
+TEST_F(ListFileTest, ExchangeDataListsAsTheSameDataInNchAndClmFiles) {
+    NchiProject xml = project;
+    const std::string dir = std::string(NCHI_TEST_DATA) + "/xml/";
+    xml.Borings[0] = {dir + "B-1.xml", dir + "B-1.xml"};
+    xml.Borings[2] = {dir + "No12.xml", dir + "No12.xml"};
+    const StatisticsResult xmlStats = RunStatistics(xml, 200);
+    ASSERT_TRUE(xmlStats.Problems.empty());
+    for (int sortType : {0, 1}) {
+        for (int nType : {0, 2}) {
+            SCOPED_TRACE("sort " + std::to_string(sortType) + ", N format " + std::to_string(nType));
+            const ListOptions o = options(sortType, 0, nType);
+            EXPECT_EQ(BuildListText(o, xml, xmlStats).Text, BuildListText(o, project, stats).Text);
+        }
+    }
+}

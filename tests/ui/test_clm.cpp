@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/boring_xml.h"
 #include "core/fields.h"
 #include "core/orv_items.h"
 #include "core/statistics.h"
@@ -33,6 +34,7 @@ private slots:
     void namesMostRecentlyUsedFirst();
     void openAndOverwriteRoundTrip();
     void boringLogsAreSavedAsClmFiles();
+    void exchangeDataOfMoreThanTwentyLayers();
     void saveNameRules();
     void failedReadsAndWrites();
     void changePrompts();
@@ -427,6 +429,58 @@ void TestClm::boringLogsAreSavedAsClmFiles() {
         QVERIFY(!w.changed());
         QCOMPARE(w.controls().ClmFName->text(), suggested);
     }
+}
+
+void TestClm::exchangeDataOfMoreThanTwentyLayers() {
+    Session s;
+    FrmClm w(s.state, s.chooser);
+    showActive(w);
+
+    // a file that is no exchange data leaves the editor as it was
+    const QString bad = s.path(QStringLiteral("bad.xml"));
+    {
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\"?><html/>");
+    }
+    openWith(w, s, bad);
+    QVERIFY(s.chooser.last(QStringLiteral("message")));
+    QVERIFY(s.chooser.last(QStringLiteral("message"))->text.contains(bad));
+    QVERIFY(s.chooser.last(QStringLiteral("message"))->text.contains(QString::fromUtf8(kNotBoringXml)));
+    QVERIFY(sameRows(w.table(), LayerTable{}));
+    QVERIFY(!w.changed());
+
+    const QString path = copied(s, "xml/layers25.xml", QStringLiteral("B-25.xml"));
+    const QByteArray original = bytesOf(path);
+    openWith(w, s, path);
+    QVERIFY(w.changed());  // to be saved as a stratum classification file
+    QCOMPARE(w.table().usedRows(), size_t{25});
+    QCOMPARE(w.controls().Kubun[0]->currentText(), QStringLiteral("L1"));
+
+    // saving says how many layers are left out, and No writes nothing
+    const QString clm = s.path(QStringLiteral("B-25.CLM"));
+    const int messages = s.chooser.count(QStringLiteral("message"));
+    s.chooser.files.push_back(clm);
+    s.chooser.answers.push_back(QMessageBox::No);
+    w.controls().CmdNewSave[1]->click();
+    QCOMPARE(s.chooser.count(QStringLiteral("message")), messages + 1);
+    QCOMPARE(s.chooser.last(QStringLiteral("message"))->text, FrmClm::tooManyLayersText(25));
+    QVERIFY(s.chooser.last(QStringLiteral("message"))->text.contains(QStringLiteral("21 層目以降の 5 層")));
+    QVERIFY(!QFile::exists(clm));
+    QVERIFY(w.changed());
+    QCOMPARE(w.table().usedRows(), size_t{25});
+
+    // Yes writes the first twenty; the editor then holds what the file does
+    s.chooser.files.push_back(clm);
+    s.chooser.answers.push_back(QMessageBox::Yes);
+    w.controls().CmdNewSave[1]->click();
+    LayerTable saved;
+    QVERIFY(ReadStratumFile(clm.toStdString(), saved).ok());
+    QCOMPARE(saved.usedRows(), size_t{20});
+    QCOMPARE(saved.LayerName[19], std::string("L20"));
+    QVERIFY(sameRows(w.table(), saved));
+    QVERIFY(!w.changed());
+    QCOMPARE(bytesOf(path), original);  // the exchange data is never written
 }
 
 void TestClm::saveNameRules() {

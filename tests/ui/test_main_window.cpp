@@ -216,7 +216,8 @@ void TestMainWindow::boringListPagingAndReferenceButtons() {
     QCOMPARE(s.p().ProjectDirty, 1);
     QCOMPARE(s.chooser.last("open")->filter,
              QStringLiteral("すべてのファイル (*.*)|*.*|地層区分ファイル (*.CLM)|*.CLM|"
-                            "柱状ZOLAファイル (*.BOR)|*.BOR|岩盤ZOLAファイル (*.GAN)|*.GAN|"));
+                            "柱状ZOLAファイル (*.BOR)|*.BOR|岩盤ZOLAファイル (*.GAN)|*.GAN|"
+                            "ボーリング交換用データ (*.xml)|*.xml|"));
 
     // a cancelled dialog changes nothing
     s.p().ProjectDirty = 0;
@@ -224,7 +225,8 @@ void TestMainWindow::boringListPagingAndReferenceButtons() {
     c.CmdNsansyo->click();
     QCOMPARE(s.chooser.last("open")->filter,
              QStringLiteral("すべてのファイル (*.*)|*.*|標準貫入試験ファイル (*.NC*)|*.NC*|"
-                            "柱状ZOLAファイル (*.BOR)|*.BOR|岩盤ZOLAファイル (*.GAN)|*.GAN|"));
+                            "柱状ZOLAファイル (*.BOR)|*.BOR|岩盤ZOLAファイル (*.GAN)|*.GAN|"
+                            "ボーリング交換用データ (*.xml)|*.xml|"));
     QCOMPARE(s.p().Borings[16].NFile, std::string("/data/b-17.nch"));
     QCOMPARE(s.p().ProjectDirty, 0);
 
@@ -247,6 +249,8 @@ void TestMainWindow::boringLogPathCopiedToStratumColumn() {
         {"/d/b-3.NCH", "", ""},
         {"/d/b-4.nch", "", ""},
         {"/d/B-5.BOR", "/d/own.clm", "/d/own.clm"},
+        {"/d/B-6.XML", "", "/d/B-6.XML"},
+        {"/d/b-7.xml", "/d/own.clm", "/d/own.clm"},
     };
     for (const Case& k : cases) {
         Session s;

@@ -118,6 +118,7 @@ private slots:
     void recentlyUsedLists();
     void openAndSaveRoundTrip();
     void boringLogSavedUnderANewName();
+    void exchangeDataSavedUnderANewName();
     void failedReadAndWrite();
     void closingPrompt();
     void statisticsLeaveTheEditorAlone();
@@ -387,7 +388,8 @@ void TestNData::openAndSaveRoundTrip() {
     e.open(a);
     const auto* call = e.s.chooser.last(QStringLiteral("open"));
     QCOMPARE(call->filter, QStringLiteral("すべてのファイル (*.*)|*.*|標準貫入試験ファイル (*.NC*)|*.NC*|"
-                                          "柱状ZOLAファイル (*.BOR)|*.BOR|岩盤柱状ZOLAファイル (*.GAN)|*.GAN|"));
+                                          "柱状ZOLAファイル (*.BOR)|*.BOR|岩盤柱状ZOLAファイル (*.GAN)|*.GAN|"
+                                          "ボーリング交換用データ (*.xml)|*.xml|"));
     QCOMPARE(e.w->windowTitle(), QStringLiteral("標準貫入試験 - ") + a);
     QCOMPARE(e.c().TxbWName[0]->currentText(), QStringLiteral("○○地区地盤調査, 第1期"));
     QCOMPARE(e.c().TxbGLH->text(), QStringLiteral("12.35"));
@@ -470,6 +472,36 @@ void TestNData::boringLogSavedUnderANewName() {
     e.w = nullptr;
 }
 
+void TestNData::exchangeDataSavedUnderANewName() {
+    Editor e;
+    const QString xml = e.copy("xml/No12.xml", QStringLiteral("No12.xml"));
+    const QByteArray original = bytesOf(xml);
+    e.open(xml);
+    QVERIFY(e.w->isChanged());
+    QCOMPARE(e.c().TxbWName[1]->currentText(), QStringLiteral("No.12"));
+    QCOMPARE(e.c().TxbSikenbi[0]->text(), QStringLiteral("2026/01/05"));
+    QCOMPARE(e.w->log().RowCount, 5);
+    // Save asks for a name, proposing the same name with .NCH
+    const QString nch = e.s.path(QStringLiteral("No12.NCH"));
+    e.s.chooser.files.push_back(nch);
+    e.w->menuItem(QStringLiteral("mnuSave"))->trigger();
+    QCOMPARE(e.s.chooser.last(QStringLiteral("save"))->suggested, nch);
+    QVERIFY(!e.w->isChanged());
+    QCOMPARE(bytesOf(xml), original);
+    BoringLog fromXml, back;
+    QVERIFY(ReadNValueFile(xml.toStdString(), fromXml).ok());
+    QVERIFY(ReadNValueFile(nch.toStdString(), back).ok());
+    QCOMPARE(back.PointNo, std::string("No.12"));
+    QCOMPARE(back.RowCount, fromXml.RowCount);
+    for (size_t r = 1; r <= 5; ++r) {
+        QCOMPARE(back.Depth[r], fromXml.Depth[r]);
+        for (size_t k = 0; k < 6; ++k) {
+            QCOMPARE(back.Blows[r][k], fromXml.Blows[r][k]);
+            QCOMPARE(back.Pen[r][k], fromXml.Pen[r][k]);
+        }
+    }
+}
+
 void TestNData::failedReadAndWrite() {
     Editor e;
     e.open(dataFile("basic/A.NCH"));
@@ -489,7 +521,16 @@ void TestNData::failedReadAndWrite() {
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("hello\r\n");
     }
-    for (const QString& bad : {broken, other}) {
+    const QString badXml = e.s.path(QStringLiteral("bad.xml"));
+    {
+        QFile f(badXml);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ボーリング情報 DTD_version=\"3.00\"><コア情報>"
+                "<標準貫入試験><標準貫入試験_開始深度>1.15</標準貫入試験_開始深度><標準貫入試験_0_10打撃回数>3"
+                "</標準貫入試験_0_10打撃回数></標準貫入試験><標準貫入試験><標準貫入試験_開始深度>x</標準貫入試験_開始深度>"
+                "</標準貫入試験></コア情報></ボーリング情報>");
+    }
+    for (const QString& bad : {broken, badXml, other}) {
         e.s.chooser.answers.push_back(QMessageBox::Yes);  // go on without saving
         e.open(bad);
         const auto* call = e.s.chooser.last(QStringLiteral("message"));

@@ -1,0 +1,517 @@
+#include "core/boring_xml.h"
+
+#include <expat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "core/nvalue_file.h"
+#include "core/stratum_file.h"
+#include "core/text.h"
+
+namespace nchi {
+
+namespace {
+
+constexpr std::string_view kRoot = "ボーリング情報";
+constexpr std::string_view kTest = "標準貫入試験";
+// Deeper nesting than any delivered file has is refused before the parser's
+// own element stack can grow without bound.
+constexpr size_t kMaxNesting = 64;
+// The bytes given to the parser at a time.
+constexpr size_t kChunk = 64 * 1024;
+
+// The three layouts the versions use; 5.00 keeps the elements of 4.00.
+enum class Layout { V210, V300, V400 };
+
+// The layer elements of each layout: the element, its bottom depth and its name.
+struct LayerElements {
+    std::string_view element, bottom, name;
+};
+constexpr std::array<LayerElements, 3> kLayerElements{{
+    {"土質岩種区分", "土質岩種区分_下端深度", "土質岩種区分_土質岩種区分1"},
+    {"岩石土区分", "岩石土区分_下端深度", "岩石土区分_岩石土名"},
+    {"工学的地質区分名現場土質名", "工学的地質区分名現場土質名_下端深度",
+     "工学的地質区分名現場土質名_工学的地質区分名現場土質名"},
+}};
+
+// The fields of one test, as their element names give them.
+enum TestField : size_t {
+    kDepth,
+    kBlows1, kPen1, kBlows2, kPen2, kBlows3, kPen3,           // cm (up to 3.00)
+    kBlows1mm, kPen1mm, kBlows2mm, kPen2mm, kBlows3mm, kPen3mm,  // mm (from 4.00)
+    kTotalBlows, kTotalPen,
+    kTestFields
+};
+constexpr std::array<std::string_view, kTestFields> kTestFieldNames{
+    "標準貫入試験_開始深度",
+    "標準貫入試験_0_10打撃回数", "標準貫入試験_0_10貫入量",
+    "標準貫入試験_10_20打撃回数", "標準貫入試験_10_20貫入量",
+    "標準貫入試験_20_30打撃回数", "標準貫入試験_20_30貫入量",
+    "標準貫入試験_0_100打撃回数", "標準貫入試験_0_100貫入量",
+    "標準貫入試験_100_200打撃回数", "標準貫入試験_100_200貫入量",
+    "標準貫入試験_200_300打撃回数", "標準貫入試験_200_300貫入量",
+    "標準貫入試験_合計打撃回数", "標準貫入試験_合計貫入量",
+};
+
+bool isXmlSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Trims white space, the ideographic space included, and turns line breaks
+// and tabs inside into spaces.
+std::string cleanText(std::string_view t) {
+    constexpr std::string_view ideographicSpace = "\xE3\x80\x80";
+    for (bool trimmed = true; trimmed;) {
+        trimmed = false;
+        while (!t.empty() && isXmlSpace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1), trimmed = true;
+        while (!t.empty() && isXmlSpace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1), trimmed = true;
+        if (t.starts_with(ideographicSpace)) t.remove_prefix(3), trimmed = true;
+        if (t.ends_with(ideographicSpace)) t.remove_suffix(3), trimmed = true;
+    }
+    std::string out(t);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    return out;
+}
+
+bool sameAsciiNoCase(std::string_view a, std::string_view b) { return asciiUpper(a) == asciiUpper(b); }
+
+bool isShiftJisName(std::string_view name) {
+    for (std::string_view n : {"Shift_JIS", "Shift-JIS", "SJIS", "x-sjis", "MS_Kanji", "csShiftJIS", "Windows-31J", "CP932"})
+        if (sameAsciiNoCase(name, n)) return true;
+    return false;
+}
+
+// Valid UTF-8 (no overlong forms, surrogates or values beyond U+10FFFF);
+// `multiByte` tells whether any character took more than one byte.
+bool validUtf8(std::string_view s, bool& multiByte) {
+    multiByte = false;
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t len = 0;
+        unsigned long cp = 0;
+        if (c >= 0xC2 && c <= 0xDF) len = 2, cp = c & 0x1Fu;
+        else if (c >= 0xE0 && c <= 0xEF) len = 3, cp = c & 0x0Fu;
+        else if (c >= 0xF0 && c <= 0xF4) len = 4, cp = c & 0x07u;
+        else return false;
+        if (i + len > s.size()) return false;
+        for (size_t k = 1; k < len; ++k) {
+            const auto d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0u) != 0x80u) return false;
+            cp = (cp << 6) | (d & 0x3Fu);
+        }
+        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        multiByte = true;
+        i += len;
+    }
+    return true;
+}
+
+struct ParserDeleter {
+    void operator()(XML_ParserStruct* p) const { XML_ParserFree(p); }
+};
+using Parser = std::unique_ptr<XML_ParserStruct, ParserDeleter>;
+
+// A parser that reads nothing but the bytes it is given: no parameter
+// entities, no external subset, no external entities.
+Parser makeParser(const char* encoding) {
+    Parser p(XML_ParserCreate(encoding));
+    if (p) XML_SetParamEntityParsing(p.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+    return p;
+}
+
+// The encoding named by the XML declaration, empty when there is none.
+std::string declaredEncoding(std::string_view bytes) {
+    struct Found {
+        XML_Parser parser = nullptr;
+        std::string encoding;
+    } found;
+    Parser p = makeParser(nullptr);
+    if (!p) return {};
+    found.parser = p.get();
+    XML_SetUserData(p.get(), &found);
+    XML_SetXmlDeclHandler(p.get(), [](void* data, const XML_Char*, const XML_Char* encoding, int) {
+        auto* f = static_cast<Found*>(data);
+        if (encoding) f->encoding = encoding;
+        XML_StopParser(f->parser, XML_FALSE);
+    });
+    // the declaration comes before anything else: the first element ends the search
+    XML_SetStartElementHandler(p.get(), [](void* data, const XML_Char*, const XML_Char**) {
+        XML_StopParser(static_cast<Found*>(data)->parser, XML_FALSE);
+    });
+    const std::string_view head = bytes.substr(0, std::min<size_t>(bytes.size(), 1024));
+    XML_Parse(p.get(), head.data(), static_cast<int>(head.size()), XML_FALSE);
+    return found.encoding;
+}
+
+// "BED0300.DTD" -> "3.00"; empty for any other name.
+std::string versionOfDtdName(std::string_view systemId) {
+    const size_t slash = systemId.find_last_of("/\\");
+    if (slash != std::string_view::npos) systemId.remove_prefix(slash + 1);
+    const std::string name = asciiUpper(systemId);
+    if (name.size() != 11 || !name.starts_with("BED") || !name.ends_with(".DTD")) return {};
+    const std::string digits = name.substr(3, 4);
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return {};
+    std::string v = digits.substr(digits[0] == '0' ? 1 : 0, digits[0] == '0' ? 1 : 2);
+    return v + "." + digits.substr(2);
+}
+
+int roundedCount(double value) {
+    // halves up; negative values become 0
+    const double r = std::floor(value + 0.5);
+    if (!(r > 0)) return 0;
+    return r > 32767 ? 32767 : static_cast<int>(r);
+}
+
+class Reader {
+public:
+    explicit Reader(const std::string& path) : path_(path) {}
+
+    Status parse(std::string_view bytes, BoringXml& out) {
+        out = BoringXml{};
+        out_ = &out;
+        std::string decoded;
+        const char* encoding = nullptr;
+        if (isShiftJisName(declaredEncoding(bytes))) {
+            bool multiByte = false;
+            // a collection re-encoded as UTF-8 kept the declaration of the originals
+            if (!validUtf8(bytes, multiByte) || !multiByte) {
+                auto text = decodeCp932(bytes);
+                if (!text) return fail(msg::kBadEncoding);
+                decoded = std::move(*text);
+                bytes = decoded;
+            }
+            encoding = "UTF-8";
+        }
+        Parser p = makeParser(encoding);
+        if (!p) return fail("メモリが足りません");
+        parser_ = p.get();
+        XML_SetUserData(parser_, this);
+        XML_SetElementHandler(parser_, &Reader::onStart, &Reader::onEnd);
+        XML_SetCharacterDataHandler(parser_, &Reader::onText);
+        XML_SetStartDoctypeDeclHandler(parser_, &Reader::onDoctype);
+        // delivered files declare no entities; a file that does is not read
+        XML_SetEntityDeclHandler(parser_, &Reader::onEntityDecl);
+
+        size_t at = 0;
+        do {
+            const size_t n = std::min(kChunk, bytes.size() - at);
+            const bool last = at + n == bytes.size();
+            if (XML_Parse(parser_, bytes.data() + at, static_cast<int>(n), last ? XML_TRUE : XML_FALSE) !=
+                XML_STATUS_OK) {
+                if (!failure_.ok) return failure_;
+                return fail(std::to_string(XML_GetCurrentLineNumber(parser_)) + "行目: " +
+                            XML_ErrorString(XML_GetErrorCode(parser_)));
+            }
+            at += n;
+        } while (at < bytes.size());
+        if (!sawRoot_) return fail("ボーリング情報の要素がありません");
+        return finish();
+    }
+
+private:
+    Status fail(const std::string& reason) const {
+        return Status::failure(path_, std::string(kNotBoringXml) + "（" + reason + "）");
+    }
+    Status notANumber(std::string_view element) const {
+        return Status::failure(path_, std::string(msg::kNotANumber) + "（" + std::to_string(line()) + "行目 " +
+                                          std::string(element) + "）");
+    }
+    unsigned long line() const { return static_cast<unsigned long>(XML_GetCurrentLineNumber(parser_)); }
+
+    // Ends the parse with a failure of its own (the first one stands).
+    void stop(Status failure) {
+        if (failure_.ok) failure_ = std::move(failure);
+        XML_StopParser(parser_, XML_FALSE);
+    }
+    void stop(const std::string& reason) { stop(fail(reason)); }
+
+    std::string_view parent(size_t up = 1) const {
+        return stack_.size() > up ? std::string_view(stack_[stack_.size() - 1 - up]) : std::string_view();
+    }
+
+    static void onDoctype(void* data, const XML_Char*, const XML_Char* systemId, const XML_Char*, int) {
+        auto* r = static_cast<Reader*>(data);
+        if (systemId) r->doctypeVersion_ = versionOfDtdName(systemId);
+    }
+
+    static void onEntityDecl(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                             const XML_Char*, const XML_Char*, const XML_Char*) {
+        static_cast<Reader*>(data)->stop("実体の宣言を含んでいます");
+    }
+
+    static void onStart(void* data, const XML_Char* name, const XML_Char** attrs) {
+        static_cast<Reader*>(data)->start(name, attrs);
+    }
+    static void onEnd(void* data, const XML_Char*) { static_cast<Reader*>(data)->end(); }
+    static void onText(void* data, const XML_Char* s, int len) {
+        auto* r = static_cast<Reader*>(data);
+        if (r->target_) r->text_.append(s, static_cast<size_t>(len));
+    }
+
+    void start(std::string_view name, const XML_Char** attrs) {
+        // every start is pushed, so that the end the parser still reports for
+        // an empty element after a stop finds its own entry
+        stack_.emplace_back(name);
+        target_ = nullptr;
+        text_.clear();
+        if (!failure_.ok) return;
+        if (stack_.size() > kMaxNesting) return stop("要素の入れ子が深すぎます");
+        if (stack_.size() == 1) {
+            if (name != kRoot) return stop("最上位の要素が" + std::string(kRoot) + "ではありません");
+            sawRoot_ = true;
+            for (const XML_Char** a = attrs; a[0] && a[1]; a += 2)
+                if (std::string_view(a[0]) == "DTD_version") out_->Version = cleanText(a[1]);
+            if (out_->Version.empty()) out_->Version = doctypeVersion_;
+            chooseLayout();
+        }
+
+        const std::string_view up = parent();
+        if (name == kTest) {
+            test_ = RawTest{};
+            inTest_ = true;
+            sawKnown_ = true;
+        } else if (inTest_) {
+            if (up == kTest)
+                for (size_t f = 0; f < kTestFields; ++f)
+                    if (name == kTestFieldNames[f]) target_ = &test_.field[f];
+        } else if (layerKind_ >= 0) {
+            const LayerElements& e = kLayerElements[static_cast<size_t>(layerKind_)];
+            if (up == e.element && name == e.bottom) target_ = &layer_.bottom;
+            if (up == e.element && name == e.name) target_ = &layer_.name;
+        } else if (const auto kind = layerKindOf(name)) {
+            layerKind_ = *kind;
+            layer_ = RawLayer{};
+            sawKnown_ = true;
+        } else if (up == "調査基本情報") {
+            if (name == "ボーリング名") target_ = &boringName_, sawKnown_ = true;
+            if (name == "調査名") target_ = &surveyName_;
+        } else if (up == "調査期間") {
+            if (name == "調査期間_開始年月日") target_ = &dates_[0];
+            if (name == "調査期間_終了年月日") target_ = &dates_[1];
+        } else if (up == "調査会社") {
+            if (name == "調査会社_ボーリング責任者") target_ = &foreman_;
+            if (name == "調査会社_主任技師") target_ = &engineer_;
+        } else if (up == "ボーリング基本情報") {
+            if (name == "孔口標高") target_ = &groundHeight_;
+        }
+        if (target_) *target_ = std::string();
+    }
+
+    void end() {
+        if (stack_.empty()) return;
+        const std::string name = std::move(stack_.back());
+        stack_.pop_back();
+        if (!failure_.ok) return;
+        if (target_) {
+            *target_ = std::move(text_);
+            text_.clear();
+            target_ = nullptr;
+            return;
+        }
+        if (inTest_ && name == kTest) {
+            inTest_ = false;
+            if (Status s = takeTest(); !s) stop(std::move(s));
+        } else if (layerKind_ >= 0 && name == kLayerElements[static_cast<size_t>(layerKind_)].element) {
+            Status s = takeLayer();
+            layerKind_ = -1;
+            if (!s) stop(std::move(s));
+        }
+    }
+
+    static std::optional<int> layerKindOf(std::string_view name) {
+        for (size_t k = 0; k < kLayerElements.size(); ++k)
+            if (name == kLayerElements[k].element) return static_cast<int>(k);
+        return std::nullopt;
+    }
+
+    void chooseLayout() {
+        const auto v = parseNumber(out_->Version);
+        knownVersion_ = false;
+        if (!v || out_->Version.empty()) {
+            layout_ = Layout::V300;
+            return;
+        }
+        for (double k : {2.10, 3.00, 4.00, 5.00})
+            if (std::fabs(*v - k) < 1e-9) knownVersion_ = true;
+        layout_ = *v < 2.55 ? Layout::V210 : *v < 3.5 ? Layout::V300 : Layout::V400;
+    }
+
+    struct RawTest {
+        std::array<std::optional<std::string>, kTestFields> field;
+    };
+    struct RawLayer {
+        std::optional<std::string> bottom, name;
+    };
+
+    // A value of a test or layer: nothing for an absent or empty element,
+    // false for one that holds no number.
+    bool number(const std::optional<std::string>& field, std::optional<double>& value) const {
+        value.reset();
+        if (!field) return true;
+        const std::string t = cleanText(*field);
+        if (t.empty()) return true;
+        value = parseNumber(t);
+        return value.has_value();
+    }
+
+    Status takeTest() {
+        std::optional<double> depth;
+        if (!number(test_.field[kDepth], depth)) return notANumber(kTestFieldNames[kDepth]);
+        if (!depth) return Status::success();  // a test without a start depth cannot be placed
+        const auto depthValue = toSingle(*depth);
+        if (!depthValue) return notANumber(kTestFieldNames[kDepth]);
+
+        std::array<std::optional<double>, kTestFields> v;
+        for (size_t f = kBlows1; f < kTestFields; ++f)
+            if (!number(test_.field[f], v[f])) return notANumber(kTestFieldNames[f]);
+        const bool totalsInMm = layout_ == Layout::V400 ||
+                                std::any_of(v.begin() + kBlows1mm, v.begin() + kTotalBlows,
+                                            [](const auto& x) { return x.has_value(); });
+
+        BoringXml::Test t;
+        t.Depth = *depthValue;
+        bool any = false;
+        for (size_t k = 0; k < 3; ++k) {
+            const size_t cm = kBlows1 + 2 * k, mm = kBlows1mm + 2 * k;
+            const bool useMm = (v[mm] || v[mm + 1]) && !(v[cm] || v[cm + 1]);
+            const auto& blows = useMm ? v[mm] : v[cm];
+            const auto& pen = useMm ? v[mm + 1] : v[cm + 1];
+            t.Blows[k] = roundedCount(blows.value_or(0));
+            t.Pen[k] = roundedCount(pen.value_or(0) / (useMm ? 10.0 : 1.0));
+            any = any || t.Blows[k] != 0 || t.Pen[k] != 0;
+        }
+        if (!any) {
+            t.Blows[0] = roundedCount(v[kTotalBlows].value_or(0));
+            t.Pen[0] = roundedCount(v[kTotalPen].value_or(0) / (totalsInMm ? 10.0 : 1.0));
+        }
+        out_->Tests.push_back(t);
+        return Status::success();
+    }
+
+    Status takeLayer() {
+        const size_t kind = static_cast<size_t>(layerKind_);
+        std::optional<double> bottom;
+        if (!number(layer_.bottom, bottom)) return notANumber(kLayerElements[kind].bottom);
+        if (!bottom) return Status::success();  // a layer without a bottom cannot be placed
+        const auto b = toSingle(*bottom);
+        if (!b) return notANumber(kLayerElements[kind].bottom);
+        layers_[kind].push_back({*b, cleanText(layer_.name.value_or(std::string()))});
+        return Status::success();
+    }
+
+    Status finish() {
+        // an unknown version is read by its nearest layout when its elements are those of a known one
+        if (!knownVersion_ && !sawKnown_)
+            return fail(out_->Version.empty() ? "版が分からず、読める要素がありません"
+                                              : "版 " + out_->Version + " の要素が読めません");
+        // the layers of the file's own version, else those of the nearest other one
+        static constexpr std::array<std::array<size_t, 3>, 3> order{{{0, 1, 2}, {1, 0, 2}, {2, 1, 0}}};
+        for (size_t kind : order[static_cast<size_t>(layout_)])
+            if (!layers_[kind].empty()) {
+                out_->Layers = std::move(layers_[kind]);
+                break;
+            }
+        out_->BoringName = cleanText(boringName_.value_or(std::string()));
+        if (surveyName_) out_->SurveyName = cleanText(*surveyName_);
+        const std::string foreman = cleanText(foreman_.value_or(std::string()));
+        if (!foreman.empty()) out_->Tester = foreman;
+        else if (engineer_) out_->Tester = cleanText(*engineer_);
+        else if (foreman_) out_->Tester = foreman;
+        for (size_t k = 0; k < 2; ++k) {
+            if (!dates_[k]) continue;
+            std::string d = cleanText(*dates_[k]);
+            std::replace(d.begin(), d.end(), '-', '/');
+            out_->Dates[k] = d;
+        }
+        std::optional<double> height;
+        if (!number(groundHeight_, height)) return notANumber("孔口標高");
+        if (height) {
+            const auto h = toSingle(*height);
+            if (!h) return notANumber("孔口標高");
+            out_->GroundHeight = *h;
+        }
+        return Status::success();
+    }
+
+    const std::string& path_;
+    XML_Parser parser_ = nullptr;
+    BoringXml* out_ = nullptr;
+    std::vector<std::string> stack_;
+    Status failure_;  // set by a handler that stopped the parse
+    std::string doctypeVersion_;
+    Layout layout_ = Layout::V300;
+    bool knownVersion_ = false;
+    bool sawRoot_ = false;
+    bool sawKnown_ = false;
+
+    std::optional<std::string>* target_ = nullptr;  // the element whose text is being collected
+    std::string text_;
+    bool inTest_ = false;
+    RawTest test_;
+    int layerKind_ = -1;  // the layer element being read, -1 outside
+    RawLayer layer_;
+    std::array<std::vector<BoringXml::Layer>, 3> layers_;
+
+    std::optional<std::string> boringName_, surveyName_, foreman_, engineer_, groundHeight_;
+    std::array<std::optional<std::string>, 2> dates_;
+};
+
+}  // namespace
+
+bool HasXmlExtension(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+    return asciiUpper(std::string_view(path).substr(dot + 1)) == "XML";
+}
+
+bool IsBoringXmlCandidate(const std::string& path, std::string_view bytes) {
+    if (HasXmlExtension(path)) return true;
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    return bytes.starts_with("<?xml");
+}
+
+Status ParseBoringXml(std::string_view bytes, const std::string& path, BoringXml& out) {
+    if (bytes.size() > kMaxBoringXmlBytes) return Status::failure(path, msg::kTooLarge);
+    Reader reader(path);
+    return reader.parse(bytes, out);
+}
+
+void BoringXmlToLog(const BoringXml& xml, BoringLog& log) {
+    log.PointNo = xml.BoringName;
+    if (xml.SurveyName) log.SiteTitle = *xml.SurveyName;
+    if (xml.Tester) log.Tester = *xml.Tester;
+    for (size_t k = 0; k < 2; ++k)
+        if (xml.Dates[k]) log.TestDate[k] = *xml.Dates[k];
+    if (xml.GroundHeight) log.GroundHeight = *xml.GroundHeight;
+    const size_t rows = std::min(xml.Tests.size(), static_cast<size_t>(log.maxData()));
+    for (size_t i = 0; i < rows; ++i) {
+        const BoringXml::Test& t = xml.Tests[i];
+        const size_t r = i + 1;
+        log.Depth[r] = t.Depth;
+        for (size_t k = 0; k < 6; ++k) {
+            log.Blows[r][k] = k < 3 ? t.Blows[k] : 0;
+            log.Pen[r][k] = k < 3 ? t.Pen[k] : 0;
+        }
+    }
+    log.RowCount = static_cast<int>(rows);
+}
+
+void BoringXmlToLayers(const BoringXml& xml, LayerTable& table) {
+    table.resize(xml.Layers.size());
+    for (size_t k = 0; k < xml.Layers.size(); ++k) {
+        table.LayerBottom[k] = xml.Layers[k].Bottom;
+        table.LayerName[k] = xml.Layers[k].Name;
+    }
+}
+
+}  // namespace nchi

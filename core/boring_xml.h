@@ -1,0 +1,73 @@
+// Reading SPT results and layers from boring exchange data (ボーリング交換用データ):
+// one XML file per boring, as delivered for public works, versions 2.10,
+// 3.00, 4.00 and 5.00. Such files are read only, never written.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/fileio.h"
+
+namespace nchi {
+
+struct BoringLog;
+struct LayerTable;
+
+// The failure text of every file that cannot be read as exchange data; the
+// reason follows in brackets.
+inline constexpr const char* kNotBoringXml = "ボーリング交換用データとして読めません";
+
+// The largest exchange data file read: delivered files are a few hundred
+// kilobytes at most.
+inline constexpr size_t kMaxBoringXmlBytes = 16u * 1024u * 1024u;
+
+// What a file holds, as far as the program uses it. Absent header elements
+// stay unset.
+struct BoringXml {
+    std::string Version;  // declared ("3.00"), from the root or the DOCTYPE; may be empty
+    std::optional<std::string> SurveyName;  // 調査名
+    std::string BoringName;                 // ボーリング名 (empty when absent)
+    std::optional<std::string> Tester;      // the boring's foreman, else the chief engineer
+    std::array<std::optional<std::string>, 2> Dates;  // survey start and end, "YYYY/MM/DD"
+    std::optional<float> GroundHeight;      // 孔口標高
+
+    struct Test {
+        float Depth = 0;               // start depth, m
+        std::array<int, 3> Blows{};    // three increments
+        std::array<int, 3> Pen{};      // their penetration, whole cm
+    };
+    std::vector<Test> Tests;  // in file order, tests without a start depth left out
+
+    struct Layer {
+        float Bottom = 0;  // m
+        std::string Name;  // trimmed; may be empty
+    };
+    std::vector<Layer> Layers;  // in file order
+};
+
+// True when the path's extension is XML in any case.
+bool HasXmlExtension(const std::string& path);
+
+// True when a file is to be read as exchange data: its extension is XML, or
+// its bytes start with an XML declaration (after a byte order mark).
+bool IsBoringXmlCandidate(const std::string& path, std::string_view bytes);
+
+// Parses the bytes of a whole file. The encoding is the declared one; a
+// file declared Shift_JIS is read as CP932 unless its bytes are valid UTF-8
+// with multi-byte characters, and a file without a declaration is UTF-8.
+// No DTD or external entity is ever read; a file that declares entities is
+// refused. On failure `out` is unspecified and the status names the path
+// and the reason.
+Status ParseBoringXml(std::string_view bytes, const std::string& path, BoringXml& out);
+
+// Puts the header and the tests into the log (rows beyond its maxData are
+// not taken). Header fields the file does not have keep their values.
+void BoringXmlToLog(const BoringXml& xml, BoringLog& log);
+
+// Replaces the table by the layers, growing it beyond 20 rows as needed.
+void BoringXmlToLayers(const BoringXml& xml, LayerTable& table);
+
+}  // namespace nchi

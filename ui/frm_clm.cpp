@@ -142,6 +142,7 @@ FrmClm::FrmClm(AppState& state, Chooser& chooser, QWidget* parent)
         rowCommands->addWidget(c_.OptFNOsel[i]);
         keys_->consumeEnter(c_.OptFNOsel[i]);
     }
+    pageRow_ = rowCommands;
     rowCommands->addStretch();
     v->addLayout(rowCommands);
     v->addSpacing(10);
@@ -219,11 +220,21 @@ FrmClm::~FrmClm() = default;
 
 void FrmClm::showPage() {
     const QScopedValueRollback filling(filling_, true);
-    c_.OptFNOsel[page_]->setChecked(true);
+    (page_ < 2 ? c_.OptFNOsel[page_] : morePages_[page_ - 2])->setChecked(true);
     const auto& labels = fixedTables().RowKeyLabels;
     for (int r = 0; r < 10; ++r) {
         const size_t k = rowIndex(r);
-        c_.LblNo[r]->setText(qs(labels[k]));
+        c_.LblNo[r]->setText(k < labels.size() ? qs(labels[k]) : QStringLiteral("(%1)").arg(k + 1));
+        // the last page of a long table may end before its tenth row
+        const bool inTable = k < table_.rows();
+        c_.SouDep[r]->setEnabled(inTable);
+        c_.Kubun[r]->setEnabled(inTable);
+        if (!inTable) {
+            c_.SouDep[r]->clear();
+            depthText_[r].clear();
+            setComboText(c_.Kubun[r], QString());
+            continue;
+        }
         const float depth = table_.LayerBottom[k];
         const QString shown = depth != 0.0f ? Shown(depth, "0.00") : QString();
         c_.SouDep[r]->setText(shown);
@@ -233,6 +244,23 @@ void FrmClm::showPage() {
         setComboText(c_.Kubun[r], qs(table_.LayerName[k]));
         c_.Kubun[r]->lineEdit()->setCursorPosition(0);  // a long name shows its start
     }
+}
+
+void FrmClm::updatePages() {
+    const int extra = pageCount() - 2;
+    while (static_cast<int>(morePages_.size()) < extra) {
+        const int i = static_cast<int>(morePages_.size()) + 2;
+        auto* b = new QRadioButton(QStringLiteral("%1～%2").arg(10 * i + 1).arg(10 * i + 10), this);
+        b->setObjectName(QStringLiteral("OptFNOsel_%1").arg(i));
+        pageGroup_->addButton(b, i);
+        // after the last selector, before the stretch
+        pageRow_->insertWidget(pageRow_->count() - 1, b);
+        keys_->consumeEnter(b);
+        morePages_.push_back(b);
+    }
+    for (int i = 0; i < static_cast<int>(morePages_.size()); ++i) morePages_[i]->setVisible(i < extra);
+    if (page_ >= pageCount()) page_ = 0;
+    if (extra > 0) setFixedSize(sizeHint().expandedTo(size()));
 }
 
 void FrmClm::fillItemLists() {
@@ -249,7 +277,7 @@ void FrmClm::fillItemLists() {
 }
 
 void FrmClm::depthEdited(int r, const QString& text) {
-    if (filling_) return;
+    if (filling_ || rowIndex(r) >= table_.rows()) return;
     const auto value = toSingle(BoxValue(text));
     if (!value) {
         // beyond what a depth can hold: the box goes back to its last text
@@ -266,7 +294,7 @@ void FrmClm::depthEdited(int r, const QString& text) {
 }
 
 void FrmClm::nameEdited(int r, const QString& text) {
-    if (filling_) return;
+    if (filling_ || rowIndex(r) >= table_.rows()) return;
     std::string& name = table_.LayerName[rowIndex(r)];
     if (name != ss(text)) {
         name = ss(text);
@@ -314,6 +342,7 @@ bool FrmClm::eventFilter(QObject* watched, QEvent* event) {
 
 void FrmClm::insertRow() {
     const size_t k = rowIndex(row_);
+    if (k >= table_.rows()) return;
     // the last row moves into the spare row, which is neither shown nor saved
     const size_t spare = table_.rows();
     for (size_t i = spare; i > k; --i) {
@@ -327,6 +356,7 @@ void FrmClm::insertRow() {
 
 void FrmClm::deleteRow() {
     const size_t k = rowIndex(row_);
+    if (k >= table_.rows()) return;
     // a row held in the spare row comes back as the last row
     const size_t spare = table_.rows();
     for (size_t i = k; i < spare; ++i) {
@@ -366,6 +396,7 @@ void FrmClm::clearTable() {
     path_.clear();
     changed_ = false;
     row_ = 0;
+    updatePages();
     showPage();
     MoveFocusTo(c_.SouDep[0]);
 }
@@ -397,6 +428,7 @@ void FrmClm::openPath(const QString& file) {
     changed_ = !namesClmFile(*chosen);
     showFileName(*chosen);
     page_ = 0;
+    updatePages();
     showPage();
     MoveFocusTo(c_.SouDep[0]);
 }
@@ -461,6 +493,8 @@ bool FrmClm::writeTo(const std::string& path) {
             kept.LayerName[k] = table_.LayerName[k];
         }
         table_ = std::move(kept);
+        updatePages();
+        showPage();
     }
     changed_ = false;
     showFileName(qs(path));

@@ -2,14 +2,17 @@
 // stratum name) on two pages, opened from and saved to a stratum
 // classification file; a boring log or a boring's exchange data can be
 // opened too and saved as such a file. Exchange data may have more than
-// twenty layers: the table keeps them all (the pages show the first twenty)
-// and saving asks before the rest are left out. The editor keeps its own table, file path and changed flag: nothing
-// else in the program reads into them.
+// twenty layers: the table keeps them all, more pages ("21～30", …) show
+// them, and saving asks before the rest are left out. The editor keeps its
+// own table, file path and changed flag: nothing else in the program reads
+// into them.
 #pragma once
 
 #include <QWidget>
+#include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "ui/app_state.h"
 #include "core/orv_items.h"
@@ -17,6 +20,7 @@
 
 class QButtonGroup;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -50,6 +54,9 @@ public:
         QPushButton* CmdCancel = nullptr;
     };
     const Controls& controls() const { return c_; }
+    // The page selectors beyond the first two, one for every further ten
+    // rows of a table of more than twenty; hidden when not needed.
+    const std::vector<QRadioButton*>& morePages() const { return morePages_; }
 
     // What the editor holds: the rows (the last one is the spare row of
     // Insert and Delete), the file they belong to (empty for a new table), whether they
@@ -84,6 +91,10 @@ protected:
 private:
     size_t rowIndex(int r) const { return static_cast<size_t>(10 * page_ + r); }
     void showPage();
+    // The page selectors the table needs; a page beyond them goes back to
+    // the first.
+    void updatePages();
+    int pageCount() const { return std::max<int>(2, static_cast<int>((table_.rows() + 9) / 10)); }
     void fillItemLists();
     void depthEdited(int r, const QString& text);
     void nameEdited(int r, const QString& text);
@@ -107,6 +118,8 @@ private:
     Controls c_;
     KeyChains* keys_ = nullptr;
     QButtonGroup* pageGroup_ = nullptr;
+    QHBoxLayout* pageRow_ = nullptr;
+    std::vector<QRadioButton*> morePages_;
 
     LayerTable table_;
     std::string path_;

@@ -457,6 +457,24 @@ void TestClm::exchangeDataOfMoreThanTwentyLayers() {
     QCOMPARE(w.table().usedRows(), size_t{25});
     QCOMPARE(w.controls().Kubun[0]->currentText(), QStringLiteral("L1"));
 
+    // a third page shows the layers beyond twenty; its rows past the table
+    // are empty and closed to typing
+    QCOMPARE(w.morePages().size(), size_t{1});
+    QRadioButton* third = w.morePages()[0];
+    QVERIFY(third->isVisibleTo(&w));
+    QCOMPARE(third->text(), QStringLiteral("21～30"));
+    third->click();
+    QCOMPARE(w.page(), 2);
+    QCOMPARE(w.controls().LblNo[0]->text(), QStringLiteral("(21)"));
+    QCOMPARE(w.controls().Kubun[0]->currentText(), QStringLiteral("L21"));
+    QCOMPARE(w.controls().Kubun[4]->currentText(), QStringLiteral("L25"));
+    QVERIFY(w.controls().SouDep[4]->isEnabled());
+    QVERIFY(!w.controls().SouDep[5]->isEnabled());
+    QVERIFY(w.controls().SouDep[5]->text().isEmpty());
+    w.controls().Kubun[4]->setEditText(QStringLiteral("L25x"));
+    QCOMPARE(w.table().LayerName[24], std::string("L25x"));
+    w.controls().Kubun[4]->setEditText(QStringLiteral("L25"));
+
     // saving says how many layers are left out, and No writes nothing
     const QString clm = s.path(QStringLiteral("B-25.CLM"));
     const int messages = s.chooser.count(QStringLiteral("message"));
@@ -481,6 +499,10 @@ void TestClm::exchangeDataOfMoreThanTwentyLayers() {
     QVERIFY(sameRows(w.table(), saved));
     QVERIFY(!w.changed());
     QCOMPARE(bytesOf(path), original);  // the exchange data is never written
+    // twenty rows again: two pages, the first shown
+    QVERIFY(!third->isVisibleTo(&w));
+    QCOMPARE(w.page(), 0);
+    QVERIFY(w.controls().OptFNOsel[0]->isChecked());
 }
 
 void TestClm::saveNameRules() {

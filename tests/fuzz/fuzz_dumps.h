@@ -84,4 +84,41 @@ inline Dump dumpProject(const nchi::NchiProject& p) {
     return d;
 }
 
+// A file of another program read through the N-value and stratum readers,
+// saved as an N-value and a stratum file (the editors' save of an opened
+// import) and read again: the saved files must hold what was read. `what`
+// names the kind of file in a fault's report.
+inline void checkSavedAsOwnFiles(const std::string& in, const std::string& what) {
+    nchi::BoringLog log;
+    if (nchi::ReadNValueFile(in, log).ok()) {
+        const std::string out = pathOf("out.NCH");
+        if (nchi::WriteNValueFile(out, log)) {
+            nchi::BoringLog again;
+            const nchi::ReadResult r = nchi::ReadNValueFile(out, again);
+            const std::string step = what + " saved as N-value file";
+            requireRead(step.c_str(), r.status);
+            if (!r.ok()) fail(step.c_str(), "not recognised");
+            requireSame(step.c_str(), dumpLog(log), dumpLog(again));
+            removeFile(out);
+        }
+    }
+
+    nchi::LayerTable table;
+    if (nchi::ReadStratumFile(in, table).ok()) {
+        // a table never holds fewer rows than a stratum file
+        if (table.rows() < static_cast<size_t>(nchi::kLayerRows)) fail((what + " layers").c_str(), "table shrank");
+        const std::string out = pathOf("out.CLM");
+        if (nchi::WriteStratumFile(out, table)) {
+            nchi::LayerTable again;
+            const nchi::ReadResult r = nchi::ReadStratumFile(out, again);
+            const std::string step = what + " saved as stratum file";
+            requireRead(step.c_str(), r.status);
+            if (!r.ok()) fail(step.c_str(), "not recognised");
+            // a stratum file holds its 20 rows: only those are compared
+            requireSame(step.c_str(), dumpClmRows(table), dumpLayers(again));
+            removeFile(out);
+        }
+    }
+}
+
 }  // namespace fuzz

@@ -1,41 +1,10 @@
 // Boring exchange data (XML): its tests and layers are read through the
 // N-value and stratum readers, saved as N-value and stratum files (the
-// editors' "save" of an opened exchange file) and read again. A stratum
-// file holds 20 rows: only those are compared.
+// editors' save of an opened exchange file) and read again.
 #include "core/boring_xml.h"
-#include "core/nvalue_file.h"
-#include "core/stratum_file.h"
 #include "fuzz_dumps.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string in = fuzz::putFile("in.xml", data, size);
-
-    nchi::BoringLog log;
-    if (nchi::ReadNValueFile(in, log).ok()) {
-        const std::string out = fuzz::pathOf("out.NCH");
-        if (nchi::WriteNValueFile(out, log)) {
-            nchi::BoringLog again;
-            const nchi::ReadResult r = nchi::ReadNValueFile(out, again);
-            fuzz::requireRead("exchange data saved as N-value file", r.status);
-            if (!r.ok()) fuzz::fail("exchange data saved as N-value file", "not recognised");
-            fuzz::requireSame("exchange data saved as N-value file", fuzz::dumpLog(log), fuzz::dumpLog(again));
-            fuzz::removeFile(out);
-        }
-    }
-
-    nchi::LayerTable table;
-    if (nchi::ReadStratumFile(in, table).ok()) {
-        if (table.rows() < static_cast<size_t>(nchi::kLayerRows)) fuzz::fail("exchange data layers", "table shrank");
-        const std::string out = fuzz::pathOf("out.CLM");
-        if (nchi::WriteStratumFile(out, table)) {
-            nchi::LayerTable again;
-            const nchi::ReadResult r = nchi::ReadStratumFile(out, again);
-            fuzz::requireRead("exchange data saved as stratum file", r.status);
-            if (!r.ok()) fuzz::fail("exchange data saved as stratum file", "not recognised");
-            fuzz::requireSame("exchange data saved as stratum file", fuzz::dumpClmRows(table),
-                              fuzz::dumpLayers(again));
-            fuzz::removeFile(out);
-        }
-    }
+    fuzz::checkSavedAsOwnFiles(fuzz::putFile("in.xml", data, size), "exchange data");
     return 0;
 }

@@ -7,11 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
 
 #include "app/command_line.h"
@@ -42,10 +45,28 @@ namespace {
 
 QString withoutMnemonic(QString text) { return text.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&"))); }
 
-// A screenshot for the eye, beside the test program.
+// A screenshot for the eye, beside the test program. On a real display (an
+// X server such as Xvfb) the picture is taken from the screen, as the
+// server drew the window with the installed fonts; it must hold text, not
+// only the window's background.
 void keepPicture(QWidget& w, const QString& name) {
     QDir().mkpath(QStringLiteral("screenshots"));
-    w.grab().save(QStringLiteral("screenshots/") + name + QStringLiteral(".png"));
+    const QString platform = QGuiApplication::platformName();
+    QImage picture;
+    if (platform == QStringLiteral("offscreen")) {
+        picture = w.grab().toImage();
+    } else {
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::qWait(200);  // the first paint reaches the server
+        const QRect r = w.frameGeometry();
+        picture = w.screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
+    }
+    QVERIFY(!picture.isNull());
+    int dark = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) dark += qGray(picture.pixel(x, y)) < 96;
+    QVERIFY2(dark > 50, qPrintable(name + QStringLiteral(": no text drawn on ") + platform));
+    QVERIFY(picture.save(QStringLiteral("screenshots/") + name + QStringLiteral("-") + platform + QStringLiteral(".png")));
 }
 
 }  // namespace

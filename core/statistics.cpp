@@ -189,16 +189,23 @@ StatisticsResult RunStatistics(const NchiProject& project, int maxData) {
     std::array<std::vector<int>, kSlotCount> layerOf;
     for (size_t f = 0; f < kSlotCount; ++f) assignLayers(layers[f], res.Tests[f], layerOf[f]);
 
+    // names are matched as the user sees them: a character read from either
+    // of its two CP932 codes is the same character
+    std::array<std::array<std::string, kLayerRows>, kSlotCount> shownLayerName;
+    for (size_t f = 0; f < kSlotCount; ++f)
+        for (size_t L = 0; L < kLayerRows; ++L) shownLayerName[f][L] = standardText(layers[f].LayerName[L]);
+
     // collect per stratum
     for (size_t i = 0; i < kSlotCount; ++i) {
         const StratumSetting& s = project.Strata[i];
         if (s.Name.empty()) continue;
+        const std::string shownName = standardText(s.Name);
         res.StratumNameWidth = std::max(res.StratumNameWidth, cp932Width(s.Name));
         auto& values = res.Values[i];
         for (size_t f = 0; f < kSlotCount; ++f) {
             // the names are compared once per layer, not once per test
             std::array<bool, kLayerRows> inStratum{};
-            for (size_t L = 0; L < kLayerRows; ++L) inStratum[L] = layers[f].LayerName[L] == s.Name;
+            for (size_t L = 0; L < kLayerRows; ++L) inStratum[L] = shownLayerName[f][L] == shownName;
             for (size_t j = 1; j < res.Tests[f].size(); ++j) {
                 BoringTest& t = res.Tests[f][j];
                 const int L = layerOf[f][j];

@@ -58,6 +58,75 @@ std::optional<unsigned char> rawByteAt(std::string_view s) {
     return static_cast<unsigned char>(c - kRawByteBase);
 }
 
+// Several characters have two codes in CP932 (the NEC-selected IBM
+// extensions 0xED40-0xEEFC repeat the IBM extensions 0xFA40-0xFC4B; NEC row
+// 13 and the IBM extensions repeat some symbols of rows 1 and 13). Both codes
+// decode to one character, which encodes to the code Windows prefers. The
+// other code is read as a private use character of its own, so a file read
+// and written unchanged keeps it; standardText gives the character it stands
+// for wherever text is shown or compared.
+constexpr char32_t kDuplicateBase = 0xF400;  // 0xED40-0xEEFC: + (lead - 0xED) * 0xC0 + trail - 0x40
+constexpr char32_t kDuplicateRow13 = 0xF580;  // 0x8790-0x879C: + trail - 0x90
+constexpr char32_t kDuplicateIbm = 0xF590;    // 0xFA4A-0xFA5B: + trail - 0x4A
+constexpr char32_t kDuplicateEnd = 0xF5A2;
+
+// Whether a double-byte code is the code Windows does not write for its
+// character.
+bool isSecondCode(unsigned char lead, unsigned char trail) {
+    switch (lead) {
+    case 0xED:
+        return trail >= 0x40 && trail <= 0xFC && trail != 0x7F;
+    case 0xEE:
+        return trail >= 0x40 && trail <= 0xFC && trail != 0x7F && trail != 0xED && trail != 0xEE;
+    case 0x87:
+        return trail == 0x90 || trail == 0x91 || trail == 0x92 || trail == 0x95 || trail == 0x96 ||
+               trail == 0x97 || trail == 0x9A || trail == 0x9B || trail == 0x9C;
+    case 0xFA:
+        return (trail >= 0x4A && trail <= 0x54) || (trail >= 0x58 && trail <= 0x5B);
+    default:
+        return false;
+    }
+}
+
+char32_t secondCodeCharacter(unsigned char lead, unsigned char trail) {
+    if (lead == 0x87) return kDuplicateRow13 + (trail - 0x90u);
+    if (lead == 0xFA) return kDuplicateIbm + (trail - 0x4Au);
+    return kDuplicateBase + (lead - 0xEDu) * 0xC0u + (trail - 0x40u);
+}
+
+// The code a private use character of that kind stands for.
+std::optional<std::pair<unsigned char, unsigned char>> secondCodeOf(char32_t c) {
+    if (c < kDuplicateBase || c >= kDuplicateEnd) return std::nullopt;
+    unsigned char lead = 0, trail = 0;
+    if (c >= kDuplicateIbm) {
+        lead = 0xFA;
+        trail = static_cast<unsigned char>(0x4A + (c - kDuplicateIbm));
+    } else if (c >= kDuplicateRow13) {
+        lead = 0x87;
+        trail = static_cast<unsigned char>(0x90 + (c - kDuplicateRow13));
+    } else {
+        lead = static_cast<unsigned char>(0xED + (c - kDuplicateBase) / 0xC0);
+        trail = static_cast<unsigned char>(0x40 + (c - kDuplicateBase) % 0xC0);
+    }
+    if (!isSecondCode(lead, trail)) return std::nullopt;
+    return std::pair{lead, trail};
+}
+
+void appendUtf8(std::string& out, char32_t c) {  // c in U+0800..U+FFFF
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+}
+
+// The character of a three-byte UTF-8 sequence at the start of a text.
+std::optional<char32_t> threeByteCharAt(std::string_view s) {
+    if (s.size() < 3) return std::nullopt;
+    const auto b0 = static_cast<unsigned char>(s[0]), b1 = static_cast<unsigned char>(s[1]),
+               b2 = static_cast<unsigned char>(s[2]);
+    if ((b0 & 0xF0) != 0xE0 || (b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) return std::nullopt;
+    return (char32_t{b0 & 0x0Fu} << 12) | (char32_t{b1 & 0x3Fu} << 6) | (b2 & 0x3Fu);
+}
+
 // Converts with iconv; `onInvalid` handles input iconv refuses (at `in`)
 // and returns how many bytes it consumed, 0 to give up.
 template <typename OnInvalid>
@@ -245,26 +314,40 @@ std::optional<std::string> decodeCp932(std::string_view cp932) {
         appendRawByte(out, static_cast<unsigned char>(rest[0]));
         return size_t{1};
     };
+    const auto byteAt = [&](size_t k) { return static_cast<unsigned char>(cp932[k]); };
     if (fromCp932().valid()) {
         // ASCII is copied as it is; only the runs of double-byte and other
-        // non-ASCII characters go through the converter
+        // non-ASCII characters go through the converter, each run ending
+        // before a second code of a character
         std::string out;
         out.reserve(cp932.size() + cp932.size() / 2);
         size_t i = 0;
         while (i < cp932.size()) {
             size_t j = i;
-            while (j < cp932.size() && static_cast<unsigned char>(cp932[j]) < 0x80) ++j;
+            while (j < cp932.size() && byteAt(j) < 0x80) ++j;
             out.append(cp932.substr(i, j - i));
             if (j == cp932.size()) break;
             i = j;
-            while (j < cp932.size() && static_cast<unsigned char>(cp932[j]) >= 0x80) {
-                const auto b = static_cast<unsigned char>(cp932[j]);
-                j += (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC) ? 2 : 1;  // a lead byte takes its trail
+            bool second = false;
+            while (j < cp932.size() && byteAt(j) >= 0x80) {
+                const auto b = byteAt(j);
+                const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+                if (lead && j + 1 < cp932.size() && isSecondCode(b, byteAt(j + 1))) {
+                    second = true;
+                    break;
+                }
+                j += lead ? 2 : 1;  // a lead byte takes its trail
             }
             j = std::min(j, cp932.size());
-            auto run = convert(fromCp932(), cp932.substr(i, j - i), (j - i) * 3 / 2, rawByte);
-            if (!run) return std::nullopt;
-            out += *run;
+            if (j > i) {
+                auto run = convert(fromCp932(), cp932.substr(i, j - i), (j - i) * 3 / 2, rawByte);
+                if (!run) return std::nullopt;
+                out += *run;
+            }
+            if (second) {
+                appendUtf8(out, secondCodeCharacter(byteAt(j), byteAt(j + 1)));
+                j += 2;
+            }
             i = j;
         }
         return out;
@@ -280,10 +363,18 @@ std::optional<std::string> decodeCp932(std::string_view cp932) {
 
 std::optional<std::string> encodeCp932(std::string_view utf8) {
     if (isAscii(utf8)) return std::string(utf8);
-    auto rawByte = [](std::string_view rest, std::string& out) -> size_t {
-        const auto byte = rawByteAt(rest);
-        if (!byte) return 0;
-        out.push_back(static_cast<char>(*byte));
+    // the private use characters decoding gave for bytes without a character
+    // and for second codes go back to those bytes
+    auto ownCode = [](std::string_view rest, std::string& out) -> size_t {
+        if (const auto byte = rawByteAt(rest)) {
+            out.push_back(static_cast<char>(*byte));
+            return 3;
+        }
+        const auto c = threeByteCharAt(rest);
+        const auto code = c ? secondCodeOf(*c) : std::nullopt;
+        if (!code) return 0;
+        out.push_back(static_cast<char>(code->first));
+        out.push_back(static_cast<char>(code->second));
         return 3;
     };
     // ASCII is copied as it is; only the runs of other characters (every
@@ -298,10 +389,34 @@ std::optional<std::string> encodeCp932(std::string_view utf8) {
         if (j == utf8.size()) break;
         i = j;
         while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) >= 0x80) ++j;
-        auto run = convert(toCp932(), utf8.substr(i, j - i), j - i, rawByte);
+        auto run = convert(toCp932(), utf8.substr(i, j - i), j - i, ownCode);
         if (!run) return std::nullopt;
         out += *run;
         i = j;
+    }
+    return out;
+}
+
+std::string standardText(std::string_view utf8) {
+    // every such character is EF 90 80 .. EF 96 A1 in UTF-8
+    if (utf8.find('\xEF') == std::string_view::npos) return std::string(utf8);
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]) == 0xEF ? threeByteCharAt(utf8.substr(i)) : std::nullopt;
+        const auto code = c ? secondCodeOf(*c) : std::nullopt;
+        if (code) {
+            const char pair[2] = {static_cast<char>(code->first), static_cast<char>(code->second)};
+            const auto shown = convert(fromCp932(), std::string_view(pair, 2), 4,
+                                       [](std::string_view, std::string&) { return size_t{0}; });
+            if (shown) {
+                out += *shown;
+                i += 3;
+                continue;
+            }
+        }
+        out.push_back(utf8[i]);
+        ++i;
     }
     return out;
 }

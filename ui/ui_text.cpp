@@ -39,7 +39,7 @@ std::vector<std::string> CollectStratumNames(const NchiProject& p) {
         LayerTable table;
         if (!ReadStratumFile(slot.ClmFile, table).ok()) continue;
         for (int k = 0; k < kLayerRows; ++k) {
-            const std::string& name = table.LayerName[static_cast<size_t>(k)];
+            const std::string name = standardText(table.LayerName[static_cast<size_t>(k)]);
             if (name.empty()) break;
             if (std::find(names.begin(), names.end(), name) != names.end()) continue;
             if (static_cast<int>(names.size()) < kFoundNamesMax) names.push_back(name);

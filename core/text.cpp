@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -15,48 +16,10 @@ namespace nchi {
 
 namespace {
 
-// One iconv conversion descriptor per direction, opened on first use and
-// kept for the run: opening one costs more than converting a whole file.
-class Converter {
-public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-    ~Converter() {
-        if (valid()) iconv_close(cd_);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-    bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-    iconv_t get() const {
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
-        return cd_;
-    }
-
-private:
-    iconv_t cd_;
-};
-
 // A byte CP932 gives no character (0x80, 0xA0, 0xFD-0xFF, the lead byte of
 // an unassigned pair or of a pair cut off by the end) stands for itself as
 // U+F700 + byte, a private use character CP932 does not map either way.
 constexpr char32_t kRawByteBase = 0xF700;
-
-void appendRawByte(std::string& out, unsigned char byte) {
-    const char32_t c = kRawByteBase + byte;
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-}
-
-// The byte a UTF-8 sequence stands for when it is one of those characters.
-std::optional<unsigned char> rawByteAt(std::string_view s) {
-    if (s.size() < 3) return std::nullopt;
-    const auto b0 = static_cast<unsigned char>(s[0]), b1 = static_cast<unsigned char>(s[1]),
-               b2 = static_cast<unsigned char>(s[2]);
-    if (b0 != 0xEF || (b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) return std::nullopt;
-    const char32_t c = (char32_t{0xF} << 12) | (char32_t{b1 & 0x3Fu} << 6) | (b2 & 0x3Fu);
-    if (c < kRawByteBase + 0x80 || c > kRawByteBase + 0xFF) return std::nullopt;
-    return static_cast<unsigned char>(c - kRawByteBase);
-}
 
 // Several characters have two codes in CP932 (the NEC-selected IBM
 // extensions 0xED40-0xEEFC repeat the IBM extensions 0xFA40-0xFC4B; NEC row
@@ -69,6 +32,8 @@ constexpr char32_t kDuplicateBase = 0xF400;  // 0xED40-0xEEFC: + (lead - 0xED) *
 constexpr char32_t kDuplicateRow13 = 0xF580;  // 0x8790-0x879C: + trail - 0x90
 constexpr char32_t kDuplicateIbm = 0xF590;    // 0xFA4A-0xFA5B: + trail - 0x4A
 constexpr char32_t kDuplicateEnd = 0xF5A2;
+
+bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 // Whether a double-byte code is the code Windows does not write for its
 // character.
@@ -94,79 +59,150 @@ char32_t secondCodeCharacter(unsigned char lead, unsigned char trail) {
     return kDuplicateBase + (lead - 0xEDu) * 0xC0u + (trail - 0x40u);
 }
 
-// The code a private use character of that kind stands for.
-std::optional<std::pair<unsigned char, unsigned char>> secondCodeOf(char32_t c) {
+// The code (lead << 8 | trail) a private use character of that kind stands for.
+std::optional<unsigned> secondCodeOf(char32_t c) {
     if (c < kDuplicateBase || c >= kDuplicateEnd) return std::nullopt;
-    unsigned char lead = 0, trail = 0;
+    unsigned lead = 0, trail = 0;
     if (c >= kDuplicateIbm) {
         lead = 0xFA;
-        trail = static_cast<unsigned char>(0x4A + (c - kDuplicateIbm));
+        trail = 0x4A + (c - kDuplicateIbm);
     } else if (c >= kDuplicateRow13) {
         lead = 0x87;
-        trail = static_cast<unsigned char>(0x90 + (c - kDuplicateRow13));
+        trail = 0x90 + (c - kDuplicateRow13);
     } else {
-        lead = static_cast<unsigned char>(0xED + (c - kDuplicateBase) / 0xC0);
-        trail = static_cast<unsigned char>(0x40 + (c - kDuplicateBase) % 0xC0);
+        lead = 0xED + (c - kDuplicateBase) / 0xC0;
+        trail = 0x40 + (c - kDuplicateBase) % 0xC0;
     }
-    if (!isSecondCode(lead, trail)) return std::nullopt;
-    return std::pair{lead, trail};
+    if (!isSecondCode(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail))) return std::nullopt;
+    return lead << 8 | trail;
 }
 
-void appendUtf8(std::string& out, char32_t c) {  // c in U+0800..U+FFFF
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
 }
 
-// The character of a three-byte UTF-8 sequence at the start of a text.
-std::optional<char32_t> threeByteCharAt(std::string_view s) {
-    if (s.size() < 3) return std::nullopt;
-    const auto b0 = static_cast<unsigned char>(s[0]), b1 = static_cast<unsigned char>(s[1]),
-               b2 = static_cast<unsigned char>(s[2]);
-    if ((b0 & 0xF0) != 0xE0 || (b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) return std::nullopt;
-    return (char32_t{b0 & 0x0Fu} << 12) | (char32_t{b1 & 0x3Fu} << 6) | (b2 & 0x3Fu);
+void appendRawByte(std::string& out, unsigned char byte) { appendUtf8(out, kRawByteBase + byte); }
+
+// The character of a well-formed UTF-8 sequence at the start of a text and
+// its length; length 0 when the text does not start with one.
+struct Utf8Char {
+    char32_t c = 0;
+    size_t length = 0;
+};
+
+Utf8Char utf8CharAt(std::string_view s) {
+    if (s.empty()) return {};
+    const auto b0 = static_cast<unsigned char>(s[0]);
+    if (b0 < 0x80) return {b0, 1};
+    const size_t len = (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
+    if (len == 0 || s.size() < len) return {};
+    char32_t c = b0 & (0x7F >> len);
+    for (size_t k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(s[k]);
+        if ((b & 0xC0) != 0x80) return {};
+        c = (c << 6) | (b & 0x3Fu);
+    }
+    static constexpr char32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kSmallest[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {};
+    return {c, len};
 }
 
-// Converts with iconv; `onInvalid` handles input iconv refuses (at `in`)
-// and returns how many bytes it consumed, 0 to give up.
-template <typename OnInvalid>
-std::optional<std::string> convert(const Converter& conv, std::string_view in, size_t reserve,
-                                   OnInvalid onInvalid) {
-    if (!conv.valid()) return std::nullopt;
-    iconv_t cd = conv.get();
-    std::string out;
-    out.resize(reserve + 16);
-    char* inPtr = const_cast<char*>(in.data());  // iconv does not write to its input
-    size_t inLeft = in.size();
-    size_t used = 0;
-    while (inLeft > 0) {
-        char* outPtr = out.data() + used;
-        size_t outLeft = out.size() - used;
-        size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        used = out.size() - outLeft;
-        if (r != static_cast<size_t>(-1)) continue;
-        if (errno == E2BIG) {
-            out.resize(out.size() * 2);
-            continue;
+// The byte a UTF-8 sequence stands for when it is one of the raw byte characters.
+std::optional<unsigned char> rawByteAt(std::string_view s) {
+    const Utf8Char u = utf8CharAt(s);
+    if (u.length != 3 || u.c < kRawByteBase + 0x80 || u.c > kRawByteBase + 0xFF) return std::nullopt;
+    return static_cast<unsigned char>(u.c - kRawByteBase);
+}
+
+// One iconv conversion descriptor, closed with its owner.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (valid()) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    // The whole input converted, nothing when any of it is refused.
+    std::optional<std::string> convert(std::string_view in) const {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+        char buf[16];
+        char* inPtr = const_cast<char*>(in.data());  // iconv does not write to its input
+        size_t inLeft = in.size();
+        char* outPtr = buf;
+        size_t outLeft = sizeof buf;
+        if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0)
+            return std::nullopt;
+        return std::string(buf, static_cast<size_t>(outPtr - buf));
+    }
+
+private:
+    iconv_t cd_;
+};
+
+// The system's CP932 tables (glibc's iconv), read once into lookup tables:
+// converting character by character through iconv costs more than the rest
+// of reading a file.
+struct Cp932Tables {
+    bool valid = false;
+    // code -> character: a single byte at its value, a pair at lead << 8 | trail; 0 = none
+    std::vector<char32_t> decode = std::vector<char32_t>(0x10000, 0);
+    // character of the basic plane -> the code Windows writes for it; 0 = none
+    std::vector<std::uint16_t> encode = std::vector<std::uint16_t>(0x10000, 0);
+};
+
+Cp932Tables readCp932Tables() {
+    Cp932Tables t;
+    const Converter from("UTF-8", "CP932");
+    if (!from.valid()) return t;
+    t.valid = true;
+    auto enter = [&](unsigned code, std::string_view bytes) {
+        const auto text = from.convert(bytes);
+        if (!text) return;
+        const Utf8Char u = utf8CharAt(*text);
+        if (u.length != text->size() || u.c == 0) return;
+        t.decode[code] = u.c;
+        const bool second = bytes.size() == 2 && isSecondCode(static_cast<unsigned char>(bytes[0]),
+                                                              static_cast<unsigned char>(bytes[1]));
+        if (!second && u.c < 0x10000 && t.encode[u.c] == 0) t.encode[u.c] = static_cast<std::uint16_t>(code);
+    };
+    for (unsigned b = 0x80; b <= 0xFF; ++b) {
+        const char byte = static_cast<char>(b);
+        if (!isLeadByte(static_cast<unsigned char>(b))) enter(b, std::string_view(&byte, 1));
+    }
+    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!isLeadByte(static_cast<unsigned char>(lead))) continue;
+        for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+            const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            enter(lead << 8 | trail, std::string_view(pair, 2));
         }
-        // EILSEQ, or EINVAL for a sequence cut off by the end
-        out.resize(used);
-        const size_t taken = onInvalid(std::string_view(inPtr, inLeft), out);
-        if (taken == 0) return std::nullopt;
-        inPtr += taken;
-        inLeft -= taken;
-        used = out.size();
-        if (out.size() < used + inLeft * 3 + 16) out.resize(used + inLeft * 3 + 16);
     }
-    out.resize(used);
-    return out;
+    return t;
 }
 
-const Converter& fromCp932() {
-    thread_local const Converter c("UTF-8", "CP932");
-    return c;
+const Cp932Tables& cp932Tables() {
+    static const Cp932Tables tables = readCp932Tables();
+    return tables;
 }
 
+// For the characters the tables do not give (a character iconv encodes but
+// no code decodes to): one conversion each.
 const Converter& toCp932() {
     thread_local const Converter c("CP932", "UTF-8");
     return c;
@@ -309,90 +345,73 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
 std::optional<std::string> decodeCp932(std::string_view cp932) {
-    if (isAscii(cp932)) return std::string(cp932);
-    auto rawByte = [](std::string_view rest, std::string& out) {
-        appendRawByte(out, static_cast<unsigned char>(rest[0]));
-        return size_t{1};
-    };
+    const Cp932Tables& t = cp932Tables();
     const auto byteAt = [&](size_t k) { return static_cast<unsigned char>(cp932[k]); };
-    if (fromCp932().valid()) {
-        // ASCII is copied as it is; only the runs of double-byte and other
-        // non-ASCII characters go through the converter, each run ending
-        // before a second code of a character
-        std::string out;
-        out.reserve(cp932.size() + cp932.size() / 2);
-        size_t i = 0;
-        while (i < cp932.size()) {
-            size_t j = i;
+    std::string out;
+    out.reserve(cp932.size() + cp932.size() / 2);
+    for (size_t i = 0; i < cp932.size();) {
+        const auto b = byteAt(i);
+        if (b < 0x80) {
+            // ASCII is copied a run at a time
+            size_t j = i + 1;
             while (j < cp932.size() && byteAt(j) < 0x80) ++j;
             out.append(cp932.substr(i, j - i));
-            if (j == cp932.size()) break;
             i = j;
-            bool second = false;
-            while (j < cp932.size() && byteAt(j) >= 0x80) {
-                const auto b = byteAt(j);
-                const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-                if (lead && j + 1 < cp932.size() && isSecondCode(b, byteAt(j + 1))) {
-                    second = true;
-                    break;
-                }
-                j += lead ? 2 : 1;  // a lead byte takes its trail
-            }
-            j = std::min(j, cp932.size());
-            if (j > i) {
-                auto run = convert(fromCp932(), cp932.substr(i, j - i), (j - i) * 3 / 2, rawByte);
-                if (!run) return std::nullopt;
-                out += *run;
-            }
-            if (second) {
-                appendUtf8(out, secondCodeCharacter(byteAt(j), byteAt(j + 1)));
-                j += 2;
-            }
-            i = j;
+            continue;
         }
-        return out;
-    }
-    // without the converter every byte above ASCII stands for itself
-    std::string out;
-    for (char c : cp932) {
-        if (static_cast<unsigned char>(c) < 0x80) out.push_back(c);
-        else appendRawByte(out, static_cast<unsigned char>(c));
+        if (t.valid && isLeadByte(b) && i + 1 < cp932.size()) {
+            const auto trail = byteAt(i + 1);
+            const char32_t c = isSecondCode(b, trail) ? secondCodeCharacter(b, trail) : t.decode[b << 8 | trail];
+            if (c != 0) {
+                appendUtf8(out, c);
+                i += 2;
+                continue;
+            }
+        } else if (t.valid && !isLeadByte(b) && t.decode[b] != 0) {
+            appendUtf8(out, t.decode[b]);
+            ++i;
+            continue;
+        }
+        // no character: the byte stands for itself and the next one is read
+        // afresh (without the tables every byte above ASCII does)
+        appendRawByte(out, b);
+        ++i;
     }
     return out;
 }
 
 std::optional<std::string> encodeCp932(std::string_view utf8) {
-    if (isAscii(utf8)) return std::string(utf8);
-    // the private use characters decoding gave for bytes without a character
-    // and for second codes go back to those bytes
-    auto ownCode = [](std::string_view rest, std::string& out) -> size_t {
-        if (const auto byte = rawByteAt(rest)) {
-            out.push_back(static_cast<char>(*byte));
-            return 3;
-        }
-        const auto c = threeByteCharAt(rest);
-        const auto code = c ? secondCodeOf(*c) : std::nullopt;
-        if (!code) return 0;
-        out.push_back(static_cast<char>(code->first));
-        out.push_back(static_cast<char>(code->second));
-        return 3;
-    };
-    // ASCII is copied as it is; only the runs of other characters (every
-    // byte of a UTF-8 sequence is above 0x7F) go through the converter
+    const Cp932Tables& t = cp932Tables();
     std::string out;
     out.reserve(utf8.size());
-    size_t i = 0;
-    while (i < utf8.size()) {
-        size_t j = i;
-        while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) < 0x80) ++j;
-        out.append(utf8.substr(i, j - i));
-        if (j == utf8.size()) break;
-        i = j;
-        while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) >= 0x80) ++j;
-        auto run = convert(toCp932(), utf8.substr(i, j - i), j - i, ownCode);
-        if (!run) return std::nullopt;
-        out += *run;
-        i = j;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {
+            size_t j = i + 1;
+            while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) < 0x80) ++j;
+            out.append(utf8.substr(i, j - i));
+            i = j;
+            continue;
+        }
+        const Utf8Char u = utf8CharAt(utf8.substr(i));
+        if (u.length == 0) return std::nullopt;
+        // the private use characters decoding gave for bytes without a
+        // character and for second codes go back to those bytes
+        if (u.c >= kRawByteBase + 0x80 && u.c <= kRawByteBase + 0xFF) {
+            out.push_back(static_cast<char>(u.c - kRawByteBase));
+        } else if (const auto second = secondCodeOf(u.c)) {
+            out.push_back(static_cast<char>(*second >> 8));
+            out.push_back(static_cast<char>(*second & 0xFF));
+        } else if (const unsigned code = t.valid && u.c < 0x10000 ? t.encode[u.c] : 0u; code != 0) {
+            if (code > 0xFF) out.push_back(static_cast<char>(code >> 8));
+            out.push_back(static_cast<char>(code & 0xFF));
+        } else {
+            if (!toCp932().valid()) return std::nullopt;
+            const auto converted = toCp932().convert(utf8.substr(i, u.length));
+            if (!converted) return std::nullopt;
+            out += *converted;
+        }
+        i += u.length;
     }
     return out;
 }
@@ -400,20 +419,16 @@ std::optional<std::string> encodeCp932(std::string_view utf8) {
 std::string standardText(std::string_view utf8) {
     // every such character is EF 90 80 .. EF 96 A1 in UTF-8
     if (utf8.find('\xEF') == std::string_view::npos) return std::string(utf8);
+    const Cp932Tables& t = cp932Tables();
     std::string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]) == 0xEF ? threeByteCharAt(utf8.substr(i)) : std::nullopt;
-        const auto code = c ? secondCodeOf(*c) : std::nullopt;
-        if (code) {
-            const char pair[2] = {static_cast<char>(code->first), static_cast<char>(code->second)};
-            const auto shown = convert(fromCp932(), std::string_view(pair, 2), 4,
-                                       [](std::string_view, std::string&) { return size_t{0}; });
-            if (shown) {
-                out += *shown;
-                i += 3;
-                continue;
-            }
+        const Utf8Char u = static_cast<unsigned char>(utf8[i]) == 0xEF ? utf8CharAt(utf8.substr(i)) : Utf8Char{};
+        const auto code = u.length == 3 ? secondCodeOf(u.c) : std::nullopt;
+        if (code && t.decode[*code] != 0) {
+            appendUtf8(out, t.decode[*code]);
+            i += 3;
+            continue;
         }
         out.push_back(utf8[i]);
         ++i;

@@ -119,6 +119,19 @@ TEST(SecondCodes, EachCodeIsKeptAndTheCharacterIsWrittenAsWindowsWritesIt) {
     }
 }
 
+TEST(SecondCodes, AfterAStrayLeadByteTheTextReadsBackTheSame) {
+    // found by fuzzing: written with the usual code, the character paired
+    // differently with the stray byte before it and read back otherwise
+    for (const std::string bytes : {"\x81\xEE\xEF\"", "\xEE\xED\x87\x90\"", "\x81\xEA\xFA\x4A\"", "\x81\xED\xED\x40\""}) {
+        const auto first = decodeCp932(bytes);
+        ASSERT_TRUE(first);
+        const auto written = encodeCp932(*first);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(*written, bytes);
+        EXPECT_EQ(decodeCp932(*written), first);
+    }
+}
+
 TEST(SecondCodes, EveryDoubleByteCodeComesBackUnchangedAndShowsAsItsCharacter) {
     iconv_t cd = iconv_open("UTF-8", "CP932");
     ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));

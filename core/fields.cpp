@@ -115,11 +115,52 @@ bool FieldReader::readSingle(float& out) {
     return true;
 }
 
+// The usual integer field of the data files (blanks, an optional minus, at
+// most five digits, blanks, then a comma or the end of the line) read in
+// place; anything else is left to the general reading.
+inline bool FieldReader::readPlainInt(int& out) {
+    if (!status_.ok || atEnd()) return false;
+    const char* const begin = text_.data();
+    const char* const end = begin + text_.size();
+    const char* p = begin + pos_;
+    while (p != end && isBlank(*p)) ++p;
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    const char* const first = p;
+    unsigned v = 0;
+    for (unsigned digit = 0; p != end && (digit = static_cast<unsigned>(*p - '0')) < 10; ++p) {
+        if (p - first == 5) return false;
+        v = v * 10 + digit;
+    }
+    if (p == first) return false;
+    while (p != end && isBlank(*p)) ++p;
+    if (v > (negative ? 32768u : 32767u)) return false;
+    bool comma = false;
+    if (p != end) {
+        if (*p == ',') comma = true;
+        else if (*p == '\r') p += p + 1 != end && p[1] == '\n' ? 1 : 0;
+        else if (*p != '\n') return false;
+        ++p;
+    }
+    afterComma_ = comma;
+    out = negative ? -static_cast<int>(v) : static_cast<int>(v);
+    pos_ = static_cast<size_t>(p - begin);
+    return true;
+}
+
+bool FieldReader::readInts(int* out, size_t count) {
+    for (size_t k = 0; k < count; ++k)
+        if (!readPlainInt(out[k]) && !readInt(out[k])) return false;
+    return true;
+}
+
 bool FieldReader::readInt(int& out) {
+    if (readPlainInt(out)) return true;
     double v = 0;
     if (!readNumber(v)) return false;
     if (!(v > -32768.5 && v < 32767.5)) return fail(msg::kNotANumber);
-    out = static_cast<int>(roundToInt(v, -32768, 32767));
+    const int whole = static_cast<int>(v);
+    out = static_cast<double>(whole) == v ? whole : static_cast<int>(roundToInt(v, -32768, 32767));
     return true;
 }
 

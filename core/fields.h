@@ -30,6 +30,7 @@ public:
     bool readSingle(float& out);
     bool readInt(int& out);    // 16-bit range, rounded
     bool readLong(int32_t& out);  // 32-bit range, rounded
+    bool readInts(int* out, size_t count);  // that many readInt
     bool skip(int count);
 
     // Reads the first line whole (up to CR LF) and positions after it.
@@ -42,6 +43,7 @@ private:
     bool next(std::string_view& out, bool& quoted);  // a view into the text
     bool fail(const char* description);
     bool readNumber(double& out);
+    bool readPlainInt(int& out);
 
     std::string_view text_;
     std::string path_;

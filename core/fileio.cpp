@@ -30,20 +30,51 @@ bool fileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-Status readTextFile(const std::string& path, std::string& utf8) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return Status::failure(path, msg::kNoSuchFile);
-    if (!S_ISREG(st.st_mode)) return Status::failure(path, msg::kCannotOpen);
-    if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) return Status::failure(path, msg::kTooLarge);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Status::failure(path, msg::kCannotOpen);
-    std::string bytes;
-    char buf[65536];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        bytes.append(buf, static_cast<size_t>(in.gcount()));
-        if (bytes.size() > kMaxFileBytes) return Status::failure(path, msg::kTooLarge);
+namespace {
+
+// Closes a file descriptor with its owner.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
     }
-    if (in.bad()) return Status::failure(path, msg::kCannotOpen);
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+Status readTextFile(const std::string& path, std::string& utf8) {
+    // not blocking: a pipe or device named as a file must not hang the open
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat st {};
+    if (fd.get() < 0) {
+        if (::stat(path.c_str(), &st) != 0) return Status::failure(path, msg::kNoSuchFile);
+        return Status::failure(path, msg::kCannotOpen);
+    }
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return Status::failure(path, msg::kCannotOpen);
+    if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) return Status::failure(path, msg::kTooLarge);
+    // the whole file in one read; a file that grew meanwhile is read on
+    std::string bytes(static_cast<size_t>(st.st_size) + 1, '\0');
+    size_t used = 0;
+    while (true) {
+        if (used == bytes.size()) {
+            if (bytes.size() > kMaxFileBytes) return Status::failure(path, msg::kTooLarge);
+            bytes.resize(bytes.size() * 2);
+        }
+        const ssize_t got = ::read(fd.get(), bytes.data() + used, bytes.size() - used);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return Status::failure(path, msg::kCannotOpen);
+        if (got == 0) break;
+        used += static_cast<size_t>(got);
+    }
+    if (used > kMaxFileBytes) return Status::failure(path, msg::kTooLarge);
+    bytes.resize(used);
     auto text = decodeCp932(bytes);
     if (!text) return Status::failure(path, msg::kBadEncoding);
     utf8 = std::move(*text);

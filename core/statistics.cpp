@@ -1,6 +1,8 @@
 #include "core/statistics.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 #include "core/nvalue_file.h"
@@ -37,20 +39,36 @@ void evaluateBoring(const BoringLog& log, std::vector<BoringTest>& tests) {
 }
 
 // Assigns every test to its layer; `layerOf` [j] receives the layer row of
-// test j, or -1 when it lies in none.
+// test j, or -1 when it lies in none. Rows without a bottom (0) are not in
+// use; going up from the lowest row in use, a test belongs to the last row
+// reached before one whose bottom lies above its mid-depth.
 void assignLayers(const LayerTable& layers, std::vector<BoringTest>& tests, std::vector<int>& layerOf) {
     layerOf.assign(tests.size(), -1);
+    // the rows in use from the top, each with the least bottom of it and the
+    // rows below it: a test belongs to the first row whose least bottom is
+    // at least its mid-depth
+    std::array<int, kLayerRows> used{};
+    std::array<float, kLayerRows> leastBelow{};
+    int count = 0;
+    for (int L = 0; L < kLayerRows; ++L)
+        if (layers.LayerBottom[static_cast<size_t>(L)] != 0.0f) used[static_cast<size_t>(count++)] = L;
+    for (int k = count - 1; k >= 0; --k) {
+        const float bottom = layers.LayerBottom[static_cast<size_t>(used[static_cast<size_t>(k)])];
+        leastBelow[static_cast<size_t>(k)] =
+            k == count - 1 ? bottom : std::min(bottom, leastBelow[static_cast<size_t>(k) + 1]);
+    }
     for (size_t j = 1; j < tests.size(); ++j) {
         BoringTest& t = tests[j];
         const float mid = (t.Top + t.Bottom) / 2.0f;
-        int found = -1;
-        for (int L = kLayerRows - 1; L >= 0; --L) {
-            const float bottom = layers.LayerBottom[static_cast<size_t>(L)];
-            if (bottom == 0.0f) continue;
-            if (mid > bottom) break;
-            found = L;
+        int k = 0;
+        if (std::isnan(mid)) {
+            k = 0;  // compares below nothing: the uppermost row in use
+        } else {
+            k = static_cast<int>(std::lower_bound(leastBelow.begin(), leastBelow.begin() + count, mid) -
+                                 leastBelow.begin());
         }
-        if (found < 0) continue;
+        if (k >= count) continue;
+        const int found = used[static_cast<size_t>(k)];
         t.Stratum = layers.LayerName[static_cast<size_t>(found)];
         t.LayerRow = found;
         layerOf[j] = found;
@@ -85,10 +103,21 @@ void countClasses(const std::vector<StratumValue>& values, StratumStats& st) {
     const int K = st.LastClass;
     st.ClassCount.assign(static_cast<size_t>(std::max(K + 1, 0)), 0);
     st.ClassFreq.assign(st.ClassCount.size(), 0.0f);
-    for (const StratumValue& v : values)
-        for (int k = 0; k <= K; ++k)
-            if (st.ClassBound[static_cast<size_t>(k)] <= v.N && st.ClassBound[static_cast<size_t>(k) + 1] > v.N)
-                ++st.ClassCount[static_cast<size_t>(k)];
+    const auto bounds = st.ClassBound.begin();
+    const auto boundsEnd = K >= 0 ? bounds + (K + 2) : bounds;
+    if (K >= 0 && std::is_sorted(bounds, boundsEnd)) {
+        // ascending bounds: the class of a value is found by halving
+        for (const StratumValue& v : values) {
+            const auto above = std::upper_bound(bounds, boundsEnd, v.N);
+            if (above == bounds || above == boundsEnd) continue;
+            ++st.ClassCount[static_cast<size_t>(above - bounds - 1)];
+        }
+    } else {
+        for (const StratumValue& v : values)
+            for (int k = 0; k <= K; ++k)
+                if (st.ClassBound[static_cast<size_t>(k)] <= v.N && st.ClassBound[static_cast<size_t>(k) + 1] > v.N)
+                    ++st.ClassCount[static_cast<size_t>(k)];
+    }
     st.ModeFreq = 0;
     st.ModeClass = 0;
     st.MaxClassCount = 0;
@@ -195,32 +224,41 @@ StatisticsResult RunStatistics(const NchiProject& project, int maxData) {
     for (size_t f = 0; f < kSlotCount; ++f)
         for (size_t L = 0; L < kLayerRows; ++L) shownLayerName[f][L] = standardText(layers[f].LayerName[L]);
 
-    // collect per stratum
+    // the strata that take each layer, as bits of stratum numbers
+    static_assert(kSlotCount <= 32);
+    std::array<std::array<std::uint32_t, kLayerRows>, kSlotCount> takenBy{};
     for (size_t i = 0; i < kSlotCount; ++i) {
         const StratumSetting& s = project.Strata[i];
         if (s.Name.empty()) continue;
-        const std::string shownName = standardText(s.Name);
         res.StratumNameWidth = std::max(res.StratumNameWidth, cp932Width(s.Name));
-        auto& values = res.Values[i];
-        for (size_t f = 0; f < kSlotCount; ++f) {
-            // the names are compared once per layer, not once per test
-            std::array<bool, kLayerRows> inStratum{};
-            for (size_t L = 0; L < kLayerRows; ++L) inStratum[L] = shownLayerName[f][L] == shownName;
-            for (size_t j = 1; j < res.Tests[f].size(); ++j) {
-                BoringTest& t = res.Tests[f][j];
-                const int L = layerOf[f][j];
-                if (L < 0 || !inStratum[static_cast<size_t>(L)]) continue;
+        const std::string shownName = standardText(s.Name);
+        for (size_t f = 0; f < kSlotCount; ++f)
+            for (size_t L = 0; L < kLayerRows; ++L)
+                if (shownLayerName[f][L] == shownName) takenBy[f][L] |= std::uint32_t{1} << i;
+    }
+
+    // collect per stratum: boring by boring, test by test, as each stratum
+    // lists them; a test in several strata of one name is limited by each
+    // in turn
+    for (size_t f = 0; f < kSlotCount; ++f) {
+        for (size_t j = 1; j < res.Tests[f].size(); ++j) {
+            const int L = layerOf[f][j];
+            if (L < 0) continue;
+            BoringTest& t = res.Tests[f][j];
+            for (std::uint32_t strata = takenBy[f][static_cast<size_t>(L)]; strata != 0; strata &= strata - 1) {
+                const auto i = static_cast<size_t>(std::countr_zero(strata));
+                const StratumSetting& s = project.Strata[i];
                 if (SwitchOn(s.IgnoreZeroPen) && t.Bottom == t.Top) continue;
                 StratumValue v{t.Top, t.Bottom, t.NConv, t.BlowSum, t.PenSum, res.BoringName[f]};
                 if (s.NMaxConv < v.N) {
                     v.N = s.NMaxConv;
                     t.N = s.NMaxConv;
                 }
-                values.push_back(std::move(v));
+                res.Values[i].push_back(std::move(v));
             }
         }
-        res.Stats[i].Count = static_cast<int>(values.size());
     }
+    for (size_t i = 0; i < kSlotCount; ++i) res.Stats[i].Count = static_cast<int>(res.Values[i].size());
 
     // statistics and classes
     int running = 0;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <type_traits>
 
 namespace nchi {
 
@@ -208,6 +209,17 @@ const Converter& toCp932() {
     return c;
 }
 
+// Where the run of ASCII bytes from `from` ends (eight bytes at a time).
+size_t asciiRunEnd(std::string_view s, size_t from) {
+    size_t j = from;
+    for (std::uint64_t word = 0; j + 8 <= s.size(); j += 8) {
+        std::memcpy(&word, s.data() + j, 8);
+        if (word & 0x8080808080808080u) break;
+    }
+    while (j < s.size() && static_cast<unsigned char>(s[j]) < 0x80) ++j;
+    return j;
+}
+
 bool isAscii(std::string_view s) {
     for (unsigned char c : s)
         if (c >= 0x80) return false;
@@ -217,7 +229,8 @@ bool isAscii(std::string_view s) {
 // Shortest decimal digits of a value: value = 0.d1d2d3... x 10^point.
 struct DecimalDigits {
     bool negative = false;
-    std::string digits;  // no leading zeros; empty for zero
+    char digits[24] = {};  // no leading or trailing zeros
+    int count = 0;         // 0 for zero
     int point = 0;
 };
 
@@ -225,118 +238,183 @@ template <typename T>
 DecimalDigits toDigits(T value) {
     DecimalDigits d;
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-    std::string_view s(buf, static_cast<size_t>(res.ptr - buf));
-    if (!s.empty() && s.front() == '-') {
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    const char* p = buf;
+    if (p < res.ptr && *p == '-') {
         d.negative = true;
-        s.remove_prefix(1);
+        ++p;
     }
-    size_t e = s.find('e');
-    std::string mant(s.substr(0, e));
+    for (; p < res.ptr && *p != 'e'; ++p)
+        if (*p != '.') d.digits[d.count++] = *p;
     int exp = 0;
-    std::from_chars(s.data() + e + 1 + (s[e + 1] == '+' ? 1 : 0), s.data() + s.size(), exp);
-    for (char c : mant)
-        if (c != '.') d.digits.push_back(c);
-    // strip trailing zeros
-    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
-    if (d.digits.empty()) {
+    if (p < res.ptr) {
+        ++p;  // 'e'
+        if (p < res.ptr && *p == '+') ++p;
+        std::from_chars(p, res.ptr, exp);
+    }
+    while (d.count > 0 && d.digits[d.count - 1] == '0') --d.count;
+    if (d.count == 0) {
         d.negative = false;
-        d.point = 0;
         return d;
     }
     d.point = exp + 1;
     return d;
 }
 
-// Rounds to a number of digits (counted from the first digit), halves away
-// from zero. Returns the kept digits (exactly `keep` long, keep >= 0) and
-// adjusts point when a carry adds a digit.
-std::string roundDigits(const std::string& digits, int keep, int& point) {
-    if (keep < 0) return {};
-    std::string kept = digits.substr(0, std::min<size_t>(digits.size(), static_cast<size_t>(keep)));
-    while (static_cast<int>(kept.size()) < keep) kept.push_back('0');
-    bool up = static_cast<int>(digits.size()) > keep && digits[static_cast<size_t>(keep)] >= '5';
-    if (up) {
-        int i = keep - 1;
-        while (i >= 0 && kept[static_cast<size_t>(i)] == '9') {
-            kept[static_cast<size_t>(i)] = '0';
-            --i;
-        }
-        if (i >= 0) {
-            ++kept[static_cast<size_t>(i)];
-        } else {
-            kept.insert(kept.begin(), '1');
-            ++point;
-        }
+// The digits of a value rounded to `keep` digits (counted from its first
+// digit, keep >= 0), halves away from zero, into `out` (room for keep + 1);
+// returns how many were written: keep, or keep + 1 when a carry adds a
+// leading 1.
+int roundDigits(const DecimalDigits& d, int keep, char* out) {
+    for (int k = 0; k < keep; ++k) out[k] = k < d.count ? d.digits[k] : '0';
+    if (keep >= d.count || d.digits[keep] < '5') return keep;
+    int i = keep - 1;
+    while (i >= 0 && out[i] == '9') out[i--] = '0';
+    if (i >= 0) {
+        ++out[i];
+        return keep;
     }
-    return kept;
+    std::memmove(out + 1, out, static_cast<size_t>(keep));
+    out[0] = '1';
+    return keep + 1;
 }
 
 std::string formatFixed(const DecimalDigits& d, int decimals) {
-    // value = 0.digits x 10^point; keep the digits down to 10^-decimals
-    int point = d.point;
-    int keep = point + decimals;
-    std::string scaled;  // value x 10^decimals as a whole number
-    if (!d.digits.empty() && keep >= 0) scaled = roundDigits(d.digits, keep, point);
-    size_t nz = scaled.find_first_not_of('0');
-    scaled = nz == std::string::npos ? "" : scaled.substr(nz);
-    bool zero = scaled.empty();
-    while (static_cast<int>(scaled.size()) < decimals + 1) scaled.insert(scaled.begin(), '0');
-    size_t intLen = scaled.size() - static_cast<size_t>(decimals);
-    std::string out = (d.negative && !zero) ? "-" : "";
-    out += scaled.substr(0, intLen);
-    if (decimals > 0) out += "." + scaled.substr(intLen);
+    // value = 0.digits x 10^point; kept down to 10^-decimals, as a whole
+    // number of 10^-decimals (the largest: 309 digits of a double and 8 decimals)
+    char scaled[340];
+    const int keep = d.point + decimals;
+    int n = d.count > 0 && keep >= 0 ? roundDigits(d, keep, scaled) : 0;
+    int lead = 0;
+    while (lead < n && scaled[lead] == '0') ++lead;
+    const bool zero = lead == n;
+    const char* digits = scaled + lead;
+    n -= lead;
+    std::string out;
+    out.reserve(static_cast<size_t>(std::max(n, decimals + 1) + 2));
+    if (d.negative && !zero) out += '-';
+    const int intDigits = n - decimals;
+    if (intDigits > 0) out.append(digits, static_cast<size_t>(intDigits));
+    else out += '0';
+    if (decimals > 0) {
+        out += '.';
+        if (intDigits < 0) out.append(static_cast<size_t>(-intDigits), '0');
+        const int fracFrom = std::max(intDigits, 0);
+        out.append(digits + fracFrom, static_cast<size_t>(n - fracFrom));
+    }
     return out;
 }
 
 std::string formatExponent(const DecimalDigits& d, int decimals) {
-    std::string mant;
+    char mant[16];
     int exp = 0;
-    if (d.digits.empty()) {
-        mant.assign(static_cast<size_t>(decimals + 1), '0');
+    if (d.count == 0) {
+        std::memset(mant, '0', static_cast<size_t>(decimals + 1));
     } else {
-        int point = d.point;
-        mant = roundDigits(d.digits, decimals + 1, point);
-        if (static_cast<int>(mant.size()) > decimals + 1) mant.resize(static_cast<size_t>(decimals + 1));
-        exp = point - 1;
+        // a carry (9.99 to 10.0) makes one digit more: the mantissa is 1 then
+        exp = d.point - 1 + (roundDigits(d, decimals + 1, mant) > decimals + 1 ? 1 : 0);
     }
-    std::string out = d.negative && !d.digits.empty() ? "-" : "";
-    out += mant.substr(0, 1);
-    if (decimals > 0) out += "." + mant.substr(1);
-    out += "E";
-    if (exp < 0) out += "-";
-    int a = std::abs(exp);
-    if (a < 10) out += "0";
-    out += std::to_string(a);
+    std::string out;
+    if (d.negative && d.count > 0) out += '-';
+    out += mant[0];
+    if (decimals > 0) {
+        out += '.';
+        out.append(mant + 1, static_cast<size_t>(decimals));
+    }
+    out += 'E';
+    if (exp < 0) out += '-';
+    const int a = std::abs(exp);
+    if (a < 10) out += '0';
+    char e[8];
+    const auto res = std::to_chars(e, e + sizeof e, a);
+    out.append(e, res.ptr);
     return out;
+}
+
+// The fixed text of a float with `decimals` decimals, rounded as
+// formatFixed rounds its shortest round-trip decimal, when that can be told
+// without the general conversion (the usual values of the lists are).
+//
+// The shortest decimal S of the value v lies within half a unit in the last
+// place of v (|S - v| <= h), and x = |v| x 10^decimals is exact in a double
+// (24 bits times at most 27). When x lies farther than h x 10^decimals from
+// every half-integer, S x 10^decimals rounds to the same whole number as x:
+// that number is the text's digits (S padded with zeros when it has no more
+// decimals). Other values, tiny or large ones, are left to the general way.
+std::optional<std::string> roundedFixed(float value, int decimals) {
+    static constexpr double kPow10[9] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    const float magnitude = std::fabs(value);
+    if (!(magnitude >= std::numeric_limits<float>::min() && magnitude < 1e7f)) return std::nullopt;
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    // half a unit in the last place: 2^(exponent - 127 - 24), as a double
+    const std::uint64_t halfUlpBits = std::uint64_t{(bits >> 23) - 127 - 24 + 1023} << 52;
+    double halfUlp = 0;
+    std::memcpy(&halfUlp, &halfUlpBits, sizeof halfUlp);
+    const double x = static_cast<double>(magnitude) * kPow10[decimals];
+    const auto rounded = static_cast<std::uint64_t>(x + 0.5);  // x < 2^50: the sum is exact
+    const double fromHalf = 0.5 - std::fabs(x - static_cast<double>(rounded));
+    if (!(fromHalf > halfUlp * kPow10[decimals])) return std::nullopt;
+    char buf[40];
+    char* const end = buf + sizeof buf;
+    char* p = end;
+    std::uint64_t whole = rounded;
+    for (int d = 0; d < decimals; ++d) {
+        *--p = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    }
+    if (decimals > 0) *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (value < 0 && rounded != 0) *--p = '-';
+    return std::string(p, end);
 }
 
 template <typename T>
 std::string formatAny(T value, std::string_view pattern) {
     if (!std::isfinite(value)) return "---";
-    size_t e = pattern.find('E');
-    std::string_view mant = pattern.substr(0, e);
+    // the pattern: decimals after its point, and whether it has an exponent
+    bool exponent = false;
     int decimals = 0;
-    size_t dot = mant.find('.');
-    if (dot != std::string_view::npos) decimals = static_cast<int>(mant.size() - dot - 1);
+    bool afterPoint = false;
+    for (const char c : pattern) {
+        if (c == 'E') {
+            exponent = true;
+            break;
+        }
+        if (afterPoint) ++decimals;
+        else if (c == '.') afterPoint = true;
+    }
     if (decimals > 8) decimals = 8;
-    if (e == std::string_view::npos && value != 0 && std::fabs(value) < static_cast<T>(1e7)) {
+    if constexpr (std::is_same_v<T, float>) {
+        if (!exponent)
+            if (auto text = roundedFixed(value, decimals)) return std::move(*text);
+    }
+    if (!exponent && value != 0 && std::fabs(value) < static_cast<T>(1e7)) {
         // the usual case: the shortest text has no more decimals than the
         // pattern, so nothing is rounded and zeros are added
         char buf[48];
-        auto res = std::to_chars(buf, buf + 32, value, std::chars_format::fixed);
-        std::string_view s(buf, static_cast<size_t>(res.ptr - buf));
-        const size_t point = s.find('.');
-        const int have = point == std::string_view::npos ? 0 : static_cast<int>(s.size() - point - 1);
-        if (res.ec == std::errc() && have <= decimals) {
-            std::string out(s);
-            if (decimals > 0 && have == 0) out += '.';
-            out.append(static_cast<size_t>(decimals - have), '0');
-            return out;
+        const auto res = std::to_chars(buf, buf + 32, value, std::chars_format::fixed);
+        if (res.ec == std::errc()) {
+            char* end = res.ptr;
+            const char* point = end;
+            for (const char* p = buf; p != end; ++p)
+                if (*p == '.') {
+                    point = p;
+                    break;
+                }
+            const int have = point == end ? 0 : static_cast<int>(end - point - 1);
+            if (have <= decimals) {
+                if (decimals > 0 && have == 0) *end++ = '.';
+                for (int k = have; k < decimals; ++k) *end++ = '0';
+                return std::string(buf, end);
+            }
         }
     }
-    DecimalDigits d = toDigits(value);
-    if (e != std::string_view::npos) return formatExponent(d, decimals);
+    const DecimalDigits d = toDigits(value);
+    if (exponent) return formatExponent(d, decimals);
     return formatFixed(d, decimals);
 }
 
@@ -353,8 +431,7 @@ std::optional<std::string> decodeCp932(std::string_view cp932) {
         const auto b = byteAt(i);
         if (b < 0x80) {
             // ASCII is copied a run at a time
-            size_t j = i + 1;
-            while (j < cp932.size() && byteAt(j) < 0x80) ++j;
+            const size_t j = asciiRunEnd(cp932, i + 1);
             out.append(cp932.substr(i, j - i));
             i = j;
             continue;
@@ -387,8 +464,7 @@ std::optional<std::string> encodeCp932(std::string_view utf8) {
     for (size_t i = 0; i < utf8.size();) {
         const auto b = static_cast<unsigned char>(utf8[i]);
         if (b < 0x80) {
-            size_t j = i + 1;
-            while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) < 0x80) ++j;
+            const size_t j = asciiRunEnd(utf8, i + 1);
             out.append(utf8.substr(i, j - i));
             i = j;
             continue;
@@ -462,16 +538,19 @@ std::vector<std::string> utf8Characters(std::string_view utf8) {
 
 int cp932Width(std::string_view utf8) {
     int width = 0;
-    for (const std::string& ch : utf8Characters(utf8)) {
-        if (ch.size() == 1) {
+    for (size_t i = 0; i < utf8.size();) {
+        const auto b0 = static_cast<unsigned char>(utf8[i]);
+        const size_t len = std::min(utf8SequenceLength(b0), utf8.size() - i);
+        if (len == 1) {
             width += 1;
-            continue;
+        } else {
+            // half-width katakana (U+FF61..U+FF9F, EF BD A1..EF BE 9F) is one byte in CP932
+            const auto b1 = static_cast<unsigned char>(utf8[i + 1]),
+                       b2 = static_cast<unsigned char>(len > 2 ? utf8[i + 2] : 0);
+            const bool halfKana = len == 3 && b0 == 0xEF && ((b1 == 0xBD && b2 >= 0xA1) || (b1 == 0xBE && b2 <= 0x9F));
+            width += halfKana || (len == 3 && rawByteAt(utf8.substr(i, 3))) ? 1 : 2;
         }
-        // half-width katakana (U+FF61..U+FF9F, EF BD A1..EF BE 9F) is one byte in CP932
-        const auto b0 = static_cast<unsigned char>(ch[0]), b1 = static_cast<unsigned char>(ch[1]),
-                   b2 = static_cast<unsigned char>(ch.size() > 2 ? ch[2] : 0);
-        const bool halfKana = ch.size() == 3 && b0 == 0xEF && ((b1 == 0xBD && b2 >= 0xA1) || (b1 == 0xBE && b2 <= 0x9F));
-        width += halfKana || rawByteAt(ch) ? 1 : 2;
+        i += len;
     }
     return width;
 }
@@ -529,6 +608,34 @@ std::optional<double> parseNumber(std::string_view text) {
     while (e > b && isBlank(text[e - 1])) --e;
     std::string_view t = text.substr(b, e - b);
     if (t.empty()) return 0.0;
+    {
+        // the common fields of the data files ("10", "2.15", "-0.5"): at
+        // most 15 digits are read exactly as a whole number, and one
+        // division by an exact power of ten rounds it correctly
+        static constexpr double kPow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const bool negative = t[0] == '-';
+        std::uint64_t whole = 0;
+        int digits = 0, decimals = -1;
+        size_t k = negative ? 1 : 0;
+        for (; k < t.size(); ++k) {
+            const char c = t[k];
+            if (c >= '0' && c <= '9') {
+                whole = whole * 10 + static_cast<unsigned>(c - '0');
+                ++digits;
+                if (decimals >= 0) ++decimals;
+            } else if (c == '.' && decimals < 0) {
+                decimals = 0;
+            } else {
+                break;
+            }
+        }
+        if (k == t.size() && digits > 0 && digits <= 15) {
+            double v = static_cast<double>(whole);
+            if (decimals > 0) v /= kPow10[decimals];
+            return negative ? -v : v;
+        }
+    }
     // the whole field must be one number
     size_t i = 0;
     if (t[i] == '+' || t[i] == '-') ++i;
@@ -539,17 +646,6 @@ std::optional<double> parseNumber(std::string_view text) {
         while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
     }
     if (digits == 0) return std::nullopt;
-    if (i == t.size() && digits <= 15 && t[0] != '+') {
-        // the common fields of the data files ("10", "2.15"): read in place
-        if (t.find('.') == std::string_view::npos) {
-            double v = 0.0;
-            for (char c : t)
-                if (c != '-') v = v * 10.0 + (c - '0');  // exact below 10^15
-            return t[0] == '-' ? -v : v;
-        }
-        double v = 0.0;
-        if (std::from_chars(t.data(), t.data() + t.size(), v).ec == std::errc()) return v;
-    }
     if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
         ++i;
         if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
@@ -578,11 +674,9 @@ std::string formatNumber(float value, std::string_view pattern) { return formatA
 std::string formatNumber(double value, std::string_view pattern) { return formatAny(value, pattern); }
 
 std::string formatDecimals(float value, int decimals) {
-    if (decimals < 0) decimals = 0;
-    if (decimals > 8) decimals = 8;
-    std::string pattern = "0";
-    if (decimals > 0) pattern += "." + std::string(static_cast<size_t>(decimals), '0');
-    return formatAny(value, pattern);
+    static constexpr std::string_view kPatterns[9] = {"0",      "0.0",     "0.00",     "0.000",     "0.0000",
+                                                      "0.00000", "0.000000", "0.0000000", "0.00000000"};
+    return formatAny(value, kPatterns[std::clamp(decimals, 0, 8)]);
 }
 
 std::string numberText(float value) {

@@ -14,16 +14,34 @@ constexpr int kNWidthByBoring = 6;
 
 bool validColumn(int c) { return c >= 0 && c <= 5; }
 
-// Collects the lines of the file; remembers the last one.
+// Collects the lines of the file; remembers where the last one lies. A line
+// is either given whole or built in place between begin() and end().
 struct LineWriter {
     std::string out;
-    std::string last;
-    void line(std::string text) {
-        out += text;
+    size_t start = 0;
+    size_t lastBegin = 0, lastEnd = 0;
+    bool hasLast = false;
+    void begin() { start = out.size(); }
+    void end() {
+        lastBegin = start;
+        lastEnd = out.size();
+        hasLast = true;
         out += "\r\n";
-        last = std::move(text);
     }
+    void line(std::string_view text) {
+        begin();
+        out += text;
+        end();
+    }
+    void forgetLast() { hasLast = false; }
+    std::string last() const { return hasLast ? out.substr(lastBegin, lastEnd - lastBegin) : std::string(); }
 };
+
+void appendPadded(std::string& out, std::string_view text, int width) {
+    out += text;
+    const int w = cp932Width(text);
+    if (w < width) out.append(static_cast<size_t>(width - w), ' ');
+}
 
 struct Context {
     const ListOptions& o;
@@ -92,15 +110,31 @@ struct Context {
         return false;
     }
 
-    std::string dataLine(const std::array<std::string, 6>& values, const std::string& marks) const {
-        std::string line;
+    // One line of the list, written in place.
+    void dataLine(LineWriter& w, const std::array<std::string_view, 6>& values, std::string_view marks) const {
+        w.begin();
+        std::string& line = w.out;
+        // comma separated: every field and mark follows a comma, except the
+        // very first thing on the line
+        bool first = true;
+        auto afterComma = [&](std::string_view piece) {
+            if (first) {
+                first = false;
+                return piece.substr(1);
+            }
+            return piece;
+        };
         for (size_t i = 0; i < order.size(); ++i) {
             const int c = order[i];
             if (!validColumn(c)) continue;
-            const std::string& v = values[static_cast<size_t>(c)];
+            const std::string_view v = values[static_cast<size_t>(c)];
             if (comma) {
-                if (chosen(c)) line += "," + v;
-                if (c == kColN) line += marks;
+                if (chosen(c)) {
+                    if (!first) line += ',';
+                    first = false;
+                    line += v;
+                }
+                if (c == kColN && !marks.empty()) line += afterComma(marks);
                 continue;
             }
             if (c == kColN && byStratum) {
@@ -113,12 +147,11 @@ struct Context {
                 continue;
             }
             if (chosen(c)) {
-                line += padToWidth(v, width(c));
+                appendPadded(line, v, width(c));
                 line += "  ";
             }
         }
-        if (comma && !line.empty() && line[0] == ',') line.erase(0, 1);
-        return line;
+        w.end();
     }
 
     std::string ratio(const StratumStats& st) const {
@@ -174,22 +207,18 @@ void listByStratum(const Context& cx, const NchiProject& project, LineWriter& w)
         if (name.empty()) continue;
         const StratumStats& st = cx.stats.Stats[s];
         w.line(cx.headingLine());
+        const std::string sep = cx.comma ? "," : " ";
+        const std::string markDown = sep + ft.MarkDown, markUp = sep + ft.MarkUp, markBoth = markDown + markUp;
         for (const StratumValue& v : cx.stats.Values[s]) {
-            std::array<std::string, 6> values{
-                v.Boring,
-                formatNumber(v.Top, kDepthFormat),
-                formatNumber(v.Bottom, kDepthFormat),
-                formatNumber((v.Top + v.Bottom) / 2.0f, kDepthFormat),
-                name,
-                cx.nText(v.BlowSum, v.PenSum, formatNumber(v.N, kNFormat)),
-            };
-            std::string marks;
+            const std::string top = formatNumber(v.Top, kDepthFormat), bottom = formatNumber(v.Bottom, kDepthFormat),
+                              mid = formatNumber((v.Top + v.Bottom) / 2.0f, kDepthFormat),
+                              n = cx.nText(v.BlowSum, v.PenSum, formatNumber(v.N, kNFormat));
+            std::string_view marks;
             if (cx.o.ExpMaxMin) {
-                const char* sep = cx.comma ? "," : " ";
-                if (v.N == st.Min) marks += std::string(sep) + ft.MarkDown;
-                if (v.N == st.Max) marks += std::string(sep) + ft.MarkUp;
+                const bool down = v.N == st.Min, up = v.N == st.Max;
+                marks = down && up ? markBoth : down ? markDown : up ? markUp : std::string_view();
             }
-            w.line(cx.dataLine(values, marks));
+            cx.dataLine(w, {v.Boring, top, bottom, mid, name, n}, marks);
         }
         cx.statisticsLines(w, name, st);
     }
@@ -208,15 +237,10 @@ void listByBoring(const Context& cx, const NchiProject& project, LineWriter& w) 
             const BoringTest& t = tests[static_cast<size_t>(r)];
             // a test without penetration has no finite 30 cm value
             const std::string converted = t.PenSum == 0.0f ? kNoFiniteN : formatNumber(t.NConv, kNFormat);
-            std::array<std::string, 6> values{
-                cx.stats.BoringName[f],
-                formatNumber(t.Top, kDepthFormat),
-                formatNumber(t.Bottom, kDepthFormat),
-                formatNumber((t.Top + t.Bottom) / 2.0f, kDepthFormat),
-                t.Stratum,
-                cx.nText(t.BlowSum, t.PenSum, converted),
-            };
-            w.line(cx.dataLine(values, std::string()));
+            const std::string top = formatNumber(t.Top, kDepthFormat), bottom = formatNumber(t.Bottom, kDepthFormat),
+                              mid = formatNumber((t.Top + t.Bottom) / 2.0f, kDepthFormat),
+                              n = cx.nText(t.BlowSum, t.PenSum, converted);
+            cx.dataLine(w, {cx.stats.BoringName[f], top, bottom, mid, t.Stratum, n}, std::string_view());
         }
     }
     w.line(std::string());
@@ -283,13 +307,13 @@ ListText BuildListText(const ListOptions& options, const NchiProject& project, c
     LineWriter w;
     w.line(options.Title);
     w.line(std::string());
-    w.last.clear();
+    w.forgetLast();
     if (byStratum)
         listByStratum(cx, project, w);
     else
         listByBoring(cx, project, w);
     ListText result;
-    result.LastListLine = w.last;
+    result.LastListLine = w.last();
     if (options.ExpSummary) summary(cx, project, w);
     result.Text = std::move(w.out);
     return result;

@@ -117,45 +117,58 @@ bool FieldReader::readSingle(float& out) {
 
 // The usual integer field of the data files (blanks, an optional minus, at
 // most five digits, blanks, then a comma or the end of the line) read in
-// place; anything else is left to the general reading.
-inline bool FieldReader::readPlainInt(int& out) {
-    if (!status_.ok || atEnd()) return false;
-    const char* const begin = text_.data();
-    const char* const end = begin + text_.size();
-    const char* p = begin + pos_;
+// place from p: the end of the field is returned, nothing for any other
+// field (left to the general reading).
+namespace {
+const char* plainInt(const char* p, const char* end, int& out, bool& comma) {
     while (p != end && isBlank(*p)) ++p;
     const bool negative = p != end && *p == '-';
     if (negative) ++p;
     const char* const first = p;
     unsigned v = 0;
     for (unsigned digit = 0; p != end && (digit = static_cast<unsigned>(*p - '0')) < 10; ++p) {
-        if (p - first == 5) return false;
+        if (p - first == 5) return nullptr;
         v = v * 10 + digit;
     }
-    if (p == first) return false;
+    if (p == first) return nullptr;
     while (p != end && isBlank(*p)) ++p;
-    if (v > (negative ? 32768u : 32767u)) return false;
-    bool comma = false;
+    if (v > (negative ? 32768u : 32767u)) return nullptr;
+    bool atComma = false;
     if (p != end) {
-        if (*p == ',') comma = true;
+        if (*p == ',') atComma = true;
         else if (*p == '\r') p += p + 1 != end && p[1] == '\n' ? 1 : 0;
-        else if (*p != '\n') return false;
+        else if (*p != '\n') return nullptr;
         ++p;
     }
-    afterComma_ = comma;
+    comma = atComma;
     out = negative ? -static_cast<int>(v) : static_cast<int>(v);
-    pos_ = static_cast<size_t>(p - begin);
-    return true;
+    return p;
 }
+}  // namespace
 
 bool FieldReader::readInts(int* out, size_t count) {
-    for (size_t k = 0; k < count; ++k)
-        if (!readPlainInt(out[k]) && !readInt(out[k])) return false;
+    size_t k = 0;
+    if (status_.ok) {
+        const char* const begin = text_.data();
+        const char* const end = begin + text_.size();
+        const char* const contentEnd = begin + contentEnd_;
+        const char* p = begin + pos_;
+        bool comma = afterComma_;
+        for (; k < count; ++k) {
+            if (p >= contentEnd && !comma) break;  // at the end: the general reading fails
+            const char* const next = plainInt(p, end, out[k], comma);
+            if (!next) break;
+            p = next;
+        }
+        pos_ = static_cast<size_t>(p - begin);
+        afterComma_ = comma;
+    }
+    for (; k < count; ++k)
+        if (!readInt(out[k])) return false;
     return true;
 }
 
 bool FieldReader::readInt(int& out) {
-    if (readPlainInt(out)) return true;
     double v = 0;
     if (!readNumber(v)) return false;
     if (!(v > -32768.5 && v < 32767.5)) return fail(msg::kNotANumber);

@@ -43,7 +43,6 @@ private:
     bool next(std::string_view& out, bool& quoted);  // a view into the text
     bool fail(const char* description);
     bool readNumber(double& out);
-    bool readPlainInt(int& out);
 
     std::string_view text_;
     std::string path_;

@@ -237,6 +237,15 @@ StatisticsResult RunStatistics(const NchiProject& project, int maxData) {
                 if (shownLayerName[f][L] == shownName) takenBy[f][L] |= std::uint32_t{1} << i;
     }
 
+    // room for every value at once
+    std::array<size_t, kSlotCount> counts{};
+    for (size_t f = 0; f < kSlotCount; ++f)
+        for (size_t j = 1; j < res.Tests[f].size(); ++j)
+            if (const int L = layerOf[f][j]; L >= 0)
+                for (std::uint32_t strata = takenBy[f][static_cast<size_t>(L)]; strata != 0; strata &= strata - 1)
+                    ++counts[static_cast<size_t>(std::countr_zero(strata))];
+    for (size_t i = 0; i < kSlotCount; ++i) res.Values[i].reserve(counts[i]);
+
     // collect per stratum: boring by boring, test by test, as each stratum
     // lists them; a test in several strata of one name is limited by each
     // in turn

@@ -331,6 +331,9 @@ std::string formatExponent(const DecimalDigits& d, int decimals) {
     return out;
 }
 
+// Longest text of roundedFixed: 7 digits, a point and 8 decimals, a sign.
+constexpr size_t kRoundedFixedMax = 24;
+
 // The fixed text of a float with `decimals` decimals, rounded as
 // formatFixed rounds its shortest round-trip decimal, when that can be told
 // without the general conversion (the usual values of the lists are).
@@ -340,11 +343,12 @@ std::string formatExponent(const DecimalDigits& d, int decimals) {
 // (24 bits times at most 27). When x lies farther than h x 10^decimals from
 // every half-integer, S x 10^decimals rounds to the same whole number as x:
 // that number is the text's digits (S padded with zeros when it has no more
-// decimals). Other values, tiny or large ones, are left to the general way.
-std::optional<std::string> roundedFixed(float value, int decimals) {
+// decimals). Other values, tiny or large ones, are left to the general way:
+// 0 is returned then, else the length of the text written to `out`.
+size_t roundedFixed(float value, int decimals, char* out) {
     static constexpr double kPow10[9] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
     const float magnitude = std::fabs(value);
-    if (!(magnitude >= std::numeric_limits<float>::min() && magnitude < 1e7f)) return std::nullopt;
+    if (!(magnitude >= std::numeric_limits<float>::min() && magnitude < 1e7f)) return 0;
     std::uint32_t bits = 0;
     std::memcpy(&bits, &magnitude, sizeof bits);
     // half a unit in the last place: 2^(exponent - 127 - 24), as a double
@@ -354,8 +358,8 @@ std::optional<std::string> roundedFixed(float value, int decimals) {
     const double x = static_cast<double>(magnitude) * kPow10[decimals];
     const auto rounded = static_cast<std::uint64_t>(x + 0.5);  // x < 2^50: the sum is exact
     const double fromHalf = 0.5 - std::fabs(x - static_cast<double>(rounded));
-    if (!(fromHalf > halfUlp * kPow10[decimals])) return std::nullopt;
-    char buf[40];
+    if (!(fromHalf > halfUlp * kPow10[decimals])) return 0;
+    char buf[kRoundedFixedMax];
     char* const end = buf + sizeof buf;
     char* p = end;
     std::uint64_t whole = rounded;
@@ -369,30 +373,44 @@ std::optional<std::string> roundedFixed(float value, int decimals) {
         whole /= 10;
     } while (whole != 0);
     if (value < 0 && rounded != 0) *--p = '-';
-    return std::string(p, end);
+    const auto size = static_cast<size_t>(end - p);
+    std::memcpy(out, p, size);
+    return size;
+}
+
+// What a picture pattern asks for: decimals after its point (at most 8) and
+// whether it has an exponent.
+struct Picture {
+    int decimals = 0;
+    bool exponent = false;
+};
+
+Picture pictureOf(std::string_view pattern) {
+    Picture pic;
+    bool afterPoint = false;
+    for (const char c : pattern) {
+        if (c == 'E') {
+            pic.exponent = true;
+            break;
+        }
+        if (afterPoint) ++pic.decimals;
+        else if (c == '.') afterPoint = true;
+    }
+    pic.decimals = std::min(pic.decimals, 8);
+    return pic;
 }
 
 template <typename T>
 std::string formatAny(T value, std::string_view pattern) {
     if (!std::isfinite(value)) return "---";
-    // the pattern: decimals after its point, and whether it has an exponent
-    bool exponent = false;
-    int decimals = 0;
-    bool afterPoint = false;
-    for (const char c : pattern) {
-        if (c == 'E') {
-            exponent = true;
-            break;
-        }
-        if (afterPoint) ++decimals;
-        else if (c == '.') afterPoint = true;
-    }
-    if (decimals > 8) decimals = 8;
+    const Picture pic = pictureOf(pattern);
     if constexpr (std::is_same_v<T, float>) {
-        if (!exponent)
-            if (auto text = roundedFixed(value, decimals)) return std::move(*text);
+        char buf[kRoundedFixedMax];
+        if (!pic.exponent)
+            if (const size_t size = roundedFixed(value, pic.decimals, buf)) return std::string(buf, size);
     }
-    if (!exponent && value != 0 && std::fabs(value) < static_cast<T>(1e7)) {
+    const int decimals = pic.decimals;
+    if (!pic.exponent && value != 0 && std::fabs(value) < static_cast<T>(1e7)) {
         // the usual case: the shortest text has no more decimals than the
         // pattern, so nothing is rounded and zeros are added
         char buf[48];
@@ -414,7 +432,7 @@ std::string formatAny(T value, std::string_view pattern) {
         }
     }
     const DecimalDigits d = toDigits(value);
-    if (exponent) return formatExponent(d, decimals);
+    if (pic.exponent) return formatExponent(d, decimals);
     return formatFixed(d, decimals);
 }
 
@@ -671,6 +689,18 @@ long roundToInt(double value, long lo, long hi) {
 }
 
 std::string formatNumber(float value, std::string_view pattern) { return formatAny(value, pattern); }
+
+NumberText formatNumberText(float value, std::string_view pattern) {
+    NumberText t;
+    const Picture pic = pictureOf(pattern);
+    if (!pic.exponent && std::isfinite(value)) t.size = roundedFixed(value, pic.decimals, t.chars);
+    if (t.size == 0) {
+        const std::string text = formatAny(value, pattern);
+        t.size = std::min(text.size(), sizeof t.chars);
+        std::memcpy(t.chars, text.data(), t.size);
+    }
+    return t;
+}
 std::string formatNumber(double value, std::string_view pattern) { return formatAny(value, pattern); }
 
 std::string formatDecimals(float value, int decimals) {

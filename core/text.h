@@ -66,6 +66,13 @@ long roundToInt(double value, long lo, long hi);
 // back to "0". Non-finite values are written as "---".
 std::string formatNumber(float value, std::string_view pattern);
 std::string formatNumber(double value, std::string_view pattern);
+// The same text of a float kept in place, for writers of long lists.
+struct NumberText {
+    char chars[64];  // the longest float text of a pattern takes 49
+    size_t size = 0;
+    std::string_view view() const { return {chars, size}; }
+};
+NumberText formatNumberText(float value, std::string_view pattern);
 // Same as formatNumber with the pattern of that many decimals (0..8).
 std::string formatDecimals(float value, int decimals);
 

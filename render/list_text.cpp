@@ -94,14 +94,14 @@ struct Context {
         return line;
     }
 
-    // The N text of formats 0 and 1; format 2 is given by the caller.
-    std::string nText(float blows, float pen, const std::string& converted) const {
-        const std::string b = formatNumber(blows, "0"), p = formatNumber(pen, "0");
-        switch (o.NType) {
-        case 0: return b + "/" + p;
-        case 1: return comma ? b + ",/," + p : b + "/" + p;
-        default: return converted;
-        }
+    // The N text of formats 0 and 1 (blows and penetration) into `text`;
+    // format 2 is the converted N the caller gives.
+    std::string_view nText(float blows, float pen, std::string_view converted, std::string& text) const {
+        if (o.NType != 0 && o.NType != 1) return converted;
+        text = formatNumber(blows, "0");
+        text += o.NType == 1 && comma ? ",/," : "/";
+        text += formatNumberText(pen, "0").view();
+        return text;
     }
 
     bool chosenColumnAfter(size_t index) const {
@@ -209,16 +209,18 @@ void listByStratum(const Context& cx, const NchiProject& project, LineWriter& w)
         w.line(cx.headingLine());
         const std::string sep = cx.comma ? "," : " ";
         const std::string markDown = sep + ft.MarkDown, markUp = sep + ft.MarkUp, markBoth = markDown + markUp;
+        std::string pair;
         for (const StratumValue& v : cx.stats.Values[s]) {
-            const std::string top = formatNumber(v.Top, kDepthFormat), bottom = formatNumber(v.Bottom, kDepthFormat),
-                              mid = formatNumber((v.Top + v.Bottom) / 2.0f, kDepthFormat),
-                              n = cx.nText(v.BlowSum, v.PenSum, formatNumber(v.N, kNFormat));
+            const NumberText top = formatNumberText(v.Top, kDepthFormat), bottom = formatNumberText(v.Bottom, kDepthFormat),
+                             mid = formatNumberText((v.Top + v.Bottom) / 2.0f, kDepthFormat),
+                             converted = formatNumberText(v.N, kNFormat);
+            const std::string_view n = cx.nText(v.BlowSum, v.PenSum, converted.view(), pair);
             std::string_view marks;
             if (cx.o.ExpMaxMin) {
                 const bool down = v.N == st.Min, up = v.N == st.Max;
                 marks = down && up ? markBoth : down ? markDown : up ? markUp : std::string_view();
             }
-            cx.dataLine(w, {v.Boring, top, bottom, mid, name, n}, marks);
+            cx.dataLine(w, {v.Boring, top.view(), bottom.view(), mid.view(), name, n}, marks);
         }
         cx.statisticsLines(w, name, st);
     }
@@ -233,14 +235,18 @@ void listByBoring(const Context& cx, const NchiProject& project, LineWriter& w) 
             headed = true;
         }
         const auto& tests = cx.stats.Tests[f];
+        std::string pair;
         for (int r = 1; r <= cx.stats.BoringRows[f] && static_cast<size_t>(r) < tests.size(); ++r) {
             const BoringTest& t = tests[static_cast<size_t>(r)];
             // a test without penetration has no finite 30 cm value
-            const std::string converted = t.PenSum == 0.0f ? kNoFiniteN : formatNumber(t.NConv, kNFormat);
-            const std::string top = formatNumber(t.Top, kDepthFormat), bottom = formatNumber(t.Bottom, kDepthFormat),
-                              mid = formatNumber((t.Top + t.Bottom) / 2.0f, kDepthFormat),
-                              n = cx.nText(t.BlowSum, t.PenSum, converted);
-            cx.dataLine(w, {cx.stats.BoringName[f], top, bottom, mid, t.Stratum, n}, std::string_view());
+            NumberText nConv;
+            if (t.PenSum != 0.0f) nConv = formatNumberText(t.NConv, kNFormat);
+            const std::string_view converted = t.PenSum == 0.0f ? std::string_view(kNoFiniteN) : nConv.view();
+            const NumberText top = formatNumberText(t.Top, kDepthFormat), bottom = formatNumberText(t.Bottom, kDepthFormat),
+                             mid = formatNumberText((t.Top + t.Bottom) / 2.0f, kDepthFormat);
+            const std::string_view n = cx.nText(t.BlowSum, t.PenSum, converted, pair);
+            cx.dataLine(w, {cx.stats.BoringName[f], top.view(), bottom.view(), mid.view(), t.Stratum, n},
+                        std::string_view());
         }
     }
     w.line(std::string());
@@ -305,6 +311,10 @@ ListText BuildListText(const ListOptions& options, const NchiProject& project, c
                      DecimalFormatOf(options.TabDcml),
                      byStratum ? options.OrderLayer : options.OrderHole};
     LineWriter w;
+    // room for the lines of the list, about 64 bytes each
+    size_t lines = 0;
+    for (size_t i = 0; i < kSlotCount; ++i) lines += byStratum ? stats.Values[i].size() : stats.Tests[i].size();
+    w.out.reserve(lines * 64 + 4096);
     w.line(options.Title);
     w.line(std::string());
     w.forgetLast();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/fields.h"
 
 using namespace nchi;
@@ -51,6 +53,33 @@ TEST(FieldReader, NumbersAreCheckedAndRounded) {
         EXPECT_FALSE(huge.readSingle(f)) << text;
         EXPECT_EQ(f, 7.0f);
         EXPECT_EQ(huge.status().error.description, msg::kNotANumber);
+    }
+}
+
+// The rows of the N-value files are read a row of integers at a time: that
+// reads every field as reading the fields one by one does.
+TEST(FieldReader, ARowOfIntegersReadsAsItsFieldsOneByOne) {
+    const char* rows[] = {
+        "1,2,3\r\n4",       " 3 , 10\t,-0\r\n",  "32767,-32768,007", "32768,1,2",  "123456,1,2",
+        "2.5,3.5,+4",       "1E1,\"7\",9",        ",,\r\n",           "5\r6\n7",    "1,2",
+        "12a,1,2",          "1,\"x\",2",          "-,1,2",            "4\r\n\r\n,5,6",
+    };
+    for (const char* row : rows) {
+        SCOPED_TRACE(row);
+        FieldReader together(row, "f"), oneByOne(row, "f");
+        int a[3] = {-1, -1, -1}, b[3] = {-1, -1, -1};
+        const bool ok = together.readInts(a, 3);
+        bool okOne = true;
+        for (int& v : b) okOne = okOne && oneByOne.readInt(v);
+        EXPECT_EQ(ok, okOne);
+        EXPECT_EQ(together.status().error.description, oneByOne.status().error.description);
+        if (!ok) continue;
+        EXPECT_EQ(std::vector<int>(a, a + 3), std::vector<int>(b, b + 3));
+        // and the reading goes on from the same place
+        EXPECT_EQ(together.atEnd(), oneByOne.atEnd());
+        std::string restA, restB;
+        EXPECT_EQ(together.readText(restA), oneByOne.readText(restB));
+        EXPECT_EQ(restA, restB);
     }
 }
 

@@ -25,9 +25,11 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
+// Paths read from the program's files are named on disk by the characters
+// they show (a character read from its second CP932 code included).
 bool fileExists(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(standardText(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 namespace {
@@ -50,11 +52,12 @@ private:
 }  // namespace
 
 Status readTextFile(const std::string& path, std::string& utf8) {
+    const std::string onDisk = standardText(path);
     // not blocking: a pipe or device named as a file must not hang the open
-    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const FileDescriptor fd(::open(onDisk.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat st {};
     if (fd.get() < 0) {
-        if (::stat(path.c_str(), &st) != 0) return Status::failure(path, msg::kNoSuchFile);
+        if (::stat(onDisk.c_str(), &st) != 0) return Status::failure(path, msg::kNoSuchFile);
         return Status::failure(path, msg::kCannotOpen);
     }
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return Status::failure(path, msg::kCannotOpen);
@@ -82,14 +85,15 @@ Status readTextFile(const std::string& path, std::string& utf8) {
 }
 
 Status writeBytesFile(const std::string& path, std::string_view bytes) {
+    const std::string onDisk = standardText(path);
     // a file the user may not write to is not replaced behind its back
-    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
+    if (::access(onDisk.c_str(), F_OK) == 0 && ::access(onDisk.c_str(), W_OK) != 0)
         return Status::failure(path, msg::kCannotCreate);
     // writing through a link replaces the file it points to, not the link
-    std::string target = path;
+    std::string target = onDisk;
     struct stat lst {};
-    if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
+    if (::lstat(onDisk.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        if (char* real = ::realpath(onDisk.c_str(), nullptr)) {
             target = real;
             std::free(real);
         }

@@ -1,16 +1,17 @@
-// Files written by other programs: bytes CP932 gives no character, an empty
-// field at the very end, settings outside their range, numbers at the edge
-// of single precision. Each is read, and a file read and written unchanged
-// keeps what it held.
+// Files written by other programs: bytes CP932 gives no character, characters
+// written with the second of their two codes, an empty field at the very end,
+// settings outside their range, numbers at the edge of single precision. Each
+// is read, and a file read and written unchanged keeps what it held.
 #include <gtest/gtest.h>
+
+#include <iconv.h>
 
 #include <algorithm>
 #include <cfloat>
-#include <iconv.h>
-
 #include <cmath>
 
 #include "core/app_settings.h"
+#include "core/fileio.h"
 #include "core/nvalue_file.h"
 #include "core/orv_items.h"
 #include "core/settings_file.h"
@@ -199,6 +200,20 @@ TEST(SecondCodes, DataFilesKeepTheirCodesAndStrataMatchAsShown) {
     const StatisticsResult r = RunStatistics(p, 200);
     EXPECT_EQ(r.Stats[0].Count, 2);
     EXPECT_EQ(r.Stats[1].Count, 1);
+}
+
+TEST(SecondCodes, AFileNamedWithASecondCodeIsFoundByTheCharacterOnDisk) {
+    test::TempDir dir;
+    std::string clm = "5,\"a\"\r\n";
+    for (int k = 1; k < 20; ++k) clm += "0,\"\"\r\n";
+    writeBytes(dir.file("纊.clm"), clm);  // the name on disk is the character itself
+    // the name as a settings file written with the NEC-selected code gives it
+    const std::string named = dir.path() + "/" + *decodeCp932("\xED\x40") + ".clm";
+    EXPECT_TRUE(fileExists(named));
+    LayerTable t;
+    ASSERT_TRUE(ReadStratumFile(named, t).ok());
+    ASSERT_TRUE(WriteStratumFile(named, t));
+    EXPECT_EQ(readBytes(dir.file("纊.clm")), clm);
 }
 
 TEST(SecondCodes, AnItemChosenAsShownMovesUpAsItWasRead) {

@@ -121,6 +121,20 @@ bool FieldReader::readSingle(float& out) {
 // field (left to the general reading).
 namespace {
 const char* plainInt(const char* p, const char* end, int& out, bool& comma) {
+    // most fields are one or two digits before a comma
+    if (end - p >= 3) {
+        const auto d0 = static_cast<unsigned>(p[0] - '0'), d1 = static_cast<unsigned>(p[1] - '0');
+        if (d0 < 10 && p[1] == ',') {
+            out = static_cast<int>(d0);
+            comma = true;
+            return p + 2;
+        }
+        if (d0 < 10 && d1 < 10 && p[2] == ',') {
+            out = static_cast<int>(d0 * 10 + d1);
+            comma = true;
+            return p + 3;
+        }
+    }
     while (p != end && isBlank(*p)) ++p;
     const bool negative = p != end && *p == '-';
     if (negative) ++p;

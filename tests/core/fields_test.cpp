@@ -62,7 +62,7 @@ TEST(FieldReader, ARowOfIntegersReadsAsItsFieldsOneByOne) {
     const char* rows[] = {
         "1,2,3\r\n4",       " 3 , 10\t,-0\r\n",  "32767,-32768,007", "32768,1,2",  "123456,1,2",
         "2.5,3.5,+4",       "1E1,\"7\",9",        ",,\r\n",           "5\r6\n7",    "1,2",
-        "12a,1,2",          "1,\"x\",2",          "-,1,2",            "4\r\n\r\n,5,6",
+        "12a,1,2",          "1,\"x\",2",          "-,1,2",            "4\r\n\r\n,5,6",  "12,34,56,7",
     };
     for (const char* row : rows) {
         SCOPED_TRACE(row);

@@ -1,6 +1,7 @@
 #include "core/fields.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "core/text.h"
@@ -106,6 +107,45 @@ bool FieldReader::readNumber(double& out) {
 }
 
 bool FieldReader::readSingle(float& out) {
+    if (status_.ok && !atEnd()) {
+        // the usual depth field ("12.35": digits and a point, at most 15
+        // digits, then a comma or the end of the line) read in place, as
+        // parseNumber reads it: the whole number of its digits divided once
+        // by an exact power of ten
+        static constexpr double kPow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const char* const begin = text_.data();
+        const char* const end = begin + text_.size();
+        const char* p = begin + pos_;
+        std::uint64_t whole = 0;
+        int digits = 0, decimals = -1;
+        for (; p != end && digits <= 15; ++p) {
+            const auto digit = static_cast<unsigned>(*p - '0');
+            if (digit < 10) {
+                whole = whole * 10 + digit;
+                ++digits;
+                if (decimals >= 0) ++decimals;
+            } else if (*p == '.' && decimals < 0) {
+                decimals = 0;
+            } else {
+                break;
+            }
+        }
+        if (digits > 0 && digits <= 15 && (p == end || *p == ',' || isLineEnd(*p))) {
+            double v = static_cast<double>(whole);
+            if (decimals > 0) v /= kPow10[decimals];
+            bool comma = false;
+            if (p != end) {
+                if (*p == ',') comma = true;
+                else if (*p == '\r' && p + 1 != end && p[1] == '\n') ++p;
+                ++p;
+            }
+            afterComma_ = comma;
+            pos_ = static_cast<size_t>(p - begin);
+            out = static_cast<float>(v);  // at most 15 digits: well within a single
+            return true;
+        }
+    }
     double v = 0;
     if (!readNumber(v)) return false;
     // beyond single precision (1E+39, or an overflow to infinity): not a single

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/fields.h"
+#include "core/text.h"
 
 using namespace nchi;
 
@@ -80,6 +81,32 @@ TEST(FieldReader, ARowOfIntegersReadsAsItsFieldsOneByOne) {
         std::string restA, restB;
         EXPECT_EQ(together.readText(restA), oneByOne.readText(restB));
         EXPECT_EQ(restA, restB);
+    }
+}
+
+// Depths are read in place when they are plain: the same single as the
+// general reading of the field, and the reading goes on after it.
+TEST(FieldReader, ANumberReadsAsItsFieldIsConverted) {
+    const char* fields[] = {"1.15",  "0.5", "12345678901234.5", "1234567890123456", ".5",   "5.", "007.250",
+                            "-1.5",  " 2.5", "2.5 ",            "1E2",              "3.4028234E38"};
+    for (const char* field : fields) {
+        SCOPED_TRACE(field);
+        for (const char* after : {",7", "\r\n7", "\n7"}) {
+            const std::string text = std::string(field) + after;  // the reader keeps a view of it
+            FieldReader in(text, "f");
+            float v = 0;
+            int next = 0;
+            ASSERT_TRUE(in.readSingle(v));
+            EXPECT_EQ(v, static_cast<float>(*parseNumber(field)));
+            ASSERT_TRUE(in.readInt(next));
+            EXPECT_EQ(next, 7);
+            EXPECT_TRUE(in.atEnd());
+        }
+    }
+    for (const char* bad : {"1.2.3,7", "1.5x,7", ".,7"}) {
+        FieldReader in(bad, "f");
+        float v = 0;
+        EXPECT_FALSE(in.readSingle(v)) << bad;
     }
 }
 

@@ -85,7 +85,7 @@ void ListTextOf32000TestsThroughBatch(benchmark::State& state) {
         std::ostringstream out, err;
         benchmark::DoNotOptimize(runBatch(args, out, err, folder + "/"));
     }
-    state.SetLabel("target: under 0.5 s in a Release build (before the speed-up: 1.5 s CPU, 1.6-5 s real)");
+    state.SetLabel("target: under 0.5 s in a Release build (before the speed-up: 0.9 s on a quiet machine, 1.4-5 s under load)");
 }
 BENCHMARK(ListTextOf32000TestsThroughBatch)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -15,7 +15,7 @@ void BM_StatisticsRun(benchmark::State& state) {
     }
     // 20 borings of 200 tests: the figure the run is held to
     if (state.range(0) == 200)
-        state.SetLabel("target: under 1 ms in a Release build (before the speed-up: 2.5-3.8 ms CPU, 4-7 ms real)");
+        state.SetLabel("target: under 1 ms in a Release build (before the speed-up: 1.9 ms on a quiet machine, 2.5-7 ms under load)");
 }
 BENCHMARK(BM_StatisticsRun)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 

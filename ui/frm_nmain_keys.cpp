@@ -34,7 +34,7 @@ void FrmNmain::installKeyChains() {
     k.setFocusBehaviour(c.CmbFreePit, OnFocus::CaretAtStart);
 
     // figure title
-    auto byTab = [this, &c](QWidget* t0, QWidget* t1) {
+    auto byTab = [this](QWidget* t0, QWidget* t1) {
         return KeyChains::Target([this, t0, t1]() -> QWidget* {
             switch (c_.SSTab1->currentIndex()) {
             case 0: return t0;

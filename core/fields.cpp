@@ -1,6 +1,7 @@
 #include "core/fields.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "core/text.h"
@@ -106,6 +107,45 @@ bool FieldReader::readNumber(double& out) {
 }
 
 bool FieldReader::readSingle(float& out) {
+    if (status_.ok && !atEnd()) {
+        // the usual depth field ("12.35": digits and a point, at most 15
+        // digits, then a comma or the end of the line) read in place, as
+        // parseNumber reads it: the whole number of its digits divided once
+        // by an exact power of ten
+        static constexpr double kPow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const char* const begin = text_.data();
+        const char* const end = begin + text_.size();
+        const char* p = begin + pos_;
+        std::uint64_t whole = 0;
+        int digits = 0, decimals = -1;
+        for (; p != end && digits <= 15; ++p) {
+            const auto digit = static_cast<unsigned>(*p - '0');
+            if (digit < 10) {
+                whole = whole * 10 + digit;
+                ++digits;
+                if (decimals >= 0) ++decimals;
+            } else if (*p == '.' && decimals < 0) {
+                decimals = 0;
+            } else {
+                break;
+            }
+        }
+        if (digits > 0 && digits <= 15 && (p == end || *p == ',' || isLineEnd(*p))) {
+            double v = static_cast<double>(whole);
+            if (decimals > 0) v /= kPow10[decimals];
+            bool comma = false;
+            if (p != end) {
+                if (*p == ',') comma = true;
+                else if (*p == '\r' && p + 1 != end && p[1] == '\n') ++p;
+                ++p;
+            }
+            afterComma_ = comma;
+            pos_ = static_cast<size_t>(p - begin);
+            out = static_cast<float>(v);  // at most 15 digits: well within a single
+            return true;
+        }
+    }
     double v = 0;
     if (!readNumber(v)) return false;
     // beyond single precision (1E+39, or an overflow to infinity): not a single
@@ -115,11 +155,79 @@ bool FieldReader::readSingle(float& out) {
     return true;
 }
 
+// The usual integer field of the data files (blanks, an optional minus, at
+// most five digits, blanks, then a comma or the end of the line) read in
+// place from p: the end of the field is returned, nothing for any other
+// field (left to the general reading).
+namespace {
+const char* plainInt(const char* p, const char* end, int& out, bool& comma) {
+    // most fields are one or two digits before a comma
+    if (end - p >= 3) {
+        const auto d0 = static_cast<unsigned>(p[0] - '0'), d1 = static_cast<unsigned>(p[1] - '0');
+        if (d0 < 10 && p[1] == ',') {
+            out = static_cast<int>(d0);
+            comma = true;
+            return p + 2;
+        }
+        if (d0 < 10 && d1 < 10 && p[2] == ',') {
+            out = static_cast<int>(d0 * 10 + d1);
+            comma = true;
+            return p + 3;
+        }
+    }
+    while (p != end && isSpaceOrTab(*p)) ++p;
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    const char* const first = p;
+    unsigned v = 0;
+    for (unsigned digit = 0; p != end && (digit = static_cast<unsigned>(*p - '0')) < 10; ++p) {
+        if (p - first == 5) return nullptr;
+        v = v * 10 + digit;
+    }
+    if (p == first) return nullptr;
+    while (p != end && isSpaceOrTab(*p)) ++p;
+    if (v > (negative ? 32768u : 32767u)) return nullptr;
+    bool atComma = false;
+    if (p != end) {
+        if (*p == ',') atComma = true;
+        else if (*p == '\r') p += p + 1 != end && p[1] == '\n' ? 1 : 0;
+        else if (*p != '\n') return nullptr;
+        ++p;
+    }
+    comma = atComma;
+    out = negative ? -static_cast<int>(v) : static_cast<int>(v);
+    return p;
+}
+}  // namespace
+
+bool FieldReader::readInts(int* out, size_t count) {
+    size_t k = 0;
+    if (status_.ok) {
+        const char* const begin = text_.data();
+        const char* const end = begin + text_.size();
+        const char* const contentEnd = begin + contentEnd_;
+        const char* p = begin + pos_;
+        bool comma = afterComma_;
+        for (; k < count; ++k) {
+            if (p >= contentEnd && !comma) break;  // at the end: the general reading fails
+            const char* const next = plainInt(p, end, out[k], comma);
+            if (!next) break;
+            p = next;
+        }
+        pos_ = static_cast<size_t>(p - begin);
+        afterComma_ = comma;
+    }
+    for (; k < count; ++k)
+        if (!readInt(out[k])) return false;
+    return true;
+}
+
 bool FieldReader::readInt(int& out) {
     double v = 0;
     if (!readNumber(v)) return false;
     if (!(v > -32768.5 && v < 32767.5)) return fail(msg::kNotANumber);
-    out = static_cast<int>(roundToInt(v, -32768, 32767));
+    const int whole = static_cast<int>(v);
+    out = static_cast<double>(whole) == v ? whole : static_cast<int>(roundToInt(v, -32768, 32767));
     return true;
 }
 

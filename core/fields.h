@@ -30,6 +30,7 @@ public:
     bool readSingle(float& out);
     bool readInt(int& out);    // 16-bit range, rounded
     bool readLong(int32_t& out);  // 32-bit range, rounded
+    bool readInts(int* out, size_t count);  // that many readInt
     bool skip(int count);
 
     // Reads the first line whole (up to CR LF) and positions after it.

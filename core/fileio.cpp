@@ -25,26 +25,60 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
+// Paths read from the program's files are named on disk by the characters
+// they show (a character read from its second CP932 code included).
 bool fileExists(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(standardText(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-Status readBytesFile(const std::string& path, std::string& bytes, size_t maxBytes) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return Status::failure(path, msg::kNoSuchFile);
-    if (!S_ISREG(st.st_mode)) return Status::failure(path, msg::kCannotOpen);
-    if (static_cast<unsigned long long>(st.st_size) > maxBytes) return Status::failure(path, msg::kTooLarge);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Status::failure(path, msg::kCannotOpen);
-    std::string read;
-    char buf[65536];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        read.append(buf, static_cast<size_t>(in.gcount()));
-        if (read.size() > maxBytes) return Status::failure(path, msg::kTooLarge);
+namespace {
+
+// Closes a file descriptor with its owner.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
     }
-    if (in.bad()) return Status::failure(path, msg::kCannotOpen);
-    bytes = std::move(read);
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+Status readBytesFile(const std::string& path, std::string& bytes, size_t maxBytes) {
+    const std::string onDisk = standardText(path);
+    // not blocking: a pipe or device named as a file must not hang the open
+    const FileDescriptor fd(::open(onDisk.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat st {};
+    if (fd.get() < 0) {
+        if (::stat(onDisk.c_str(), &st) != 0) return Status::failure(path, msg::kNoSuchFile);
+        return Status::failure(path, msg::kCannotOpen);
+    }
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return Status::failure(path, msg::kCannotOpen);
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) return Status::failure(path, msg::kTooLarge);
+    // the whole file in one read; a file that grew meanwhile is read on
+    std::string data(static_cast<size_t>(st.st_size) + 1, '\0');
+    size_t used = 0;
+    while (true) {
+        if (used == data.size()) {
+            if (data.size() > maxBytes) return Status::failure(path, msg::kTooLarge);
+            data.resize(data.size() * 2);
+        }
+        const ssize_t got = ::read(fd.get(), data.data() + used, data.size() - used);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return Status::failure(path, msg::kCannotOpen);
+        if (got == 0) break;
+        used += static_cast<size_t>(got);
+    }
+    if (used > maxBytes) return Status::failure(path, msg::kTooLarge);
+    data.resize(used);
+    bytes = std::move(data);
     return Status::success();
 }
 
@@ -58,14 +92,15 @@ Status readTextFile(const std::string& path, std::string& utf8) {
 }
 
 Status writeBytesFile(const std::string& path, std::string_view bytes) {
+    const std::string onDisk = standardText(path);
     // a file the user may not write to is not replaced behind its back
-    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
+    if (::access(onDisk.c_str(), F_OK) == 0 && ::access(onDisk.c_str(), W_OK) != 0)
         return Status::failure(path, msg::kCannotCreate);
     // writing through a link replaces the file it points to, not the link
-    std::string target = path;
+    std::string target = onDisk;
     struct stat lst {};
-    if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
+    if (::lstat(onDisk.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        if (char* real = ::realpath(onDisk.c_str(), nullptr)) {
             target = real;
             std::free(real);
         }

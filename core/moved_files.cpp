@@ -6,18 +6,22 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/text.h"
+
 namespace nchi {
 
 namespace {
 
+// Names read from a settings file are looked for on disk by the characters
+// they show (a character read from its second CP932 code included).
 bool isFile(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(standardText(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool isFolder(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::stat(standardText(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -31,7 +35,7 @@ bool sameIgnoringCase(const std::string& a, const std::string& b) {
 // The names in a folder, in byte order; "." and ".." left out.
 std::vector<std::string> entries(const std::string& folder) {
     std::vector<std::string> out;
-    DIR* dir = ::opendir(folder.c_str());
+    DIR* dir = ::opendir(standardText(folder).c_str());
     if (!dir) return out;
     while (const dirent* e = ::readdir(dir)) {
         const std::string name = e->d_name;
@@ -51,9 +55,10 @@ std::string join(const std::string& folder, const std::string& name) {
 std::vector<std::string> matchesIn(const std::string& folder, const std::vector<std::string>& names,
                                    const std::string& name) {
     std::vector<std::string> out;
+    const std::string shown = standardText(name);
     for (const std::string& n : names)
-        if (sameIgnoringCase(n, name) && isFile(join(folder, n))) out.push_back(n);
-    std::stable_partition(out.begin(), out.end(), [&](const std::string& n) { return n == name; });
+        if (sameIgnoringCase(n, shown) && isFile(join(folder, n))) out.push_back(n);
+    std::stable_partition(out.begin(), out.end(), [&](const std::string& n) { return n == shown; });
     for (std::string& n : out) n = join(folder, n);
     return out;
 }

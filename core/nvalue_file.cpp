@@ -58,9 +58,11 @@ ReadResult ReadNValueFile(const std::string& path, BoringLog& log) {
     while (!in.atEnd() && count < maxData) {
         ++count;
         const size_t r = static_cast<size_t>(count);
-        if (!in.readSingle(log.Depth[r])) return failed();
+        int pairs[12];  // blows and penetration of each of the six parts
+        if (!in.readSingle(log.Depth[r]) || !in.readInts(pairs, 12)) return failed();
         for (size_t k = 0; k < 6; ++k) {
-            if (!in.readInt(log.Blows[r][k]) || !in.readInt(log.Pen[r][k])) return failed();
+            log.Blows[r][k] = pairs[2 * k];
+            log.Pen[r][k] = pairs[2 * k + 1];
         }
     }
     log.RowCount = count;

@@ -1,7 +1,10 @@
 #include "core/statistics.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
+#include <vector>
 
 #include "core/nvalue_file.h"
 #include "core/stratum_file.h"
@@ -37,20 +40,37 @@ void evaluateBoring(const BoringLog& log, std::vector<BoringTest>& tests) {
 }
 
 // Assigns every test to its layer; `layerOf` [j] receives the layer row of
-// test j, or -1 when it lies in none.
+// test j, or -1 when it lies in none. Rows without a bottom (0) are not in
+// use; going up from the lowest row in use, a test belongs to the last row
+// reached before one whose bottom lies above its mid-depth.
 void assignLayers(const LayerTable& layers, std::vector<BoringTest>& tests, std::vector<int>& layerOf) {
     layerOf.assign(tests.size(), -1);
+    // the rows in use from the top, each with the least bottom of it and the
+    // rows below it: a test belongs to the first row whose least bottom is
+    // at least its mid-depth
+    const int rows = static_cast<int>(layers.rows());
+    std::vector<int> used(static_cast<size_t>(rows));
+    std::vector<float> leastBelow(static_cast<size_t>(rows));
+    int count = 0;
+    for (int L = 0; L < rows; ++L)
+        if (layers.LayerBottom[static_cast<size_t>(L)] != 0.0f) used[static_cast<size_t>(count++)] = L;
+    for (int k = count - 1; k >= 0; --k) {
+        const float bottom = layers.LayerBottom[static_cast<size_t>(used[static_cast<size_t>(k)])];
+        leastBelow[static_cast<size_t>(k)] =
+            k == count - 1 ? bottom : std::min(bottom, leastBelow[static_cast<size_t>(k) + 1]);
+    }
     for (size_t j = 1; j < tests.size(); ++j) {
         BoringTest& t = tests[j];
         const float mid = (t.Top + t.Bottom) / 2.0f;
-        int found = -1;
-        for (int L = static_cast<int>(layers.rows()) - 1; L >= 0; --L) {
-            const float bottom = layers.LayerBottom[static_cast<size_t>(L)];
-            if (bottom == 0.0f) continue;
-            if (mid > bottom) break;
-            found = L;
+        int k = 0;
+        if (std::isnan(mid)) {
+            k = 0;  // compares below nothing: the uppermost row in use
+        } else {
+            k = static_cast<int>(std::lower_bound(leastBelow.begin(), leastBelow.begin() + count, mid) -
+                                 leastBelow.begin());
         }
-        if (found < 0) continue;
+        if (k >= count) continue;
+        const int found = used[static_cast<size_t>(k)];
         t.Stratum = layers.LayerName[static_cast<size_t>(found)];
         t.LayerRow = found;
         layerOf[j] = found;
@@ -85,10 +105,21 @@ void countClasses(const std::vector<StratumValue>& values, StratumStats& st) {
     const int K = st.LastClass;
     st.ClassCount.assign(static_cast<size_t>(std::max(K + 1, 0)), 0);
     st.ClassFreq.assign(st.ClassCount.size(), 0.0f);
-    for (const StratumValue& v : values)
-        for (int k = 0; k <= K; ++k)
-            if (st.ClassBound[static_cast<size_t>(k)] <= v.N && st.ClassBound[static_cast<size_t>(k) + 1] > v.N)
-                ++st.ClassCount[static_cast<size_t>(k)];
+    const auto bounds = st.ClassBound.begin();
+    const auto boundsEnd = K >= 0 ? bounds + (K + 2) : bounds;
+    if (K >= 0 && std::is_sorted(bounds, boundsEnd)) {
+        // ascending bounds: the class of a value is found by halving
+        for (const StratumValue& v : values) {
+            const auto above = std::upper_bound(bounds, boundsEnd, v.N);
+            if (above == bounds || above == boundsEnd) continue;
+            ++st.ClassCount[static_cast<size_t>(above - bounds - 1)];
+        }
+    } else {
+        for (const StratumValue& v : values)
+            for (int k = 0; k <= K; ++k)
+                if (st.ClassBound[static_cast<size_t>(k)] <= v.N && st.ClassBound[static_cast<size_t>(k) + 1] > v.N)
+                    ++st.ClassCount[static_cast<size_t>(k)];
+    }
     st.ModeFreq = 0;
     st.ModeClass = 0;
     st.MaxClassCount = 0;
@@ -189,31 +220,59 @@ StatisticsResult RunStatistics(const NchiProject& project, int maxData) {
     std::array<std::vector<int>, kSlotCount> layerOf;
     for (size_t f = 0; f < kSlotCount; ++f) assignLayers(layers[f], res.Tests[f], layerOf[f]);
 
-    // collect per stratum
+    // names are matched as the user sees them: a character read from either
+    // of its two CP932 codes is the same character
+    std::array<std::vector<std::string>, kSlotCount> shownLayerName;
+    for (size_t f = 0; f < kSlotCount; ++f) {
+        shownLayerName[f].resize(layers[f].rows());
+        for (size_t L = 0; L < layers[f].rows(); ++L) shownLayerName[f][L] = standardText(layers[f].LayerName[L]);
+    }
+
+    // the strata that take each layer, as bits of stratum numbers
+    static_assert(kSlotCount <= 32);
+    std::array<std::vector<std::uint32_t>, kSlotCount> takenBy;
+    for (size_t f = 0; f < kSlotCount; ++f) takenBy[f].assign(layers[f].rows(), 0);
     for (size_t i = 0; i < kSlotCount; ++i) {
         const StratumSetting& s = project.Strata[i];
         if (s.Name.empty()) continue;
         res.StratumNameWidth = std::max(res.StratumNameWidth, cp932Width(s.Name));
-        auto& values = res.Values[i];
-        for (size_t f = 0; f < kSlotCount; ++f) {
-            // the names are compared once per layer, not once per test
-            std::vector<char> inStratum(layers[f].rows(), 0);
-            for (size_t L = 0; L < inStratum.size(); ++L) inStratum[L] = layers[f].LayerName[L] == s.Name;
-            for (size_t j = 1; j < res.Tests[f].size(); ++j) {
-                BoringTest& t = res.Tests[f][j];
-                const int L = layerOf[f][j];
-                if (L < 0 || !inStratum[static_cast<size_t>(L)]) continue;
+        const std::string shownName = standardText(s.Name);
+        for (size_t f = 0; f < kSlotCount; ++f)
+            for (size_t L = 0; L < shownLayerName[f].size(); ++L)
+                if (shownLayerName[f][L] == shownName) takenBy[f][L] |= std::uint32_t{1} << i;
+    }
+
+    // room for every value at once
+    std::array<size_t, kSlotCount> counts{};
+    for (size_t f = 0; f < kSlotCount; ++f)
+        for (size_t j = 1; j < res.Tests[f].size(); ++j)
+            if (const int L = layerOf[f][j]; L >= 0)
+                for (std::uint32_t strata = takenBy[f][static_cast<size_t>(L)]; strata != 0; strata &= strata - 1)
+                    ++counts[static_cast<size_t>(std::countr_zero(strata))];
+    for (size_t i = 0; i < kSlotCount; ++i) res.Values[i].reserve(counts[i]);
+
+    // collect per stratum: boring by boring, test by test, as each stratum
+    // lists them; a test in several strata of one name is limited by each
+    // in turn
+    for (size_t f = 0; f < kSlotCount; ++f) {
+        for (size_t j = 1; j < res.Tests[f].size(); ++j) {
+            const int L = layerOf[f][j];
+            if (L < 0) continue;
+            BoringTest& t = res.Tests[f][j];
+            for (std::uint32_t strata = takenBy[f][static_cast<size_t>(L)]; strata != 0; strata &= strata - 1) {
+                const auto i = static_cast<size_t>(std::countr_zero(strata));
+                const StratumSetting& s = project.Strata[i];
                 if (SwitchOn(s.IgnoreZeroPen) && t.Bottom == t.Top) continue;
                 StratumValue v{t.Top, t.Bottom, t.NConv, t.BlowSum, t.PenSum, res.BoringName[f]};
                 if (s.NMaxConv < v.N) {
                     v.N = s.NMaxConv;
                     t.N = s.NMaxConv;
                 }
-                values.push_back(std::move(v));
+                res.Values[i].push_back(std::move(v));
             }
         }
-        res.Stats[i].Count = static_cast<int>(values.size());
     }
+    for (size_t i = 0; i < kSlotCount; ++i) res.Stats[i].Count = static_cast<int>(res.Values[i].size());
 
     // statistics and classes
     int running = 0;

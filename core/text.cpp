@@ -7,16 +7,129 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <type_traits>
 
 namespace nchi {
 
 namespace {
 
-// One iconv conversion descriptor per direction, opened on first use and
-// kept for the run: opening one costs more than converting a whole file.
+// A byte CP932 gives no character (0x80, 0xA0, 0xFD-0xFF, the lead byte of
+// an unassigned pair or of a pair cut off by the end) stands for itself as
+// U+F700 + byte, a private use character CP932 does not map either way.
+constexpr char32_t kRawByteBase = 0xF700;
+
+// Several characters have two codes in CP932 (the NEC-selected IBM
+// extensions 0xED40-0xEEFC repeat the IBM extensions 0xFA40-0xFC4B; NEC row
+// 13 and the IBM extensions repeat some symbols of rows 1 and 13). Both codes
+// decode to one character, which encodes to the code Windows prefers. The
+// other code is read as a private use character of its own, so a file read
+// and written unchanged keeps it; standardText gives the character it stands
+// for wherever text is shown or compared.
+constexpr char32_t kDuplicateBase = 0xF400;  // 0xED40-0xEEFC: + (lead - 0xED) * 0xC0 + trail - 0x40
+constexpr char32_t kDuplicateRow13 = 0xF580;  // 0x8790-0x879C: + trail - 0x90
+constexpr char32_t kDuplicateIbm = 0xF590;    // 0xFA4A-0xFA5B: + trail - 0x4A
+constexpr char32_t kDuplicateEnd = 0xF5A2;
+
+bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// Whether a double-byte code is the code Windows does not write for its
+// character.
+bool isSecondCode(unsigned char lead, unsigned char trail) {
+    switch (lead) {
+    case 0xED:
+        return trail >= 0x40 && trail <= 0xFC && trail != 0x7F;
+    case 0xEE:
+        return trail >= 0x40 && trail <= 0xFC && trail != 0x7F && trail != 0xED && trail != 0xEE;
+    case 0x87:
+        return trail == 0x90 || trail == 0x91 || trail == 0x92 || trail == 0x95 || trail == 0x96 ||
+               trail == 0x97 || trail == 0x9A || trail == 0x9B || trail == 0x9C;
+    case 0xFA:
+        return (trail >= 0x4A && trail <= 0x54) || (trail >= 0x58 && trail <= 0x5B);
+    default:
+        return false;
+    }
+}
+
+char32_t secondCodeCharacter(unsigned char lead, unsigned char trail) {
+    if (lead == 0x87) return kDuplicateRow13 + (trail - 0x90u);
+    if (lead == 0xFA) return kDuplicateIbm + (trail - 0x4Au);
+    return kDuplicateBase + (lead - 0xEDu) * 0xC0u + (trail - 0x40u);
+}
+
+// The code (lead << 8 | trail) a private use character of that kind stands for.
+std::optional<unsigned> secondCodeOf(char32_t c) {
+    if (c < kDuplicateBase || c >= kDuplicateEnd) return std::nullopt;
+    unsigned lead = 0, trail = 0;
+    if (c >= kDuplicateIbm) {
+        lead = 0xFA;
+        trail = 0x4A + (c - kDuplicateIbm);
+    } else if (c >= kDuplicateRow13) {
+        lead = 0x87;
+        trail = 0x90 + (c - kDuplicateRow13);
+    } else {
+        lead = 0xED + (c - kDuplicateBase) / 0xC0;
+        trail = 0x40 + (c - kDuplicateBase) % 0xC0;
+    }
+    if (!isSecondCode(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail))) return std::nullopt;
+    return lead << 8 | trail;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+void appendRawByte(std::string& out, unsigned char byte) { appendUtf8(out, kRawByteBase + byte); }
+
+// The character of a well-formed UTF-8 sequence at the start of a text and
+// its length; length 0 when the text does not start with one.
+struct Utf8Char {
+    char32_t c = 0;
+    size_t length = 0;
+};
+
+Utf8Char utf8CharAt(std::string_view s) {
+    if (s.empty()) return {};
+    const auto b0 = static_cast<unsigned char>(s[0]);
+    if (b0 < 0x80) return {b0, 1};
+    const size_t len = (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
+    if (len == 0 || s.size() < len) return {};
+    char32_t c = b0 & (0x7F >> len);
+    for (size_t k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(s[k]);
+        if ((b & 0xC0) != 0x80) return {};
+        c = (c << 6) | (b & 0x3Fu);
+    }
+    static constexpr char32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kSmallest[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {};
+    return {c, len};
+}
+
+// The byte a UTF-8 sequence stands for when it is one of the raw byte characters.
+std::optional<unsigned char> rawByteAt(std::string_view s) {
+    const Utf8Char u = utf8CharAt(s);
+    if (u.length != 3 || u.c < kRawByteBase + 0x80 || u.c > kRawByteBase + 0xFF) return std::nullopt;
+    return static_cast<unsigned char>(u.c - kRawByteBase);
+}
+
+// One iconv conversion descriptor, closed with its owner.
 class Converter {
 public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
@@ -26,81 +139,85 @@ public:
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
     bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-    iconv_t get() const {
+
+    // The whole input converted, nothing when any of it is refused.
+    std::optional<std::string> convert(std::string_view in) const {
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
-        return cd_;
+        char buf[16];
+        char* inPtr = const_cast<char*>(in.data());  // iconv does not write to its input
+        size_t inLeft = in.size();
+        char* outPtr = buf;
+        size_t outLeft = sizeof buf;
+        if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0)
+            return std::nullopt;
+        return std::string(buf, static_cast<size_t>(outPtr - buf));
     }
 
 private:
     iconv_t cd_;
 };
 
-// A byte CP932 gives no character (0x80, 0xA0, 0xFD-0xFF, the lead byte of
-// an unassigned pair or of a pair cut off by the end) stands for itself as
-// U+F700 + byte, a private use character CP932 does not map either way.
-constexpr char32_t kRawByteBase = 0xF700;
+// The system's CP932 tables (glibc's iconv), read once into lookup tables:
+// converting character by character through iconv costs more than the rest
+// of reading a file.
+struct Cp932Tables {
+    bool valid = false;
+    // code -> character: a single byte at its value, a pair at lead << 8 | trail; 0 = none
+    std::vector<char32_t> decode = std::vector<char32_t>(0x10000, 0);
+    // character of the basic plane -> the code Windows writes for it; 0 = none
+    std::vector<std::uint16_t> encode = std::vector<std::uint16_t>(0x10000, 0);
+};
 
-void appendRawByte(std::string& out, unsigned char byte) {
-    const char32_t c = kRawByteBase + byte;
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-}
-
-// The byte a UTF-8 sequence stands for when it is one of those characters.
-std::optional<unsigned char> rawByteAt(std::string_view s) {
-    if (s.size() < 3) return std::nullopt;
-    const auto b0 = static_cast<unsigned char>(s[0]), b1 = static_cast<unsigned char>(s[1]),
-               b2 = static_cast<unsigned char>(s[2]);
-    if (b0 != 0xEF || (b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) return std::nullopt;
-    const char32_t c = (char32_t{0xF} << 12) | (char32_t{b1 & 0x3Fu} << 6) | (b2 & 0x3Fu);
-    if (c < kRawByteBase + 0x80 || c > kRawByteBase + 0xFF) return std::nullopt;
-    return static_cast<unsigned char>(c - kRawByteBase);
-}
-
-// Converts with iconv; `onInvalid` handles input iconv refuses (at `in`)
-// and returns how many bytes it consumed, 0 to give up.
-template <typename OnInvalid>
-std::optional<std::string> convert(const Converter& conv, std::string_view in, size_t reserve,
-                                   OnInvalid onInvalid) {
-    if (!conv.valid()) return std::nullopt;
-    iconv_t cd = conv.get();
-    std::string out;
-    out.resize(reserve + 16);
-    char* inPtr = const_cast<char*>(in.data());  // iconv does not write to its input
-    size_t inLeft = in.size();
-    size_t used = 0;
-    while (inLeft > 0) {
-        char* outPtr = out.data() + used;
-        size_t outLeft = out.size() - used;
-        size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        used = out.size() - outLeft;
-        if (r != static_cast<size_t>(-1)) continue;
-        if (errno == E2BIG) {
-            out.resize(out.size() * 2);
-            continue;
-        }
-        // EILSEQ, or EINVAL for a sequence cut off by the end
-        out.resize(used);
-        const size_t taken = onInvalid(std::string_view(inPtr, inLeft), out);
-        if (taken == 0) return std::nullopt;
-        inPtr += taken;
-        inLeft -= taken;
-        used = out.size();
-        if (out.size() < used + inLeft * 3 + 16) out.resize(used + inLeft * 3 + 16);
+Cp932Tables readCp932Tables() {
+    Cp932Tables t;
+    const Converter from("UTF-8", "CP932");
+    if (!from.valid()) return t;
+    t.valid = true;
+    auto enter = [&](unsigned code, std::string_view bytes) {
+        const auto text = from.convert(bytes);
+        if (!text) return;
+        const Utf8Char u = utf8CharAt(*text);
+        if (u.length != text->size() || u.c == 0) return;
+        t.decode[code] = u.c;
+        const bool second = bytes.size() == 2 && isSecondCode(static_cast<unsigned char>(bytes[0]),
+                                                              static_cast<unsigned char>(bytes[1]));
+        if (!second && u.c < 0x10000 && t.encode[u.c] == 0) t.encode[u.c] = static_cast<std::uint16_t>(code);
+    };
+    for (unsigned b = 0x80; b <= 0xFF; ++b) {
+        const char byte = static_cast<char>(b);
+        if (!isLeadByte(static_cast<unsigned char>(b))) enter(b, std::string_view(&byte, 1));
     }
-    out.resize(used);
-    return out;
+    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!isLeadByte(static_cast<unsigned char>(lead))) continue;
+        for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+            const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            enter(lead << 8 | trail, std::string_view(pair, 2));
+        }
+    }
+    return t;
 }
 
-const Converter& fromCp932() {
-    thread_local const Converter c("UTF-8", "CP932");
-    return c;
+const Cp932Tables& cp932Tables() {
+    static const Cp932Tables tables = readCp932Tables();
+    return tables;
 }
 
+// For the characters the tables do not give (a character iconv encodes but
+// no code decodes to): one conversion each.
 const Converter& toCp932() {
     thread_local const Converter c("CP932", "UTF-8");
     return c;
+}
+
+// Where the run of ASCII bytes from `from` ends (eight bytes at a time).
+size_t asciiRunEnd(std::string_view s, size_t from) {
+    size_t j = from;
+    for (std::uint64_t word = 0; j + 8 <= s.size(); j += 8) {
+        std::memcpy(&word, s.data() + j, 8);
+        if (word & 0x8080808080808080u) break;
+    }
+    while (j < s.size() && static_cast<unsigned char>(s[j]) < 0x80) ++j;
+    return j;
 }
 
 bool isAscii(std::string_view s) {
@@ -112,7 +229,8 @@ bool isAscii(std::string_view s) {
 // Shortest decimal digits of a value: value = 0.d1d2d3... x 10^point.
 struct DecimalDigits {
     bool negative = false;
-    std::string digits;  // no leading zeros; empty for zero
+    char digits[24] = {};  // no leading or trailing zeros
+    int count = 0;         // 0 for zero
     int point = 0;
 };
 
@@ -120,118 +238,201 @@ template <typename T>
 DecimalDigits toDigits(T value) {
     DecimalDigits d;
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-    std::string_view s(buf, static_cast<size_t>(res.ptr - buf));
-    if (!s.empty() && s.front() == '-') {
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    const char* p = buf;
+    if (p < res.ptr && *p == '-') {
         d.negative = true;
-        s.remove_prefix(1);
+        ++p;
     }
-    size_t e = s.find('e');
-    std::string mant(s.substr(0, e));
+    for (; p < res.ptr && *p != 'e'; ++p)
+        if (*p != '.') d.digits[d.count++] = *p;
     int exp = 0;
-    std::from_chars(s.data() + e + 1 + (s[e + 1] == '+' ? 1 : 0), s.data() + s.size(), exp);
-    for (char c : mant)
-        if (c != '.') d.digits.push_back(c);
-    // strip trailing zeros
-    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
-    if (d.digits.empty()) {
+    if (p < res.ptr) {
+        ++p;  // 'e'
+        if (p < res.ptr && *p == '+') ++p;
+        std::from_chars(p, res.ptr, exp);
+    }
+    while (d.count > 0 && d.digits[d.count - 1] == '0') --d.count;
+    if (d.count == 0) {
         d.negative = false;
-        d.point = 0;
         return d;
     }
     d.point = exp + 1;
     return d;
 }
 
-// Rounds to a number of digits (counted from the first digit), halves away
-// from zero. Returns the kept digits (exactly `keep` long, keep >= 0) and
-// adjusts point when a carry adds a digit.
-std::string roundDigits(const std::string& digits, int keep, int& point) {
-    if (keep < 0) return {};
-    std::string kept = digits.substr(0, std::min<size_t>(digits.size(), static_cast<size_t>(keep)));
-    while (static_cast<int>(kept.size()) < keep) kept.push_back('0');
-    bool up = static_cast<int>(digits.size()) > keep && digits[static_cast<size_t>(keep)] >= '5';
-    if (up) {
-        int i = keep - 1;
-        while (i >= 0 && kept[static_cast<size_t>(i)] == '9') {
-            kept[static_cast<size_t>(i)] = '0';
-            --i;
-        }
-        if (i >= 0) {
-            ++kept[static_cast<size_t>(i)];
-        } else {
-            kept.insert(kept.begin(), '1');
-            ++point;
-        }
+// The digits of a value rounded to `keep` digits (counted from its first
+// digit, keep >= 0), halves away from zero, into `out` (room for keep + 1);
+// returns how many were written: keep, or keep + 1 when a carry adds a
+// leading 1.
+int roundDigits(const DecimalDigits& d, int keep, char* out) {
+    for (int k = 0; k < keep; ++k) out[k] = k < d.count ? d.digits[k] : '0';
+    if (keep >= d.count || d.digits[keep] < '5') return keep;
+    int i = keep - 1;
+    while (i >= 0 && out[i] == '9') out[i--] = '0';
+    if (i >= 0) {
+        ++out[i];
+        return keep;
     }
-    return kept;
+    std::memmove(out + 1, out, static_cast<size_t>(keep));
+    out[0] = '1';
+    return keep + 1;
 }
 
 std::string formatFixed(const DecimalDigits& d, int decimals) {
-    // value = 0.digits x 10^point; keep the digits down to 10^-decimals
-    int point = d.point;
-    int keep = point + decimals;
-    std::string scaled;  // value x 10^decimals as a whole number
-    if (!d.digits.empty() && keep >= 0) scaled = roundDigits(d.digits, keep, point);
-    size_t nz = scaled.find_first_not_of('0');
-    scaled = nz == std::string::npos ? "" : scaled.substr(nz);
-    bool zero = scaled.empty();
-    while (static_cast<int>(scaled.size()) < decimals + 1) scaled.insert(scaled.begin(), '0');
-    size_t intLen = scaled.size() - static_cast<size_t>(decimals);
-    std::string out = (d.negative && !zero) ? "-" : "";
-    out += scaled.substr(0, intLen);
-    if (decimals > 0) out += "." + scaled.substr(intLen);
+    // value = 0.digits x 10^point; kept down to 10^-decimals, as a whole
+    // number of 10^-decimals (the largest: 309 digits of a double and 8 decimals)
+    char scaled[340];
+    const int keep = d.point + decimals;
+    int n = d.count > 0 && keep >= 0 ? roundDigits(d, keep, scaled) : 0;
+    int lead = 0;
+    while (lead < n && scaled[lead] == '0') ++lead;
+    const bool zero = lead == n;
+    const char* digits = scaled + lead;
+    n -= lead;
+    std::string out;
+    out.reserve(static_cast<size_t>(std::max(n, decimals + 1) + 2));
+    if (d.negative && !zero) out += '-';
+    const int intDigits = n - decimals;
+    if (intDigits > 0) out.append(digits, static_cast<size_t>(intDigits));
+    else out += '0';
+    if (decimals > 0) {
+        out += '.';
+        if (intDigits < 0) out.append(static_cast<size_t>(-intDigits), '0');
+        const int fracFrom = std::max(intDigits, 0);
+        out.append(digits + fracFrom, static_cast<size_t>(n - fracFrom));
+    }
     return out;
 }
 
 std::string formatExponent(const DecimalDigits& d, int decimals) {
-    std::string mant;
+    char mant[16];
     int exp = 0;
-    if (d.digits.empty()) {
-        mant.assign(static_cast<size_t>(decimals + 1), '0');
+    if (d.count == 0) {
+        std::memset(mant, '0', static_cast<size_t>(decimals + 1));
     } else {
-        int point = d.point;
-        mant = roundDigits(d.digits, decimals + 1, point);
-        if (static_cast<int>(mant.size()) > decimals + 1) mant.resize(static_cast<size_t>(decimals + 1));
-        exp = point - 1;
+        // a carry (9.99 to 10.0) makes one digit more: the mantissa is 1 then
+        exp = d.point - 1 + (roundDigits(d, decimals + 1, mant) > decimals + 1 ? 1 : 0);
     }
-    std::string out = d.negative && !d.digits.empty() ? "-" : "";
-    out += mant.substr(0, 1);
-    if (decimals > 0) out += "." + mant.substr(1);
-    out += "E";
-    if (exp < 0) out += "-";
-    int a = std::abs(exp);
-    if (a < 10) out += "0";
-    out += std::to_string(a);
+    std::string out;
+    if (d.negative && d.count > 0) out += '-';
+    out += mant[0];
+    if (decimals > 0) {
+        out += '.';
+        out.append(mant + 1, static_cast<size_t>(decimals));
+    }
+    out += 'E';
+    if (exp < 0) out += '-';
+    const int a = std::abs(exp);
+    if (a < 10) out += '0';
+    char e[8];
+    const auto res = std::to_chars(e, e + sizeof e, a);
+    out.append(e, res.ptr);
     return out;
+}
+
+// Longest text of roundedFixed: 7 digits, a point and 8 decimals, a sign.
+constexpr size_t kRoundedFixedMax = 24;
+
+// The fixed text of a float with `decimals` decimals, rounded as
+// formatFixed rounds its shortest round-trip decimal, when that can be told
+// without the general conversion (the usual values of the lists are).
+//
+// The shortest decimal S of the value v lies within half a unit in the last
+// place of v (|S - v| <= h), and x = |v| x 10^decimals is exact in a double
+// (24 bits times at most 27). When x lies farther than h x 10^decimals from
+// every half-integer, S x 10^decimals rounds to the same whole number as x:
+// that number is the text's digits (S padded with zeros when it has no more
+// decimals). Other values, tiny or large ones, are left to the general way:
+// 0 is returned then, else the length of the text written to `out`.
+size_t roundedFixed(float value, int decimals, char* out) {
+    static constexpr double kPow10[9] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    const float magnitude = std::fabs(value);
+    if (!(magnitude >= std::numeric_limits<float>::min() && magnitude < 1e7f)) return 0;
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    // half a unit in the last place: 2^(exponent - 127 - 24), as a double
+    const std::uint64_t halfUlpBits = std::uint64_t{(bits >> 23) - 127 - 24 + 1023} << 52;
+    double halfUlp = 0;
+    std::memcpy(&halfUlp, &halfUlpBits, sizeof halfUlp);
+    const double x = static_cast<double>(magnitude) * kPow10[decimals];
+    const auto rounded = static_cast<std::uint64_t>(x + 0.5);  // x < 2^50: the sum is exact
+    const double fromHalf = 0.5 - std::fabs(x - static_cast<double>(rounded));
+    if (!(fromHalf > halfUlp * kPow10[decimals])) return 0;
+    char buf[kRoundedFixedMax];
+    char* const end = buf + sizeof buf;
+    char* p = end;
+    std::uint64_t whole = rounded;
+    for (int d = 0; d < decimals; ++d) {
+        *--p = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    }
+    if (decimals > 0) *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (value < 0 && rounded != 0) *--p = '-';
+    const auto size = static_cast<size_t>(end - p);
+    std::memcpy(out, p, size);
+    return size;
+}
+
+// What a picture pattern asks for: decimals after its point (at most 8) and
+// whether it has an exponent.
+struct Picture {
+    int decimals = 0;
+    bool exponent = false;
+};
+
+Picture pictureOf(std::string_view pattern) {
+    Picture pic;
+    bool afterPoint = false;
+    for (const char c : pattern) {
+        if (c == 'E') {
+            pic.exponent = true;
+            break;
+        }
+        if (afterPoint) ++pic.decimals;
+        else if (c == '.') afterPoint = true;
+    }
+    pic.decimals = std::min(pic.decimals, 8);
+    return pic;
 }
 
 template <typename T>
 std::string formatAny(T value, std::string_view pattern) {
     if (!std::isfinite(value)) return "---";
-    size_t e = pattern.find('E');
-    std::string_view mant = pattern.substr(0, e);
-    int decimals = 0;
-    size_t dot = mant.find('.');
-    if (dot != std::string_view::npos) decimals = static_cast<int>(mant.size() - dot - 1);
-    if (decimals > 8) decimals = 8;
-    if (e == std::string_view::npos && value != 0 && std::fabs(value) < static_cast<T>(1e7)) {
+    const Picture pic = pictureOf(pattern);
+    if constexpr (std::is_same_v<T, float>) {
+        char buf[kRoundedFixedMax];
+        if (!pic.exponent)
+            if (const size_t size = roundedFixed(value, pic.decimals, buf)) return std::string(buf, size);
+    }
+    const int decimals = pic.decimals;
+    if (!pic.exponent && value != 0 && std::fabs(value) < static_cast<T>(1e7)) {
         // the usual case: the shortest text has no more decimals than the
         // pattern, so nothing is rounded and zeros are added
         char buf[48];
-        auto res = std::to_chars(buf, buf + 32, value, std::chars_format::fixed);
-        std::string_view s(buf, static_cast<size_t>(res.ptr - buf));
-        const size_t point = s.find('.');
-        const int have = point == std::string_view::npos ? 0 : static_cast<int>(s.size() - point - 1);
-        if (res.ec == std::errc() && have <= decimals) {
-            std::string out(s);
-            if (decimals > 0 && have == 0) out += '.';
-            out.append(static_cast<size_t>(decimals - have), '0');
-            return out;
+        const auto res = std::to_chars(buf, buf + 32, value, std::chars_format::fixed);
+        if (res.ec == std::errc()) {
+            char* end = res.ptr;
+            const char* point = end;
+            for (const char* p = buf; p != end; ++p)
+                if (*p == '.') {
+                    point = p;
+                    break;
+                }
+            const int have = point == end ? 0 : static_cast<int>(end - point - 1);
+            if (have <= decimals) {
+                if (decimals > 0 && have == 0) *end++ = '.';
+                for (int k = have; k < decimals; ++k) *end++ = '0';
+                return std::string(buf, end);
+            }
         }
     }
-    DecimalDigits d = toDigits(value);
-    if (e != std::string_view::npos) return formatExponent(d, decimals);
+    const DecimalDigits d = toDigits(value);
+    if (pic.exponent) return formatExponent(d, decimals);
     return formatFixed(d, decimals);
 }
 
@@ -240,68 +441,91 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
 std::optional<std::string> decodeCp932(std::string_view cp932) {
-    if (isAscii(cp932)) return std::string(cp932);
-    auto rawByte = [](std::string_view rest, std::string& out) {
-        appendRawByte(out, static_cast<unsigned char>(rest[0]));
-        return size_t{1};
-    };
-    if (fromCp932().valid()) {
-        // ASCII is copied as it is; only the runs of double-byte and other
-        // non-ASCII characters go through the converter
-        std::string out;
-        out.reserve(cp932.size() + cp932.size() / 2);
-        size_t i = 0;
-        while (i < cp932.size()) {
-            size_t j = i;
-            while (j < cp932.size() && static_cast<unsigned char>(cp932[j]) < 0x80) ++j;
-            out.append(cp932.substr(i, j - i));
-            if (j == cp932.size()) break;
-            i = j;
-            while (j < cp932.size() && static_cast<unsigned char>(cp932[j]) >= 0x80) {
-                const auto b = static_cast<unsigned char>(cp932[j]);
-                j += (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC) ? 2 : 1;  // a lead byte takes its trail
-            }
-            j = std::min(j, cp932.size());
-            auto run = convert(fromCp932(), cp932.substr(i, j - i), (j - i) * 3 / 2, rawByte);
-            if (!run) return std::nullopt;
-            out += *run;
-            i = j;
-        }
-        return out;
-    }
-    // without the converter every byte above ASCII stands for itself
+    const Cp932Tables& t = cp932Tables();
+    const auto byteAt = [&](size_t k) { return static_cast<unsigned char>(cp932[k]); };
     std::string out;
-    for (char c : cp932) {
-        if (static_cast<unsigned char>(c) < 0x80) out.push_back(c);
-        else appendRawByte(out, static_cast<unsigned char>(c));
+    out.reserve(cp932.size() + cp932.size() / 2);
+    for (size_t i = 0; i < cp932.size();) {
+        const auto b = byteAt(i);
+        if (b < 0x80) {
+            // ASCII is copied a run at a time
+            const size_t j = asciiRunEnd(cp932, i + 1);
+            out.append(cp932.substr(i, j - i));
+            i = j;
+            continue;
+        }
+        if (t.valid && isLeadByte(b) && i + 1 < cp932.size()) {
+            const auto trail = byteAt(i + 1);
+            const char32_t c = isSecondCode(b, trail) ? secondCodeCharacter(b, trail) : t.decode[b << 8 | trail];
+            if (c != 0) {
+                appendUtf8(out, c);
+                i += 2;
+                continue;
+            }
+        } else if (t.valid && !isLeadByte(b) && t.decode[b] != 0) {
+            appendUtf8(out, t.decode[b]);
+            ++i;
+            continue;
+        }
+        // no character: the byte stands for itself and the next one is read
+        // afresh (without the tables every byte above ASCII does)
+        appendRawByte(out, b);
+        ++i;
     }
     return out;
 }
 
 std::optional<std::string> encodeCp932(std::string_view utf8) {
-    if (isAscii(utf8)) return std::string(utf8);
-    auto rawByte = [](std::string_view rest, std::string& out) -> size_t {
-        const auto byte = rawByteAt(rest);
-        if (!byte) return 0;
-        out.push_back(static_cast<char>(*byte));
-        return 3;
-    };
-    // ASCII is copied as it is; only the runs of other characters (every
-    // byte of a UTF-8 sequence is above 0x7F) go through the converter
+    const Cp932Tables& t = cp932Tables();
     std::string out;
     out.reserve(utf8.size());
-    size_t i = 0;
-    while (i < utf8.size()) {
-        size_t j = i;
-        while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) < 0x80) ++j;
-        out.append(utf8.substr(i, j - i));
-        if (j == utf8.size()) break;
-        i = j;
-        while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) >= 0x80) ++j;
-        auto run = convert(toCp932(), utf8.substr(i, j - i), j - i, rawByte);
-        if (!run) return std::nullopt;
-        out += *run;
-        i = j;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {
+            const size_t j = asciiRunEnd(utf8, i + 1);
+            out.append(utf8.substr(i, j - i));
+            i = j;
+            continue;
+        }
+        const Utf8Char u = utf8CharAt(utf8.substr(i));
+        if (u.length == 0) return std::nullopt;
+        // the private use characters decoding gave for bytes without a
+        // character and for second codes go back to those bytes
+        if (u.c >= kRawByteBase + 0x80 && u.c <= kRawByteBase + 0xFF) {
+            out.push_back(static_cast<char>(u.c - kRawByteBase));
+        } else if (const auto second = secondCodeOf(u.c)) {
+            out.push_back(static_cast<char>(*second >> 8));
+            out.push_back(static_cast<char>(*second & 0xFF));
+        } else if (const unsigned code = t.valid && u.c < 0x10000 ? t.encode[u.c] : 0u; code != 0) {
+            if (code > 0xFF) out.push_back(static_cast<char>(code >> 8));
+            out.push_back(static_cast<char>(code & 0xFF));
+        } else {
+            if (!toCp932().valid()) return std::nullopt;
+            const auto converted = toCp932().convert(utf8.substr(i, u.length));
+            if (!converted) return std::nullopt;
+            out += *converted;
+        }
+        i += u.length;
+    }
+    return out;
+}
+
+std::string standardText(std::string_view utf8) {
+    // every such character is EF 90 80 .. EF 96 A1 in UTF-8
+    if (utf8.find('\xEF') == std::string_view::npos) return std::string(utf8);
+    const Cp932Tables& t = cp932Tables();
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const Utf8Char u = static_cast<unsigned char>(utf8[i]) == 0xEF ? utf8CharAt(utf8.substr(i)) : Utf8Char{};
+        const auto code = u.length == 3 ? secondCodeOf(u.c) : std::nullopt;
+        if (code && t.decode[*code] != 0) {
+            appendUtf8(out, t.decode[*code]);
+            i += 3;
+            continue;
+        }
+        out.push_back(utf8[i]);
+        ++i;
     }
     return out;
 }
@@ -332,16 +556,19 @@ std::vector<std::string> utf8Characters(std::string_view utf8) {
 
 int cp932Width(std::string_view utf8) {
     int width = 0;
-    for (const std::string& ch : utf8Characters(utf8)) {
-        if (ch.size() == 1) {
+    for (size_t i = 0; i < utf8.size();) {
+        const auto b0 = static_cast<unsigned char>(utf8[i]);
+        const size_t len = std::min(utf8SequenceLength(b0), utf8.size() - i);
+        if (len == 1) {
             width += 1;
-            continue;
+        } else {
+            // half-width katakana (U+FF61..U+FF9F, EF BD A1..EF BE 9F) is one byte in CP932
+            const auto b1 = static_cast<unsigned char>(utf8[i + 1]),
+                       b2 = static_cast<unsigned char>(len > 2 ? utf8[i + 2] : 0);
+            const bool halfKana = len == 3 && b0 == 0xEF && ((b1 == 0xBD && b2 >= 0xA1) || (b1 == 0xBE && b2 <= 0x9F));
+            width += halfKana || (len == 3 && rawByteAt(utf8.substr(i, 3))) ? 1 : 2;
         }
-        // half-width katakana (U+FF61..U+FF9F, EF BD A1..EF BE 9F) is one byte in CP932
-        const auto b0 = static_cast<unsigned char>(ch[0]), b1 = static_cast<unsigned char>(ch[1]),
-                   b2 = static_cast<unsigned char>(ch.size() > 2 ? ch[2] : 0);
-        const bool halfKana = ch.size() == 3 && b0 == 0xEF && ((b1 == 0xBD && b2 >= 0xA1) || (b1 == 0xBE && b2 <= 0x9F));
-        width += halfKana || rawByteAt(ch) ? 1 : 2;
+        i += len;
     }
     return width;
 }
@@ -399,6 +626,34 @@ std::optional<double> parseNumber(std::string_view text) {
     while (e > b && isBlank(text[e - 1])) --e;
     std::string_view t = text.substr(b, e - b);
     if (t.empty()) return 0.0;
+    {
+        // the common fields of the data files ("10", "2.15", "-0.5"): at
+        // most 15 digits are read exactly as a whole number, and one
+        // division by an exact power of ten rounds it correctly
+        static constexpr double kPow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const bool negative = t[0] == '-';
+        std::uint64_t whole = 0;
+        int digits = 0, decimals = -1;
+        size_t k = negative ? 1 : 0;
+        for (; k < t.size(); ++k) {
+            const char c = t[k];
+            if (c >= '0' && c <= '9') {
+                whole = whole * 10 + static_cast<unsigned>(c - '0');
+                ++digits;
+                if (decimals >= 0) ++decimals;
+            } else if (c == '.' && decimals < 0) {
+                decimals = 0;
+            } else {
+                break;
+            }
+        }
+        if (k == t.size() && digits > 0 && digits <= 15) {
+            double v = static_cast<double>(whole);
+            if (decimals > 0) v /= kPow10[decimals];
+            return negative ? -v : v;
+        }
+    }
     // the whole field must be one number
     size_t i = 0;
     if (t[i] == '+' || t[i] == '-') ++i;
@@ -409,17 +664,6 @@ std::optional<double> parseNumber(std::string_view text) {
         while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
     }
     if (digits == 0) return std::nullopt;
-    if (i == t.size() && digits <= 15 && t[0] != '+') {
-        // the common fields of the data files ("10", "2.15"): read in place
-        if (t.find('.') == std::string_view::npos) {
-            double v = 0.0;
-            for (char c : t)
-                if (c != '-') v = v * 10.0 + (c - '0');  // exact below 10^15
-            return t[0] == '-' ? -v : v;
-        }
-        double v = 0.0;
-        if (std::from_chars(t.data(), t.data() + t.size(), v).ec == std::errc()) return v;
-    }
     if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
         ++i;
         if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
@@ -445,14 +689,24 @@ long roundToInt(double value, long lo, long hi) {
 }
 
 std::string formatNumber(float value, std::string_view pattern) { return formatAny(value, pattern); }
+
+NumberText formatNumberText(float value, std::string_view pattern) {
+    NumberText t;
+    const Picture pic = pictureOf(pattern);
+    if (!pic.exponent && std::isfinite(value)) t.size = roundedFixed(value, pic.decimals, t.chars);
+    if (t.size == 0) {
+        const std::string text = formatAny(value, pattern);
+        t.size = std::min(text.size(), sizeof t.chars);
+        std::memcpy(t.chars, text.data(), t.size);
+    }
+    return t;
+}
 std::string formatNumber(double value, std::string_view pattern) { return formatAny(value, pattern); }
 
 std::string formatDecimals(float value, int decimals) {
-    if (decimals < 0) decimals = 0;
-    if (decimals > 8) decimals = 8;
-    std::string pattern = "0";
-    if (decimals > 0) pattern += "." + std::string(static_cast<size_t>(decimals), '0');
-    return formatAny(value, pattern);
+    static constexpr std::string_view kPatterns[9] = {"0",      "0.0",     "0.00",     "0.000",     "0.0000",
+                                                      "0.00000", "0.000000", "0.0000000", "0.00000000"};
+    return formatAny(value, kPatterns[std::clamp(decimals, 0, 8)]);
 }
 
 std::string numberText(float value) {

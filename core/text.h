@@ -13,10 +13,20 @@ namespace nchi {
 // CP932 <-> UTF-8. Decoding never fails: a byte CP932 gives no character
 // (0x80, 0xA0, 0xFD-0xFF, the lead byte of an unassigned pair) becomes the
 // private use character U+F700 + byte, which encoding turns back into that
-// byte, so a file read and written unchanged keeps its bytes. Encoding gives
-// nothing when the text holds a character CP932 cannot represent.
+// byte, so a file read and written unchanged keeps its bytes. Likewise a
+// character with two codes (the NEC-selected IBM extensions 0xED/0xEE and a
+// few symbols of NEC row 13 and the IBM extensions) read from the code
+// Windows does not write becomes a private use character that encodes back
+// to that code; the character itself, typed or read from its usual code,
+// encodes to the code Windows writes. Encoding gives nothing when the text
+// holds a character CP932 cannot represent.
 std::optional<std::string> decodeCp932(std::string_view cp932);
 std::optional<std::string> encodeCp932(std::string_view utf8);
+
+// The text as the user sees it: every character read from a second code
+// (above) replaced by the character it stands for. Texts are shown and
+// compared in this form; the form as read is kept for writing.
+std::string standardText(std::string_view utf8);
 
 // The first character of a text that CP932 cannot represent, if any.
 std::optional<std::string> firstUnencodable(std::string_view utf8);
@@ -56,6 +66,13 @@ long roundToInt(double value, long lo, long hi);
 // back to "0". Non-finite values are written as "---".
 std::string formatNumber(float value, std::string_view pattern);
 std::string formatNumber(double value, std::string_view pattern);
+// The same text of a float kept in place, for writers of long lists.
+struct NumberText {
+    char chars[64];  // the longest float text of a pattern takes 49
+    size_t size = 0;
+    std::string_view view() const { return {chars, size}; }
+};
+NumberText formatNumberText(float value, std::string_view pattern);
 // Same as formatNumber with the pattern of that many decimals (0..8).
 std::string formatDecimals(float value, int decimals);
 

@@ -81,7 +81,12 @@ SheetLayout ComputeSheetLayout(int rowCount, int summaryLines, float W, float H)
 }
 
 std::string PageLabelOf(int page, int pageCount) {
-    return "(" + std::to_string(page) + "/" + std::to_string(pageCount) + ")";
+    std::string label = "(";
+    label += std::to_string(page);
+    label += '/';
+    label += std::to_string(pageCount);
+    label += ')';
+    return label;
 }
 
 std::vector<SheetRow> BuildSheetRows(const NchiProject& project, const StatisticsResult& stats,

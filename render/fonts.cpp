@@ -9,6 +9,8 @@
 #include <map>
 #include <string_view>
 
+#include "core/text.h"
+
 namespace nchi {
 
 namespace {
@@ -93,7 +95,7 @@ TextExtentMm measureText(const std::string& text, const std::string& face, doubl
     const double dpi = dev.logicalDpiY() > 0 ? dev.logicalDpiY() : 96.0;
     const QFontMetricsF& fm = referenceMetrics(face);
     const double mmPerPx = 25.4 / dpi * (sizePt / kReferencePt);
-    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QString s = QString::fromStdString(standardText(text));  // measured as drawn
     if (isVerticalFace(face)) {
         double widest = 0;
         qsizetype chars = 0;

@@ -14,16 +14,34 @@ constexpr int kNWidthByBoring = 6;
 
 bool validColumn(int c) { return c >= 0 && c <= 5; }
 
-// Collects the lines of the file; remembers the last one.
+// Collects the lines of the file; remembers where the last one lies. A line
+// is either given whole or built in place between begin() and end().
 struct LineWriter {
     std::string out;
-    std::string last;
-    void line(std::string text) {
-        out += text;
+    size_t start = 0;
+    size_t lastBegin = 0, lastEnd = 0;
+    bool hasLast = false;
+    void begin() { start = out.size(); }
+    void end() {
+        lastBegin = start;
+        lastEnd = out.size();
+        hasLast = true;
         out += "\r\n";
-        last = std::move(text);
     }
+    void line(std::string_view text) {
+        begin();
+        out += text;
+        end();
+    }
+    void forgetLast() { hasLast = false; }
+    std::string last() const { return hasLast ? out.substr(lastBegin, lastEnd - lastBegin) : std::string(); }
 };
+
+void appendPadded(std::string& out, std::string_view text, int width) {
+    out += text;
+    const int w = cp932Width(text);
+    if (w < width) out.append(static_cast<size_t>(width - w), ' ');
+}
 
 struct Context {
     const ListOptions& o;
@@ -76,14 +94,14 @@ struct Context {
         return line;
     }
 
-    // The N text of formats 0 and 1; format 2 is given by the caller.
-    std::string nText(float blows, float pen, const std::string& converted) const {
-        const std::string b = formatNumber(blows, "0"), p = formatNumber(pen, "0");
-        switch (o.NType) {
-        case 0: return b + "/" + p;
-        case 1: return comma ? b + ",/," + p : b + "/" + p;
-        default: return converted;
-        }
+    // The N text of formats 0 and 1 (blows and penetration) into `text`;
+    // format 2 is the converted N the caller gives.
+    std::string_view nText(float blows, float pen, std::string_view converted, std::string& text) const {
+        if (o.NType != 0 && o.NType != 1) return converted;
+        text = formatNumber(blows, "0");
+        text += o.NType == 1 && comma ? ",/," : "/";
+        text += formatNumberText(pen, "0").view();
+        return text;
     }
 
     bool chosenColumnAfter(size_t index) const {
@@ -92,15 +110,31 @@ struct Context {
         return false;
     }
 
-    std::string dataLine(const std::array<std::string, 6>& values, const std::string& marks) const {
-        std::string line;
+    // One line of the list, written in place.
+    void dataLine(LineWriter& w, const std::array<std::string_view, 6>& values, std::string_view marks) const {
+        w.begin();
+        std::string& line = w.out;
+        // comma separated: every field and mark follows a comma, except the
+        // very first thing on the line
+        bool first = true;
+        auto afterComma = [&](std::string_view piece) {
+            if (first) {
+                first = false;
+                return piece.substr(1);
+            }
+            return piece;
+        };
         for (size_t i = 0; i < order.size(); ++i) {
             const int c = order[i];
             if (!validColumn(c)) continue;
-            const std::string& v = values[static_cast<size_t>(c)];
+            const std::string_view v = values[static_cast<size_t>(c)];
             if (comma) {
-                if (chosen(c)) line += "," + v;
-                if (c == kColN) line += marks;
+                if (chosen(c)) {
+                    if (!first) line += ',';
+                    first = false;
+                    line += v;
+                }
+                if (c == kColN && !marks.empty()) line += afterComma(marks);
                 continue;
             }
             if (c == kColN && byStratum) {
@@ -113,12 +147,11 @@ struct Context {
                 continue;
             }
             if (chosen(c)) {
-                line += padToWidth(v, width(c));
+                appendPadded(line, v, width(c));
                 line += "  ";
             }
         }
-        if (comma && !line.empty() && line[0] == ',') line.erase(0, 1);
-        return line;
+        w.end();
     }
 
     std::string ratio(const StratumStats& st) const {
@@ -174,22 +207,20 @@ void listByStratum(const Context& cx, const NchiProject& project, LineWriter& w)
         if (name.empty()) continue;
         const StratumStats& st = cx.stats.Stats[s];
         w.line(cx.headingLine());
+        const std::string sep = cx.comma ? "," : " ";
+        const std::string markDown = sep + ft.MarkDown, markUp = sep + ft.MarkUp, markBoth = markDown + markUp;
+        std::string pair;
         for (const StratumValue& v : cx.stats.Values[s]) {
-            std::array<std::string, 6> values{
-                v.Boring,
-                formatNumber(v.Top, kDepthFormat),
-                formatNumber(v.Bottom, kDepthFormat),
-                formatNumber((v.Top + v.Bottom) / 2.0f, kDepthFormat),
-                name,
-                cx.nText(v.BlowSum, v.PenSum, formatNumber(v.N, kNFormat)),
-            };
-            std::string marks;
+            const NumberText top = formatNumberText(v.Top, kDepthFormat), bottom = formatNumberText(v.Bottom, kDepthFormat),
+                             mid = formatNumberText((v.Top + v.Bottom) / 2.0f, kDepthFormat),
+                             converted = formatNumberText(v.N, kNFormat);
+            const std::string_view n = cx.nText(v.BlowSum, v.PenSum, converted.view(), pair);
+            std::string_view marks;
             if (cx.o.ExpMaxMin) {
-                const char* sep = cx.comma ? "," : " ";
-                if (v.N == st.Min) marks += std::string(sep) + ft.MarkDown;
-                if (v.N == st.Max) marks += std::string(sep) + ft.MarkUp;
+                const bool down = v.N == st.Min, up = v.N == st.Max;
+                marks = down && up ? markBoth : down ? markDown : up ? markUp : std::string_view();
             }
-            w.line(cx.dataLine(values, marks));
+            cx.dataLine(w, {v.Boring, top.view(), bottom.view(), mid.view(), name, n}, marks);
         }
         cx.statisticsLines(w, name, st);
     }
@@ -204,19 +235,18 @@ void listByBoring(const Context& cx, const NchiProject& project, LineWriter& w) 
             headed = true;
         }
         const auto& tests = cx.stats.Tests[f];
+        std::string pair;
         for (int r = 1; r <= cx.stats.BoringRows[f] && static_cast<size_t>(r) < tests.size(); ++r) {
             const BoringTest& t = tests[static_cast<size_t>(r)];
             // a test without penetration has no finite 30 cm value
-            const std::string converted = t.PenSum == 0.0f ? kNoFiniteN : formatNumber(t.NConv, kNFormat);
-            std::array<std::string, 6> values{
-                cx.stats.BoringName[f],
-                formatNumber(t.Top, kDepthFormat),
-                formatNumber(t.Bottom, kDepthFormat),
-                formatNumber((t.Top + t.Bottom) / 2.0f, kDepthFormat),
-                t.Stratum,
-                cx.nText(t.BlowSum, t.PenSum, converted),
-            };
-            w.line(cx.dataLine(values, std::string()));
+            NumberText nConv;
+            if (t.PenSum != 0.0f) nConv = formatNumberText(t.NConv, kNFormat);
+            const std::string_view converted = t.PenSum == 0.0f ? std::string_view(kNoFiniteN) : nConv.view();
+            const NumberText top = formatNumberText(t.Top, kDepthFormat), bottom = formatNumberText(t.Bottom, kDepthFormat),
+                             mid = formatNumberText((t.Top + t.Bottom) / 2.0f, kDepthFormat);
+            const std::string_view n = cx.nText(t.BlowSum, t.PenSum, converted, pair);
+            cx.dataLine(w, {cx.stats.BoringName[f], top.view(), bottom.view(), mid.view(), t.Stratum, n},
+                        std::string_view());
         }
     }
     w.line(std::string());
@@ -281,15 +311,19 @@ ListText BuildListText(const ListOptions& options, const NchiProject& project, c
                      DecimalFormatOf(options.TabDcml),
                      byStratum ? options.OrderLayer : options.OrderHole};
     LineWriter w;
+    // room for the lines of the list, about 64 bytes each
+    size_t lines = 0;
+    for (size_t i = 0; i < kSlotCount; ++i) lines += byStratum ? stats.Values[i].size() : stats.Tests[i].size();
+    w.out.reserve(lines * 64 + 4096);
     w.line(options.Title);
     w.line(std::string());
-    w.last.clear();
+    w.forgetLast();
     if (byStratum)
         listByStratum(cx, project, w);
     else
         listByBoring(cx, project, w);
     ListText result;
-    result.LastListLine = w.last;
+    result.LastListLine = w.last();
     if (options.ExpSummary) summary(cx, project, w);
     result.Text = std::move(w.out);
     return result;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/text.h"
 #include "render/fonts.h"
 
 namespace nchi {
@@ -110,7 +111,7 @@ void QtPainterSurface::drawText(double x, double y, const std::string& text, con
     const QFont f = fontFor(font, sizePt);
     painter_.setFont(f);
     painter_.setPen(qcolor(color));
-    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QString s = QString::fromStdString(standardText(text));  // the characters as the user reads them
     const double px = x * pxPerMm_, py = y * pxPerMm_;
     if (!isVerticalFace(font)) {
         const double ascent = measureText(text, font, sizePt).ascent * pxPerMm_;

@@ -39,7 +39,7 @@ std::vector<std::string> CollectStratumNames(const NchiProject& p) {
         LayerTable table;
         if (!ReadStratumFile(slot.ClmFile, table).ok()) continue;
         for (size_t k = 0; k < table.rows(); ++k) {
-            const std::string& name = table.LayerName[k];
+            const std::string name = standardText(table.LayerName[k]);
             if (name.empty()) break;
             if (std::find(names.begin(), names.end(), name) != names.end()) continue;
             if (static_cast<int>(names.size()) < kFoundNamesMax) names.push_back(name);

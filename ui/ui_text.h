@@ -11,10 +11,13 @@
 
 #include "core/app_settings.h"
 #include "core/project.h"
+#include "core/text.h"
 
 namespace nchi {
 
-inline QString qs(const std::string& s) { return QString::fromStdString(s); }
+// Texts are shown as the user reads them: a character read from the second
+// CP932 code of a character is shown as that character.
+inline QString qs(const std::string& s) { return QString::fromStdString(standardText(s)); }
 inline QString qs(const char* s) { return QString::fromUtf8(s); }
 inline std::string ss(const QString& s) { return s.toStdString(); }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/fields.h"
+#include "core/text.h"
 
 using namespace nchi;
 
@@ -51,6 +54,59 @@ TEST(FieldReader, NumbersAreCheckedAndRounded) {
         EXPECT_FALSE(huge.readSingle(f)) << text;
         EXPECT_EQ(f, 7.0f);
         EXPECT_EQ(huge.status().error.description, msg::kNotANumber);
+    }
+}
+
+// The rows of the N-value files are read a row of integers at a time: that
+// reads every field as reading the fields one by one does.
+TEST(FieldReader, ARowOfIntegersReadsAsItsFieldsOneByOne) {
+    const char* rows[] = {
+        "1,2,3\r\n4",       " 3 , 10\t,-0\r\n",  "32767,-32768,007", "32768,1,2",  "123456,1,2",
+        "2.5,3.5,+4",       "1E1,\"7\",9",        ",,\r\n",           "5\r6\n7",    "1,2",
+        "12a,1,2",          "1,\"x\",2",          "-,1,2",            "4\r\n\r\n,5,6",  "12,34,56,7",
+    };
+    for (const char* row : rows) {
+        SCOPED_TRACE(row);
+        FieldReader together(row, "f"), oneByOne(row, "f");
+        int a[3] = {-1, -1, -1}, b[3] = {-1, -1, -1};
+        const bool ok = together.readInts(a, 3);
+        bool okOne = true;
+        for (int& v : b) okOne = okOne && oneByOne.readInt(v);
+        EXPECT_EQ(ok, okOne);
+        EXPECT_EQ(together.status().error.description, oneByOne.status().error.description);
+        if (!ok) continue;
+        EXPECT_EQ(std::vector<int>(a, a + 3), std::vector<int>(b, b + 3));
+        // and the reading goes on from the same place
+        EXPECT_EQ(together.atEnd(), oneByOne.atEnd());
+        std::string restA, restB;
+        EXPECT_EQ(together.readText(restA), oneByOne.readText(restB));
+        EXPECT_EQ(restA, restB);
+    }
+}
+
+// Depths are read in place when they are plain: the same single as the
+// general reading of the field, and the reading goes on after it.
+TEST(FieldReader, ANumberReadsAsItsFieldIsConverted) {
+    const char* fields[] = {"1.15",  "0.5", "12345678901234.5", "1234567890123456", ".5",   "5.", "007.250",
+                            "-1.5",  " 2.5", "2.5 ",            "1E2",              "3.4028234E38"};
+    for (const char* field : fields) {
+        SCOPED_TRACE(field);
+        for (const char* after : {",7", "\r\n7", "\n7"}) {
+            const std::string text = std::string(field) + after;  // the reader keeps a view of it
+            FieldReader in(text, "f");
+            float v = 0;
+            int next = 0;
+            ASSERT_TRUE(in.readSingle(v));
+            EXPECT_EQ(v, static_cast<float>(*parseNumber(field)));
+            ASSERT_TRUE(in.readInt(next));
+            EXPECT_EQ(next, 7);
+            EXPECT_TRUE(in.atEnd());
+        }
+    }
+    for (const char* bad : {"1.2.3,7", "1.5x,7", ".,7"}) {
+        FieldReader in(bad, "f");
+        float v = 0;
+        EXPECT_FALSE(in.readSingle(v)) << bad;
     }
 }
 

@@ -1,14 +1,19 @@
-// Files written by other programs: bytes CP932 gives no character, an empty
-// field at the very end, settings outside their range, numbers at the edge
-// of single precision. Each is read, and a file read and written unchanged
-// keeps what it held.
+// Files written by other programs: bytes CP932 gives no character, characters
+// written with the second of their two codes, an empty field at the very end,
+// settings outside their range, numbers at the edge of single precision. Each
+// is read, and a file read and written unchanged keeps what it held.
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
 #include "core/app_settings.h"
+#include "core/fileio.h"
 #include "core/nvalue_file.h"
+#include "core/orv_items.h"
 #include "core/settings_file.h"
 #include "core/statistics.h"
 #include "core/stratum_file.h"
@@ -79,6 +84,147 @@ TEST(ForeignBytes, DataFilesReadAndRewriteThemByteForByte) {
     // where such a byte stands in a number, that field cannot be read
     writeBytes(dir.file("bad.clm"), "2.5\xA0,\"a\"\r\n");
     EXPECT_EQ(ReadStratumFile(dir.file("bad.clm"), t).status.error.description, msg::kNotANumber);
+}
+
+// Characters with two codes in CP932: a file keeps the code it was written
+// with, the character itself is written with the code Windows writes, and
+// the text shows, compares and measures as that character.
+TEST(SecondCodes, EachCodeIsKeptAndTheCharacterIsWrittenAsWindowsWritesIt) {
+    const struct {
+        const char* what;
+        std::string second, character, usual;
+    } cases[] = {
+        {"NEC-selected IBM kanji", "\xED\x40", "纊", "\xFA\x5C"},
+        {"NEC-selected IBM, last code", "\xEE\xFC", "＂", "\xFA\x57"},
+        {"NEC-selected small roman", "\xEE\xEF", "ⅰ", "\xFA\x40"},
+        {"NEC-selected not sign", "\xEE\xF9", "￢", "\x81\xCA"},
+        {"NEC row 13 nearly equal", "\x87\x90", "≒", "\x81\xE0"},
+        {"NEC row 13 because", "\x87\x9A", "∵", "\x81\xE6"},
+        {"NEC row 13 union", "\x87\x9C", "∪", "\x81\xBE"},
+        {"IBM roman numeral", "\xFA\x4A", "Ⅰ", "\x87\x54"},
+        {"IBM not sign", "\xFA\x54", "￢", "\x81\xCA"},
+        {"IBM company sign", "\xFA\x58", "㈱", "\x87\x8A"},
+        {"IBM because", "\xFA\x5B", "∵", "\x81\xE6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes = "A" + c.second + "\x88\x9F" + c.second;  // A, the code, 亜, the code
+        const auto text = decodeCp932(bytes);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(encodeCp932(*text), bytes);
+        EXPECT_EQ(standardText(*text), "A" + c.character + "亜" + c.character);
+        EXPECT_EQ(cp932Width(*text), 7);
+        EXPECT_FALSE(firstUnencodable(*text));
+        EXPECT_EQ(encodeCp932(c.character), c.usual);
+        EXPECT_EQ(decodeCp932(c.usual), c.character);
+    }
+}
+
+TEST(SecondCodes, AfterAStrayLeadByteTheTextReadsBackTheSame) {
+    // found by fuzzing: written with the usual code, the character paired
+    // differently with the stray byte before it and read back otherwise
+    for (const std::string bytes : {"\x81\xEE\xEF\"", "\xEE\xED\x87\x90\"", "\x81\xEA\xFA\x4A\"", "\x81\xED\xED\x40\""}) {
+        const auto first = decodeCp932(bytes);
+        ASSERT_TRUE(first);
+        const auto written = encodeCp932(*first);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(*written, bytes);
+        EXPECT_EQ(decodeCp932(*written), first);
+    }
+}
+
+TEST(SecondCodes, EveryDoubleByteCodeComesBackUnchangedAndShowsAsItsCharacter) {
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    int codes = 0;
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (lead > 0x9F && lead < 0xE0) continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            std::string code{static_cast<char>(lead), static_cast<char>(trail)};
+            char out[16];
+            char* in = code.data();
+            size_t inLeft = code.size(), outLeft = sizeof out;
+            char* o = out;
+            if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<size_t>(-1)) continue;
+            ++codes;
+            const std::string character(out, static_cast<size_t>(o - out));
+            const auto text = decodeCp932(code);
+            ASSERT_TRUE(text);
+            ASSERT_EQ(encodeCp932(*text), code) << std::hex << lead << trail;
+            ASSERT_EQ(standardText(*text), character) << std::hex << lead << trail;
+        }
+    }
+    iconv_close(cd);
+    EXPECT_GT(codes, 9000);
+}
+
+TEST(SecondCodes, DataFilesKeepTheirCodesAndStrataMatchAsShown) {
+    test::TempDir dir;
+    // point number and layer names written with second codes: ≒ of NEC row
+    // 13, Ⅰ of the IBM extensions, 纊 of the NEC-selected IBM extensions
+    const std::string nch = spt("\"No.\x87\x90" "1\",12.5", "1,10,30,0,0,0,0,0,0,0,0,0,0\r\n");
+    writeBytes(dir.file("a.nch"), nch);
+    BoringLog log;
+    ASSERT_TRUE(ReadNValueFile(dir.file("a.nch"), log).ok());
+    EXPECT_EQ(standardText(log.PointNo), "No.≒1");
+    ASSERT_TRUE(WriteNValueFile(dir.file("b.nch"), log));
+    EXPECT_EQ(readBytes(dir.file("b.nch")), nch);
+
+    auto clmWith = [](const std::string& name) {
+        std::string clm = "5,\"" + name + "\"\r\n";
+        for (int k = 1; k < 20; ++k) clm += "0,\"\"\r\n";
+        return clm;
+    };
+    const std::string ibm = clmWith("\xFA\x4A\x91\x77");      // Ⅰ層, IBM code
+    const std::string nec = clmWith("\x87\x54\x91\x77");      // Ⅰ層, NEC code (the usual one)
+    const std::string kanji = clmWith("\xED\x40\x8D\xBB");  // 纊砂, NEC-selected code
+    writeBytes(dir.file("ibm.clm"), ibm);
+    writeBytes(dir.file("nec.clm"), nec);
+    writeBytes(dir.file("kanji.clm"), kanji);
+    for (const char* name : {"ibm.clm", "kanji.clm"}) {
+        SCOPED_TRACE(name);
+        LayerTable t;
+        ASSERT_TRUE(ReadStratumFile(dir.file(name), t).ok());
+        ASSERT_TRUE(WriteStratumFile(dir.file("out.clm"), t));
+        EXPECT_EQ(readBytes(dir.file("out.clm")), readBytes(dir.file(name)));
+    }
+
+    // a stratum typed by the user takes the tests of layers written with
+    // either code
+    NchiProject p;
+    p.Borings[0] = {dir.file("a.nch"), dir.file("ibm.clm")};
+    p.Borings[1] = {dir.file("a.nch"), dir.file("nec.clm")};
+    p.Borings[2] = {dir.file("a.nch"), dir.file("kanji.clm")};
+    p.Strata[0].Name = "Ⅰ層";
+    p.Strata[1].Name = "纊砂";
+    const StatisticsResult r = RunStatistics(p, 200);
+    EXPECT_EQ(r.Stats[0].Count, 2);
+    EXPECT_EQ(r.Stats[1].Count, 1);
+}
+
+TEST(SecondCodes, AFileNamedWithASecondCodeIsFoundByTheCharacterOnDisk) {
+    test::TempDir dir;
+    std::string clm = "5,\"a\"\r\n";
+    for (int k = 1; k < 20; ++k) clm += "0,\"\"\r\n";
+    writeBytes(dir.file("纊.clm"), clm);  // the name on disk is the character itself
+    // the name as a settings file written with the NEC-selected code gives it
+    const std::string named = dir.path() + "/" + *decodeCp932("\xED\x40") + ".clm";
+    EXPECT_TRUE(fileExists(named));
+    LayerTable t;
+    ASSERT_TRUE(ReadStratumFile(named, t).ok());
+    ASSERT_TRUE(WriteStratumFile(named, t));
+    EXPECT_EQ(readBytes(dir.file("纊.clm")), clm);
+}
+
+TEST(SecondCodes, AnItemChosenAsShownMovesUpAsItWasRead) {
+    StratumItems items{};
+    items[0] = "砂";
+    items[3] = *decodeCp932("\xFA\x4A\x91\x77");  // Ⅰ層 read from its IBM code
+    ASSERT_TRUE(PromoteStratumItem(items, "Ⅰ層"));
+    EXPECT_EQ(encodeCp932(items[0]), "\xFA\x4A\x91\x77");
+    EXPECT_EQ(items[1], "砂");
+    EXPECT_EQ(std::count(items.begin(), items.end(), items[0]), 1);
+    EXPECT_FALSE(PromoteStratumItem(items, "Ⅰ層"));
 }
 
 TEST(FieldEnd, AnEmptyLastFieldReadsAsItDoesMidFile) {

@@ -156,6 +156,31 @@ TEST(Statistics, PopulationDeviationAndZeroPenetrationIgnored) {
     EXPECT_EQ(r.Tests[0][3].N, kNoPenetrationN);  // not counted, so not capped
 }
 
+TEST(Statistics, ClassesOfValuesOnTheirBoundsWithBoundsRepeatedOrOutOfOrder) {
+    test::TempDir dir;
+    writeBoring(dir.file("a.nch"), dir.file("a.clm"), {0, 4, 4, 7, 10, 12, 30, 45}, "砂");
+    NchiProject p;
+    p.Borings[0] = {dir.file("a.nch"), dir.file("a.clm")};
+    const struct {
+        const char* pitch;
+        std::vector<int> counts;
+    } cases[] = {
+        {"0,4,4,10", {1, 0, 3, 4}},  // a value on a bound is in the class above it
+        {"10,0,30", {0, 6, 2}},      // out of order: each class from its own two bounds
+        {"", {}},                    // no classes
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        p.Strata[i].Name = "砂";
+        p.Strata[i].PitchMode = 1;
+        p.Strata[i].FreePitch = cases[i].pitch;
+    }
+    p.Strata[3].Name = "砂";  // equal width 5 up to 50: 0 4 4 | 7 | 10 12 | | | | 30 | | | 45 |
+    const StatisticsResult r = RunStatistics(p, 50);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(r.Stats[i].ClassCount, cases[i].counts) << cases[i].pitch;
+    EXPECT_EQ(r.Stats[3].ClassCount, (std::vector<int>{3, 1, 2, 0, 0, 0, 1, 0, 0, 1, 0}));
+}
+
 TEST(Statistics, SingleValueAndTheCountAxis) {
     test::TempDir dir;
     writeBoring(dir.file("a.nch"), dir.file("a.clm"), std::vector<int>(10, 12), "砂");

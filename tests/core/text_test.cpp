@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/fileio.h"
@@ -59,6 +60,9 @@ TEST(Numbers, ParseNumberWantsTheWholeField) {
     EXPECT_EQ(parseNumber(" 2.15 "), 2.15);
     EXPECT_EQ(parseNumber(".5"), 0.5);
     EXPECT_EQ(parseNumber("-1E2"), -100.0);
+    // read exactly: the nearest double, as the general conversion gives it
+    for (const char* exact : {"0.1", "-2.675", "5.", "-.25", "123456789012345", "1234567890123456", "0.000000000000001"})
+        EXPECT_EQ(parseNumber(exact), std::strtod(exact, nullptr)) << exact;
     EXPECT_FALSE(parseNumber("12a"));
     EXPECT_FALSE(parseNumber("abc"));
     EXPECT_FALSE(parseNumber("1 2"));
@@ -77,6 +81,9 @@ TEST(Numbers, PicturePatternsRoundHalvesAwayFromZero) {
         {10.2f, "0.00", "10.20"},     {3.4928498f, "0.00", "3.49"}, {0.0f, "0.000", "0.000"},
         {123.456f, "0.00000000", "123.45600000"},
         {0.0049f, "0.00", "0.00"},    {0.005f, "0.00", "0.01"},     {99999.5f, "0", "100000"},
+        {1.005f, "0.00", "1.01"},     {0.045f, "0.00", "0.05"},     {0.125f, "0.00", "0.13"},  // shortest text on a half
+        {-0.004f, "0.00", "0.00"},    {9999999.5f, "0", "10000000"}, {1.15f, "0.00", "1.15"},
+        {21.428572f, "0.0", "21.4"},  {0.001f, "0.0000", "0.0010"},
         {1234.5f, "0E-00", "1E03"},   {1234.5f, "0.0E-00", "1.2E03"}, {0.00123f, "0.00E-00", "1.23E-03"},
         {9.96f, "0.0E-00", "1.0E01"}, {0.0f, "0.0E-00", "0.0E00"}, {-0.5f, "0.0E-00", "-5.0E-01"},
         {1e32f, "0", "100000000000000000000000000000000"},

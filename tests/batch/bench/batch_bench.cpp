@@ -68,6 +68,27 @@ void ListText(benchmark::State& state) {
 }
 BENCHMARK(ListText)->Unit(benchmark::kMillisecond);
 
+// The list text of 20 borings of 32,000 tests through the batch command,
+// as `nchi-batch PROJECT.TVG --settings NCHISET.INI --list F` writes it.
+void ListTextOf32000TestsThroughBatch(benchmark::State& state) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    NchiProject project = test::writeLargeProject(folder, 32000);
+    const std::string tvg = folder + "/large.TVG", ini = folder + "/NCHISET.INI";
+    (void)WriteSettingsFile(tvg, project);
+    AppSettings settings;
+    settings.MaxData = 32000;
+    NchiProject unused;
+    (void)WriteAppSettings(ini, settings, unused);
+    const std::vector<std::string> args = {tvg, "--settings", ini, "--list", folder + "/l.csv"};
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        benchmark::DoNotOptimize(runBatch(args, out, err, folder + "/"));
+    }
+    state.SetLabel("target: under 0.5 s in a Release build (before the speed-up: 0.9 s on a quiet machine, 1.4-5 s under load)");
+}
+BENCHMARK(ListTextOf32000TestsThroughBatch)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {

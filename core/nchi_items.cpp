@@ -43,23 +43,7 @@ Status WriteItemLists(const std::string& path, const ItemLists& lists) {
 }
 
 bool PromoteItem(ItemList& list, const std::string& text) {
-    // entries are equal as shown; an equal entry moves up as it was read
-    const std::string shown = standardText(text);
-    if (text.empty() || standardText(list[0]) == shown) return false;
-    // entries 0..last-1 move down one place; `last` is the equal entry, or
-    // the final one when there is none
-    size_t last = list.size() - 1;
-    std::string promoted = text;
-    for (size_t j = 1; j < list.size(); ++j) {
-        if (standardText(list[j]) == shown) {
-            last = j;
-            promoted = list[j];
-            break;
-        }
-    }
-    for (size_t i = last; i >= 1; --i) list[i] = list[i - 1];
-    list[0] = std::move(promoted);
-    return true;
+    return MoveToFront(list, text, list.size());
 }
 
 }  // namespace nchi

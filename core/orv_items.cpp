@@ -37,23 +37,11 @@ Status WriteStratumItems(const std::string& path, const StratumItems& items) {
 }
 
 bool PromoteStratumItem(StratumItems& items, const std::string& name) {
-    // names are equal as shown; an equal entry moves up as it was read
-    const std::string shown = standardText(name);
-    if (name.empty() || standardText(items[0]) == shown) return false;
     // the file has no escape for a double quote: such a name cannot be kept
     if (name.find('"') != std::string::npos) return false;
-    size_t last = items.size() - 1;  // entries 0..last-1 move down one place
-    std::string promoted = name;
-    for (size_t j = 1; j <= items.size() - 2; ++j) {
-        if (standardText(items[j]) == shown) {
-            last = j;
-            promoted = items[j];
-            break;
-        }
-    }
-    for (size_t i = last; i >= 1; --i) items[i] = items[i - 1];
-    items[0] = std::move(promoted);
-    return true;
+    // the last entry is not searched: an equal one drops out and the name
+    // goes in front as typed
+    return MoveToFront(items, name, items.size() - 1);
 }
 
 }  // namespace nchi

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,12 @@ std::optional<std::string> encodeCp932(std::string_view utf8);
 // (above) replaced by the character it stands for. Texts are shown and
 // compared in this form; the form as read is kept for writing.
 std::string standardText(std::string_view utf8);
+
+// Puts a text at the head of a most-recently-used list. Entries are equal as
+// shown (standardText): an equal entry among list[1 .. searched-1] moves up
+// as it was read; otherwise the text goes in front and the last entry drops
+// out. False when nothing changes (empty text, or already first).
+bool MoveToFront(std::span<std::string> list, const std::string& text, size_t searched);
 
 // The first character of a text that CP932 cannot represent, if any.
 std::optional<std::string> firstUnencodable(std::string_view utf8);

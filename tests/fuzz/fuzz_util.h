@@ -68,13 +68,7 @@ inline void removeFile(const std::string& path) { ::unlink(path.c_str()); }
 // same when their listings are.
 class Dump {
 public:
-    Dump& text(std::string_view name, std::string_view v) {
-        out_ += name;
-        out_ += " = \"";
-        out_ += v;
-        out_ += "\"\n";
-        return *this;
-    }
+    Dump& text(std::string_view name, std::string_view v) { return line(name, "\"" + std::string(v) + "\""); }
     Dump& integer(std::string_view name, long long v) { return line(name, std::to_string(v)); }
     // exact: the hexadecimal form of the float and its decimal value; 0 and
     // -0 count as the same number

@@ -29,22 +29,15 @@ QString changedText(const NchiProject& p, const char* question) {
 
 // The change prompt of New and Open: anything but Yes abandons the command.
 bool mayDiscard(AppState& st, FrmNmain& w, Chooser& ch) {
-    if (st.project.ProjectDirty != 1) return true;
+    if (!st.doc.isChanged()) return true;
     return ch.message(&w, QMessageBox::Warning, QStringLiteral("ルフェナ"),
-                      changedText(st.project, "処理を続けますか。"),
+                      changedText(st.project(), "処理を続けますか。"),
                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-void refresh(FrmNmain& w, bool withHeaderFooter) {
-    w.FillMainWindow();
-    w.FillStratumRows();
-    w.FillStratumOptions();
-    if (withHeaderFooter) w.FillHeaderFooter();
-    w.ShowFirstTab();
-}
-
 bool writeProject(AppState& st, FrmNmain& w, Chooser& ch, const std::string& path) {
-    const Status s = WriteSettingsFile(path, st.project);
+    Status s;
+    st.doc.edit(kAspectFile, [&](NchiProject& p, AppSettings&) { s = WriteSettingsFile(path, p); });
     if (!s) ShowFileError(ch, &w, s.error.path, s.error.description);
     return s.ok;
 }
@@ -53,11 +46,13 @@ bool writeProject(AppState& st, FrmNmain& w, Chooser& ch, const std::string& pat
 
 void NewProject(AppState& st, FrmNmain& w, Chooser& ch) {
     if (!mayDiscard(st, w, ch)) return;
-    st.project.ProjectPath.clear();
-    ResetFigure(st.project);
-    ResetStrata(st.project);
-    refresh(w, false);
-    MarkSaved(st.project);
+    st.doc.edit(kAspectAll, [](NchiProject& p, AppSettings&) {
+        p.ProjectPath.clear();
+        ResetFigure(p);
+        ResetStrata(p);
+    });
+    st.doc.markSaved();
+    w.ShowFirstTab();
     w.controls().Text1->setFocus(Qt::OtherFocusReason);
 }
 
@@ -81,24 +76,27 @@ QString MovedFilesText(const std::vector<MovedFile>& moved) {
 }
 
 void OpenProjectFile(AppState& st, FrmNmain& w, Chooser& ch, const std::string& path) {
-    ResetFigure(st.project);
-    ResetStrata(st.project);
-    const Status s = ReadSettingsFile(path, st.project);
+    Status s;
+    std::vector<MovedFile> moved;
+    st.doc.edit(kAspectAll, [&](NchiProject& p, AppSettings&) {
+        ResetFigure(p);
+        ResetStrata(p);
+        s = ReadSettingsFile(path, p);
+        // Files named as on the machine the project was made on are looked
+        // for beside the settings file.
+        moved = FindMovedProjectFiles(p, ss(QFileInfo(qs(path)).absolutePath()));
+        p.ProjectTitle = p.ProjectPath = path;
+    });
     if (!s) ShowFileError(ch, &w, s.error.path, s.error.description);
-    // Files named as on the machine the project was made on are looked for
-    // beside the settings file.
-    const std::vector<MovedFile> moved =
-        FindMovedProjectFiles(st.project, ss(QFileInfo(qs(path)).absolutePath()));
-    st.project.ProjectTitle = st.project.ProjectPath = path;
-    refresh(w, true);
-    w.ApplyHeaderFonts();
-    st.project.ProjectDirty = HasSettingsExtension(path) ? 0 : 1;
-    if (!moved.empty()) {
-        // the found names are saved with the project; closing asks for it
-        st.project.ProjectDirty = 1;
+    w.ShowFirstTab();
+    // the found names are saved with the project; closing asks for it
+    if (HasSettingsExtension(path) && moved.empty())
+        st.doc.markSaved();
+    else
+        st.doc.markChanged();
+    if (!moved.empty())
         ch.message(&w, QMessageBox::Information, QStringLiteral("ファイルの置き換え"), MovedFilesText(moved),
                    QMessageBox::Ok);
-    }
     w.controls().Text1->setFocus(Qt::OtherFocusReason);
 }
 
@@ -129,7 +127,7 @@ void OpenStratumEditorWith(FrmNmain& w, const std::string& path) {
 }
 
 void SaveProject(AppState& st, FrmNmain& w, Chooser& ch) {
-    const std::string& path = st.project.ProjectPath;
+    const std::string& path = st.project().ProjectPath;
     if (!path.empty() && HasSettingsExtension(path)) {
         writeProject(st, w, ch, path);
         return;
@@ -143,63 +141,57 @@ std::string SuggestedSaveName(const std::string& projectPath) {
 }
 
 void SaveProjectAs(AppState& st, FrmNmain& w, Chooser& ch) {
-    const auto chosen =
-        ch.saveFile(&w, qs(kSaveAsFilter), qs(SuggestedSaveName(st.project.ProjectPath)));
+    const auto chosen = ch.saveFile(&w, qs(kSaveAsFilter), qs(SuggestedSaveName(st.project().ProjectPath)));
     if (!chosen) return;
-    st.project.ProjectPath = ss(*chosen);
-    writeProject(st, w, ch, st.project.ProjectPath);
-    st.project.ProjectTitle = st.project.ProjectPath;
-    refresh(w, false);
+    // a failed write keeps the new name, so that Save tries it again
+    st.doc.edit(kAspectFile, [&](NchiProject& p, AppSettings&) { p.ProjectPath = ss(*chosen); });
+    writeProject(st, w, ch, ss(*chosen));
+    st.doc.edit(kAspectFile, [&](NchiProject& p, AppSettings&) { p.ProjectTitle = p.ProjectPath; });
+    w.ShowFirstTab();
 }
 
 void StartUp(AppState& st, FrmNmain& w, const std::string& programDir) {
-    NchiProject& p = st.project;
-    AppSettings& s = st.settings;
-    // There is no operating system version of the form major.minor here;
-    // the printer settings are always kept.
-    s.PrinterSetupEnabled = 1;
-    if (st.printers) TakeCurrentPrinter(s, *st.printers);
-    s.PrintCopies = 1;
-    p.ProgramDir = programDir;
+    Status read;
+    st.doc.edit(kAspectAll, [&](NchiProject& p, AppSettings& s) {
+        // There is no operating system version of the form major.minor
+        // here; the printer settings are always kept.
+        s.PrinterSetupEnabled = 1;
+        if (st.printers) TakeCurrentPrinter(s, *st.printers);
+        s.PrintCopies = 1;
+        p.ProgramDir = programDir;
 
-    SetDefaults(s, p);
-    const Status read = ReadAppSettings(programDir + kSettingsFileName, s, p);
+        SetDefaults(s, p);
+        read = ReadAppSettings(programDir + kSettingsFileName, s, p);
+        if (st.printers) {
+            bool installed = false;
+            for (const PrinterDevice& d : st.printers->Printers()) installed = installed || d.Name == s.ApliPrinter;
+            if (!installed) {
+                s.ApliPrinter = s.FallbackPrinter;
+                s.ApliPBin = s.FallbackBin;
+            }
+            if (s.PrinterSetupEnabled == 1) {
+                s.PrinterApplyFlag = 1;
+                ApplyPrinterSettings(s, *st.printers);
+                s.PrinterApplyFlag = 0;
+            }
+        }
+        p.ProjectExt = "TVG";
+        p.BoringPage = p.StratumPage = p.CurBoringRow = p.CurStratumRow = 0;
+        ResetFigure(p);
+        ResetStrata(p);
+        if (p.HeaderText.empty()) p.HeaderText = p.OwnerCaption;
+    });
     if (!read) ShowFileError(w.chooser(), &w, read.error.path, read.error.description);
-    if (st.printers) {
-        bool installed = false;
-        for (const PrinterDevice& d : st.printers->Printers()) installed = installed || d.Name == s.ApliPrinter;
-        if (!installed) {
-            s.ApliPrinter = s.FallbackPrinter;
-            s.ApliPBin = s.FallbackBin;
-        }
-        if (s.PrinterSetupEnabled == 1) {
-            s.PrinterApplyFlag = 1;
-            ApplyPrinterSettings(s, *st.printers);
-            s.PrinterApplyFlag = 0;
-        }
-    }
-    const Status presets = ReadPitchPresets(programDir + kPresetsFileName, st.presets);
+    Status presets;
+    st.doc.editPresets([&](PitchPresets& list) { presets = ReadPitchPresets(programDir + kPresetsFileName, list); });
     if (!presets) ShowFileError(w.chooser(), &w, presets.error.path, presets.error.description);
-
-    p.ProjectExt = "TVG";
-    p.BoringPage = p.StratumPage = p.CurBoringRow = p.CurStratumRow = 0;
-    ResetFigure(p);
-    w.FillMainWindow();
-    ResetStrata(p);
-    w.FillPresetList();
-    w.FillStratumRows();
-    w.FillStratumOptions();
-    if (p.HeaderText.empty()) p.HeaderText = p.OwnerCaption;
-    w.ApplyHeaderFonts();
-    w.FillHeaderFooter();
-    w.ShowOwnerCaption();
     w.ShowFirstTab();
-    MarkSaved(p);
+    st.doc.markSaved();
 }
 
 bool ShutDown(AppState& st, FrmNmain& w, Chooser& ch) {
-    NchiProject& p = st.project;
-    if (p.ProjectDirty == 1) {
+    const NchiProject& p = st.project();
+    if (st.doc.isChanged()) {
         const auto answer = ch.message(&w, QMessageBox::Warning, QStringLiteral("標準貫入試験統計処理"),
                                        changedText(p, "変更を保存しますか。"),
                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -212,8 +204,10 @@ bool ShutDown(AppState& st, FrmNmain& w, Chooser& ch) {
                 const auto chosen =
                     ch.saveFile(&w, qs(kShutDownSaveFilter), qs(SuggestedSaveName(p.ProjectPath)));
                 if (!chosen) return false;
-                p.ProjectPath = ss(*chosen);
-                p.ProjectTitle = p.ProjectPath;
+                st.doc.edit(kAspectFile, [&](NchiProject& q, AppSettings&) {
+                    q.ProjectPath = ss(*chosen);
+                    q.ProjectTitle = q.ProjectPath;
+                });
             }
             // A project that could not be written stays open rather than
             // being lost.
@@ -222,9 +216,9 @@ bool ShutDown(AppState& st, FrmNmain& w, Chooser& ch) {
             return false;  // the prompt was closed without an answer
         }
     }
-    const Status ini = WriteAppSettings(p.ProgramDir + kSettingsFileName, st.settings, p);
+    const Status ini = WriteAppSettings(p.ProgramDir + kSettingsFileName, st.settings(), p);
     if (!ini) ShowFileError(ch, &w, ini.error.path, ini.error.description);
-    const Status presets = WritePitchPresets(p.ProgramDir + kPresetsFileName, st.presets);
+    const Status presets = WritePitchPresets(p.ProgramDir + kPresetsFileName, st.doc.presets());
     if (!presets) ShowFileError(ch, &w, presets.error.path, presets.error.description);
     return true;
 }

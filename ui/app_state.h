@@ -1,22 +1,23 @@
-// Everything the program keeps for the whole run: the project, the
-// preferences of NCHISET.INI and the free pitch presets of PICHITEM.TXT.
-// Owned by main and handed to the windows and commands by reference.
+// Everything the program keeps for the whole run: the project document
+// (the project, the preferences of NCHISET.INI and the free pitch presets
+// of PICHITEM.TXT) and the system's printers. Owned by main and handed to
+// the windows and commands by reference.
 #pragma once
 
-#include "core/app_settings.h"
-#include "core/project.h"
+#include "core/project_document.h"
 
 namespace nchi {
 
 class PrinterService;
 
 struct AppState {
-    NchiProject project;
-    AppSettings settings;
-    PitchPresets presets;
+    ProjectDocument doc;
     // The system's printers and the current printer (not owned; main and
     // the tests set it before start-up). Null: no printer service at all.
     PrinterService* printers = nullptr;
+
+    const NchiProject& project() const { return doc.project(); }
+    const AppSettings& settings() const { return doc.settings(); }
 };
 
 }  // namespace nchi

@@ -65,7 +65,7 @@ DataSheetWindow::DataSheetWindow(AppState& state, Chooser& chooser, QWidget* par
     sheetWidthMm_ = page.PaperWidthTwips * kMmPerInch / kTwipsPerInch;
     sizeToPaper(page.PaperWidthTwips, page.PaperHeightTwips);
 
-    DataSheet sheet = BuildSheet(st_.project, st_.settings, page.PrintableWidthMm, page.PrintableHeightMm);
+    DataSheet sheet = BuildSheet(st_.project(), st_.settings(), page.PrintableWidthMm, page.PrintableHeightMm);
     if (sheet.Rows.empty()) {
         chooser_.message(this, QMessageBox::Information, qs(kNoRowsTitle), qs(kNoRowsText), QMessageBox::Ok);
         return;
@@ -187,7 +187,7 @@ void DataSheetWindow::printShown() {
         ReportPrintOutcome(chooser_, this, PrintOutcome::NoPrinter);
         return;
     }
-    const PrintOutcome outcome = PrintSheetPage(*st_.printers, st_.settings, *sheet_, sheet_->Layout.CurrentPage);
+    const PrintOutcome outcome = PrintSheetPage(*st_.printers, st_.settings(), *sheet_, sheet_->Layout.CurrentPage);
     ReportPrintOutcome(chooser_, this, outcome);
 }
 
@@ -198,7 +198,7 @@ void DataSheetWindow::printAll() {
         return;
     }
     for (int p = 1; p <= sheet_->Layout.PageCount; ++p) {
-        const PrintOutcome outcome = PrintSheetPage(*st_.printers, st_.settings, *sheet_, p);
+        const PrintOutcome outcome = PrintSheetPage(*st_.printers, st_.settings(), *sheet_, p);
         if (outcome != PrintOutcome::Printed) {
             ReportPrintOutcome(chooser_, this, outcome);
             return;
@@ -220,8 +220,8 @@ void DataSheetWindow::savePdf() {
     }
     DataSheet onPaper = *sheet_;
     onPaper.Layout.SheetFontScale = 1;
-    onPaper.Layout.ThinWidth = st_.settings.ThinLine;
-    onPaper.Layout.ThickWidth = st_.settings.FrameLine;
+    onPaper.Layout.ThinWidth = st_.settings().ThinLine;
+    onPaper.Layout.ThickWidth = st_.settings().FrameLine;
     bool written = false;
     {
         QtPainterSurface surface(pdf);

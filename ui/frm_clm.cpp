@@ -199,7 +199,7 @@ FrmClm::FrmClm(AppState& state, Chooser& chooser, QWidget* parent)
     connect(c_.CmdCancel, &QPushButton::clicked, this, &QWidget::close);
 
     // the offered names, from ORVITEM.TXT (created with its ten names)
-    const std::string itemsPath = st_.project.ProgramDir + kStratumItemsFileName;
+    const std::string itemsPath = st_.project().ProgramDir + kStratumItemsFileName;
     const Status read = ReadStratumItems(itemsPath, items_);
     itemsRead_ = read.ok || !fileExists(itemsPath);
     fillItemLists();
@@ -499,7 +499,7 @@ bool FrmClm::writeTo(const std::string& path) {
     changed_ = false;
     showFileName(qs(path));
     if (itemsRead_) {
-        const Status items = WriteStratumItems(st_.project.ProgramDir + kStratumItemsFileName, items_);
+        const Status items = WriteStratumItems(st_.project().ProgramDir + kStratumItemsFileName, items_);
         if (!items) ShowFileError(chooser_, this, items.error.path, items.error.description);
     }
     return true;

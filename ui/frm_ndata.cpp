@@ -107,7 +107,7 @@ QLineEdit* numberBox(QWidget* parent, const char* name, int index, int width) {
 }  // namespace
 
 FrmNData::FrmNData(AppState& state, Chooser& chooser, QWidget* parent)
-    : QWidget(parent), st_(state), chooser_(chooser), log_(state.settings.MaxData) {
+    : QWidget(parent), st_(state), chooser_(chooser), log_(state.settings().MaxData) {
     setObjectName(QStringLiteral("FrmNData"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
     keys_ = new KeyChains(this);
@@ -139,11 +139,11 @@ FrmNData::FrmNData(AppState& state, Chooser& chooser, QWidget* parent)
     installKeyChains();
 
     // the lists of recently used texts, the boxes themselves empty
-    ReadItemLists(st_.project.ProgramDir + kItemListsFileName, items_);
+    ReadItemLists(st_.project().ProgramDir + kItemListsFileName, items_);
     for (int l = 0; l < kItemListCount; ++l) fillItemList(l);
     log_.MaxBlows = 50;
     clearData();
-    c_.User1->setText(qs(st_.project.OwnerCaption));
+    c_.User1->setText(qs(st_.project().OwnerCaption));
     setRowButtons(false);
 }
 
@@ -889,7 +889,7 @@ void FrmNData::installKeyChains() {
 // ---- file commands ----
 
 void FrmNData::clearData() {
-    log_.resize(st_.settings.MaxData);
+    log_.resize(st_.settings().MaxData);
     editorTitle_ = qs(kNewTitle);
     log_.PointNo.clear();
     log_.GroundHeight = 0;
@@ -961,7 +961,7 @@ void FrmNData::OpenPath(const QString& chosen) {
     const std::optional<QString> path = chosen;
     // read into a fresh table, so that a file that cannot be read leaves the
     // editor as it was
-    BoringLog read(st_.settings.MaxData);
+    BoringLog read(st_.settings().MaxData);
     read.SiteTitle = log_.SiteTitle;
     read.MaxBlows = log_.MaxBlows;
     read.TestDate = {ss(today()), ss(today())};
@@ -1011,8 +1011,8 @@ void FrmNData::SaveFileAs() {
 }
 
 void FrmNData::writeOnClose() {
-    WriteAppSettings(st_.project.ProgramDir + kSettingsFileName, st_.settings, st_.project);
-    WriteItemLists(st_.project.ProgramDir + kItemListsFileName, items_);
+    WriteAppSettings(st_.project().ProgramDir + kSettingsFileName, st_.settings(), st_.project());
+    WriteItemLists(st_.project().ProgramDir + kItemListsFileName, items_);
 }
 
 void FrmNData::closeEvent(QCloseEvent* event) {
@@ -1048,7 +1048,7 @@ void FrmNData::closeEvent(QCloseEvent* event) {
 
 void FrmNData::showHelp() {
     if (!help_) {
-        help_ = new FrmHelp(st_.project.ProgramDir, nullptr);
+        help_ = new FrmHelp(st_.project().ProgramDir, nullptr);
         help_->setAttribute(Qt::WA_DeleteOnClose);
     }
     help_->show();

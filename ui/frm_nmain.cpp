@@ -25,6 +25,8 @@
 #include "ui/chooser.h"
 #include "ui/frm_about.h"
 #include "ui/data_sheet_window.h"
+#include "ui/document_watcher.h"
+#include "ui/field_binder.h"
 #include "ui/frm_clm.h"
 #include "ui/frm_help.h"
 #include "ui/frm_ndata.h"
@@ -62,6 +64,7 @@ FrmNmain::FrmNmain(AppState& state, Chooser& chooser, QWidget* parent)
     setObjectName(QStringLiteral("FrmNmain"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
     keys_ = new KeyChains(this);
+    binder_ = new FieldBinder(this, &st_.doc);
 
     buildMenus();
     buildToolbar();
@@ -95,22 +98,21 @@ FrmNmain::FrmNmain(AppState& state, Chooser& chooser, QWidget* parent)
     v->addWidget(c_.User0);
     setCentralWidget(central);
 
-    connect(c_.Text1, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (filling_) return;
-        p().FigName = ss(t);
-        MarkChanged(p());
-    });
+    binder_->text(c_.Text1, FieldId::FigName);
     c_.Text1->installEventFilter(this);
-    connectFigureTab();
-    connectBoringList();
-    connectStrataTab();
-    connectHeaderTab();
+    bindFigureTab();
+    bindBoringList();
+    bindStrataTab();
+    bindHeaderTab();
     connect(c_.SSTab1, &QTabWidget::currentChanged, this, [this](int index) {
-        if (filling_ || index != 1) return;
-        BuildStratumNameList();
-        FillStratumOptions();
+        if (binder_->refreshing() || index != 1) return;
+        buildStratumNameList();
     });
     installKeyChains();
+
+    auto* watcher = new DocumentWatcher(st_.doc, DocumentWatcher::Delivery::AtOnce, this);
+    connect(watcher, &DocumentWatcher::changed, this, &FrmNmain::documentChanged);
+    documentChanged(kAspectAll);
 
     resize(1000, 660);
     if (const QScreen* screen = QApplication::primaryScreen()) {
@@ -222,7 +224,7 @@ void FrmNmain::buildToolbar() {
 
 void FrmNmain::showHelp() {
     if (!help_) {
-        help_ = new FrmHelp(st_.project.ProgramDir, nullptr);
+        help_ = new FrmHelp(st_.project().ProgramDir, nullptr);
         help_->setAttribute(Qt::WA_DeleteOnClose);
     }
     help_->show();
@@ -256,7 +258,7 @@ void FrmNmain::showClm() { showModeless(clm_, st_, chooser_); }
 void FrmNmain::showPrinterDialog() {
     FrmPDialog dialog(st_, chooser_, this);
     dialog.exec();
-    if (st_.printers) ApplyPrinterSettings(st_.settings, *st_.printers);
+    if (st_.printers) ApplyPrinterSettings(st_.settings(), *st_.printers);
 }
 
 void FrmNmain::showAbout() {
@@ -281,11 +283,35 @@ void FrmNmain::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void FrmNmain::ShowOwnerCaption() { c_.User0->setText(qs(p().OwnerCaption)); }
-
 void FrmNmain::ShowFirstTab() {
-    const QScopedValueRollback filling(filling_, true);
-    c_.SSTab1->setCurrentIndex(0);
+    binder_->quietly([this] { c_.SSTab1->setCurrentIndex(0); });
+}
+
+void FrmNmain::documentChanged(unsigned aspects) {
+    binder_->refresh(aspects);
+    if (aspects & kAspectFile)
+        setWindowTitle(qs(kMainCaption) + QStringLiteral(" - ") + qs(p().ProjectTitle));
+    if (aspects & kAspectView) showRowLabels();
+    if (aspects & (kAspectView | kAspectStrata)) showStratumExtras();
+    if (aspects & kAspectFigure) updateTypicalNCaption();
+    if (aspects & kAspectHeaderFooter) applyHeaderFonts();
+    if (aspects & kAspectPresets) fillPresetList();
+    if ((aspects & kAspectAll) == kAspectAll) c_.User0->setText(qs(p().OwnerCaption));
+}
+
+void FrmNmain::showRowLabels() {
+    const auto& labels = fixedTables().RowKeyLabels;
+    binder_->quietly([&] {
+        c_.OptFrmSel[static_cast<size_t>(std::clamp(p().CurStratumRow, 0, 9))]->setChecked(true);
+        for (int r = 0; r < 10; ++r) {
+            c_.LblNo[r]->setText(qs(labels[static_cast<size_t>(boringIndex(r))]));
+            c_.LblFrmNo[r]->setText(qs(labels[static_cast<size_t>(stratumIndex(r))]));
+            // a file name shows its end, a stratum name its start
+            for (QLineEdit* box : {c_.TxbNfile[r], c_.TxbCLfile[r]})
+                if (!box->hasFocus()) box->setCursorPosition(static_cast<int>(box->text().size()));
+            if (!c_.CmbFrmName[r]->hasFocus()) c_.CmbFrmName[r]->lineEdit()->setCursorPosition(0);
+        }
+    });
 }
 
 void FrmNmain::setReferenceButtons(bool enabled) {
@@ -339,12 +365,8 @@ QWidget* FrmNmain::buildBoringList() {
         ph->addWidget(c_.OptNoSel[i]);
     }
     ph->addStretch();
-    connect(grp, &QButtonGroup::idToggled, this, [this](int i, bool on) {
-        if (filling_ || !on) return;
-        p().BoringPage = i;
-        setReferenceButtons(false);
-        FillBoringRows();
-    });
+    binder_->radios(grp, FieldId::BoringPage, 1);
+    binder_->onEdited(grp, [this] { setReferenceButtons(false); });
 
     c_.CmdNsansyo = new QPushButton(QStringLiteral("参照(&Q)"));
     c_.CmdNsansyo->setObjectName(QStringLiteral("CmdNsansyo"));
@@ -363,24 +385,10 @@ QWidget* FrmNmain::buildBoringList() {
     return box;
 }
 
-void FrmNmain::connectBoringList() {
+void FrmNmain::bindBoringList() {
     for (int r = 0; r < 10; ++r) {
-        connect(c_.TxbNfile[r], &QLineEdit::textChanged, this, [this, r](const QString& t) {
-            if (filling_) return;
-            BoringSlot& slot = boringOfRow(r);
-            if (ss(t) != slot.NFile) {
-                slot.NFile = ss(t);
-                MarkChanged(p());
-            }
-        });
-        connect(c_.TxbCLfile[r], &QLineEdit::textChanged, this, [this, r](const QString& t) {
-            if (filling_) return;
-            BoringSlot& slot = boringOfRow(r);
-            if (ss(t) != slot.ClmFile) {
-                slot.ClmFile = ss(t);
-                MarkChanged(p());
-            }
-        });
+        binder_->text(c_.TxbNfile[r], FieldId::BoringNFile, [this, r] { return boringIndex(r); });
+        binder_->text(c_.TxbCLfile[r], FieldId::BoringClmFile, [this, r] { return boringIndex(r); });
         c_.TxbNfile[r]->installEventFilter(this);
         c_.TxbCLfile[r]->installEventFilter(this);
     }
@@ -392,61 +400,17 @@ void FrmNmain::chooseBoringFile(bool stratumColumn) {
     const auto path = chooser_.openFile(this, qs(stratumColumn ? kBoringClmFilter : kBoringNFilter));
     if (!path) return;
     const int row = p().CurBoringRow;
-    BoringSlot& slot = boringOfRow(row);
-    QLineEdit* box = stratumColumn ? c_.TxbCLfile[row] : c_.TxbNfile[row];
-    (stratumColumn ? slot.ClmFile : slot.NFile) = ss(*path);
-    {
-        const QScopedValueRollback filling(filling_, true);
-        box->setText(*path);
-    }
-    MarkChanged(p());
-    box->setFocus(Qt::OtherFocusReason);
+    st_.doc.set(stratumColumn ? FieldId::BoringClmFile : FieldId::BoringNFile, boringIndex(row), ss(*path));
+    (stratumColumn ? c_.TxbCLfile[row] : c_.TxbNfile[row])->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmNmain::boringFileLeft(int row) {
-    const BoringSlot& slot = boringOfRow(row);
+    const BoringSlot& slot = p().Borings[static_cast<size_t>(boringIndex(row))];
     if (slot.NFile.empty()) return;
     const auto dot = slot.NFile.rfind('.');
     const std::string ext = dot == std::string::npos ? slot.NFile : slot.NFile.substr(dot + 1);
     if (asciiUpper(ext.substr(0, 3)) != "NCH" && c_.TxbCLfile[row]->text().isEmpty())
         c_.TxbCLfile[row]->setText(qs(slot.NFile));
-}
-
-void FrmNmain::FillBoringRows() {
-    const QScopedValueRollback filling(filling_, true);
-    const auto& labels = fixedTables().RowKeyLabels;
-    for (int r = 0; r < 10; ++r) {
-        const size_t k = static_cast<size_t>(10 * p().BoringPage + r);
-        c_.LblNo[r]->setText(qs(labels[k]));
-        c_.TxbNfile[r]->setText(qs(p().Borings[k].NFile));
-        c_.TxbCLfile[r]->setText(qs(p().Borings[k].ClmFile));
-        c_.TxbNfile[r]->setCursorPosition(c_.TxbNfile[r]->text().size());
-        c_.TxbCLfile[r]->setCursorPosition(c_.TxbCLfile[r]->text().size());
-    }
-}
-
-void FrmNmain::FillMainWindow() {
-    DirtyGuard guard(p());
-    const QScopedValueRollback filling(filling_, true);
-    setWindowTitle(qs(kMainCaption) + QStringLiteral(" - ") + qs(p().ProjectTitle));
-    c_.Text1->setText(qs(p().FigName));
-    c_.OptZumPos[ChoiceOf(p().FigNamePos, 5)]->setChecked(true);
-    c_.OptDirct[ChoiceOf(p().DrawDir, 1)]->setChecked(true);
-    for (int i = 0; i < 2; ++i) {
-        // a number shown with a pattern is taken back as shown
-        c_.TxbPitch[i]->setText(Shown(p().HistPitch[i], "0"));
-        p().HistPitch[i] = static_cast<float>(BoxValue(c_.TxbPitch[i]->text()));
-        c_.TxbMergin[i]->setText(Shown(p().PageMargin[i], "0"));
-        p().PageMargin[i] = static_cast<float>(BoxValue(c_.TxbMergin[i]->text()));
-    }
-    if (st_.settings.ReduceMode >= 0 && st_.settings.ReduceMode < 2)
-        c_.OptRedMode[st_.settings.ReduceMode]->setChecked(true);
-    c_.OptYaxis[ChoiceOf(p().YAxisMode, 2)]->setChecked(true);
-    c_.OptStDev[ChoiceOf(p().StDevMode, 1)]->setChecked(true);
-    updateTypicalNCaption();
-    c_.ChkTypicalN->setChecked(SwitchOn(p().TypicalN));
-    c_.OptNoSel[p().BoringPage == 1 ? 1 : 0]->setChecked(true);
-    FillBoringRows();
 }
 
 // ---- focus reactions of the window's own controls ----
@@ -462,7 +426,7 @@ bool FrmNmain::eventFilter(QObject* watched, QEvent* event) {
     for (int r = 0; r < 10; ++r) {
         if (watched == c_.TxbNfile[r] || watched == c_.TxbCLfile[r]) {
             if (in) {
-                p().CurBoringRow = r;
+                st_.doc.set(FieldId::CurBoringRow, 0, r);
                 setReferenceButtons(true);
             } else if (watched == c_.TxbNfile[r]) {
                 boringFileLeft(r);
@@ -470,21 +434,7 @@ bool FrmNmain::eventFilter(QObject* watched, QEvent* event) {
         }
         if (in && watched == c_.CmbFrmName[r]) selectStratumRow(r);
     }
-    if (out) {
-        auto reformat = [](QLineEdit* e, const char* pattern) {
-            const QString t = Reformat(e->text(), pattern);
-            if (t != e->text()) e->setText(t);
-        };
-        for (int i = 0; i < 2; ++i) {
-            if (watched == c_.TxbPitch[i]) reformat(c_.TxbPitch[i], "0");
-            if (watched == c_.TxbMergin[i]) reformat(c_.TxbMergin[i], "0");
-            if (watched == c_.TxbVctl[i]) reformat(c_.TxbVctl[i], "0.0");
-            if (watched == c_.TxbHdSz[i]) reformat(c_.TxbHdSz[i], "0.0");
-        }
-        if (watched == c_.TxbFketa) reformat(c_.TxbFketa, "0");
-        if (watched == c_.TxbTketa) reformat(c_.TxbTketa, "0");
-        if (watched == c_.CmbFreePit) freePitchLeft();
-    }
+    if (out && watched == c_.CmbFreePit) freePitchLeft();
     return QMainWindow::eventFilter(watched, event);
 }
 

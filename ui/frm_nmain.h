@@ -34,6 +34,7 @@ class DataSheetWindow;
 class FrmTxtfile;
 class FrmNData;
 class FrmClm;
+class FieldBinder;
 
 // The program's title and product name (help and version windows).
 inline constexpr const char* kAppTitle = "Ｎ値統計";
@@ -101,19 +102,7 @@ public:
     QAction* menuItem(const QString& name) const;
     QAction* toolButton(const QString& key) const;
 
-    // Fill operations: set the controls from the project; none of them
-    // marks the project changed.
-    void FillMainWindow();
-    void FillBoringRows();
-    void FillHeaderFooter();
-    void FillStratumRows();
-    void FillStratumOptions();
-    void FillPresetList();
-    void BuildStratumNameList();
-    // Header and footer boxes show their text in the chosen fonts.
-    void ApplyHeaderFonts();
-    // The caption label at the foot of the window.
-    void ShowOwnerCaption();
+    // Shows tab 0 "全体書式" (after start-up, New, Open and Save As).
     void ShowFirstTab();
 
     // Asked when the window is to close; false keeps it open.
@@ -139,12 +128,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    NchiProject& p() { return st_.project; }
-    // The boring and the stratum of a row of the page shown, and the
-    // stratum of the selected row.
-    BoringSlot& boringOfRow(int row) { return p().Borings[static_cast<size_t>(10 * p().BoringPage + row)]; }
-    StratumSetting& stratumOfRow(int row) { return p().Strata[static_cast<size_t>(10 * p().StratumPage + row)]; }
-    StratumSetting& currentStratum() { return stratumOfRow(p().CurStratumRow); }
+    const NchiProject& p() const { return st_.doc.project(); }
+    // The boring slot and the stratum setting of a row of the page shown,
+    // and the stratum setting of the selected row.
+    int boringIndex(int row) const { return 10 * p().BoringPage + row; }
+    int stratumIndex(int row) const { return 10 * p().StratumPage + row; }
+    int currentStratum() const { return stratumIndex(p().CurStratumRow); }
+    const StratumSetting& stratumSetting(int index) const { return p().Strata[static_cast<size_t>(index)]; }
 
     void buildMenus();
     void buildToolbar();
@@ -152,10 +142,17 @@ private:
     QWidget* buildBoringList();
     QWidget* buildStrataTab();
     QWidget* buildHeaderTab();
-    void connectFigureTab();
-    void connectBoringList();
-    void connectStrataTab();
-    void connectHeaderTab();
+    void bindFigureTab();
+    void bindBoringList();
+    void bindStrataTab();
+    void bindHeaderTab();
+    // Shows the document again after a change of `aspects`.
+    void documentChanged(unsigned aspects);
+    void showRowLabels();
+    void showStratumExtras();
+    void fillPresetList();
+    void buildStratumNameList();
+    void applyHeaderFonts();
     void installKeyChains();
 
     void setReferenceButtons(bool enabled);
@@ -179,7 +176,7 @@ private:
     Chooser& chooser_;
     Controls c_;
     KeyChains* keys_ = nullptr;
-    bool filling_ = false;  // controls are being set from the project
+    FieldBinder* binder_ = nullptr;
     std::vector<std::pair<QString, QAction*>> menuItems_;
     std::vector<std::pair<QString, QAction*>> toolButtons_;
     QPointer<FrmHelp> help_;
@@ -189,20 +186,6 @@ private:
     QPointer<FrmNData> ndata_;
     QPointer<FrmClm> clm_;
     std::vector<std::string> foundNames_;
-};
-
-// Keeps ProjectDirty as it was for the lifetime of the guard (the fill
-// operations set controls whose handlers would mark the project changed).
-class DirtyGuard {
-public:
-    explicit DirtyGuard(NchiProject& p) : p_(p), saved_(p.ProjectDirty) {}
-    ~DirtyGuard() { p_.ProjectDirty = saved_; }
-    DirtyGuard(const DirtyGuard&) = delete;
-    DirtyGuard& operator=(const DirtyGuard&) = delete;
-
-private:
-    NchiProject& p_;
-    int saved_;
 };
 
 }  // namespace nchi

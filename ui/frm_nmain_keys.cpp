@@ -87,7 +87,7 @@ void FrmNmain::installKeyChains() {
     // tab 1 stratum settings
     auto pitchEntry = [this](int r) {
         return KeyChains::Target([this, r]() -> QWidget* {
-            return ChoiceOf(stratumOfRow(r).PitchMode, 1) == 0 ? static_cast<QWidget*>(c_.TxbHisWid) : c_.CmbFreePit;
+            return ChoiceOf(stratumSetting(stratumIndex(r)).PitchMode, 1) == 0 ? static_cast<QWidget*>(c_.TxbHisWid) : c_.CmbFreePit;
         });
     };
     for (int r = 0; r < 10; ++r) {
@@ -116,7 +116,7 @@ void FrmNmain::installKeyChains() {
         return c_.CmbFreePit->isEnabled() ? static_cast<QWidget*>(c_.CmbFreePit) : c_.TxbHisMax;
     });
     auto aboveScales = KeyChains::Target([this]() -> QWidget* {
-        return ChoiceOf(currentStratum().PitchMode, 1) == 0 ? static_cast<QWidget*>(c_.TxbHisWid) : c_.OptBarWid[0];
+        return ChoiceOf(stratumSetting(currentStratum()).PitchMode, 1) == 0 ? static_cast<QWidget*>(c_.TxbHisWid) : c_.OptBarWid[0];
     });
     for (int i = 0; i < 2; ++i) {
         k.add(c.OptBarWid[i], M::Up, aboveBar);

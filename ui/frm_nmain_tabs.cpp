@@ -15,6 +15,7 @@
 
 #include "core/text.h"
 #include "ui/chooser.h"
+#include "ui/field_binder.h"
 #include "ui/frm_nmain.h"
 #include "ui/ui_text.h"
 
@@ -50,18 +51,6 @@ QLabel* buddyLabel(const char* text, QWidget* buddy) {
     auto* l = new QLabel(qs(text));
     l->setBuddy(buddy);
     return l;
-}
-
-// The number of decimals a box gives: the number at the start of its text
-// rounded to a whole number; a value outside 0..5 is clamped and the box
-// shows the clamped value at once.
-int boxDecimals(QLineEdit* box) {
-    long v = roundToInt(BoxValue(box->text()), -1000000, 1000000);
-    if (v < 0 || v > 5) {
-        v = v < 0 ? 0 : 5;
-        box->setText(QString::number(v));
-    }
-    return static_cast<int>(v);
 }
 
 // An editable combo box that keeps what is typed: no completion from its
@@ -161,48 +150,27 @@ QWidget* FrmNmain::buildFigureTab() {
     h->addLayout(left, 0);
     h->addLayout(right, 1);
 
-    connect(grpPos, &QButtonGroup::idToggled, this, [this](int i, bool on) {
-        if (filling_ || !on) return;
-        p().FigNamePos = i;
-        MarkChanged(p());
-        setReferenceButtons(false);
-    });
-    connect(grpDir, &QButtonGroup::idToggled, this, [this](int i, bool on) {
-        if (filling_ || !on) return;
-        p().DrawDir = i;
-        MarkChanged(p());
-        setReferenceButtons(false);
-    });
-    connect(grpRed, &QButtonGroup::idToggled, this, [this](int i, bool on) {
-        if (!filling_ && on) st_.settings.ReduceMode = i;
-    });
-    connect(grpY, &QButtonGroup::idToggled, this, [this](int i, bool on) {
-        if (!filling_ && on) p().YAxisMode = i;
-    });
-    connect(grpSd, &QButtonGroup::idToggled, this, [this](int i, bool on) {
-        if (filling_ || !on) return;
-        p().StDevMode = i;
-        updateTypicalNCaption();
-    });
+    binder_->radios(grpPos, FieldId::FigNamePos, 5);
+    binder_->radios(grpDir, FieldId::DrawDir, 1);
+    for (QObject* group : {static_cast<QObject*>(grpPos), static_cast<QObject*>(grpDir)})
+        binder_->onEdited(group, [this] { setReferenceButtons(false); });
+    // a reduce mode out of range leaves both buttons as they are
+    binder_->radios(grpRed, FieldId::ReduceMode, 1, {}, true);
+    binder_->radios(grpY, FieldId::YAxisMode, 2);
+    binder_->radios(grpSd, FieldId::StDevMode, 1);
     return tab;
 }
 
-void FrmNmain::connectFigureTab() {
+void FrmNmain::bindFigureTab() {
+    const FieldId pitch[2] = {FieldId::HistPitchV, FieldId::HistPitchH};
+    const FieldId margin[2] = {FieldId::MarginLeft, FieldId::MarginTop};
     for (int i = 0; i < 2; ++i) {
-        connect(c_.TxbPitch[i], &QLineEdit::textChanged, this, [this, i](const QString& t) {
-            if (filling_) return;
-            p().HistPitch[i] = static_cast<float>(BoxValue(t));
-            MarkChanged(p());
-        });
-        connect(c_.TxbMergin[i], &QLineEdit::textChanged, this, [this, i](const QString& t) {
-            if (filling_) return;
-            p().PageMargin[i] = static_cast<float>(BoxValue(t));
-            MarkChanged(p());
-        });
+        binder_->number(c_.TxbPitch[i], pitch[i], "0");
+        binder_->number(c_.TxbMergin[i], margin[i], "0");
         c_.TxbPitch[i]->installEventFilter(this);
         c_.TxbMergin[i]->installEventFilter(this);
     }
-    connect(c_.ChkTypicalN, &QCheckBox::clicked, this, [this](bool on) { p().TypicalN = on ? 1 : 0; });
+    binder_->check(c_.ChkTypicalN, FieldId::TypicalN);
 }
 
 void FrmNmain::updateTypicalNCaption() {
@@ -332,163 +300,86 @@ QWidget* FrmNmain::buildStrataTab() {
     connect(rowGroup, &QButtonGroup::idClicked, this, [this](int r) {
         c_.CmbFrmName[r]->setFocus(Qt::OtherFocusReason);
     });
-    connect(pageGroup, &QButtonGroup::idToggled, this, [this](int i, bool on) {
-        if (filling_ || !on) return;
-        DirtyGuard guard(p());
-        p().StratumPage = i;
-        FillStratumRows();
-        FillStratumOptions();
-    });
-    connect(pitGroup, &QButtonGroup::idToggled, this, [this](int i, bool on) {
-        if (filling_ || !on) return;
-        currentStratum().PitchMode = i;
-        MarkChanged(p());
+    binder_->radios(pageGroup, FieldId::StratumPage, 1);
+    const auto current = [this] { return currentStratum(); };
+    binder_->radios(pitGroup, FieldId::PitchMode, 1, current);
+    binder_->onEdited(pitGroup, [this] {
         setPitchEnabling();
-        (i == 0 ? static_cast<QWidget*>(c_.TxbHisWid) : c_.CmbFreePit)->setFocus(Qt::OtherFocusReason);
+        const bool equal = ChoiceOf(stratumSetting(currentStratum()).PitchMode, 1) == 0;
+        (equal ? static_cast<QWidget*>(c_.TxbHisWid) : c_.CmbFreePit)->setFocus(Qt::OtherFocusReason);
     });
-    connect(barGroup, &QButtonGroup::idToggled, this, [this](int i, bool on) {
-        if (filling_ || !on) return;
-        currentStratum().BarWidthMode = i;
-        MarkChanged(p());
-    });
+    binder_->radios(barGroup, FieldId::BarWidthMode, 1, current);
     return tab;
 }
 
-void FrmNmain::connectStrataTab() {
+void FrmNmain::bindStrataTab() {
     for (int r = 0; r < 10; ++r) {
-        auto store = [this, r](const QString& t) {
-            if (filling_) return;
-            stratumOfRow(r).Name = ss(t);
-            MarkChanged(p());
-        };
-        connect(c_.CmbFrmName[r], &QComboBox::editTextChanged, this, store);
-        connect(c_.CmbFrmName[r], &QComboBox::textActivated, this, store);
+        binder_->combo(c_.CmbFrmName[r], FieldId::StratumName, [this, r] { return stratumIndex(r); });
         c_.CmbFrmName[r]->installEventFilter(this);
     }
-    auto number = [this](QLineEdit* box, float StratumSetting::*field) {
-        connect(box, &QLineEdit::textChanged, this, [this, field](const QString& t) {
-            if (filling_) return;
-            const float v = static_cast<float>(BoxValue(t));
-            float& f = currentStratum().*field;
-            if (v != f) {
-                f = v;
-                MarkChanged(p());
-            }
-        });
-    };
-    number(c_.TxbHisWid, &StratumSetting::ClassWidth);
-    number(c_.TxbHisMax, &StratumSetting::ClassMax);
-    number(c_.TxtNMax, &StratumSetting::NMaxConv);
-    connect(c_.CmbFreePit, &QComboBox::editTextChanged, this, [this](const QString& t) {
-        if (filling_) return;
-        std::string& f = currentStratum().FreePitch;
-        if (ss(t) != f) {
-            f = ss(t);
-            MarkChanged(p());
-        }
-    });
-    connect(c_.CmbFreePit, &QComboBox::textActivated, this, [this](const QString& t) {
-        if (filling_) return;
-        currentStratum().FreePitch = ss(t);
-        MarkChanged(p());
-    });
+    const auto current = [this] { return currentStratum(); };
+    binder_->number(c_.TxbHisWid, FieldId::ClassWidth, "0", current);
+    binder_->number(c_.TxbHisMax, FieldId::ClassMax, "0", current);
+    binder_->number(c_.TxtNMax, FieldId::NMaxConv, "0", current);
+    binder_->combo(c_.CmbFreePit, FieldId::FreePitch, current);
     c_.CmbFreePit->installEventFilter(this);
-    connect(c_.ChkRDCSc[0], &QCheckBox::clicked, this,
-            [this](bool on) { currentStratum().RelDensityScale = on ? 1 : 0; });
-    connect(c_.ChkRDCSc[1], &QCheckBox::clicked, this,
-            [this](bool on) { currentStratum().ConsistencyScale = on ? 1 : 0; });
-    connect(c_.ChkNoOver, &QCheckBox::clicked, this, [this](bool on) {
-        currentStratum().IgnoreZeroPen = on ? 1 : 0;
-        MarkChanged(p());
-    });
+    binder_->check(c_.ChkRDCSc[0], FieldId::RelDensityScale, current);
+    binder_->check(c_.ChkRDCSc[1], FieldId::ConsistencyScale, current);
+    binder_->check(c_.ChkNoOver, FieldId::IgnoreZeroPen, current);
     connect(c_.CmdColor, &QPushButton::clicked, this, [this] {
         const auto c = chooser_.color(this);
         if (!c) return;
         const int32_t rgb = c->red() | (c->green() << 8) | (c->blue() << 16);
-        currentStratum().BarColor = rgb;
-        setRgb(c_.TxbColor, rgb);
+        st_.doc.set(FieldId::BarColor, currentStratum(), rgb);
     });
 }
 
-void FrmNmain::selectStratumRow(int row) {
-    p().CurStratumRow = row;
-    const QScopedValueRollback filling(filling_, true);
-    c_.OptFrmSel[row]->setChecked(true);
-    FillStratumOptions();
-}
+void FrmNmain::selectStratumRow(int row) { st_.doc.set(FieldId::CurStratumRow, 0, row); }
 
 void FrmNmain::setPitchEnabling() {
-    const bool equal = ChoiceOf(currentStratum().PitchMode, 1) == 0;
+    const bool equal = ChoiceOf(stratumSetting(currentStratum()).PitchMode, 1) == 0;
     c_.TxbHisWid->setEnabled(equal);
     c_.TxbHisMax->setEnabled(equal);
     c_.CmbFreePit->setEnabled(!equal);
 }
 
 void FrmNmain::freePitchLeft() {
-    if (!PromotePreset(st_.presets, ss(c_.CmbFreePit->currentText()))) return;
-    FillPresetList();
-    c_.CmbFreePit->setEditText(qs(st_.presets[0]));
+    const std::string text = ss(c_.CmbFreePit->currentText());
+    bool promoted = false;
+    st_.doc.editPresets([&](PitchPresets& presets) { promoted = PromotePreset(presets, text); });
+    if (promoted) c_.CmbFreePit->setEditText(qs(st_.doc.presets()[0]));
 }
 
-void FrmNmain::FillStratumRows() {
-    const QScopedValueRollback filling(filling_, true);
-    c_.OptFNOsel[p().StratumPage == 1 ? 1 : 0]->setChecked(true);
-    c_.OptFrmSel[std::clamp(p().CurStratumRow, 0, 9)]->setChecked(true);
-    const auto& labels = fixedTables().RowKeyLabels;
-    for (int r = 0; r < 10; ++r) {
-        const size_t k = static_cast<size_t>(10 * p().StratumPage + r);
-        c_.LblFrmNo[r]->setText(qs(labels[k]));
-        setComboText(c_.CmbFrmName[r], qs(p().Strata[k].Name));
-        c_.CmbFrmName[r]->lineEdit()->setCursorPosition(0);  // a long name shows its start
-    }
-}
-
-void FrmNmain::FillStratumOptions() {
-    DirtyGuard guard(p());
-    const QScopedValueRollback filling(filling_, true);
-    StratumSetting& s = currentStratum();
+void FrmNmain::showStratumExtras() {
+    const StratumSetting& s = stratumSetting(currentStratum());
     c_.LblFrmName->setText(QStringLiteral("地層名： ") + qs(s.Name));
-    // values as read from a settings file may lie outside their range: the
-    // window shows what the figure and the statistics make of them
-    c_.OptHgmPit[ChoiceOf(s.PitchMode, 1)]->setChecked(true);
-    // numbers are taken back as shown
-    c_.TxbHisWid->setText(Shown(s.ClassWidth, "0"));
-    s.ClassWidth = static_cast<float>(BoxValue(c_.TxbHisWid->text()));
-    c_.TxbHisMax->setText(Shown(s.ClassMax, "0"));
-    s.ClassMax = static_cast<float>(BoxValue(c_.TxbHisMax->text()));
-    setComboText(c_.CmbFreePit, qs(s.FreePitch));
     setPitchEnabling();
-    c_.OptBarWid[ChoiceOf(s.BarWidthMode, 1)]->setChecked(true);
-    c_.ChkRDCSc[0]->setChecked(SwitchOn(s.RelDensityScale));
-    c_.ChkRDCSc[1]->setChecked(SwitchOn(s.ConsistencyScale));
-    c_.TxtNMax->setText(Shown(s.NMaxConv, "0"));
-    s.NMaxConv = static_cast<float>(BoxValue(c_.TxtNMax->text()));
-    c_.ChkNoOver->setChecked(SwitchOn(s.IgnoreZeroPen));
     setRgb(c_.TxbColor, ColourOf(s.BarColor));
 }
 
-void FrmNmain::FillPresetList() {
-    const QScopedValueRollback filling(filling_, true);
-    const QString text = c_.CmbFreePit->currentText();
-    c_.CmbFreePit->clear();
-    for (const std::string& preset : st_.presets)
-        if (!preset.empty()) c_.CmbFreePit->addItem(qs(preset));
-    setComboText(c_.CmbFreePit, text);
+void FrmNmain::fillPresetList() {
+    binder_->quietly([this] {
+        const QString text = c_.CmbFreePit->currentText();
+        c_.CmbFreePit->clear();
+        for (const std::string& preset : st_.doc.presets())
+            if (!preset.empty()) c_.CmbFreePit->addItem(qs(preset));
+        setComboText(c_.CmbFreePit, text);
+    });
 }
 
-void FrmNmain::BuildStratumNameList() {
-    DirtyGuard guard(p());
+void FrmNmain::buildStratumNameList() {
     foundNames_ = CollectStratumNames(p());
-    const QScopedValueRollback filling(filling_, true);
     QStringList items;
     for (const auto& n : foundNames_)
         if (!n.empty()) items << qs(n);
-    for (auto* cb : c_.CmbFrmName) {
-        cb->clear();
-        cb->addItems(items);
-    }
-    AutoNameStrata(p(), foundNames_);
-    FillStratumRows();
+    binder_->quietly([&] {
+        for (auto* cb : c_.CmbFrmName) {
+            cb->clear();
+            cb->addItems(items);
+        }
+    });
+    // names found fill the empty settings; that alone is no change to save
+    st_.doc.edit(kAspectStrata, [&](NchiProject& p, AppSettings&) { AutoNameStrata(p, foundNames_); });
 }
 
 // ---- tab 2: header, footer and other settings ----
@@ -539,11 +430,7 @@ QWidget* FrmNmain::buildHeaderTab() {
         g->setColumnStretch(3, 1);
         hf->addWidget(box, 1);
 
-        connect(grp, &QButtonGroup::idToggled, this, [this, i](int k, bool on) {
-            if (filling_ || !on) return;
-            (i == 0 ? p().HeaderPos : p().FooterPos) = k;
-            MarkChanged(p());
-        });
+        binder_->radios(grp, i == 0 ? FieldId::HeaderPos : FieldId::FooterPos, 2);
     }
     v->addLayout(hf);
 
@@ -580,85 +467,28 @@ QWidget* FrmNmain::buildHeaderTab() {
     return tab;
 }
 
-void FrmNmain::connectHeaderTab() {
+void FrmNmain::bindHeaderTab() {
     for (int i = 0; i < 2; ++i) {
-        connect(c_.TxbHeader[i], &QLineEdit::textChanged, this, [this, i](const QString& t) {
-            if (filling_) return;
-            (i == 0 ? p().HeaderText : p().FooterText) = ss(t);
-            MarkChanged(p());
-        });
-        connect(c_.TxbVctl[i], &QLineEdit::textChanged, this, [this, i](const QString& t) {
-            if (filling_) return;
-            (i == 0 ? p().HeaderVtune : p().FooterVtune) = static_cast<float>(BoxValue(t));
-            MarkChanged(p());
-        });
-        connect(c_.TxbHdSz[i], &QLineEdit::textChanged, this, [this, i](const QString& t) {
-            if (filling_) return;
-            (i == 0 ? p().HeaderSize : p().FooterSize) = static_cast<float>(BoxValue(t));
-            MarkChanged(p());
-        });
-        connect(c_.CmbHdFont[i], &QComboBox::textActivated, this, [this, i](const QString& t) {
-            if (filling_) return;
-            (i == 0 ? p().HeaderFont : p().FooterFont) = ss(t);
-            ApplyHeaderFonts();
-            MarkChanged(p());
-        });
-        c_.TxbVctl[i]->installEventFilter(this);
-        c_.TxbHdSz[i]->installEventFilter(this);
+        const bool h = i == 0;
+        binder_->text(c_.TxbHeader[i], h ? FieldId::HeaderText : FieldId::FooterText);
+        binder_->number(c_.TxbVctl[i], h ? FieldId::HeaderVtune : FieldId::FooterVtune, "0.0");
+        binder_->number(c_.TxbHdSz[i], h ? FieldId::HeaderSize : FieldId::FooterSize, "0.0");
+        binder_->combo(c_.CmbHdFont[i], h ? FieldId::HeaderFont : FieldId::FooterFont);
     }
-    auto decimals = [this](QLineEdit* box, int AppSettings::*field) {
-        connect(box, &QLineEdit::textChanged, this, [this, box, field](const QString&) {
-            if (filling_) return;
-            const QScopedValueRollback filling(filling_, true);
-            st_.settings.*field = boxDecimals(box);
-        });
-        box->installEventFilter(this);
-    };
-    decimals(c_.TxbFketa, &AppSettings::FigDcml);
-    decimals(c_.TxbTketa, &AppSettings::TabDcml);
-    connect(c_.ChkMaxMin, &QCheckBox::clicked, this, [this](bool on) { st_.settings.ExpMaxMin = on; });
-    connect(c_.ChkHendouV, &QCheckBox::clicked, this, [this](bool on) { st_.settings.ExpVcoef = on; });
-    connect(c_.ChkSummary, &QCheckBox::clicked, this, [this](bool on) { st_.settings.ExpSummary = on; });
+    binder_->clampedInt(c_.TxbFketa, FieldId::FigDcml, 0, 5);
+    binder_->clampedInt(c_.TxbTketa, FieldId::TabDcml, 0, 5);
+    binder_->check(c_.ChkMaxMin, FieldId::ExpMaxMin, {}, true);
+    binder_->check(c_.ChkHendouV, FieldId::ExpVcoef, {}, true);
+    binder_->check(c_.ChkSummary, FieldId::ExpSummary, {}, true);
 }
 
-void FrmNmain::ApplyHeaderFonts() {
+void FrmNmain::applyHeaderFonts() {
     const std::string* names[2] = {&p().HeaderFont, &p().FooterFont};
     for (int i = 0; i < 2; ++i) {
         QFont font = c_.TxbHeader[i]->font();
         font.setFamilies({qs(*names[i])});
         c_.TxbHeader[i]->setFont(font);
     }
-}
-
-void FrmNmain::FillHeaderFooter() {
-    DirtyGuard guard(p());
-    const QScopedValueRollback filling(filling_, true);
-    c_.TxbHeader[0]->setText(qs(p().HeaderText));
-    c_.TxbHeader[1]->setText(qs(p().FooterText));
-    c_.OptHdPos[ChoiceOf(p().HeaderPos, 2)]->setChecked(true);
-    c_.OptFtPos[ChoiceOf(p().FooterPos, 2)]->setChecked(true);
-    const float vt[2] = {p().HeaderVtune, p().FooterVtune};
-    const float sz[2] = {p().HeaderSize, p().FooterSize};
-    const std::string* fonts[2] = {&p().HeaderFont, &p().FooterFont};
-    for (int i = 0; i < 2; ++i) {
-        c_.TxbVctl[i]->setText(Shown(vt[i], "0.0"));
-        c_.TxbHdSz[i]->setText(Shown(sz[i], "0.0"));
-        const int k = c_.CmbHdFont[i]->findText(qs(*fonts[i]));
-        if (k >= 0) c_.CmbHdFont[i]->setCurrentIndex(k);
-    }
-    // numbers are taken back as shown
-    p().HeaderVtune = static_cast<float>(BoxValue(c_.TxbVctl[0]->text()));
-    p().FooterVtune = static_cast<float>(BoxValue(c_.TxbVctl[1]->text()));
-    p().HeaderSize = static_cast<float>(BoxValue(c_.TxbHdSz[0]->text()));
-    p().FooterSize = static_cast<float>(BoxValue(c_.TxbHdSz[1]->text()));
-    // the decimals are taken back as shown, clamped to 0..5
-    c_.TxbFketa->setText(QString::number(st_.settings.FigDcml));
-    st_.settings.FigDcml = boxDecimals(c_.TxbFketa);
-    c_.TxbTketa->setText(QString::number(st_.settings.TabDcml));
-    st_.settings.TabDcml = boxDecimals(c_.TxbTketa);
-    c_.ChkMaxMin->setChecked(st_.settings.ExpMaxMin != 0);
-    c_.ChkHendouV->setChecked(st_.settings.ExpVcoef != 0);
-    c_.ChkSummary->setChecked(st_.settings.ExpSummary != 0);
 }
 
 }  // namespace nchi

@@ -177,8 +177,8 @@ FrmPDialog::FrmPDialog(AppState& state, Chooser& /*chooser*/, QWidget* parent)
         w->installEventFilter(this);
 
     // --- opening ---------------------------------------------------------------------
-    AppSettings& s = st_.settings;
-    s.PrinterApplyFlag = 0;
+    st_.doc.edit(kAspectPrinter, [](NchiProject&, AppSettings& a) { a.PrinterApplyFlag = 0; });
+    const AppSettings& s = st_.settings();
     savedPrinter_ = s.ApliPrinter;
     savedSize_ = s.ApliPSize;
     savedBin_ = s.ApliPBin;
@@ -307,8 +307,6 @@ bool FrmPDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void FrmPDialog::accept() {
     copiesLeft();
-    AppSettings& s = st_.settings;
-    s.PrinterApplyFlag = 1;
     const int copies = copiesOf(c_.TxbBusu->text());
     if (printers_) {
         printers_->FollowDefault();
@@ -317,23 +315,27 @@ void FrmPDialog::accept() {
         printers_->SetCopies(copies);
         printers_->SetOrientation(orient_);
     }
-    // with no printer installed the remembered one is kept
-    if (!c_.CmbPrName->currentText().isEmpty()) s.ApliPrinter = ss(c_.CmbPrName->currentText());
-    s.ApliPSize = size_;
-    s.ApliPBin = bin_;
-    s.PrintCopies = copies;
-    s.ApliPOrient = orient_;
+    st_.doc.edit(kAspectPrinter, [&](NchiProject&, AppSettings& s) {
+        s.PrinterApplyFlag = 1;
+        // with no printer installed the remembered one is kept
+        if (!c_.CmbPrName->currentText().isEmpty()) s.ApliPrinter = ss(c_.CmbPrName->currentText());
+        s.ApliPSize = size_;
+        s.ApliPBin = bin_;
+        s.PrintCopies = copies;
+        s.ApliPOrient = orient_;
+    });
     QDialog::accept();
 }
 
 void FrmPDialog::reject() {
-    AppSettings& s = st_.settings;
-    s.ApliPrinter = savedPrinter_;
-    s.ApliPSize = savedSize_;
-    s.ApliPBin = savedBin_;
-    s.PrintCopies = savedCopies_;
-    s.ApliPOrient = savedOrient_;
-    s.PrinterApplyFlag = 1;
+    st_.doc.edit(kAspectPrinter, [&](NchiProject&, AppSettings& s) {
+        s.ApliPrinter = savedPrinter_;
+        s.ApliPSize = savedSize_;
+        s.ApliPBin = savedBin_;
+        s.PrintCopies = savedCopies_;
+        s.ApliPOrient = savedOrient_;
+        s.PrinterApplyFlag = 1;
+    });
     QDialog::reject();
 }
 

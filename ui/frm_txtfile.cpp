@@ -150,7 +150,7 @@ FrmTxtfile::FrmTxtfile(AppState& state, Chooser& chooser, QWidget* parent)
 FrmTxtfile::~FrmTxtfile() = default;
 
 void FrmTxtfile::fillFromRemembered() {
-    const ListOptions o = ListOptionsFrom(st_.settings, st_.project);
+    const ListOptions o = ListOptionsFrom(st_.settings(), st_.project());
     c_.TxtHyodai->setText(qs(o.Title));
     c_.TxtHyodai->setCursorPosition(0);
     check(sortGroup_, o.SortType, 0);
@@ -163,7 +163,7 @@ void FrmTxtfile::fillFromRemembered() {
 }
 
 ListOptions FrmTxtfile::chosenOptions() const {
-    ListOptions o = ListOptionsFrom(st_.settings, st_.project);
+    ListOptions o = ListOptionsFrom(st_.settings(), st_.project());
     o.Title = ss(c_.TxtHyodai->text());
     o.SortType = std::max(0, sortGroup_->checkedId());
     o.Style = std::max(0, styleGroup_->checkedId());
@@ -194,7 +194,9 @@ void FrmTxtfile::exportList() {
 void FrmTxtfile::writeAndRemember() {
     setStatus(kStarting);
     const ListOptions o = chosenOptions();
-    const StatisticsResult stats = RunStatistics(st_.project, st_.settings.MaxData);
+    // the files are read afresh for the file written
+    st_.doc.dataFilesChanged();
+    const StatisticsResult& stats = st_.doc.statistics();
 
     const QString ext = o.Style == 1 ? QStringLiteral("txt") : QStringLiteral("csv");
     const QString filter = QStringLiteral("テキストファイル (*.%1)|*.%1|").arg(ext);
@@ -206,7 +208,7 @@ void FrmTxtfile::writeAndRemember() {
 
     setStatus(kWriting);
     std::string lastListLine;
-    const Status st = WriteListFile(ss(*path), o, st_.project, stats, &lastListLine);
+    const Status st = WriteListFile(ss(*path), o, st_.project(), stats, &lastListLine);
     if (!st) {
         setStatus(kPrompt);
         ShowFileError(chooser_, this, st.error.path, st.error.description);
@@ -224,7 +226,7 @@ void FrmTxtfile::writeAndRemember() {
 }
 
 void FrmTxtfile::remember(const ListOptions& o) {
-    AppSettings& s = st_.settings;
+    st_.doc.edit(kAspectOutput, [&](NchiProject&, AppSettings& s) {
     s.TxtFileHL = o.Title;
     s.TFSortType = o.SortType;
     s.TFStyle = o.Style;
@@ -235,6 +237,7 @@ void FrmTxtfile::remember(const ListOptions& o) {
     s.TFWDCnDep = o.Columns[3];
     s.TFWDLyName = o.Columns[4];
     s.TFWDNValue = o.Columns[5];
+    });
 }
 
 }  // namespace nchi

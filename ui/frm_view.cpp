@@ -96,7 +96,7 @@ FrmView::FrmView(AppState& state, Chooser& chooser, QWidget* parent)
     setWindowTitle(QStringLiteral("プレビュー"));
     buildControls();
     guarded([this] {
-        const NchiProject& p = st_.project;
+        const NchiProject& p = st_.project();
         const std::unique_ptr<QPrinter> printer = MakePrinterOf(st_.printers);
         const PrinterPage page = PageOf(*printer);
         page_ = printer->pageLayout();
@@ -105,10 +105,10 @@ FrmView::FrmView(AppState& state, Chooser& chooser, QWidget* parent)
         c_.Resize1->setText(QStringLiteral("100"));
         c_.TxtPitch->setText(QStringLiteral("10"));
         zoom_ = 100;
-        frame_ = PreviewFrame(p, st_.settings, page.PrintableWidthMm, page.PrintableHeightMm, ratio_);
+        frame_ = PreviewFrame(p, st_.settings(), page.PrintableWidthMm, page.PrintableHeightMm, ratio_);
         openOriginX_ = frame_.OriginX;
         openPageTopY_ = frame_.PageTopY;
-        stats_ = RunStatistics(p, st_.settings.MaxData);
+        stats_ = RunStatistics(p, st_.settings().MaxData);
         redraw(true, false);
     });
 }
@@ -233,7 +233,7 @@ void FrmView::redraw(bool recomputeGrid, bool clearFirst) {
     {
         QtPainterSurface surface(picture_);
         if (!surface.isActive()) return;
-        outcome = DrawFigurePage(surface, st_.project, st_.settings, stats_, frame_, recomputeGrid, clearFirst);
+        outcome = DrawFigurePage(surface, st_.project(), st_.settings(), stats_, frame_, recomputeGrid, clearFirst);
     }
     c_.Picture1->update();
     if (outcome == FigureOutcome::NoBlock)
@@ -248,7 +248,7 @@ void FrmView::zoomEntered() {
     zoom_ = *zoom;
     frame_.FigureScale = ratio_ * zoom_ / 100;
     frame_.FitZoom = zoom_ / 100;
-    SetLineWidths(frame_, st_.settings, FrameTarget::Preview);
+    SetLineWidths(frame_, st_.settings(), FrameTarget::Preview);
     redraw(true, true);
 }
 
@@ -275,7 +275,7 @@ void FrmView::pan(int button) {
         break;
     default: return;
     }
-    SetLineWidths(frame_, st_.settings, FrameTarget::Preview);
+    SetLineWidths(frame_, st_.settings(), FrameTarget::Preview);
     // "◎" brings back the page as it opened, the grid of 100 % included.
     redraw(button == 4, true);
 }
@@ -287,7 +287,7 @@ void FrmView::print() {
     }
     FigureOutcome drawn = FigureOutcome::Drawn;
     const PrintOutcome outcome =
-        PrintFigurePage(*st_.printers, st_.settings, st_.project, stats_, frame_, enteredZoom(), &drawn);
+        PrintFigurePage(*st_.printers, st_.settings(), st_.project(), stats_, frame_, enteredZoom(), &drawn);
     ReportPrintOutcome(chooser_, this, outcome);
     if (outcome == PrintOutcome::Printed && drawn == FigureOutcome::NoBlock)
         chooser_.message(this, QMessageBox::Information, qs(kAppTitle), qs(kNoStrataText), QMessageBox::Ok);
@@ -313,10 +313,10 @@ bool FrmView::savePdf(const QString& path) {
     FigureFrame f = frame_;
     f.FigureScale = zoom_ / 100;
     f.PageScale = 1;
-    SetLineWidths(f, st_.settings, FrameTarget::Print);
+    SetLineWidths(f, st_.settings(), FrameTarget::Print);
     QtPainterSurface surface(pdf);
     if (!surface.isActive()) return false;
-    DrawFigurePage(surface, st_.project, st_.settings, stats_, f, false, false);
+    DrawFigurePage(surface, st_.project(), st_.settings(), stats_, f, false, false);
     surface.EndDoc();
     return true;
 }

@@ -211,8 +211,8 @@ void TestProjectCommands::startUpWithoutSettingsWritesCompleteFileAtShutDown() {
     FakeChooser chooser;
     FrmNmain w(state, chooser);
     StartUp(state, w, dir);
-    QCOMPARE(state.settings.MaxData, 200);
-    QCOMPARE(state.project.HeaderFont, std::string("ＭＳ Ｐ明朝"));
+    QCOMPARE(state.settings().MaxData, 200);
+    QCOMPARE(state.project().HeaderFont, std::string("ＭＳ Ｐ明朝"));
 }
 
 void TestProjectCommands::shutDownPrompt() {
@@ -252,21 +252,21 @@ void TestProjectCommands::shutDownPrompt() {
     typeTitle(s, QStringLiteral("unsaved"));
     const QString blocked = s.path(QStringLiteral("blocked.TVG"));
     QVERIFY(QDir().mkpath(blocked));
-    s.p().ProjectPath = blocked.toStdString();
+    s.edit([&](NchiProject& p_, AppSettings&) { p_.ProjectPath = blocked.toStdString(); });
     s.chooser.answers.push_back(QMessageBox::Yes);
     QVERIFY(!ShutDown(s.state, *s.window, s.chooser));
     const auto* failed = s.chooser.last(QStringLiteral("message"));
     QCOMPARE(failed->text, blocked + QStringLiteral("\n") + failed->title);
     QCOMPARE(s.p().ProjectDirty, 1);
     QVERIFY(!QFile::exists(ini));
-    s.p().ProjectPath = file.toStdString();
+    s.edit([&](NchiProject& p_, AppSettings&) { p_.ProjectPath = file.toStdString(); });
 
     // a project opened from a data file asks for a name instead of writing
     // over that file
     const QString data = s.path(QStringLiteral("b-1.nch"));
     QVERIFY(writeTextFile(data.toStdString(), "SPT001\r\n"));
-    s.p().ProjectPath = s.p().ProjectTitle = data.toStdString();
-    s.p().ProjectDirty = 1;
+    s.edit([&](NchiProject& p_, AppSettings&) { p_.ProjectPath = p_.ProjectTitle = data.toStdString(); });
+    s.doc().markChanged();
     s.chooser.answers.push_back(QMessageBox::Yes);
     s.chooser.files.push_back(std::nullopt);
     QVERIFY(!ShutDown(s.state, *s.window, s.chooser));
@@ -274,7 +274,7 @@ void TestProjectCommands::shutDownPrompt() {
     std::string kept;
     QVERIFY(readTextFile(data.toStdString(), kept));
     QCOMPARE(kept, std::string("SPT001\r\n"));
-    s.p().ProjectPath = s.p().ProjectTitle = file.toStdString();
+    s.edit([&](NchiProject& p_, AppSettings&) { p_.ProjectPath = p_.ProjectTitle = file.toStdString(); });
 
     // No: closes without saving
     typeTitle(s, QStringLiteral("again"));

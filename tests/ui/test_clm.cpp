@@ -673,10 +673,10 @@ void TestClm::statisticsLeaveTheEditorAlone() {
     typeInto(w.controls().Kubun[1], QStringLiteral("ローム"));
     const LayerTable edited = w.table();
 
-    s.p().Borings[0].NFile = dataFile("basic/B.NCH").toStdString();
-    s.p().Borings[0].ClmFile = dataFile("basic/B.CLM").toStdString();
-    s.p().Strata[0].Name = "砂質土";
-    const StatisticsResult r = RunStatistics(s.p(), s.state.settings.MaxData);
+    s.edit([&](NchiProject& p_, AppSettings&) { p_.Borings[0].NFile = dataFile("basic/B.NCH").toStdString(); });
+    s.edit([&](NchiProject& p_, AppSettings&) { p_.Borings[0].ClmFile = dataFile("basic/B.CLM").toStdString(); });
+    s.edit([&](NchiProject& p_, AppSettings&) { p_.Strata[0].Name = "砂質土"; });
+    const StatisticsResult r = RunStatistics(s.p(), s.state.settings().MaxData);
     QVERIFY(r.Problems.empty());
     QVERIFY(r.Stats[0].Count > 0);
 

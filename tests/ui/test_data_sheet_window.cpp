@@ -36,8 +36,8 @@ void useThreePageProject(Session& s) {
     const QString folder = s.path(QStringLiteral("big"));
     QDir().mkpath(folder);
     const NchiProject big = writeLargeProject(folder.toStdString(), 15);
-    s.p().Borings = big.Borings;
-    s.p().Strata = big.Strata;
+    s.edit([&](NchiProject& p_, AppSettings&) { p_.Borings = big.Borings; });
+    s.edit([&](NchiProject& p_, AppSettings&) { p_.Strata = big.Strata; });
 }
 
 W* openSheet(Session& s) {

@@ -107,7 +107,7 @@ void TestMainWindow::dirtyFlagTable() {
                             ? 2
                             : 0;
         s.c().SSTab1->setCurrentIndex(tab);
-        s.p().ProjectDirty = 0;
+        s.doc().markSaved();
         row.act(s);
         QVERIFY2(s.p().ProjectDirty == row.dirty, row.control);
     }
@@ -127,24 +127,23 @@ void TestMainWindow::numberBoxes() {
 
     // decimals are clamped to 0..5 at once and do not mark the project changed
     s.c().SSTab1->setCurrentIndex(2);
-    s.p().ProjectDirty = 0;
+    s.doc().markSaved();
     focus(c.TxbFketa);
     QTest::keyClicks(c.TxbFketa, QStringLiteral("7"));
     QCOMPARE(c.TxbFketa->text(), QStringLiteral("5"));
-    QCOMPARE(s.state.settings.FigDcml, 5);
+    QCOMPARE(s.state.settings().FigDcml, 5);
     focus(c.TxbTketa);
     QTest::keyClicks(c.TxbTketa, QStringLiteral("-1"));
     QCOMPARE(c.TxbTketa->text(), QStringLiteral("0"));
-    QCOMPARE(s.state.settings.TabDcml, 0);
+    QCOMPARE(s.state.settings().TabDcml, 0);
     QCOMPARE(s.p().ProjectDirty, 0);
     // settings outside 0..5 are taken back clamped, as the boxes show them
-    s.state.settings.FigDcml = 9;
-    s.state.settings.TabDcml = -2;
-    s.window->FillHeaderFooter();
+    s.edit([&](NchiProject&, AppSettings& a_) { a_.FigDcml = 9; });
+    s.edit([&](NchiProject&, AppSettings& a_) { a_.TabDcml = -2; });
     QCOMPARE(c.TxbFketa->text(), QStringLiteral("5"));
-    QCOMPARE(s.state.settings.FigDcml, 5);
+    QCOMPARE(s.state.settings().FigDcml, 5);
     QCOMPARE(c.TxbTketa->text(), QStringLiteral("0"));
-    QCOMPARE(s.state.settings.TabDcml, 0);
+    QCOMPARE(s.state.settings().TabDcml, 0);
     QCOMPARE(s.p().ProjectDirty, 0);
 
     // vertical adjustment: one decimal once left
@@ -194,7 +193,7 @@ void TestMainWindow::numberBoxes() {
 void TestMainWindow::boringListPagingAndReferenceButtons() {
     Session s;
     const Controls& c = s.c();
-    s.p().Borings[16].NFile = "/data/b-17.nch";
+    s.edit([&](NchiProject& p_, AppSettings&) { p_.Borings[16].NFile = "/data/b-17.nch"; });
     c.OptNoSel[1]->click();
     QCOMPARE(s.p().BoringPage, 1);
     QCOMPARE(c.LblNo[0]->text(), QStringLiteral("(1&1)"));
@@ -208,7 +207,7 @@ void TestMainWindow::boringListPagingAndReferenceButtons() {
     QCOMPARE(s.p().CurBoringRow, 6);
     QCOMPARE(c.TxbCLfile[6]->selectedText(), c.TxbCLfile[6]->text());
 
-    s.p().ProjectDirty = 0;
+    s.doc().markSaved();
     s.chooser.files.push_back(QStringLiteral("/data/b-17.clm"));
     c.CmdCsansyo->click();
     QCOMPARE(s.p().Borings[16].ClmFile, std::string("/data/b-17.clm"));
@@ -220,7 +219,7 @@ void TestMainWindow::boringListPagingAndReferenceButtons() {
                             "ボーリング交換用データ (*.xml)|*.xml|"));
 
     // a cancelled dialog changes nothing
-    s.p().ProjectDirty = 0;
+    s.doc().markSaved();
     focus(c.TxbNfile[6]);
     c.CmdNsansyo->click();
     QCOMPARE(s.chooser.last("open")->filter,
@@ -256,7 +255,7 @@ void TestMainWindow::boringLogPathCopiedToStratumColumn() {
         Session s;
         const Controls& c = s.c();
         c.TxbCLfile[0]->setText(QString::fromUtf8(k.stratum));
-        s.p().ProjectDirty = 0;
+        s.doc().markSaved();
         typeInto(c.TxbNfile[0], QString::fromUtf8(k.path));
         focus(c.Text1);
         QCOMPARE(c.TxbCLfile[0]->text(), QString::fromUtf8(k.expected));
@@ -374,13 +373,12 @@ void TestMainWindow::stratumNamesFromStratumFiles() {
         if (!WriteStratumFile(path, t)) qWarning("cannot write %s", path.c_str());
         return path;
     };
-    s.p().Borings[0].ClmFile = writeClm(QStringLiteral("b1.clm"), {"粘性土", "砂質土"});
-    s.p().Borings[1].ClmFile = s.path(QStringLiteral("missing.clm")).toStdString();
-    s.p().Borings[3].ClmFile = writeClm(QStringLiteral("b4.clm"), {"粘性土", "礫混り土"});
-    s.window->FillMainWindow();
+    s.edit([&](NchiProject& p_, AppSettings&) { p_.Borings[0].ClmFile = writeClm(QStringLiteral("b1.clm"), {"粘性土", "砂質土"}); });
+    s.edit([&](NchiProject& p_, AppSettings&) { p_.Borings[1].ClmFile = s.path(QStringLiteral("missing.clm")).toStdString(); });
+    s.edit([&](NchiProject& p_, AppSettings&) { p_.Borings[3].ClmFile = writeClm(QStringLiteral("b4.clm"), {"粘性土", "礫混り土"}); });
 
     // an unnamed project takes the names; the project stays unchanged
-    s.p().ProjectDirty = 0;
+    s.doc().markSaved();
     s.c().SSTab1->setCurrentIndex(1);
     QCOMPARE(s.p().Strata[0].Name, std::string("粘性土"));
     QCOMPARE(s.p().Strata[1].Name, std::string("砂質土"));
@@ -393,10 +391,12 @@ void TestMainWindow::stratumNamesFromStratumFiles() {
 
     // a project with a named stratum keeps its names; only the lists change
     s.c().SSTab1->setCurrentIndex(0);
-    s.p().Strata[0].Name.clear();
-    s.p().Strata[2].Name.clear();
-    s.p().Strata[1].Name = "盛土";
-    s.p().Borings[3].ClmFile.clear();
+    s.edit([](NchiProject& p, AppSettings&) {
+        p.Strata[0].Name.clear();
+        p.Strata[2].Name.clear();
+    });
+    s.edit([&](NchiProject& p_, AppSettings&) { p_.Strata[1].Name = "盛土"; });
+    s.edit([](NchiProject& p, AppSettings&) { p.Borings[3].ClmFile.clear(); });
     s.c().SSTab1->setCurrentIndex(1);
     QCOMPARE(s.p().Strata[0].Name, std::string());
     QCOMPARE(s.p().Strata[1].Name, std::string("盛土"));
@@ -411,8 +411,7 @@ void TestMainWindow::stratumNamesFromStratumFiles() {
     // the list position follows the name shown: Down from a found name goes
     // to the next one
     QCOMPARE(s.c().CmbFrmName[0]->itemText(0), QStringLiteral("粘性土"));
-    s.p().Strata[6].Name = "粘性土";
-    s.window->FillStratumRows();
+    s.edit([&](NchiProject& p_, AppSettings&) { p_.Strata[6].Name = "粘性土"; });
     focus(s.c().CmbFrmName[6]);
     QTest::keyClick(s.c().CmbFrmName[6], Qt::Key_Down);
     QCOMPARE(s.p().Strata[6].Name, std::string("砂質土"));
@@ -421,12 +420,9 @@ void TestMainWindow::stratumNamesFromStratumFiles() {
     // widens the window
     std::string longName;
     for (int i = 0; i < 100; ++i) longName += "砂";
-    s.p().Strata[0].Name = "礫" + longName;
-    s.p().CurStratumRow = 0;
-    s.window->FillStratumRows();
-    s.window->FillStratumOptions();
-    s.p().OwnerCaption = longName;
-    s.window->ShowOwnerCaption();
+    s.edit([&](NchiProject& p_, AppSettings&) { p_.Strata[0].Name = "礫" + longName; });
+    s.edit([&](NchiProject& p_, AppSettings&) { p_.CurStratumRow = 0; });
+    s.edit([&](NchiProject& p_, AppSettings&) { p_.OwnerCaption = longName; });
     QCOMPARE(s.c().CmbFrmName[0]->lineEdit()->cursorPosition(), 0);
     QTest::qWait(20);  // the layouts settle level by level
     QVERIFY2(s.window->minimumSizeHint().width() <= 1000,
@@ -455,14 +451,14 @@ void TestMainWindow::presetsMostRecentlyUsedFirst() {
 
     // through the window: choose the third preset and leave the box
     Session s;
-    QCOMPARE(s.state.presets[0], std::string("0,4,10,30,50"));  // PICHITEM.TXT created at start-up
+    QCOMPARE(s.state.doc.presets()[0], std::string("0,4,10,30,50"));  // PICHITEM.TXT created at start-up
     const Controls& c = s.c();
     s.c().SSTab1->setCurrentIndex(1);
     focus(c.CmbFrmName[0]);
     c.OptHgmPit[1]->click();
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c.CmbFreePit));
     QCOMPARE(c.CmbFreePit->count(), 4);
-    s.p().ProjectDirty = 0;
+    s.doc().markSaved();
     // an empty list box is on no item: Down shows the first
     QCOMPARE(c.CmbFreePit->currentIndex(), -1);
     QTest::keyClick(c.CmbFreePit, Qt::Key_Down);
@@ -472,8 +468,8 @@ void TestMainWindow::presetsMostRecentlyUsedFirst() {
     QCOMPARE(s.p().Strata[0].FreePitch, std::string("0,10,20,30,40,50,70"));
     QCOMPARE(s.p().ProjectDirty, 1);
     focus(c.TxtNMax);
-    QCOMPARE(s.state.presets[0], std::string("0,10,20,30,40,50,70"));
-    QCOMPARE(s.state.presets[1], std::string("0,4,10,30,50"));
+    QCOMPARE(s.state.doc.presets()[0], std::string("0,10,20,30,40,50,70"));
+    QCOMPARE(s.state.doc.presets()[1], std::string("0,4,10,30,50"));
     QCOMPARE(c.CmbFreePit->itemText(0), QStringLiteral("0,10,20,30,40,50,70"));
     QCOMPARE(c.CmbFreePit->itemText(3), QStringLiteral("0,10,30,50,100,150,200,250,300"));
     QCOMPARE(c.CmbFreePit->currentText(), QStringLiteral("0,10,20,30,40,50,70"));
@@ -482,14 +478,14 @@ void TestMainWindow::presetsMostRecentlyUsedFirst() {
     focus(c.CmbFreePit);
     c.CmbFreePit->clearEditText();
     focus(c.TxtNMax);
-    QCOMPARE(s.state.presets[0], std::string("0,10,20,30,40,50,70"));
+    QCOMPARE(s.state.doc.presets()[0], std::string("0,10,20,30,40,50,70"));
 
     // the start of a preset is kept as typed, not completed from the list
     focus(c.CmbFreePit);
     QTest::keyClicks(c.CmbFreePit, QStringLiteral("0,4"));
     QCOMPARE(s.p().Strata[0].FreePitch, std::string("0,4"));
     focus(c.TxtNMax);
-    QCOMPARE(s.state.presets[0], std::string("0,4"));
+    QCOMPARE(s.state.doc.presets()[0], std::string("0,4"));
 }
 
 QTEST_MAIN(TestMainWindow)

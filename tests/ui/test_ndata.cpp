@@ -40,7 +40,7 @@ struct Editor {
     FrmNData* w = nullptr;
 
     explicit Editor(int maxData = 0) {
-        if (maxData > 0) s.state.settings.MaxData = maxData;
+        if (maxData > 0) s.edit([&](NchiProject&, AppSettings& a) { a.MaxData = maxData; });
         s.window->menuItem(QStringLiteral("mnuNdata"))->trigger();
         w = s.window->nDataWindow();
         activate();
@@ -399,7 +399,7 @@ void TestNData::openAndSaveRoundTrip() {
     QCOMPARE(e.focusName(), QStringLiteral("TxbWName(1)"));
     QVERIFY(!e.w->isChanged());
 
-    BoringLog core(e.s.state.settings.MaxData);
+    BoringLog core(e.s.state.settings().MaxData);
     QVERIFY(ReadNValueFile(a.toStdString(), core).ok());
     // Save writes the file again without asking, as core writes it
     e.w->menuItem(QStringLiteral("mnuSave"))->trigger();
@@ -592,9 +592,9 @@ void TestNData::statisticsLeaveTheEditorAlone() {
     focus(e.c().T0[0]);
     e.keys(QStringLiteral("1"));
     const BoringLog held = e.w->log();
-    e.s.p().Borings[0] = {dataFile("basic/B.NCH").toStdString(), dataFile("basic/B.CLM").toStdString()};
-    e.s.p().Strata[0].Name = "砂質土";
-    (void)RunStatistics(e.s.p(), e.s.state.settings.MaxData);
+    e.s.edit([&](NchiProject& p_, AppSettings&) { p_.Borings[0] = {dataFile("basic/B.NCH").toStdString(), dataFile("basic/B.CLM").toStdString()}; });
+    e.s.edit([&](NchiProject& p_, AppSettings&) { p_.Strata[0].Name = "砂質土"; });
+    (void)RunStatistics(e.s.p(), e.s.state.settings().MaxData);
     QVERIFY(e.w->isChanged());
     QCOMPARE(e.w->log().PointNo, held.PointNo);
     QCOMPARE(e.w->log().Blows[1][0], 1);

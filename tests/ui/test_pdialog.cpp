@@ -70,27 +70,27 @@ void TestPrinterDialog::startUpAppliesTheRememberedPrinterOnce() {
     state.printers = printers.get();
     FrmNmain w(state, chooser);
     StartUp(state, w, dir.path().toStdString() + "/");
-    QCOMPARE(state.settings.ApliPrinter, std::string("Office"));
-    QCOMPARE(state.settings.ApliPBin, 7);
-    QCOMPARE(state.settings.ApliPSize, 8);  // the remembered paper stays
-    QCOMPARE(state.settings.PrinterApplyFlag, 0);
+    QCOMPARE(state.settings().ApliPrinter, std::string("Office"));
+    QCOMPARE(state.settings().ApliPBin, 7);
+    QCOMPARE(state.settings().ApliPSize, 8);  // the remembered paper stays
+    QCOMPARE(state.settings().PrinterApplyFlag, 0);
     // applied at start-up: A3 landscape on the office printer
     QCOMPARE(printers->Current().Name, std::string("Office"));
     QCOMPARE(printers->CurrentValues().PaperSize, 8);
     QCOMPARE(printers->CurrentValues().Orientation, 2);
     // until the dialog has been left once, a print job re-applies nothing
     printers->log.clear();
-    ApplyPrinterSettings(state.settings, *printers);
+    ApplyPrinterSettings(state.settings(), *printers);
     QVERIFY(printers->log.empty());
 }
 
 void TestPrinterDialog::opensWithTheRememberedValues() {
     DialogSession s;
-    s.state.settings.ApliPrinter = "Office";
-    s.state.settings.ApliPSize = 9;
-    s.state.settings.ApliPBin = 1;
-    s.state.settings.PrintCopies = 4;
-    s.state.settings.ApliPOrient = 2;
+    s.edit([&](NchiProject&, AppSettings& a_) { a_.ApliPrinter = "Office"; });
+    s.edit([&](NchiProject&, AppSettings& a_) { a_.ApliPSize = 9; });
+    s.edit([&](NchiProject&, AppSettings& a_) { a_.ApliPBin = 1; });
+    s.edit([&](NchiProject&, AppSettings& a_) { a_.PrintCopies = 4; });
+    s.edit([&](NchiProject&, AppSettings& a_) { a_.ApliPOrient = 2; });
     FrmPDialog d(s.state, s.chooser);
     const auto& c = d.controls();
     QCOMPARE(c.CmbPrName->count(), 2);
@@ -102,7 +102,7 @@ void TestPrinterDialog::opensWithTheRememberedValues() {
     QCOMPARE(c.TxbBusu->text(), QStringLiteral("4"));
     QCOMPARE(c.VScroll1->value(), 4);
     QVERIFY(c.OptPOri[1]->isChecked());
-    QCOMPARE(s.state.settings.PrinterApplyFlag, 0);
+    QCOMPARE(s.state.settings().PrinterApplyFlag, 0);
     // the lists in their order, "その他(不明)" last
     QCOMPARE(c.CmbPSize->count(), 16);
     QCOMPARE(c.CmbPSize->itemText(0), QStringLiteral("レター、8 1/2 x 11 inch"));
@@ -113,7 +113,7 @@ void TestPrinterDialog::opensWithTheRememberedValues() {
 
 void TestPrinterDialog::choosingAPrinterShowsItsOwnValues() {
     DialogSession s;
-    s.state.settings.ApliPrinter = "Office";
+    s.edit([&](NchiProject&, AppSettings& a_) { a_.ApliPrinter = "Office"; });
     FrmPDialog d(s.state, s.chooser);
     const auto& c = d.controls();
     c.CmbPrName->setCurrentIndex(1);
@@ -128,7 +128,7 @@ void TestPrinterDialog::choosingAPrinterShowsItsOwnValues() {
 
 void TestPrinterDialog::okRemembersAndAppliesWhatTheOtherValuesAllow() {
     DialogSession s;
-    s.state.settings.ApliPrinter = "Office";
+    s.edit([&](NchiProject&, AppSettings& a_) { a_.ApliPrinter = "Office"; });
     FrmPDialog d(s.state, s.chooser);
     const auto& c = d.controls();
     c.CmbPSize->setCurrentText(QStringLiteral("B5、182 x 257 mm"));
@@ -139,7 +139,7 @@ void TestPrinterDialog::okRemembersAndAppliesWhatTheOtherValuesAllow() {
     s.fake().log.clear();
     c.CmdOK->click();
     QCOMPARE(d.result(), int(QDialog::Accepted));
-    const AppSettings& st = s.state.settings;
+    const AppSettings& st = s.state.settings();
     QCOMPARE(st.ApliPrinter, std::string("Office"));
     QCOMPARE(st.ApliPSize, 13);
     QCOMPARE(st.ApliPBin, 11);
@@ -159,19 +159,19 @@ void TestPrinterDialog::okRemembersAndAppliesWhatTheOtherValuesAllow() {
 
 void TestPrinterDialog::otherSizeKeepsTheSelectedCode() {
     DialogSession s;
-    s.state.settings.ApliPrinter = "Office";
-    s.state.settings.ApliPSize = 9;
+    s.edit([&](NchiProject&, AppSettings& a_) { a_.ApliPrinter = "Office"; });
+    s.edit([&](NchiProject&, AppSettings& a_) { a_.ApliPSize = 9; });
     FrmPDialog d(s.state, s.chooser);
     emit d.controls().CmbPSize->textActivated(QStringLiteral("その他(不明)"));
     d.controls().CmdOK->click();
-    QCOMPARE(s.state.settings.ApliPSize, 9);
+    QCOMPARE(s.state.settings().ApliPSize, 9);
     QCOMPARE(s.fake().CurrentValues().PaperSize, 9);
 }
 
 void TestPrinterDialog::copiesBox() {
     DialogSession s;
-    s.state.settings.ApliPrinter = "Office";
-    s.state.settings.PrintCopies = 5;
+    s.edit([&](NchiProject&, AppSettings& a_) { a_.ApliPrinter = "Office"; });
+    s.edit([&](NchiProject&, AppSettings& a_) { a_.PrintCopies = 5; });
     FrmPDialog d(s.state, s.chooser);
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -197,9 +197,9 @@ void TestPrinterDialog::copiesBox() {
 
 void TestPrinterDialog::cancelReturnsToTheRememberedPrinter() {
     DialogSession s;
-    s.state.settings.ApliPrinter = "Office";
-    s.state.settings.ApliPSize = 9;
-    s.state.settings.PrintCopies = 1;
+    s.edit([&](NchiProject&, AppSettings& a_) { a_.ApliPrinter = "Office"; });
+    s.edit([&](NchiProject&, AppSettings& a_) { a_.ApliPSize = 9; });
+    s.edit([&](NchiProject&, AppSettings& a_) { a_.PrintCopies = 1; });
     // through the main window's command: choose the plotter, change the
     // copies, then cancel
     QTimer::singleShot(0, [&] {
@@ -212,7 +212,7 @@ void TestPrinterDialog::cancelReturnsToTheRememberedPrinter() {
         d->close();  // closing by the window frame is a cancel
     });
     s.window->menuItem(QStringLiteral("mnuPriSet"))->trigger();
-    const AppSettings& st = s.state.settings;
+    const AppSettings& st = s.state.settings();
     QCOMPARE(st.ApliPrinter, std::string("Office"));
     QCOMPARE(st.PrintCopies, 1);
     QCOMPARE(st.PrinterApplyFlag, 1);
@@ -237,15 +237,15 @@ void TestPrinterDialog::noPrinterInstalled() {
     Session s;
     FakePrinterService none;
     s.state.printers = &none;
-    s.state.settings.ApliPrinter = "Office";
-    s.state.settings.ApliPSize = 8;
+    s.edit([&](NchiProject&, AppSettings& a_) { a_.ApliPrinter = "Office"; });
+    s.edit([&](NchiProject&, AppSettings& a_) { a_.ApliPSize = 8; });
     FrmPDialog d(s.state, s.chooser);
     QVERIFY(!d.controls().CmbPrName->isEnabled());
     QVERIFY(d.controls().LblSyurui->text().contains(QStringLiteral("プリンタ")));
     QCOMPARE(currentText(d.controls().CmbPSize), QStringLiteral("A3、297 x 420 mm"));
     d.controls().CmdOK->click();
-    QCOMPARE(s.state.settings.ApliPrinter, std::string("Office"));  // kept
-    QCOMPARE(s.state.settings.ApliPSize, 8);
+    QCOMPARE(s.state.settings().ApliPrinter, std::string("Office"));  // kept
+    QCOMPARE(s.state.settings().ApliPSize, 8);
 }
 
 QTEST_MAIN(TestPrinterDialog)

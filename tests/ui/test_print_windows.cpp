@@ -72,8 +72,8 @@ void TestPrintWindows::previewPrintsThePageAsShown() {
     RealSession s(queue_);
     QVERIFY2(s.ready, "the system does not list the queue");
     const NchiProject f = listFixtureProject();
-    s.p().Borings = f.Borings;
-    s.p().Strata = f.Strata;
+    s.edit([&](NchiProject& p_, AppSettings&) { p_.Borings = f.Borings; });
+    s.edit([&](NchiProject& p_, AppSettings&) { p_.Strata = f.Strata; });
     s.window->menuItem(QStringLiteral("mnuHisto"))->trigger();
     FrmView* v = s.window->previewWindow();
     QVERIFY(v);
@@ -97,13 +97,13 @@ void TestPrintWindows::previewPrintsThePageAsShown() {
     const PrinterPage pg = PageOf(*s.real.MakePrinter());
     FigureFrame frame = v->frame();
     frame.FigureScale = frame.FitZoom = frame.PageScale = 1;
-    SetLineWidths(frame, s.state.settings, FrameTarget::Print);
+    SetLineWidths(frame, s.state.settings(), FrameTarget::Print);
     RecordingSurface rec(pg.PrintableWidthMm, pg.PrintableHeightMm);
-    const StatisticsResult stats = RunStatistics(s.p(), s.state.settings.MaxData);
-    QCOMPARE(DrawFigurePage(rec, s.p(), s.state.settings, stats, frame, true, false), FigureOutcome::Drawn);
+    const StatisticsResult stats = RunStatistics(s.p(), s.state.settings().MaxData);
+    QCOMPARE(DrawFigurePage(rec, s.p(), s.state.settings(), stats, frame, true, false), FigureOutcome::Drawn);
     const QImage image = renderPage(pdfs[0], 1, kDpi);
     QVERIFY(!image.isNull());
-    const auto axes = longestLines(rec, s.state.settings.BoldLine, 6);
+    const auto axes = longestLines(rec, s.state.settings().BoldLine, 6);
     QVERIFY(!axes.empty());
     for (const Primitive& l : axes) {
         const double x = pg.LeftMarginMm + (l.x1 + l.x2) / 2, y = pg.TopMarginMm + (l.y1 + l.y2) / 2;
@@ -122,11 +122,11 @@ void TestPrintWindows::sheetPrintsEveryPageAsAJobAndKeepsThePageShown() {
     int pages = 0;
     for (int rows = 4; rows < 200 && pages != 3; rows += 2) {
         big = writeLargeProject(folder.toStdString(), rows);
-        pages = BuildSheet(big, s.state.settings, pg.PrintableWidthMm, pg.PrintableHeightMm).Layout.PageCount;
+        pages = BuildSheet(big, s.state.settings(), pg.PrintableWidthMm, pg.PrintableHeightMm).Layout.PageCount;
     }
     QCOMPARE(pages, 3);
-    s.p().Borings = big.Borings;
-    s.p().Strata = big.Strata;
+    s.edit([&](NchiProject& p_, AppSettings&) { p_.Borings = big.Borings; });
+    s.edit([&](NchiProject& p_, AppSettings&) { p_.Strata = big.Strata; });
     s.window->menuItem(QStringLiteral("mnuTable"))->trigger();
     DataSheetWindow* w = s.window->dataSheetWindow();
     QVERIFY(w);
@@ -148,14 +148,14 @@ void TestPrintWindows::sheetPrintsEveryPageAsAJobAndKeepsThePageShown() {
     QCOMPARE(w->currentPage(), 3);
 
     // the frame of page 2 where the drawing puts it
-    DataSheet sheet = BuildSheet(s.p(), s.state.settings, pg.PrintableWidthMm, pg.PrintableHeightMm);
-    sheet.Layout.ThinWidth = s.state.settings.ThinLine;
-    sheet.Layout.ThickWidth = s.state.settings.FrameLine;
+    DataSheet sheet = BuildSheet(s.p(), s.state.settings(), pg.PrintableWidthMm, pg.PrintableHeightMm);
+    sheet.Layout.ThinWidth = s.state.settings().ThinLine;
+    sheet.Layout.ThickWidth = s.state.settings().FrameLine;
     RecordingSurface rec(pg.PrintableWidthMm, pg.PrintableHeightMm);
     DrawSheetPageWithSummary(rec, sheet, 2);
     const QImage image = renderPage(pdfs[1], 1, kDpi);
     QVERIFY(!image.isNull());
-    for (const Primitive& l : longestLines(rec, s.state.settings.FrameLine, 4)) {
+    for (const Primitive& l : longestLines(rec, s.state.settings().FrameLine, 4)) {
         const double x = pg.LeftMarginMm + (l.x1 + l.x2) / 2, y = pg.TopMarginMm + (l.y1 + l.y2) / 2;
         QVERIFY2(inkNear(image, x, y, kDpi), qPrintable(QStringLiteral("no ink at %1, %2 mm").arg(x).arg(y)));
     }

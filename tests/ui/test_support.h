@@ -99,7 +99,15 @@ struct Session {
     }
     std::string programDir() const { return dir.path().toStdString() + "/"; }
     QString path(const QString& name) const { return dir.filePath(name); }
-    NchiProject& p() { return state.project; }
+    const NchiProject& p() const { return state.project(); }
+    ProjectDocument& doc() { return state.doc; }
+    // Changes project and settings as a file read would: every window shows
+    // the result.
+    template <class F>
+    void edit(F&& fn) {
+        state.doc.edit(kAspectAll, std::forward<F>(fn));
+    }
+    void markSaved() { state.doc.markSaved(); }
     const FrmNmain::Controls& c() const { return window->controls(); }
 };
 

@@ -42,8 +42,8 @@ QByteArray readBytes(const QString& path) {
 // The fixture project of the list writer tests in the session's project.
 void useListFixture(Session& s) {
     const NchiProject fixture = listFixtureProject();
-    s.p().Borings = fixture.Borings;
-    s.p().Strata = fixture.Strata;
+    s.edit([&](NchiProject& p_, AppSettings&) { p_.Borings = fixture.Borings; });
+    s.edit([&](NchiProject& p_, AppSettings&) { p_.Strata = fixture.Strata; });
 }
 
 FrmTxtfile* openWindow(Session& s) {
@@ -62,14 +62,14 @@ void closeWindow(FrmTxtfile* w) {
 // rest of the options remembered in the settings.
 QByteArray expectedFile(Session& s, const std::string& title, int sortType, int style, int nType,
                         const std::array<int, 6>& columns) {
-    ListOptions o = ListOptionsFrom(s.state.settings, s.p());
+    ListOptions o = ListOptionsFrom(s.state.settings(), s.p());
     o.Title = title;
     o.SortType = sortType;
     o.Style = style;
     o.NType = nType;
     o.Columns = columns;
     const QString path = s.path(QStringLiteral("expected.out"));
-    const StatisticsResult stats = RunStatistics(s.p(), s.state.settings.MaxData);
+    const StatisticsResult stats = RunStatistics(s.p(), s.state.settings().MaxData);
     if (!WriteListFile(path.toStdString(), o, s.p(), stats)) return QByteArrayLiteral("<not written>");
     return readBytes(path);
 }
@@ -105,7 +105,7 @@ void TestTxtfile::exportWritesTheChosenOptions() {
     };
     Session s;
     useListFixture(s);
-    s.state.settings.ExpMaxMin = 1;
+    s.edit([&](NchiProject&, AppSettings& a_) { a_.ExpMaxMin = 1; });
     FrmTxtfile* w = openWindow(s);
     QVERIFY(w);
     const auto& c = w->controls();
@@ -117,7 +117,7 @@ void TestTxtfile::exportWritesTheChosenOptions() {
         c.TxtHyodai->setText(title);
         setControls(c, r.sortType, r.style, r.nType, r.columns);
         // the main window's list options in force at the export, not at the opening
-        s.state.settings.ExpSummary = static_cast<int>(i % 2);
+        s.edit([&](NchiProject&, AppSettings& a_) { a_.ExpSummary = static_cast<int>(i % 2); });
         s.chooser.files.push_back(out);
         c.CmdTxtOut->click();
 
@@ -127,7 +127,7 @@ void TestTxtfile::exportWritesTheChosenOptions() {
         QCOMPARE(save->suggested, QString::fromUtf8(r.suggested));
         QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
         QCOMPARE(readBytes(out), expectedFile(s, title.toStdString(), r.sortType, r.style, r.nType, r.columns));
-        const AppSettings& a = s.state.settings;
+        const AppSettings& a = s.state.settings();
         QCOMPARE(a.TxtFileHL, title.toStdString());
         QCOMPARE(a.TFSortType, r.sortType);
         QCOMPARE(a.TFStyle, r.style);
@@ -163,7 +163,7 @@ void TestTxtfile::rememberedOnlyAfterAnExport() {
     w->controls().ChkWrtData[4]->click();
     s.chooser.files.push_back(s.path(QStringLiteral("a.csv")));
     w->controls().CmdTxtOut->click();
-    QCOMPARE(s.state.settings.TFWDLyName, 0);
+    QCOMPARE(s.state.settings().TFWDLyName, 0);
     closeWindow(w);
 
     w = openWindow(s);
@@ -173,8 +173,8 @@ void TestTxtfile::rememberedOnlyAfterAnExport() {
     w->controls().OptTxtStyle[1]->click();
     w->controls().TxtHyodai->setText(QStringLiteral("changed"));
     closeWindow(w);
-    QCOMPARE(s.state.settings.TFWDLyName, 0);
-    QCOMPARE(s.state.settings.TFStyle, 0);
+    QCOMPARE(s.state.settings().TFWDLyName, 0);
+    QCOMPARE(s.state.settings().TFStyle, 0);
 
     w = openWindow(s);
     QVERIFY(w);
@@ -197,7 +197,7 @@ void TestTxtfile::emptyTitle() {
     const QByteArray bytes = readBytes(out);
     QVERIFY2(bytes.startsWith("\r\n\r\n"), bytes.left(40).constData());
     QCOMPARE(bytes, expectedFile(s, "", 0, 0, 2, {1, 1, 0, 0, 1, 1}));
-    QCOMPARE(s.state.settings.TxtFileHL, std::string());
+    QCOMPARE(s.state.settings().TxtFileHL, std::string());
     closeWindow(w);
     w = openWindow(s);
     QVERIFY(w);
@@ -209,8 +209,10 @@ void TestTxtfile::emptyTitle() {
 void TestTxtfile::nothingListed() {
     Session s;
     useListFixture(s);
-    for (StratumSetting& st : s.p().Strata) st.Name.clear();
-    const AppSettings before = s.state.settings;
+    s.edit([](NchiProject& p, AppSettings&) {
+        for (StratumSetting& st : p.Strata) st.Name.clear();
+    });
+    const AppSettings before = s.state.settings();
     FrmTxtfile* w = openWindow(s);
     QVERIFY(w);
     w->controls().OptNvalu[0]->click();
@@ -226,8 +228,8 @@ void TestTxtfile::nothingListed() {
     QCOMPARE(m->icon, QMessageBox::Information);
     QCOMPARE(m->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(readBytes(out), expectedFile(s, "T", 0, 0, 0, {1, 1, 0, 0, 1, 1}));
-    QCOMPARE(s.state.settings.TxtFileHL, before.TxtFileHL);
-    QCOMPARE(s.state.settings.TFNType, before.TFNType);
+    QCOMPARE(s.state.settings().TxtFileHL, before.TxtFileHL);
+    QCOMPARE(s.state.settings().TFNType, before.TFNType);
     QCOMPARE(w->controls().LblDoing->text(), kPrompt);
     QVERIFY(w->isVisible());
 }
@@ -258,7 +260,7 @@ void TestTxtfile::writeFailure() {
         QCOMPARE(m->icon, QMessageBox::Information);
         QVERIFY(w->isVisible());
         QCOMPARE(w->controls().LblDoing->text(), kPrompt);
-        QCOMPARE(s.state.settings.TFWDBName, 1);
+        QCOMPARE(s.state.settings().TFWDBName, 1);
         QVERIFY(!QFile::exists(path));
     }
 }
@@ -278,7 +280,7 @@ void TestTxtfile::cancelledSaveDialog() {
     w->controls().CmdTxtOut->click();
     QCOMPARE(s.chooser.count(QStringLiteral("save")), 1);
     QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
-    QCOMPARE(s.state.settings.TFStyle, 0);
+    QCOMPARE(s.state.settings().TFStyle, 0);
     QCOMPARE(w->controls().LblDoing->text(), kPrompt);
     QApplication::processEvents();
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->controls().TxtHyodai));

@@ -49,8 +49,8 @@ struct Preview {
     explicit Preview(bool strata = true) {
         if (strata) {
             const NchiProject f = listFixtureProject();
-            s.p().Borings = f.Borings;
-            s.p().Strata = f.Strata;
+            s.edit([&](NchiProject& p_, AppSettings&) { p_.Borings = f.Borings; });
+            s.edit([&](NchiProject& p_, AppSettings&) { p_.Strata = f.Strata; });
         }
         s.printers->jobDir = jobs.path();
         open();
@@ -60,7 +60,7 @@ struct Preview {
         v = s.window->previewWindow();
     }
     const FrmView::Controls& c() const { return v->controls(); }
-    float margin() const { return s.state.project.PageMargin[0]; }
+    float margin() const { return s.state.project().PageMargin[0]; }
     // Replaces the box's text as a user does: coming into the box selects
     // it all.
     void type(QLineEdit* box, const QString& text) const {

@@ -81,7 +81,7 @@ void TestWindowCommands::printerCommandIsModal() {
     });
     s.window->menuItem(QStringLiteral("mnuPriSet"))->trigger();
     QVERIFY(sawDialog);
-    QCOMPARE(s.state.settings.PrinterApplyFlag, 1);
+    QCOMPARE(s.state.settings().PrinterApplyFlag, 1);
 }
 
 void TestWindowCommands::editorWithUnsavedDataAsksBeforeTheProgramEnds() {

@@ -16,7 +16,7 @@ private slots:
     void scrollFiveThousandRows() {
         constexpr int kRowsInFile = 5000;
         Session s;
-        s.state.settings.MaxData = kRowsInFile;
+        s.edit([&](NchiProject&, AppSettings& a_) { a_.MaxData = kRowsInFile; });
         BoringLog log(kRowsInFile);
         for (int r = 1; r <= kRowsInFile; ++r) {
             log.Depth[static_cast<size_t>(r)] = static_cast<float>(r);

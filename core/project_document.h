@@ -1,0 +1,178 @@
+// The project document: the one owner of the project, the preferences it is
+// used with (NCHISET.INI), the free pitch presets, its path and changed flag,
+// and the statistics computed from it. Every edit goes through it; observers
+// are told which aspects of the project changed.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "core/app_settings.h"
+#include "core/project.h"
+#include "core/statistics.h"
+
+namespace nchi {
+
+// What an edit touches. Observers redraw what depends on the aspects named.
+enum Aspect : unsigned {
+    kAspectBorings = 1u << 0,       // which files the boring table names
+    kAspectStrata = 1u << 1,        // the stratum settings
+    kAspectFigure = 1u << 2,        // figure layout: title, pitch, margins, axis, deviation
+    kAspectHeaderFooter = 1u << 3,  // header and footer
+    kAspectOutput = 1u << 4,        // decimals and the list and sheet options
+    kAspectPrinter = 1u << 5,       // printer, paper, bin, orientation, copies
+    kAspectFile = 1u << 6,          // path, title and changed flag
+    kAspectView = 1u << 7,          // the page and row shown in the main window
+    kAspectPresets = 1u << 8,       // the free pitch presets
+    kAspectData = 1u << 9,          // the named data files may differ on disk
+    kAspectAll = (1u << 10) - 1,
+};
+using Aspects = unsigned;
+
+// The aspects a statistics run depends on.
+inline constexpr Aspects kStatisticsAspects = kAspectBorings | kAspectStrata | kAspectData;
+
+// The fields a window edits one by one. Fields of a boring slot or a stratum
+// setting take that slot's index (0..19); the others take index 0.
+enum class FieldId {
+    FigName, FigNamePos, DrawDir, HistPitchV, HistPitchH, MarginLeft, MarginTop,
+    ReduceMode, YAxisMode, StDevMode, TypicalN,
+    HeaderText, FooterText, HeaderPos, FooterPos, HeaderFont, FooterFont,
+    HeaderSize, FooterSize, HeaderVtune, FooterVtune,
+    FigDcml, TabDcml, ExpMaxMin, ExpVcoef, ExpSummary,
+    ListTitle, ListSortType, ListStyle, ListNType, ListColumnOn,
+    Printer, PaperSize, PaperBin, Orientation, Copies,
+    BoringPage, StratumPage, CurBoringRow, CurStratumRow,
+    // per boring slot
+    BoringNFile, BoringClmFile,
+    // per stratum setting
+    StratumName, PitchMode, ClassWidth, ClassMax, BarWidthMode, FreePitch, NMaxConv,
+    IgnoreZeroPen, BarColor, RelDensityScale, ConsistencyScale,
+};
+
+using FieldValue = std::variant<int, float, std::string>;
+using FieldRef = std::variant<int*, float*, std::string*>;
+
+// Where a field is stored.
+enum class Store {
+    Project,   // the histogram settings file (.TVG)
+    Settings,  // NCHISET.INI
+    Both,      // both (the settings file's value wins when a project is opened)
+    None,      // kept for the run only
+};
+
+enum class Range { Single, PerBoring, PerStratum, PerColumn };
+
+struct FieldInfo {
+    FieldId id;
+    const char* name;  // the field's name in the project or the settings key
+    Store store;
+    bool marksChanged;  // an edit of the value marks the project changed
+    Aspects aspect;
+    Range range;
+    FieldRef (*ref)(NchiProject&, AppSettings&, int index);
+};
+
+// Every field, one row each.
+const std::vector<FieldInfo>& FieldTable();
+const FieldInfo& FieldInfoOf(FieldId id);
+// How many indices a field has (1, 20 or the list columns).
+int IndexCount(const FieldInfo& info);
+
+class DocumentObserver {
+public:
+    virtual ~DocumentObserver() = default;
+    // `aspects` changed. Called after the change, once for all the changes
+    // of one edit.
+    virtual void documentChanged(Aspects aspects) = 0;
+};
+
+class ProjectDocument {
+public:
+    ProjectDocument();
+    ~ProjectDocument();
+    ProjectDocument(const ProjectDocument&) = delete;
+    ProjectDocument& operator=(const ProjectDocument&) = delete;
+
+    const NchiProject& project() const { return project_; }
+    const AppSettings& settings() const { return settings_; }
+    const PitchPresets& presets() const { return presets_; }
+
+    FieldValue value(FieldId id, int index = 0) const;
+    int intValue(FieldId id, int index = 0) const;
+    float floatValue(FieldId id, int index = 0) const;
+    std::string textValue(FieldId id, int index = 0) const;
+
+    // How a value is set: by the user (marks the project changed when the
+    // field says so), or taken back as a control shows it (never marks).
+    enum class By { User, Display };
+    // Sets a field; a value of another type is converted. Returns false when
+    // the value is the same (nothing happens then).
+    bool set(FieldId id, int index, const FieldValue& v, By by = By::User);
+
+    // Any other edit: `edit` changes project and settings, then observers
+    // are told `aspects`; with `marksChanged` the project counts as changed.
+    template <class F>
+    void edit(Aspects aspects, F&& fn, bool marksChanged = false) {
+        Batch batch(*this);
+        fn(project_, settings_);
+        touched(aspects);
+        if (marksChanged) markChanged();
+    }
+    template <class F>
+    void editPresets(F&& fn) {
+        Batch batch(*this);
+        fn(presets_);
+        touched(kAspectPresets);
+    }
+
+    bool isChanged() const { return project_.ProjectDirty != 0; }
+    void markChanged();
+    void markSaved();
+
+    // The statistics of the project as it is now: computed on first use and
+    // kept until the borings or strata change or the data files are said to
+    // have changed.
+    const StatisticsResult& statistics();
+    bool hasStatistics() const { return stats_ != nullptr; }
+    // The files named may have been written (an editor saved, the user asked
+    // for a fresh picture): the next statistics are read afresh.
+    void dataFilesChanged();
+
+    // Expires when the document is destroyed (an observer that may outlive
+    // it asks before leaving).
+    std::weak_ptr<const int> lifetime() const { return lifetime_; }
+    void addObserver(DocumentObserver* o);
+    void removeObserver(DocumentObserver* o);
+
+    // Groups edits: observers are told once, when the outermost batch ends.
+    class Batch {
+    public:
+        explicit Batch(ProjectDocument& d) : d_(d) { ++d_.batchDepth_; }
+        ~Batch() { d_.endBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        ProjectDocument& d_;
+    };
+
+private:
+    void touched(Aspects aspects);
+    void endBatch();
+
+    NchiProject project_;
+    AppSettings settings_;
+    PitchPresets presets_;
+    std::unique_ptr<StatisticsResult> stats_;
+    std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
+    std::vector<DocumentObserver*> observers_;
+    int batchDepth_ = 0;
+    Aspects pending_ = 0;
+    bool notifying_ = false;
+};
+
+}  // namespace nchi

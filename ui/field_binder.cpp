@@ -1,0 +1,299 @@
+#include "ui/field_binder.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+
+#include "ui/ui_text.h"
+
+namespace nchi {
+
+namespace {
+
+enum class Kind { Text, Number, ClampedInt, Radios, Check, Combo };
+
+int intOf(const FieldValue& v) {
+    if (const int* i = std::get_if<int>(&v)) return *i;
+    if (const float* f = std::get_if<float>(&v)) return static_cast<int>(*f);
+    return static_cast<int>(roundToInt(leadingNumber(std::get<std::string>(v)), -1000000, 1000000));
+}
+
+float floatOf(const FieldValue& v) {
+    if (const float* f = std::get_if<float>(&v)) return *f;
+    if (const int* i = std::get_if<int>(&v)) return static_cast<float>(*i);
+    return static_cast<float>(BoxValue(QString::fromStdString(std::get<std::string>(v))));
+}
+
+std::string textOf(const FieldValue& v) {
+    if (const std::string* s = std::get_if<std::string>(&v)) return *s;
+    if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);
+    return numberText(std::get<float>(v));
+}
+
+}  // namespace
+
+struct FieldBinder::Binding {
+    QObject* control = nullptr;
+    Kind kind = Kind::Text;
+    Value value;
+    std::function<void(const FieldValue&)> takeBack;  // a value as the control shows it
+    Aspects aspects = kAspectAll;
+    bool indexed = false;
+    const char* pattern = "0";
+    int lo = 0, hi = 0;  // ClampedInt: range; Radios: hi = last choice
+    bool strict = false;
+    bool anyNonZero = false;
+    std::function<void()> reaction;
+};
+
+FieldBinder::FieldBinder(QObject* parent, ProjectDocument* doc) : QObject(parent), doc_(doc) {}
+FieldBinder::~FieldBinder() = default;
+
+FieldBinder::Value FieldBinder::documentValue(FieldId id, Index index) {
+    ProjectDocument* doc = doc_;
+    return {[doc, id, index] { return doc->value(id, index ? index() : 0); },
+            [doc, id, index](const FieldValue& v) { doc->set(id, index ? index() : 0, v); }};
+}
+
+FieldBinder::Binding& FieldBinder::add(QObject* control, Value value, Aspects aspects, bool indexed) {
+    auto b = std::make_unique<Binding>();
+    b->control = control;
+    b->takeBack = value.set;
+    b->value = std::move(value);
+    b->aspects = aspects;
+    b->indexed = indexed;
+    bindings_.push_back(std::move(b));
+    return *bindings_.back();
+}
+
+void FieldBinder::written(const Binding& b) {
+    if (b.reaction) b.reaction();
+}
+
+// ---- text boxes ----
+
+void FieldBinder::text(QLineEdit* box, FieldId id, Index index) {
+    text(box, documentValue(id, index));
+    Binding& b = *bindings_.back();
+    b.aspects = FieldInfoOf(id).aspect;
+    b.indexed = static_cast<bool>(index);
+}
+
+void FieldBinder::text(QLineEdit* box, Value value) {
+    Binding& b = add(box, std::move(value), kAspectAll, false);
+    b.kind = Kind::Text;
+    connect(box, &QLineEdit::textChanged, this, [this, &b](const QString& t) {
+        if (refreshing()) return;
+        b.value.set(ss(t));
+        written(b);
+    });
+}
+
+void FieldBinder::number(QLineEdit* box, FieldId id, const char* pattern, Index index) {
+    number(box, documentValue(id, index), pattern);
+    Binding& b = *bindings_.back();
+    b.aspects = FieldInfoOf(id).aspect;
+    b.indexed = static_cast<bool>(index);
+    ProjectDocument* doc = doc_;
+    b.takeBack = [doc, id, index](const FieldValue& v) {
+        doc->set(id, index ? index() : 0, v, ProjectDocument::By::Display);
+    };
+}
+
+void FieldBinder::number(QLineEdit* box, Value value, const char* pattern) {
+    Binding& b = add(box, std::move(value), kAspectAll, false);
+    b.kind = Kind::Number;
+    b.pattern = pattern;
+    connect(box, &QLineEdit::textChanged, this, [this, &b](const QString& t) {
+        if (refreshing()) return;
+        b.value.set(static_cast<float>(BoxValue(t)));
+        written(b);
+    });
+    box->installEventFilter(this);
+}
+
+namespace {
+
+// The number a box of whole numbers gives, clamped to lo..hi; the box shows
+// the clamped value.
+int clampBox(QLineEdit* box, int lo, int hi) {
+    long v = roundToInt(BoxValue(box->text()), -1000000, 1000000);
+    if (v < lo || v > hi) {
+        v = v < lo ? lo : hi;
+        box->setText(QString::number(v));
+    }
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+void FieldBinder::clampedInt(QLineEdit* box, FieldId id, int lo, int hi) {
+    Binding& b = add(box, documentValue(id, {}), FieldInfoOf(id).aspect, false);
+    b.kind = Kind::ClampedInt;
+    b.lo = lo;
+    b.hi = hi;
+    ProjectDocument* doc = doc_;
+    b.takeBack = [doc, id](const FieldValue& v) { doc->set(id, 0, v, ProjectDocument::By::Display); };
+    connect(box, &QLineEdit::textChanged, this, [this, &b, box](const QString&) {
+        if (refreshing()) return;
+        int v = 0;
+        quietly([&] { v = clampBox(box, b.lo, b.hi); });
+        b.value.set(v);
+        written(b);
+    });
+    b.pattern = "0";
+    box->installEventFilter(this);
+}
+
+// ---- buttons ----
+
+void FieldBinder::radios(QButtonGroup* group, FieldId id, int last, Index index, bool strict) {
+    radios(group, documentValue(id, index), last);
+    Binding& b = *bindings_.back();
+    b.aspects = FieldInfoOf(id).aspect;
+    b.indexed = static_cast<bool>(index);
+    b.strict = strict;
+}
+
+void FieldBinder::radios(QButtonGroup* group, Value value, int last) {
+    Binding& b = add(group, std::move(value), kAspectAll, false);
+    b.kind = Kind::Radios;
+    b.hi = last;
+    connect(group, &QButtonGroup::idToggled, this, [this, &b](int id, bool on) {
+        if (refreshing() || !on) return;
+        b.value.set(id);
+        written(b);
+    });
+}
+
+void FieldBinder::check(QAbstractButton* box, FieldId id, Index index, bool anyNonZero) {
+    check(box, documentValue(id, index), anyNonZero);
+    Binding& b = *bindings_.back();
+    b.aspects = FieldInfoOf(id).aspect;
+    b.indexed = static_cast<bool>(index);
+}
+
+void FieldBinder::check(QAbstractButton* box, Value value, bool anyNonZero) {
+    Binding& b = add(box, std::move(value), kAspectAll, false);
+    b.kind = Kind::Check;
+    b.anyNonZero = anyNonZero;
+    connect(box, &QAbstractButton::toggled, this, [this, &b](bool on) {
+        if (refreshing()) return;
+        b.value.set(on ? 1 : 0);
+        written(b);
+    });
+}
+
+// ---- combo boxes ----
+
+void FieldBinder::combo(QComboBox* box, FieldId id, Index index) {
+    combo(box, documentValue(id, index));
+    Binding& b = *bindings_.back();
+    b.aspects = FieldInfoOf(id).aspect;
+    b.indexed = static_cast<bool>(index);
+}
+
+void FieldBinder::combo(QComboBox* box, Value value) {
+    Binding& b = add(box, std::move(value), kAspectAll, false);
+    b.kind = Kind::Combo;
+    auto store = [this, &b](const QString& t) {
+        if (refreshing()) return;
+        b.value.set(ss(t));
+        written(b);
+    };
+    if (box->isEditable()) connect(box, &QComboBox::editTextChanged, this, store);
+    connect(box, &QComboBox::textActivated, this, store);
+}
+
+void FieldBinder::onEdited(QObject* control, std::function<void()> reaction) {
+    for (auto& b : bindings_)
+        if (b->control == control) b->reaction = reaction;
+}
+
+// ---- refresh ----
+
+void FieldBinder::refresh(Aspects aspects) {
+    for (auto& b : bindings_) {
+        const bool due = (b->aspects & aspects) != 0 || (b->indexed && (aspects & kAspectView)) ||
+                         (b->aspects == kAspectAll);
+        if (due) refreshOne(*b);
+    }
+}
+
+void FieldBinder::refreshOne(Binding& b) {
+    const FieldValue v = b.value.get();
+    ++refreshing_;
+    switch (b.kind) {
+    case Kind::Text: {
+        auto* box = static_cast<QLineEdit*>(b.control);
+        // a text is rewritten only when it differs: a box being typed in
+        // keeps its cursor
+        if (box->text() != qs(textOf(v))) box->setText(qs(textOf(v)));
+        break;
+    }
+    case Kind::Number: {
+        auto* box = static_cast<QLineEdit*>(b.control);
+        const float x = floatOf(v);
+        // a box being typed in keeps what is typed while it means the value
+        if (!box->hasFocus() || !(static_cast<float>(BoxValue(box->text())) == x)) {
+            box->setText(Shown(x, b.pattern));
+            // the value is taken back as the box shows it
+            b.takeBack(static_cast<float>(BoxValue(box->text())));
+        }
+        break;
+    }
+    case Kind::ClampedInt: {
+        auto* box = static_cast<QLineEdit*>(b.control);
+        const int n = intOf(v);
+        if (!box->hasFocus() || roundToInt(BoxValue(box->text()), -1000000, 1000000) != n)
+            box->setText(QString::number(n));
+        const int shown = clampBox(box, b.lo, b.hi);
+        if (shown != n) b.takeBack(shown);
+        break;
+    }
+    case Kind::Radios: {
+        auto* group = static_cast<QButtonGroup*>(b.control);
+        const int n = intOf(v);
+        if (b.strict && (n < 0 || n > b.hi)) break;
+        const int choice = ChoiceOf(n, b.hi);
+        if (QAbstractButton* button = group->button(choice); button && !button->isChecked())
+            button->setChecked(true);
+        break;
+    }
+    case Kind::Check: {
+        auto* box = static_cast<QAbstractButton*>(b.control);
+        const int n = intOf(v);
+        const bool on = b.anyNonZero ? n != 0 : SwitchOn(n);
+        if (box->isChecked() != on) box->setChecked(on);
+        break;
+    }
+    case Kind::Combo: {
+        auto* box = static_cast<QComboBox*>(b.control);
+        const QString t = qs(textOf(v));
+        if (box->isEditable()) {
+            if (box->currentText() != t) setComboText(box, t);
+        } else if (const int k = box->findText(t); k >= 0 && k != box->currentIndex()) {
+            box->setCurrentIndex(k);
+        }
+        break;
+    }
+    }
+    --refreshing_;
+}
+
+bool FieldBinder::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut && controlFocusChange(event)) {
+        for (auto& b : bindings_) {
+            if (b->control != watched || (b->kind != Kind::Number && b->kind != Kind::ClampedInt)) continue;
+            // leaving a number box shows its number with the box's pattern
+            auto* box = static_cast<QLineEdit*>(watched);
+            const QString t = Reformat(box->text(), b->pattern);
+            if (t != box->text()) box->setText(t);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace nchi

@@ -1,0 +1,143 @@
+// The project document: which edits mark the project changed (from the
+// field table), what observers are told, and when the statistics are
+// computed again.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "core/app_settings.h"
+#include "core/project_document.h"
+#include "test_util.h"
+
+using namespace nchi;
+
+namespace {
+
+struct Recorder : DocumentObserver {
+    std::vector<Aspects> calls;
+    void documentChanged(Aspects a) override { calls.push_back(a); }
+};
+
+// A value that differs from `v` of the same type.
+FieldValue other(const FieldValue& v) {
+    if (const int* i = std::get_if<int>(&v)) return *i == 1 ? 0 : 1;
+    if (const float* f = std::get_if<float>(&v)) return *f + 1.5f;
+    return std::get<std::string>(v) + "x";
+}
+
+}  // namespace
+
+// Each field's row decides whether an edit by the user marks the project
+// changed; a value taken back as shown, or the same value again, never does.
+TEST(ProjectDocumentTest, EditsMarkTheProjectChangedAsTheFieldTableSays) {
+    for (const FieldInfo& f : FieldTable()) {
+        for (int index : {0, IndexCount(f) - 1}) {
+            SCOPED_TRACE(std::string(f.name) + "[" + std::to_string(index) + "]");
+            ProjectDocument doc;
+            Recorder seen;
+            doc.addObserver(&seen);
+            const FieldValue before = doc.value(f.id, index);
+            EXPECT_FALSE(doc.set(f.id, index, before));
+            EXPECT_TRUE(seen.calls.empty());
+
+            EXPECT_TRUE(doc.set(f.id, index, other(before)));
+            EXPECT_EQ(doc.isChanged(), f.marksChanged);
+            EXPECT_NE(doc.value(f.id, index), before);
+            // one call naming the field's aspects (and the file's, when the
+            // project became changed)
+            ASSERT_EQ(seen.calls.size(), 1u);
+            EXPECT_EQ(seen.calls[0], f.aspect | (f.marksChanged ? kAspectFile : 0u));
+
+            doc.markSaved();
+            EXPECT_TRUE(doc.set(f.id, index, before, ProjectDocument::By::Display));
+            EXPECT_FALSE(doc.isChanged());
+            doc.removeObserver(&seen);
+        }
+    }
+}
+
+// The table is complete and its settings keys are those NCHISET.INI writes.
+TEST(ProjectDocumentTest, FieldTableCoversEveryFieldOnceWithTheSettingsKeys) {
+    std::set<FieldId> ids;
+    for (const FieldInfo& f : FieldTable()) EXPECT_TRUE(ids.insert(f.id).second) << f.name;
+    EXPECT_EQ(ids.size(), static_cast<size_t>(FieldId::ConsistencyScale) + 1);
+
+    AppSettings s;
+    NchiProject p;
+    const std::string ini = AppSettingsText(s, p);
+    for (const FieldInfo& f : FieldTable()) {
+        if ((f.store != Store::Settings && f.store != Store::Both) || f.range != Range::Single) continue;
+        SCOPED_TRACE(f.name);
+        EXPECT_NE(ini.find("\r\n" + std::string(f.name) + "="), std::string::npos);
+    }
+}
+
+// Observers are told once per edit, after it; an observer editing in turn
+// is heard in a further round.
+TEST(ProjectDocumentTest, ObserversHearOnceAnEditAndEditsMadeWhileHearing) {
+    ProjectDocument doc;
+    Recorder seen;
+    doc.addObserver(&seen);
+    {
+        ProjectDocument::Batch batch(doc);
+        doc.set(FieldId::HeaderText, 0, std::string("H"));
+        doc.set(FieldId::StratumName, 3, std::string("As1"));
+        EXPECT_TRUE(seen.calls.empty());
+    }
+    ASSERT_EQ(seen.calls.size(), 1u);
+    EXPECT_EQ(seen.calls[0], kAspectHeaderFooter | kAspectStrata | kAspectFile);
+
+    struct Echo : DocumentObserver {
+        ProjectDocument* doc = nullptr;
+        void documentChanged(Aspects a) override {
+            if (a & kAspectStrata) doc->set(FieldId::FooterText, 0, std::string("echo"));
+        }
+    } echo;
+    echo.doc = &doc;
+    doc.addObserver(&echo);
+    seen.calls.clear();
+    doc.edit(kAspectStrata, [](NchiProject& p, AppSettings&) { p.Strata[0].Name = "Ac1"; });
+    ASSERT_EQ(seen.calls.size(), 2u);
+    EXPECT_EQ(seen.calls[0], kAspectStrata);
+    EXPECT_EQ(seen.calls[1], kAspectHeaderFooter);
+    EXPECT_EQ(doc.project().FooterText, "echo");
+    doc.removeObserver(&echo);
+    doc.removeObserver(&seen);
+}
+
+// The statistics are computed once and kept while only the layout changes;
+// a change of borings, strata or the files on disk drops them.
+TEST(ProjectDocumentTest, StatisticsAreKeptUntilBoringsStrataOrFilesChange) {
+    ProjectDocument doc;
+    doc.edit(kAspectAll, [](NchiProject& p, AppSettings&) {
+        p.Borings[0] = {test::dataPath("basic/A.NCH"), test::dataPath("basic/A.CLM")};
+        p.Strata[0].Name = "砂質土";
+    });
+    const int first = doc.statistics().Stats[0].Count;
+    ASSERT_GT(first, 0);
+    EXPECT_TRUE(doc.hasStatistics());
+
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        bool kept;
+    } rows[] = {
+        {"header text", [&] { doc.set(FieldId::HeaderText, 0, std::string("x")); }, true},
+        {"pitch", [&] { doc.set(FieldId::HistPitchV, 0, 7.0f); }, true},
+        {"decimals", [&] { doc.set(FieldId::FigDcml, 0, 3); }, true},
+        {"stratum name", [&] { doc.set(FieldId::StratumName, 0, std::string("粘性土")); }, false},
+        {"class width", [&] { doc.set(FieldId::ClassWidth, 0, 2.0f); }, false},
+        {"boring file", [&] { doc.set(FieldId::BoringNFile, 1, test::dataPath("basic/B.NCH")); }, false},
+        {"files on disk", [&] { doc.dataFilesChanged(); }, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        (void)doc.statistics();
+        r.act();
+        EXPECT_EQ(doc.hasStatistics(), r.kept);
+    }
+    // a renamed stratum is counted afresh: the run sees the new name
+    doc.set(FieldId::StratumName, 0, std::string("no such stratum"));
+    EXPECT_EQ(doc.statistics().Stats[0].Count, 0);
+}

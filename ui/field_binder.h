@@ -73,6 +73,18 @@ public:
     void refresh(Aspects aspects = kAspectAll);
     bool refreshing() const { return refreshing_ > 0; }
 
+    // While it lives the controls' writing is turned off.
+    class Quiet {
+    public:
+        explicit Quiet(FieldBinder& b) : b_(b) { ++b_.refreshing_; }
+        ~Quiet() { --b_.refreshing_; }
+        Quiet(const Quiet&) = delete;
+        Quiet& operator=(const Quiet&) = delete;
+
+    private:
+        FieldBinder& b_;
+    };
+
     // Runs `fn` with the controls' writing turned off (a window setting up
     // a control itself).
     template <class F>

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopedValueRollback>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <exception>
@@ -20,6 +19,7 @@
 
 #include "core/text.h"
 #include "ui/chooser.h"
+#include "ui/field_binder.h"
 #include "ui/key_chains.h"
 #include "ui/ui_text.h"
 
@@ -62,6 +62,7 @@ FrmClm::FrmClm(AppState& state, Chooser& chooser, QWidget* parent)
     setObjectName(QStringLiteral("FrmClm"));
     setWindowTitle(qs(kCaption));
     keys_ = new KeyChains(this);
+    binder_ = new FieldBinder(this);
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(16, 12, 16, 12);
@@ -168,17 +169,27 @@ FrmClm::FrmClm(AppState& state, Chooser& chooser, QWidget* parent)
         keys_->add(c_.SouDep[r], Move::Down, c_.SouDep[(r + 1) % 10]);
         keys_->add(c_.Kubun[r], Move::Enter, c_.SouDep[(r + 1) % 10]);
 
-        connect(c_.SouDep[r], &QLineEdit::textChanged, this, [this, r](const QString& t) { depthEdited(r, t); });
-        connect(c_.Kubun[r], &QComboBox::editTextChanged, this, [this, r](const QString& t) { nameEdited(r, t); });
-        connect(c_.Kubun[r], &QComboBox::textActivated, this, [this, r](const QString& t) { nameEdited(r, t); });
+        // a row past the end of the table shows nothing and takes nothing
+        binder_->text(c_.SouDep[r], {[this, r]() -> FieldValue {
+                                         if (rowIndex(r) >= table_.rows()) return std::string();
+                                         const float depth = table_.LayerBottom[rowIndex(r)];
+                                         return ss(depth != 0.0f ? Shown(depth, "0.00") : QString());
+                                     },
+                                     [this, r](const FieldValue& v) { depthEdited(r, qs(std::get<std::string>(v))); }});
+        binder_->combo(c_.Kubun[r], {[this, r]() -> FieldValue {
+                                         return rowIndex(r) < table_.rows() ? table_.LayerName[rowIndex(r)]
+                                                                            : std::string();
+                                     },
+                                     [this, r](const FieldValue& v) { nameEdited(r, qs(std::get<std::string>(v))); }});
         c_.SouDep[r]->installEventFilter(this);
         c_.Kubun[r]->installEventFilter(this);
     }
-    connect(pageGroup_, &QButtonGroup::idToggled, this, [this](int i, bool on) {
-        if (filling_ || !on) return;
-        page_ = i;
-        showPage();
-    });
+    binder_->radios(pageGroup_, {[this]() -> FieldValue { return page_; },
+                                 [this](const FieldValue& v) {
+                                     page_ = std::get<int>(v);
+                                     showPage();
+                                 }},
+                    1 << 20);
     // a command that fails beyond the file's own failures (no memory left)
     // is reported and leaves the window usable
     auto command = [this](QPushButton* b, auto run) {
@@ -219,8 +230,7 @@ FrmClm::~FrmClm() = default;
 // ---- rows ----
 
 void FrmClm::showPage() {
-    const QScopedValueRollback filling(filling_, true);
-    (page_ < 2 ? c_.OptFNOsel[page_] : morePages_[page_ - 2])->setChecked(true);
+    binder_->refresh();
     const auto& labels = fixedTables().RowKeyLabels;
     for (int r = 0; r < 10; ++r) {
         const size_t k = rowIndex(r);
@@ -229,19 +239,10 @@ void FrmClm::showPage() {
         const bool inTable = k < table_.rows();
         c_.SouDep[r]->setEnabled(inTable);
         c_.Kubun[r]->setEnabled(inTable);
-        if (!inTable) {
-            c_.SouDep[r]->clear();
-            depthText_[r].clear();
-            setComboText(c_.Kubun[r], QString());
-            continue;
-        }
-        const float depth = table_.LayerBottom[k];
-        const QString shown = depth != 0.0f ? Shown(depth, "0.00") : QString();
-        c_.SouDep[r]->setText(shown);
-        depthText_[r] = shown;
+        depthText_[r] = c_.SouDep[r]->text();
+        if (!inTable) continue;
         // the depth is kept as shown
-        table_.LayerBottom[k] = static_cast<float>(BoxValue(shown));
-        setComboText(c_.Kubun[r], qs(table_.LayerName[k]));
+        table_.LayerBottom[k] = static_cast<float>(BoxValue(depthText_[r]));
         c_.Kubun[r]->lineEdit()->setCursorPosition(0);  // a long name shows its start
     }
 }
@@ -264,25 +265,25 @@ void FrmClm::updatePages() {
 }
 
 void FrmClm::fillItemLists() {
-    const QScopedValueRollback filling(filling_, true);
     QStringList names;
     for (const std::string& n : items_)
         if (!n.empty()) names << qs(n);
-    for (QComboBox* box : c_.Kubun) {
-        const QString text = box->currentText();
-        box->clear();
-        box->addItems(names);
-        setComboText(box, text);
-    }
+    binder_->quietly([&] {
+        for (QComboBox* box : c_.Kubun) {
+            const QString text = box->currentText();
+            box->clear();
+            box->addItems(names);
+            setComboText(box, text);
+        }
+    });
 }
 
 void FrmClm::depthEdited(int r, const QString& text) {
-    if (filling_ || rowIndex(r) >= table_.rows()) return;
+    if (rowIndex(r) >= table_.rows()) return;
     const auto value = toSingle(BoxValue(text));
     if (!value) {
         // beyond what a depth can hold: the box goes back to its last text
-        const QScopedValueRollback filling(filling_, true);
-        c_.SouDep[r]->setText(depthText_[r]);
+        binder_->quietly([&] { c_.SouDep[r]->setText(depthText_[r]); });
         return;
     }
     depthText_[r] = text;
@@ -294,7 +295,7 @@ void FrmClm::depthEdited(int r, const QString& text) {
 }
 
 void FrmClm::nameEdited(int r, const QString& text) {
-    if (filling_ || rowIndex(r) >= table_.rows()) return;
+    if (rowIndex(r) >= table_.rows()) return;
     std::string& name = table_.LayerName[rowIndex(r)];
     if (name != ss(text)) {
         name = ss(text);
@@ -310,8 +311,7 @@ void FrmClm::depthLeft(int r) {
 void FrmClm::nameLeft(int r) {
     if (!PromoteStratumItem(items_, ss(c_.Kubun[r]->currentText()))) return;
     fillItemLists();
-    const QScopedValueRollback filling(filling_, true);
-    setComboText(c_.Kubun[r], qs(items_[0]));
+    binder_->quietly([&] { setComboText(c_.Kubun[r], qs(items_[0])); });
 }
 
 // A command given by its access key leaves the focus in the box: the box
@@ -485,6 +485,8 @@ bool FrmClm::writeTo(const std::string& path) {
         ShowFileError(chooser_, this, st.error.path, st.error.description);
         return false;
     }
+    // a project naming this file is counted afresh
+    st_.doc.dataFilesChanged();
     // the table is what the file holds now
     if (layers > static_cast<size_t>(kLayerRows)) {
         LayerTable kept;

@@ -31,6 +31,8 @@ namespace nchi {
 class Chooser;
 class KeyChains;
 
+class FieldBinder;
+
 class FrmClm : public QWidget {
     Q_OBJECT
 public:
@@ -130,7 +132,7 @@ private:
     // ORVITEM.TXT is rewritten only when it was read whole: a file that
     // failed to read is not replaced by what was left of it.
     bool itemsRead_ = false;
-    bool filling_ = false;  // the boxes are being set from the table
+    FieldBinder* binder_ = nullptr;  // the boxes and the rows of the table
     std::array<QString, 10> depthText_;  // last accepted text of each depth box
 };
 

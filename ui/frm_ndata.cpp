@@ -27,6 +27,7 @@
 #include "core/app_settings.h"
 #include "core/text.h"
 #include "ui/chooser.h"
+#include "ui/field_binder.h"
 #include "ui/frm_about.h"
 #include "ui/frm_help.h"
 #include "ui/key_chains.h"
@@ -111,6 +112,7 @@ FrmNData::FrmNData(AppState& state, Chooser& chooser, QWidget* parent)
     setObjectName(QStringLiteral("FrmNData"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
     keys_ = new KeyChains(this);
+    binder_ = new FieldBinder(this);
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 4);
@@ -350,46 +352,50 @@ QWidget* FrmNData::buildRows() {
 // ---- header fields ----
 
 void FrmNData::connectHeader() {
-    auto text = [this](QComboBox* box, std::string BoringLog::*field) {
-        connect(box, &QComboBox::editTextChanged, this, [this, field](const QString& t) {
-            if (refreshing_) return;
-            const std::string v = ss(t);
-            if (log_.*field == v) return;
-            log_.*field = v;
-            markChanged();
-        });
+    // a text of the file's header: an edit that changes it marks the data
+    // changed
+    auto text = [this](std::string BoringLog::*field) {
+        return FieldBinder::Value{[this, field]() -> FieldValue { return log_.*field; },
+                                  [this, field](const FieldValue& v) {
+                                      const std::string& t = std::get<std::string>(v);
+                                      if (log_.*field == t) return;
+                                      log_.*field = t;
+                                      markChanged();
+                                  }};
     };
-    text(c_.TxbWName[0], &BoringLog::SiteTitle);
-    text(c_.TxbWName[1], &BoringLog::PointNo);
-    text(c_.TxbSikensya, &BoringLog::Tester);
-    connect(c_.TxbGLH, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (refreshing_) return;
-        const float v = toSingle(BoxValue(t)).value_or(0.0f);
-        if (v == log_.GroundHeight) return;
-        log_.GroundHeight = v;
-        markChanged();
-    });
+    binder_->combo(c_.TxbWName[0], text(&BoringLog::SiteTitle));
+    binder_->combo(c_.TxbWName[1], text(&BoringLog::PointNo));
+    binder_->combo(c_.TxbSikensya, text(&BoringLog::Tester));
+    binder_->text(c_.TxbGLH, {[this]() -> FieldValue { return ss(Shown(log_.GroundHeight, "0.00")); },
+                              [this](const FieldValue& v) {
+                                  const float h = toSingle(BoxValue(qs(std::get<std::string>(v)))).value_or(0.0f);
+                                  if (h == log_.GroundHeight) return;
+                                  log_.GroundHeight = h;
+                                  markChanged();
+                              }});
     for (int k = 0; k < 2; ++k) {
-        connect(c_.TxbSikenbi[k], &QLineEdit::textChanged, this, [this, k](const QString& t) {
-            if (refreshing_) return;
-            auto& date = log_.TestDate[static_cast<size_t>(k)];
-            if (date == ss(t)) return;
-            date = ss(t);
-            markChanged();
-        });
+        binder_->text(c_.TxbSikenbi[k],
+                      {[this, k]() -> FieldValue { return log_.TestDate[static_cast<size_t>(k)]; },
+                       [this, k](const FieldValue& v) {
+                           auto& date = log_.TestDate[static_cast<size_t>(k)];
+                           if (date == std::get<std::string>(v)) return;
+                           date = std::get<std::string>(v);
+                           markChanged();
+                       }});
     }
-    connect(c_.TxtMaxDageki, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (refreshing_) return;
-        const double v = BoxValue(t);
-        // while a number is being typed the rule of 10 applies to the value
-        // only; the box is corrected when it is left
-        const int n = v < 10 ? 50 : static_cast<int>(roundToInt(v, 10, kInt16Max));
-        if (n == log_.MaxBlows) return;
-        log_.MaxBlows = n;
-        markChanged();
-    });
+    binder_->text(c_.TxtMaxDageki, {[this]() -> FieldValue { return ss(intText(log_.MaxBlows)); },
+                                    [this](const FieldValue& v) {
+                                        const double typed = BoxValue(qs(std::get<std::string>(v)));
+                                        // while a number is being typed the rule of 10 applies to the
+                                        // value only; the box is corrected when it is left
+                                        const int n =
+                                            typed < 10 ? 50 : static_cast<int>(roundToInt(typed, 10, kInt16Max));
+                                        if (n == log_.MaxBlows) return;
+                                        log_.MaxBlows = n;
+                                        markChanged();
+                                    }});
     connect(c_.TxtKiji, &QPlainTextEdit::textChanged, this, [this] {
-        if (refreshing_) return;
+        if (binder_->refreshing()) return;
         const std::string v = notesStored(c_.TxtKiji->toPlainText());
         if (v == log_.Notes) return;
         log_.Notes = v;
@@ -406,14 +412,12 @@ QComboBox* FrmNData::itemBox(int list) const { return list < 2 ? c_.TxbWName[sta
 
 void FrmNData::fillItemList(int list) {
     QComboBox* box = itemBox(list);
-    const bool was = refreshing_;
-    refreshing_ = true;
+    const FieldBinder::Quiet quiet(*binder_);
     const QString text = box->currentText();
     box->clear();
     for (const std::string& e : items_[static_cast<size_t>(list)])
         if (!e.empty()) box->addItem(qs(e));
     box->setEditText(text);
-    refreshing_ = was;
 }
 
 void FrmNData::itemLeft(int list) {
@@ -474,7 +478,7 @@ bool FrmNData::acceptValue(QLineEdit* box, int& value) {
 
 void FrmNData::depthChanged(int i) {
     QLineEdit* box = c_.DP[i];
-    if (refreshing_) {
+    if (binder_->refreshing()) {
         box->setProperty("accepted", box->text());
         return;
     }
@@ -515,7 +519,7 @@ void FrmNData::showTotals(int i) {
 // A blow or penetration cell was edited: the increment and its row total
 // take the value. Returns the visible row, or -1 when nothing was taken.
 int FrmNData::incrementChanged(QLineEdit* box, int c, std::vector<std::array<int, 7>>& table) {
-    if (refreshing_) {
+    if (binder_->refreshing()) {
         box->setProperty("accepted", box->text());
         return -1;
     }
@@ -611,16 +615,11 @@ void FrmNData::showCaption() { setWindowTitle(qs(kNDataCaption) + QStringLiteral
 
 void FrmNData::showAll() {
     showCaption();
-    refreshing_ = true;
-    c_.TxbWName[0]->setEditText(qs(log_.SiteTitle));
-    c_.TxbWName[1]->setEditText(qs(log_.PointNo));
-    c_.TxbGLH->setText(Shown(log_.GroundHeight, "0.00"));
-    c_.TxbSikenbi[0]->setText(qs(log_.TestDate[0]));
-    c_.TxbSikenbi[1]->setText(qs(log_.TestDate[1]));
-    c_.TxbSikensya->setEditText(qs(log_.Tester));
-    c_.TxtMaxDageki->setText(intText(log_.MaxBlows));
-    if (c_.TxtKiji->toPlainText() != notesShown(log_.Notes)) c_.TxtKiji->setPlainText(notesShown(log_.Notes));
-    refreshing_ = false;
+    {
+        const FieldBinder::Quiet quiet(*binder_);
+        binder_->refresh();
+        if (c_.TxtKiji->toPlainText() != notesShown(log_.Notes)) c_.TxtKiji->setPlainText(notesShown(log_.Notes));
+    }
     showRows();
 }
 
@@ -637,7 +636,7 @@ void FrmNData::refreshExtent() {
 
 void FrmNData::showRows() {
     refreshExtent();
-    refreshing_ = true;
+    const FieldBinder::Quiet quiet(*binder_);
     for (int i = 0; i < kRows; ++i) {
         const int r = dataRow(i);
         const bool in = r <= maxData();
@@ -675,7 +674,6 @@ void FrmNData::showRows() {
         c_.R0[i]->setText(blows == 0 && pen == 0 ? QString() : intText(blows));
         c_.R1[i]->setText(blows == 0 && pen == 0 ? QString() : intText(pen));
     }
-    refreshing_ = false;
 }
 
 void FrmNData::setTopRow(int top) {
@@ -902,14 +900,9 @@ void FrmNData::clearData() {
     writePath_.clear();
     showCaption();
 
-    refreshing_ = true;
-    c_.TxbWName[0]->setEditText(qs(log_.SiteTitle));
-    c_.TxbWName[1]->setEditText(QString());
-    c_.TxbGLH->setText(Shown(0.0f, "0.00"));
-    c_.TxbSikenbi[0]->setText(today());
-    c_.TxbSikenbi[1]->setText(today());
-    c_.TxbSikensya->setEditText(QString());
-    c_.TxtMaxDageki->setText(intText(log_.MaxBlows));
+    {
+    const FieldBinder::Quiet quiet(*binder_);
+    binder_->refresh();
     c_.TxtKiji->clear();
     for (int i = 0; i < kRows; ++i) {
         c_.Dno[i]->setText(intText(i + 1));
@@ -922,7 +915,7 @@ void FrmNData::clearData() {
         c_.T0[j]->clear();
         c_.D0[j]->clear();
     }
-    refreshing_ = false;
+    }
     {
         const QSignalBlocker block(c_.VScroll1);
         c_.VScroll1->setRange(4, 4);
@@ -992,6 +985,8 @@ bool FrmNData::writeTo(const QString& path) {
         ShowFileError(chooser_, this, st.error.path, st.error.description);
         return false;
     }
+    // a project naming this file is counted afresh
+    st_.doc.dataFilesChanged();
     writePath_ = editorTitle_ = path;
     showAll();
     return true;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/app_state.h"
+#include "ui/field_binder.h"
 #include "core/nchi_items.h"
 #include "core/nvalue_file.h"
 
@@ -119,7 +120,7 @@ private:
     void refreshExtent();
     void setTopRow(int top);
     void markChanged() {
-        if (!refreshing_) log_.NDataDirty = 1;
+        if (!binder_->refreshing()) log_.NDataDirty = 1;
     }
 
     // cell handlers
@@ -165,7 +166,7 @@ private:
     int topRow_ = 0;
     int selRow_ = 0;
     int scrollExtent_ = 4;
-    bool refreshing_ = false;
+    FieldBinder* binder_ = nullptr;  // the boxes and the data they show
     QObject* leftAlready_ = nullptr;  // leave rule already applied by a move
     std::vector<std::pair<QString, QAction*>> menuItems_;
     std::vector<std::pair<QString, QAction*>> toolButtons_;

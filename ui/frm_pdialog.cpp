@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -159,13 +160,12 @@ FrmPDialog::FrmPDialog(AppState& state, Chooser& /*chooser*/, QWidget* parent)
     connect(c_.TxbBusu, &QLineEdit::textChanged, this, [this](const QString& text) {
         const int n = copiesOf(text);
         if (n < 1 || n > 999) return;
-        settingCopies_ = true;
+        // the scroll bar follows the box without writing the box again
+        const QSignalBlocker quiet(c_.VScroll1);
         c_.VScroll1->setValue(n);
-        settingCopies_ = false;
     });
-    connect(c_.VScroll1, &QScrollBar::valueChanged, this, [this](int v) {
-        if (!settingCopies_) c_.TxbBusu->setText(QString::number(v));
-    });
+    connect(c_.VScroll1, &QScrollBar::valueChanged, this,
+            [this](int v) { c_.TxbBusu->setText(QString::number(v)); });
     connect(c_.OptPOri[0], &QRadioButton::clicked, this, [this] { showOrientation(kOrientPortrait); });
     connect(c_.OptPOri[1], &QRadioButton::clicked, this, [this] { showOrientation(kOrientLandscape); });
     connect(c_.CmdOK, &QPushButton::clicked, this, &FrmPDialog::accept);
@@ -238,10 +238,9 @@ void FrmPDialog::refreshFromPrinter() {
 }
 
 void FrmPDialog::showCopies(int copies) {
-    settingCopies_ = true;
+    const QSignalBlocker quiet(c_.VScroll1);
     c_.TxbBusu->setText(QString::number(copies));
     c_.VScroll1->setValue(copies);
-    settingCopies_ = false;
 }
 
 void FrmPDialog::showPaperSize(int code) {

@@ -74,7 +74,6 @@ private:
     // the remembered values as they were when the dialog opened
     std::string savedPrinter_;
     int savedSize_ = 0, savedBin_ = 0, savedCopies_ = 1, savedOrient_ = 1;
-    bool settingCopies_ = false;
 };
 
 }  // namespace nchi

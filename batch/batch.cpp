@@ -1,5 +1,7 @@
 #include "batch/batch.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -10,8 +12,11 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <string_view>
 
 #include "core/app_settings.h"
 #include "core/fileio.h"
@@ -107,110 +112,170 @@ bool parsePositive(const std::string& text, double& out) {
 
 }  // namespace
 
+namespace {
+
+// --- the options ---------------------------------------------------------------
+
+enum class Section { Output, Paper, Other };
+
+// An option of the command as the help lists it, in the help's order.
+struct BatchOption {
+    const char* name;   // --name
+    const char* value;  // the name of its value in the help; nullptr for a switch
+    std::string help;   // lines after the first are indented to the description
+    Section section;
+    bool ofList = false;       // listed under --list
+    bool orPrevious = false;   // listed on the line of the option before: "--a | --b", "help a / help b"
+};
+
+const std::vector<BatchOption>& batchOptions() {
+    static const std::vector<BatchOption> options = {
+        {"figure", "FILE", "Ｎ値分布図 (拡張子 .pdf .svg .png .bmp)", Section::Output},
+        {"zoom", "PCT", "図の倍率 (%、既定 100)", Section::Output},
+        {"dpi", "N", "画像の解像度 (1〜600、既定 150)", Section::Output},
+        {"sheet", "FILE", "Ｎ値一覧表 (.pdf は全ページを1ファイル、.png はページごとに FILE-1.png, FILE-2.png …)",
+         Section::Output},
+        {"list", "FILE", "一覧表のテキストファイル (NCHISET.INI に記憶された出力設定)", Section::Output},
+        {"by-stratum", nullptr, "地層別", Section::Output, true},
+        {"by-boring", nullptr, "調査孔別", Section::Output, true, true},
+        {"csv", nullptr, "カンマ区切り", Section::Output, true},
+        {"space", nullptr, "スペース区切り", Section::Output, true, true},
+        {"n-format", "0|1|2", "N値の表示形式 (0 \"25/30\", 1 \"25\" \"/\" \"30\", 2 30cm換算)", Section::Output, true},
+        {"columns", "0,1,4,5",
+         "記述データ (0 孔名, 1 上端深度, 2 下端深度, 3 中央深度, 4 地層区分, 5 N値)", Section::Output, true},
+        {"title", "TEXT", "表題", Section::Output, true},
+        {"paper", "NAME",
+         "A3 A4 A5 B4 B5 Letter Legal Tabloid Ledger Statement Executive Folio Quarto\n"
+         "(既定: 記憶されたプリンタ設定の用紙、なければ A4 縦)",
+         Section::Paper},
+        {"landscape", nullptr, "横向き", Section::Paper},
+        {"portrait", nullptr, "縦向き", Section::Paper},
+        {"printer", "NAME", "プリンタ (CUPS のキュー名)。その印刷可能領域に配置します (既定: 用紙全体)", Section::Paper},
+        {"print", nullptr, "図と一覧表を --printer のプリンタで印刷します", Section::Paper},
+        {"settings", "FILE", "NCHISET.INI の代わりに読む設定ファイル", Section::Other},
+        {"help", nullptr, "この説明", Section::Other},
+    };
+    return options;
+}
+
+const BatchOption* findOption(std::string_view name) {
+    for (const BatchOption& o : batchOptions())
+        if (name == o.name) return &o;
+    return nullptr;
+}
+
+// Qt's parser tells only in English what it refused. The message names the
+// first argument it refuses: an unknown option (every word after one dash
+// too: the command has no short options), a switch given a value, or an
+// option whose value is missing.
+std::string refusal(const std::vector<std::string>& args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--") break;
+        if (a.size() < 2 || a[0] != '-') continue;
+        const size_t eq = a.find('=');
+        const BatchOption* o =
+            a[1] == '-' ? findOption(std::string_view(a).substr(2, eq == std::string::npos ? eq : eq - 2)) : nullptr;
+        if (!o || (eq != std::string::npos && !o->value)) return "不明なオプションです: " + a;
+        if (o->value && eq == std::string::npos) {
+            if (i + 1 == args.size()) return a + " に値がありません";
+            ++i;
+        }
+    }
+    return "不明なオプションです";
+}
+
+// One entry of the help: "  --name VALUE" padded to the description column.
+std::string helpEntry(const std::vector<const BatchOption*>& alternatives) {
+    const bool ofList = alternatives.front()->ofList;
+    std::string label(ofList ? 4 : 2, ' '), help;
+    for (const BatchOption* o : alternatives) {
+        if (o != alternatives.front()) {
+            label += " | ";
+            help += " / ";
+        }
+        label += std::string("--") + o->name;
+        if (o->value) label += std::string(" ") + o->value;
+        help += o->help;
+    }
+    // the descriptions start in column 24, those of the list options in 34
+    label.resize(std::max<size_t>(label.size(), ofList ? 33 : 23), ' ');
+    std::string entry;
+    for (const std::string& line : splitText(help, '\n'))
+        entry += (entry.empty() ? label : std::string(label.size(), ' ')) + line + "\n";
+    return entry;
+}
+
+}  // namespace
+
 std::string BatchUsageText() {
-    return "使い方: nchi-batch 設定ファイル.TVG [オプション]\n"
-           "ヒストグラム設定ファイルと NCHISET.INI の設定から、指定された出力を書き出して終了します。\n"
-           "\n"
-           "出力:\n"
-           "  --figure FILE        Ｎ値分布図 (拡張子 .pdf .svg .png .bmp)\n"
-           "  --zoom PCT           図の倍率 (%、既定 100)\n"
-           "  --dpi N              画像の解像度 (1〜600、既定 150)\n"
-           "  --sheet FILE         Ｎ値一覧表 (.pdf は全ページを1ファイル、.png はページごとに FILE-1.png, FILE-2.png …)\n"
-           "  --list FILE          一覧表のテキストファイル (NCHISET.INI に記憶された出力設定)\n"
-           "    --by-stratum | --by-boring   地層別 / 調査孔別\n"
-           "    --csv | --space              カンマ区切り / スペース区切り\n"
-           "    --n-format 0|1|2             N値の表示形式 (0 \"25/30\", 1 \"25\" \"/\" \"30\", 2 30cm換算)\n"
-           "    --columns 0,1,4,5            記述データ (0 孔名, 1 上端深度, 2 下端深度, 3 中央深度, 4 地層区分, 5 N値)\n"
-           "    --title TEXT                 表題\n"
-           "\n"
-           "用紙:\n"
-           "  --paper NAME         A3 A4 A5 B4 B5 Letter Legal Tabloid Ledger Statement Executive Folio Quarto\n"
-           "                       (既定: 記憶されたプリンタ設定の用紙、なければ A4 縦)\n"
-           "  --landscape          横向き\n"
-           "  --portrait           縦向き\n"
-           "  --printer NAME       プリンタ (CUPS のキュー名)。その印刷可能領域に配置します (既定: 用紙全体)\n"
-           "  --print              図と一覧表を --printer のプリンタで印刷します\n"
-           "\n"
-           "その他:\n"
-           "  --settings FILE      NCHISET.INI の代わりに読む設定ファイル\n"
-           "  --help               この説明\n"
-           "\n"
-           "終了コード: 0 すべて出力, 1 入力または出力の失敗あり (他の出力は書き出します), 2 使い方の誤り\n";
+    std::string text =
+        "使い方: nchi-batch 設定ファイル.TVG [オプション]\n"
+        "ヒストグラム設定ファイルと NCHISET.INI の設定から、指定された出力を書き出して終了します。\n";
+    const std::vector<BatchOption>& options = batchOptions();
+    const char* const headings[] = {"出力:", "用紙:", "その他:"};
+    for (size_t i = 0; i < options.size(); ++i) {
+        if (i == 0 || options[i].section != options[i - 1].section)
+            text += std::string("\n") + headings[static_cast<int>(options[i].section)] + "\n";
+        std::vector<const BatchOption*> alternatives{&options[i]};
+        while (i + 1 < options.size() && options[i + 1].orPrevious) alternatives.push_back(&options[++i]);
+        text += helpEntry(alternatives);
+    }
+    text += "\n終了コード: 0 すべて出力, 1 入力または出力の失敗あり (他の出力は書き出します), 2 使い方の誤り\n";
+    return text;
 }
 
 std::string ParseBatchArgs(const std::vector<std::string>& args, BatchRequest& r) {
-    std::vector<std::string> positional;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i];
-        std::string value;
-        bool hasInlineValue = false;
-        if (arg.rfind("--", 0) == 0) {
-            const size_t eq = arg.find('=');
-            if (eq != std::string::npos) {
-                value = arg.substr(eq + 1);
-                arg = arg.substr(0, eq);
-                hasInlineValue = true;
-            }
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return "不明なオプションです: " + arg;
-        } else {
-            positional.push_back(arg);
-            continue;
-        }
-        auto takeValue = [&](std::string& out) -> bool {
-            if (hasInlineValue) {
-                out = value;
-                return true;
-            }
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        const std::string missing = arg + " に値がありません";
-        auto flagOnly = [&]() { return !hasInlineValue; };
+    QCommandLineParser parser;
+    for (const BatchOption& o : batchOptions())
+        parser.addOption(QCommandLineOption(QString::fromUtf8(o.name), QString::fromStdString(o.help),
+                                            QString::fromUtf8(o.value ? o.value : "")));
+    QStringList arguments{QStringLiteral("nchi-batch")};
+    for (const std::string& a : args) arguments << QString::fromStdString(a);
+    if (!parser.parse(arguments)) return refusal(args);
 
+    // The options in the order given, each with its value: the first
+    // wrong value is the one reported, the last of a repeated option counts.
+    std::map<QString, qsizetype> taken;
+    for (const QString& name : parser.optionNames()) {
+        const std::string arg = "--" + name.toStdString();
+        const QStringList values = parser.values(name);
+        const qsizetype index = taken[name]++;
+        std::string v = index < values.size() ? values[index].toStdString() : std::string();
         if (arg == "--help") {
             r.help = true;
         } else if (arg == "--settings") {
-            if (!takeValue(r.settingsPath)) return missing;
+            r.settingsPath = v;
         } else if (arg == "--figure") {
-            if (!takeValue(r.figurePath)) return missing;
+            r.figurePath = v;
             const std::string ext = extensionOf(r.figurePath);
             if (ext != "pdf" && ext != "svg" && ext != "png" && ext != "bmp")
                 return "--figure のファイルの拡張子は .pdf .svg .png .bmp のいずれかです: " + r.figurePath;
         } else if (arg == "--zoom") {
-            std::string v;
-            if (!takeValue(v)) return missing;
             if (!parsePositive(v, r.zoom)) return "--zoom には正の数を指定してください: " + v;
         } else if (arg == "--dpi") {
-            std::string v;
-            if (!takeValue(v)) return missing;
             if (!parseInt(v, r.dpi) || r.dpi < 1 || r.dpi > 600)
                 return "--dpi には 1 から 600 までの整数を指定してください: " + v;
         } else if (arg == "--sheet") {
-            if (!takeValue(r.sheetPath)) return missing;
+            r.sheetPath = v;
             const std::string ext = extensionOf(r.sheetPath);
             if (ext != "pdf" && ext != "png")
                 return "--sheet のファイルの拡張子は .pdf か .png です: " + r.sheetPath;
         } else if (arg == "--list") {
-            if (!takeValue(r.listPath)) return missing;
-        } else if (arg == "--by-stratum" && flagOnly()) {
+            r.listPath = v;
+        } else if (arg == "--by-stratum") {
             r.sortType = 0;
-        } else if (arg == "--by-boring" && flagOnly()) {
+        } else if (arg == "--by-boring") {
             r.sortType = 1;
-        } else if (arg == "--csv" && flagOnly()) {
+        } else if (arg == "--csv") {
             r.style = 0;
-        } else if (arg == "--space" && flagOnly()) {
+        } else if (arg == "--space") {
             r.style = 1;
         } else if (arg == "--n-format") {
-            std::string v;
             int n = 0;
-            if (!takeValue(v)) return missing;
             if (!parseInt(v, n) || n > 2) return "--n-format には 0, 1, 2 のいずれかを指定してください: " + v;
             r.nType = n;
         } else if (arg == "--columns") {
-            std::string v;
-            if (!takeValue(v)) return missing;
             std::array<int, 6> cols{};
             for (const std::string& piece : splitText(v, ',')) {
                 int c = 0;
@@ -220,29 +285,27 @@ std::string ParseBatchArgs(const std::vector<std::string>& args, BatchRequest& r
             }
             r.columns = cols;
         } else if (arg == "--title") {
-            std::string v;
-            if (!takeValue(v)) return missing;
             r.title = v;
         } else if (arg == "--paper") {
-            if (!takeValue(r.paper)) return missing;
+            r.paper = v;
             if (!PaperByName(r.paper)) return "用紙の名前が正しくありません: " + r.paper;
-        } else if (arg == "--landscape" && flagOnly()) {
+        } else if (arg == "--landscape") {
             r.landscape = true;
-        } else if (arg == "--portrait" && flagOnly()) {
+        } else if (arg == "--portrait") {
             r.landscape = false;
         } else if (arg == "--printer") {
-            if (!takeValue(r.printer)) return missing;
+            r.printer = v;
             if (r.printer.empty()) return "--printer にプリンタ名を指定してください";
-        } else if (arg == "--print" && flagOnly()) {
+        } else if (arg == "--print") {
             r.print = true;
-        } else {
-            return "不明なオプションです: " + args[i];
         }
     }
     if (r.help) return std::string();
+    const QStringList positional = parser.positionalArguments();
     if (positional.empty()) return "ヒストグラム設定ファイルを指定してください";
-    if (positional.size() > 1) return "ヒストグラム設定ファイルは一つだけ指定してください: " + positional[1];
-    r.projectPath = positional[0];
+    if (positional.size() > 1)
+        return "ヒストグラム設定ファイルは一つだけ指定してください: " + positional[1].toStdString();
+    r.projectPath = positional[0].toStdString();
     if (r.print && r.printer.empty()) return "--print には --printer でプリンタを指定してください";
     if (r.figurePath.empty() && r.sheetPath.empty() && r.listPath.empty() && !r.print)
         return "出力を指定してください (--figure, --sheet, --list, --print)";

@@ -20,6 +20,7 @@
 
 #include "core/app_settings.h"
 #include "core/fileio.h"
+#include "core/list_columns.h"
 #include "core/moved_files.h"
 #include "core/project.h"
 #include "core/settings_file.h"
@@ -128,6 +129,24 @@ struct BatchOption {
     bool orPrevious = false;   // listed on the line of the option before: "--a | --b", "help a / help b"
 };
 
+// --columns: the default columns as the example, then every column.
+const std::string& columnsExample() {
+    static const std::string example = ListColumnsText(DefaultListColumns());
+    return example;
+}
+
+std::string columnsHelp() {
+    std::string help = "記述データ (";
+    for (const ListColumnInfo& c : kListColumns)
+        help += (c.id == 0 ? "" : ", ") + std::to_string(c.id) + " " + c.name;
+    return help + ")";
+}
+
+std::string columnsProblem(const std::string& value) {
+    return "--columns には 0 から " + std::to_string(kListColumnCount - 1) +
+           " までの列番号をカンマで区切って指定してください: " + value;
+}
+
 const std::vector<BatchOption>& batchOptions() {
     static const std::vector<BatchOption> options = {
         {"figure", "FILE", "Ｎ値分布図 (拡張子 .pdf .svg .png .bmp)", Section::Output},
@@ -141,8 +160,7 @@ const std::vector<BatchOption>& batchOptions() {
         {"csv", nullptr, "カンマ区切り", Section::Output, true},
         {"space", nullptr, "スペース区切り", Section::Output, true, true},
         {"n-format", "0|1|2", "N値の表示形式 (0 \"25/30\", 1 \"25\" \"/\" \"30\", 2 30cm換算)", Section::Output, true},
-        {"columns", "0,1,4,5",
-         "記述データ (0 孔名, 1 上端深度, 2 下端深度, 3 中央深度, 4 地層区分, 5 N値)", Section::Output, true},
+        {"columns", columnsExample().c_str(), columnsHelp(), Section::Output, true},
         {"title", "TEXT", "表題", Section::Output, true},
         {"paper", "NAME",
          "A3 A4 A5 B4 B5 Letter Legal Tabloid Ledger Statement Executive Folio Quarto\n"
@@ -276,14 +294,8 @@ std::string ParseBatchArgs(const std::vector<std::string>& args, BatchRequest& r
             if (!parseInt(v, n) || n > 2) return "--n-format には 0, 1, 2 のいずれかを指定してください: " + v;
             r.nType = n;
         } else if (arg == "--columns") {
-            std::array<int, 6> cols{};
-            for (const std::string& piece : splitText(v, ',')) {
-                int c = 0;
-                if (!parseInt(piece, c) || c > 5)
-                    return "--columns には 0 から 5 までの列番号をカンマで区切って指定してください: " + v;
-                cols[static_cast<size_t>(c)] = 1;
-            }
-            r.columns = cols;
+            r.columns = ParseListColumns(v);
+            if (!r.columns) return columnsProblem(v);
         } else if (arg == "--title") {
             r.title = v;
         } else if (arg == "--paper") {

@@ -74,7 +74,7 @@ QByteArray expectedFile(Session& s, const std::string& title, int sortType, int 
     return readBytes(path);
 }
 
-std::array<int, 6> remembered(const AppSettings& a) { return a.ListColumns(); }
+std::array<int, 6> remembered(const AppSettings& a) { return a.ListColumns; }
 
 void setControls(const FrmTxtfile::Controls& c, int sortType, int style, int nType,
                  const std::array<int, 6>& columns) {
@@ -163,7 +163,7 @@ void TestTxtfile::rememberedOnlyAfterAnExport() {
     w->controls().ChkWrtData[4]->click();
     s.chooser.files.push_back(s.path(QStringLiteral("a.csv")));
     w->controls().CmdTxtOut->click();
-    QCOMPARE(s.state.settings.TFWDLyName, 0);
+    QCOMPARE(s.state.settings.ListColumns[kColStratum], 0);
     closeWindow(w);
 
     w = openWindow(s);
@@ -173,7 +173,7 @@ void TestTxtfile::rememberedOnlyAfterAnExport() {
     w->controls().OptTxtStyle[1]->click();
     w->controls().TxtHyodai->setText(QStringLiteral("changed"));
     closeWindow(w);
-    QCOMPARE(s.state.settings.TFWDLyName, 0);
+    QCOMPARE(s.state.settings.ListColumns[kColStratum], 0);
     QCOMPARE(s.state.settings.TFStyle, 0);
 
     w = openWindow(s);
@@ -258,7 +258,7 @@ void TestTxtfile::writeFailure() {
         QCOMPARE(m->icon, QMessageBox::Information);
         QVERIFY(w->isVisible());
         QCOMPARE(w->controls().LblDoing->text(), kPrompt);
-        QCOMPARE(s.state.settings.TFWDBName, 1);
+        QCOMPARE(s.state.settings.ListColumns[kColBoring], 1);
         QVERIFY(!QFile::exists(path));
     }
 }

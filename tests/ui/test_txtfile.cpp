@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +22,7 @@ using namespace nchi::test;
 class TestTxtfile : public QObject {
     Q_OBJECT
 private slots:
+    void columnCheckBoxes();
     void exportWritesTheChosenOptions();
     void rememberedOnlyAfterAnExport();
     void emptyTitle();
@@ -85,6 +88,31 @@ void setControls(const FrmTxtfile::Controls& c, int sortType, int style, int nTy
 }
 
 }  // namespace
+
+// One check box per list column, by column number, three to a row, with
+// the captions and access keys the window always had.
+void TestTxtfile::columnCheckBoxes() {
+    Session s;
+    FrmTxtfile* w = openWindow(s);
+    QVERIFY(w);
+    const QStringList captions{QStringLiteral("孔名(&1)"),     QStringLiteral("上端深度(&2)"),
+                               QStringLiteral("下端深度(&3)"), QStringLiteral("中央深度(&4)"),
+                               QStringLiteral("地層区分(&5)"), QStringLiteral("N値(&6)")};
+    QCOMPARE(qsizetype(w->controls().ChkWrtData.size()), captions.size());
+    const auto* grid = qobject_cast<QGridLayout*>(w->controls().Frame3->layout());
+    QVERIFY(grid);
+    for (int i = 0; i < captions.size(); ++i) {
+        const QCheckBox* box = w->controls().ChkWrtData[static_cast<size_t>(i)];
+        QCOMPARE(box->objectName(), QStringLiteral("ChkWrtData%1").arg(i));
+        QCOMPARE(box->text(), captions[i]);
+        int row = -1, column = -1, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(box), &row, &column, &rows, &columns);
+        QCOMPARE(row * 3 + column, i);
+        // the defaults: boring, top depth, stratum and N chosen
+        QCOMPARE(box->isChecked(), i == 0 || i == 1 || i == 4 || i == 5);
+    }
+    closeWindow(w);
+}
 
 // Every choice of the controls reaches the file and the remembered settings;
 // the other list options are those in force at the export. The save dialog

@@ -117,16 +117,26 @@ namespace {
 
 // --- the options ---------------------------------------------------------------
 
-enum class Section { Output, Paper, Other };
+// Where the help lists an option.
+enum class Place {
+    Output,
+    List,    // an option of --list, indented under it
+    ListOr,  // an alternative of the --list option before, on its line: "--a | --b", "help a / help b"
+    Paper,
+    Other,
+};
 
-// An option of the command as the help lists it, in the help's order.
+// What an option does with its value (empty for a switch): the reason
+// when the value is wrong, otherwise an empty text.
+using TakeOption = std::string (*)(BatchRequest&, const std::string&);
+
+// An option of the command, in the order the help lists them.
 struct BatchOption {
     const char* name;   // --name
     const char* value;  // the name of its value in the help; nullptr for a switch
     std::string help;   // lines after the first are indented to the description
-    Section section;
-    bool ofList = false;       // listed under --list
-    bool orPrevious = false;   // listed on the line of the option before: "--a | --b", "help a / help b"
+    Place place;
+    TakeOption take;
 };
 
 // --columns: the default columns as the example, then every column.
@@ -142,41 +152,127 @@ std::string columnsHelp() {
     return help + ")";
 }
 
-std::string columnsProblem(const std::string& value) {
+std::string takeColumns(BatchRequest& r, const std::string& v) {
+    r.columns = ParseListColumns(v);
+    if (r.columns) return std::string();
     return "--columns には 0 から " + std::to_string(kListColumnCount - 1) +
-           " までの列番号をカンマで区切って指定してください: " + value;
+           " までの列番号をカンマで区切って指定してください: " + v;
 }
 
 const std::vector<BatchOption>& batchOptions() {
+    using R = BatchRequest&;
+    using V = const std::string&;
     static const std::vector<BatchOption> options = {
-        {"figure", "FILE", "Ｎ値分布図 (拡張子 .pdf .svg .png .bmp)", Section::Output},
-        {"zoom", "PCT", "図の倍率 (%、既定 100)", Section::Output},
-        {"dpi", "N", "画像の解像度 (1〜600、既定 150)", Section::Output},
+        {"figure", "FILE", "Ｎ値分布図 (拡張子 .pdf .svg .png .bmp)", Place::Output,
+         [](R r, V v) -> std::string {
+             r.figurePath = v;
+             const std::string ext = extensionOf(v);
+             if (ext != "pdf" && ext != "svg" && ext != "png" && ext != "bmp")
+                 return "--figure のファイルの拡張子は .pdf .svg .png .bmp のいずれかです: " + v;
+             return {};
+         }},
+        {"zoom", "PCT", "図の倍率 (%、既定 100)", Place::Output,
+         [](R r, V v) -> std::string {
+             if (!parsePositive(v, r.zoom)) return "--zoom には正の数を指定してください: " + v;
+             return {};
+         }},
+        {"dpi", "N", "画像の解像度 (1〜600、既定 150)", Place::Output,
+         [](R r, V v) -> std::string {
+             if (!parseInt(v, r.dpi) || r.dpi < 1 || r.dpi > 600)
+                 return "--dpi には 1 から 600 までの整数を指定してください: " + v;
+             return {};
+         }},
         {"sheet", "FILE", "Ｎ値一覧表 (.pdf は全ページを1ファイル、.png はページごとに FILE-1.png, FILE-2.png …)",
-         Section::Output},
-        {"list", "FILE", "一覧表のテキストファイル (NCHISET.INI に記憶された出力設定)", Section::Output},
-        {"by-stratum", nullptr, "地層別", Section::Output, true},
-        {"by-boring", nullptr, "調査孔別", Section::Output, true, true},
-        {"csv", nullptr, "カンマ区切り", Section::Output, true},
-        {"space", nullptr, "スペース区切り", Section::Output, true, true},
-        {"n-format", "0|1|2", "N値の表示形式 (0 \"25/30\", 1 \"25\" \"/\" \"30\", 2 30cm換算)", Section::Output, true},
-        {"columns", columnsExample().c_str(), columnsHelp(), Section::Output, true},
-        {"title", "TEXT", "表題", Section::Output, true},
+         Place::Output,
+         [](R r, V v) -> std::string {
+             r.sheetPath = v;
+             const std::string ext = extensionOf(v);
+             if (ext != "pdf" && ext != "png") return "--sheet のファイルの拡張子は .pdf か .png です: " + v;
+             return {};
+         }},
+        {"list", "FILE", "一覧表のテキストファイル (NCHISET.INI に記憶された出力設定)", Place::Output,
+         [](R r, V v) -> std::string {
+             r.listPath = v;
+             return {};
+         }},
+        {"by-stratum", nullptr, "地層別", Place::List,
+         [](R r, V) -> std::string {
+             r.sortType = 0;
+             return {};
+         }},
+        {"by-boring", nullptr, "調査孔別", Place::ListOr,
+         [](R r, V) -> std::string {
+             r.sortType = 1;
+             return {};
+         }},
+        {"csv", nullptr, "カンマ区切り", Place::List,
+         [](R r, V) -> std::string {
+             r.style = 0;
+             return {};
+         }},
+        {"space", nullptr, "スペース区切り", Place::ListOr,
+         [](R r, V) -> std::string {
+             r.style = 1;
+             return {};
+         }},
+        {"n-format", "0|1|2", "N値の表示形式 (0 \"25/30\", 1 \"25\" \"/\" \"30\", 2 30cm換算)", Place::List,
+         [](R r, V v) -> std::string {
+             int n = 0;
+             if (!parseInt(v, n) || n > 2) return "--n-format には 0, 1, 2 のいずれかを指定してください: " + v;
+             r.nType = n;
+             return {};
+         }},
+        {"columns", columnsExample().c_str(), columnsHelp(), Place::List, takeColumns},
+        {"title", "TEXT", "表題", Place::List,
+         [](R r, V v) -> std::string {
+             r.title = v;
+             return {};
+         }},
         {"paper", "NAME",
          "A3 A4 A5 B4 B5 Letter Legal Tabloid Ledger Statement Executive Folio Quarto\n"
          "(既定: 記憶されたプリンタ設定の用紙、なければ A4 縦)",
-         Section::Paper},
-        {"landscape", nullptr, "横向き", Section::Paper},
-        {"portrait", nullptr, "縦向き", Section::Paper},
-        {"printer", "NAME", "プリンタ (CUPS のキュー名)。その印刷可能領域に配置します (既定: 用紙全体)", Section::Paper},
-        {"print", nullptr, "図と一覧表を --printer のプリンタで印刷します", Section::Paper},
-        {"settings", "FILE", "NCHISET.INI の代わりに読む設定ファイル", Section::Other},
-        {"help", nullptr, "この説明", Section::Other},
+         Place::Paper,
+         [](R r, V v) -> std::string {
+             r.paper = v;
+             if (!PaperByName(v)) return "用紙の名前が正しくありません: " + v;
+             return {};
+         }},
+        {"landscape", nullptr, "横向き", Place::Paper,
+         [](R r, V) -> std::string {
+             r.landscape = true;
+             return {};
+         }},
+        {"portrait", nullptr, "縦向き", Place::Paper,
+         [](R r, V) -> std::string {
+             r.landscape = false;
+             return {};
+         }},
+        {"printer", "NAME", "プリンタ (CUPS のキュー名)。その印刷可能領域に配置します (既定: 用紙全体)", Place::Paper,
+         [](R r, V v) -> std::string {
+             r.printer = v;
+             if (v.empty()) return "--printer にプリンタ名を指定してください";
+             return {};
+         }},
+        {"print", nullptr, "図と一覧表を --printer のプリンタで印刷します", Place::Paper,
+         [](R r, V) -> std::string {
+             r.print = true;
+             return {};
+         }},
+        {"settings", "FILE", "NCHISET.INI の代わりに読む設定ファイル", Place::Other,
+         [](R r, V v) -> std::string {
+             r.settingsPath = v;
+             return {};
+         }},
+        {"help", nullptr, "この説明", Place::Other,
+         [](R r, V) -> std::string {
+             r.help = true;
+             return {};
+         }},
     };
     return options;
 }
 
-const BatchOption* findOption(std::string_view name) {
+const BatchOption* findBatchOption(std::string_view name) {
     for (const BatchOption& o : batchOptions())
         if (name == o.name) return &o;
     return nullptr;
@@ -186,14 +282,14 @@ const BatchOption* findOption(std::string_view name) {
 // first argument it refuses: an unknown option (every word after one dash
 // too: the command has no short options), a switch given a value, or an
 // option whose value is missing.
-std::string refusal(const std::vector<std::string>& args) {
+std::string batchRefusal(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--") break;
         if (a.size() < 2 || a[0] != '-') continue;
         const size_t eq = a.find('=');
-        const BatchOption* o =
-            a[1] == '-' ? findOption(std::string_view(a).substr(2, eq == std::string::npos ? eq : eq - 2)) : nullptr;
+        const std::string_view name = std::string_view(a).substr(2, eq == std::string::npos ? eq : eq - 2);
+        const BatchOption* o = a[1] == '-' ? findBatchOption(name) : nullptr;
         if (!o || (eq != std::string::npos && !o->value)) return "不明なオプションです: " + a;
         if (o->value && eq == std::string::npos) {
             if (i + 1 == args.size()) return a + " に値がありません";
@@ -203,9 +299,11 @@ std::string refusal(const std::vector<std::string>& args) {
     return "不明なオプションです";
 }
 
+bool underList(Place place) { return place == Place::List || place == Place::ListOr; }
+
 // One entry of the help: "  --name VALUE" padded to the description column.
 std::string helpEntry(const std::vector<const BatchOption*>& alternatives) {
-    const bool ofList = alternatives.front()->ofList;
+    const bool ofList = underList(alternatives.front()->place);
     std::string label(ofList ? 4 : 2, ' '), help;
     for (const BatchOption* o : alternatives) {
         if (o != alternatives.front()) {
@@ -224,6 +322,14 @@ std::string helpEntry(const std::vector<const BatchOption*>& alternatives) {
     return entry;
 }
 
+const char* sectionHeading(Place place) {
+    switch (place) {
+    case Place::Paper: return "用紙:";
+    case Place::Other: return "その他:";
+    default: return "出力:";
+    }
+}
+
 }  // namespace
 
 std::string BatchUsageText() {
@@ -231,12 +337,11 @@ std::string BatchUsageText() {
         "使い方: nchi-batch 設定ファイル.TVG [オプション]\n"
         "ヒストグラム設定ファイルと NCHISET.INI の設定から、指定された出力を書き出して終了します。\n";
     const std::vector<BatchOption>& options = batchOptions();
-    const char* const headings[] = {"出力:", "用紙:", "その他:"};
     for (size_t i = 0; i < options.size(); ++i) {
-        if (i == 0 || options[i].section != options[i - 1].section)
-            text += std::string("\n") + headings[static_cast<int>(options[i].section)] + "\n";
+        const char* heading = sectionHeading(options[i].place);
+        if (i == 0 || heading != sectionHeading(options[i - 1].place)) text += std::string("\n") + heading + "\n";
         std::vector<const BatchOption*> alternatives{&options[i]};
-        while (i + 1 < options.size() && options[i + 1].orPrevious) alternatives.push_back(&options[++i]);
+        while (i + 1 < options.size() && options[i + 1].place == Place::ListOr) alternatives.push_back(&options[++i]);
         text += helpEntry(alternatives);
     }
     text += "\n終了コード: 0 すべて出力, 1 入力または出力の失敗あり (他の出力は書き出します), 2 使い方の誤り\n";
@@ -250,67 +355,17 @@ std::string ParseBatchArgs(const std::vector<std::string>& args, BatchRequest& r
                                             QString::fromUtf8(o.value ? o.value : "")));
     QStringList arguments{QStringLiteral("nchi-batch")};
     for (const std::string& a : args) arguments << QString::fromStdString(a);
-    if (!parser.parse(arguments)) return refusal(args);
+    if (!parser.parse(arguments)) return batchRefusal(args);
 
     // The options in the order given, each with its value: the first
     // wrong value is the one reported, the last of a repeated option counts.
     std::map<QString, qsizetype> taken;
     for (const QString& name : parser.optionNames()) {
-        const std::string arg = "--" + name.toStdString();
         const QStringList values = parser.values(name);
         const qsizetype index = taken[name]++;
-        std::string v = index < values.size() ? values[index].toStdString() : std::string();
-        if (arg == "--help") {
-            r.help = true;
-        } else if (arg == "--settings") {
-            r.settingsPath = v;
-        } else if (arg == "--figure") {
-            r.figurePath = v;
-            const std::string ext = extensionOf(r.figurePath);
-            if (ext != "pdf" && ext != "svg" && ext != "png" && ext != "bmp")
-                return "--figure のファイルの拡張子は .pdf .svg .png .bmp のいずれかです: " + r.figurePath;
-        } else if (arg == "--zoom") {
-            if (!parsePositive(v, r.zoom)) return "--zoom には正の数を指定してください: " + v;
-        } else if (arg == "--dpi") {
-            if (!parseInt(v, r.dpi) || r.dpi < 1 || r.dpi > 600)
-                return "--dpi には 1 から 600 までの整数を指定してください: " + v;
-        } else if (arg == "--sheet") {
-            r.sheetPath = v;
-            const std::string ext = extensionOf(r.sheetPath);
-            if (ext != "pdf" && ext != "png")
-                return "--sheet のファイルの拡張子は .pdf か .png です: " + r.sheetPath;
-        } else if (arg == "--list") {
-            r.listPath = v;
-        } else if (arg == "--by-stratum") {
-            r.sortType = 0;
-        } else if (arg == "--by-boring") {
-            r.sortType = 1;
-        } else if (arg == "--csv") {
-            r.style = 0;
-        } else if (arg == "--space") {
-            r.style = 1;
-        } else if (arg == "--n-format") {
-            int n = 0;
-            if (!parseInt(v, n) || n > 2) return "--n-format には 0, 1, 2 のいずれかを指定してください: " + v;
-            r.nType = n;
-        } else if (arg == "--columns") {
-            r.columns = ParseListColumns(v);
-            if (!r.columns) return columnsProblem(v);
-        } else if (arg == "--title") {
-            r.title = v;
-        } else if (arg == "--paper") {
-            r.paper = v;
-            if (!PaperByName(r.paper)) return "用紙の名前が正しくありません: " + r.paper;
-        } else if (arg == "--landscape") {
-            r.landscape = true;
-        } else if (arg == "--portrait") {
-            r.landscape = false;
-        } else if (arg == "--printer") {
-            r.printer = v;
-            if (r.printer.empty()) return "--printer にプリンタ名を指定してください";
-        } else if (arg == "--print") {
-            r.print = true;
-        }
+        const std::string value = index < values.size() ? values[index].toStdString() : std::string();
+        if (const std::string problem = findBatchOption(name.toStdString())->take(r, value); !problem.empty())
+            return problem;
     }
     if (r.help) return std::string();
     const QStringList positional = parser.positionalArguments();

@@ -11,7 +11,7 @@ constexpr const char* kNFormat = kListColumns[kColN].numberFormat;
 constexpr const char* kNoFiniteN = "---";
 
 bool validColumn(int c) { return c >= 0 && c < kListColumnCount; }
-const ListColumnInfo& column(int c) { return kListColumns[static_cast<size_t>(c)]; }
+const ListColumnInfo& listColumn(int c) { return kListColumns[static_cast<size_t>(c)]; }
 
 // Collects the lines of the file; remembers where the last one lies. A line
 // is either given whole or built in place between begin() and end().
@@ -54,20 +54,20 @@ struct Context {
     bool chosen(int c) const { return o.Columns[static_cast<size_t>(c)] != 0; }
 
     int width(int c) const {
-        switch (column(c).widthKind) {
+        switch (listColumn(c).widthKind) {
         case ListColumnWidth::BoringNames: return stats.BoringNameWidth;
         case ListColumnWidth::StratumNames: return stats.StratumNameWidth;
         case ListColumnWidth::Fixed: break;
         }
-        return column(c).width;
+        return listColumn(c).width;
     }
 
-    std::string commaHeading(int c) const { return column(c).heading; }
+    std::string commaHeading(int c) const { return listColumn(c).heading; }
 
     std::string spaceHeading(int c) const {
         // the N-value by stratum is not padded (see dataLine)
-        if (c == kColN && byStratum) return column(c).heading;
-        return padToWidth(column(c).heading, width(c));
+        if (c == kColN && byStratum) return listColumn(c).heading;
+        return padToWidth(listColumn(c).heading, width(c));
     }
 
     std::string headingLine() const {

@@ -72,7 +72,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     for (const NchiOption& o : kNchiOptions) parser.addOption(qtOption(o));
     QStringList arguments{QStringLiteral("nchi")};
-    for (const std::string& a : args) arguments << QString::fromStdString(a);
+    // each byte one character, so that a name comes back with the bytes it
+    // was given, also when they are not UTF-8 (a file named on Windows)
+    for (const std::string& a : args) arguments << QString::fromLatin1(a.data(), static_cast<qsizetype>(a.size()));
     if (!parser.parse(arguments)) return {CommandLine::Action::Usage, {}, nchiRefusal(args), {}};
 
     CommandLine cl;
@@ -82,11 +84,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (option == "version") cl.action = CommandLine::Action::Version;
         if (option == "help") cl.action = CommandLine::Action::Help;
     }
-    cl.platform = parser.value(QStringLiteral("platform")).toStdString();
+    cl.platform = parser.value(QStringLiteral("platform")).toLatin1().toStdString();
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
-        return {CommandLine::Action::Usage, {}, "ファイルは一つだけ指定してください: " + files[1].toStdString(), {}};
-    if (!files.empty()) cl.file = files.front().toStdString();
+        return {CommandLine::Action::Usage, {}, "ファイルは一つだけ指定してください: " + files[1].toLatin1().toStdString(), {}};
+    if (!files.empty()) cl.file = files.front().toLatin1().toStdString();
     return cl;
 }
 

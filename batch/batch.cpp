@@ -354,7 +354,9 @@ std::string ParseBatchArgs(const std::vector<std::string>& args, BatchRequest& r
         parser.addOption(QCommandLineOption(QString::fromUtf8(o.name), QString::fromStdString(o.help),
                                             QString::fromUtf8(o.value ? o.value : "")));
     QStringList arguments{QStringLiteral("nchi-batch")};
-    for (const std::string& a : args) arguments << QString::fromStdString(a);
+    // each byte one character, so that names and titles come back with the
+    // bytes they were given, also when they are not UTF-8
+    for (const std::string& a : args) arguments << QString::fromLatin1(a.data(), static_cast<qsizetype>(a.size()));
     if (!parser.parse(arguments)) return batchRefusal(args);
 
     // The options in the order given, each with its value: the first
@@ -363,7 +365,7 @@ std::string ParseBatchArgs(const std::vector<std::string>& args, BatchRequest& r
     for (const QString& name : parser.optionNames()) {
         const QStringList values = parser.values(name);
         const qsizetype index = taken[name]++;
-        const std::string value = index < values.size() ? values[index].toStdString() : std::string();
+        const std::string value = index < values.size() ? values[index].toLatin1().toStdString() : std::string();
         if (const std::string problem = findBatchOption(name.toStdString())->take(r, value); !problem.empty())
             return problem;
     }
@@ -371,8 +373,8 @@ std::string ParseBatchArgs(const std::vector<std::string>& args, BatchRequest& r
     const QStringList positional = parser.positionalArguments();
     if (positional.empty()) return "ヒストグラム設定ファイルを指定してください";
     if (positional.size() > 1)
-        return "ヒストグラム設定ファイルは一つだけ指定してください: " + positional[1].toStdString();
-    r.projectPath = positional[0].toStdString();
+        return "ヒストグラム設定ファイルは一つだけ指定してください: " + positional[1].toLatin1().toStdString();
+    r.projectPath = positional[0].toLatin1().toStdString();
     if (r.print && r.printer.empty()) return "--print には --printer でプリンタを指定してください";
     if (r.figurePath.empty() && r.sheetPath.empty() && r.listPath.empty() && !r.print)
         return "出力を指定してください (--figure, --sheet, --list, --print)";

@@ -36,6 +36,8 @@ private slots:
     void commandLine();
     void commandLineProblems_data();
     void commandLineProblems();
+    void commandLineKeepsTheBytesOfAName_data();
+    void commandLineKeepsTheBytesOfAName();
     void helpText();
     void programCommandLine();
     void programTakesQtPlatform();
@@ -178,6 +180,22 @@ void TestDesktop::commandLineProblems() {
     const CommandLine cl = ParseCommandLine(a);
     QCOMPARE(int(cl.action), int(CommandLine::Action::Usage));
     QCOMPARE(QString::fromStdString(cl.problem), problem);
+}
+
+// A name is opened with the bytes it was given: UTF-8, or CP932 from a
+// Windows archive (表.TVG), which is not UTF-8.
+void TestDesktop::commandLineKeepsTheBytesOfAName_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("UTF-8") << QByteArray("調査.TVG");
+    QTest::newRow("CP932") << QByteArray("\x95\x5c.TVG");
+    QTest::newRow("no text at all") << QByteArray("\xff\xfe.NCH");
+}
+
+void TestDesktop::commandLineKeepsTheBytesOfAName() {
+    QFETCH(QByteArray, name);
+    const CommandLine cl = ParseCommandLine({"-platform", "offscreen", name.toStdString()});
+    QCOMPARE(int(cl.action), int(CommandLine::Action::Run));
+    QCOMPARE(QByteArray::fromStdString(cl.file).toHex(), name.toHex());
 }
 
 // The help, built from the options, reads as it always has; Qt's own

@@ -242,6 +242,13 @@ TEST(BatchArgs, SoundCommandLines) {
              EXPECT_EQ(r.paper, "B4");
          }},
         {"help needs no project", {"--help"}, [](const BatchRequest& r) { EXPECT_TRUE(r.help); }},
+        // a name in CP932 bytes (表.TVG, not UTF-8) and a UTF-8 title come back byte for byte
+        {"bytes as given", {"\x95\x5c.TVG", "--list", "\x95\x5c.csv", "--title", "表　題"},
+         [](const BatchRequest& r) {
+             EXPECT_EQ(r.projectPath, "\x95\x5c.TVG");
+             EXPECT_EQ(r.listPath, "\x95\x5c.csv");
+             EXPECT_EQ(r.title, "表　題");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -22,6 +22,7 @@ using namespace nchi::test;
 class TestTxtfile : public QObject {
     Q_OBJECT
 private slots:
+    void columnCheckBoxes_data();
     void columnCheckBoxes();
     void exportWritesTheChosenOptions();
     void rememberedOnlyAfterAnExport();
@@ -90,27 +91,38 @@ void setControls(const FrmTxtfile::Controls& c, int sortType, int style, int nTy
 }  // namespace
 
 // One check box per list column, by column number, three to a row, with
-// the captions and access keys the window always had.
+// the captions and access keys the window always had; by default the
+// boring, the top depth, the stratum and N are chosen.
+void TestTxtfile::columnCheckBoxes_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("boring") << 0 << QStringLiteral("孔名(&1)") << true;
+    QTest::newRow("top") << 1 << QStringLiteral("上端深度(&2)") << true;
+    QTest::newRow("bottom") << 2 << QStringLiteral("下端深度(&3)") << false;
+    QTest::newRow("centre") << 3 << QStringLiteral("中央深度(&4)") << false;
+    QTest::newRow("stratum") << 4 << QStringLiteral("地層区分(&5)") << true;
+    QTest::newRow("N") << 5 << QStringLiteral("N値(&6)") << true;
+}
+
 void TestTxtfile::columnCheckBoxes() {
+    QFETCH(int, column);
+    QFETCH(QString, caption);
+    QFETCH(bool, chosen);
     Session s;
     FrmTxtfile* w = openWindow(s);
     QVERIFY(w);
-    const QStringList captions{QStringLiteral("孔名(&1)"),     QStringLiteral("上端深度(&2)"),
-                               QStringLiteral("下端深度(&3)"), QStringLiteral("中央深度(&4)"),
-                               QStringLiteral("地層区分(&5)"), QStringLiteral("N値(&6)")};
-    QCOMPARE(qsizetype(w->controls().ChkWrtData.size()), captions.size());
+    QCOMPARE(w->controls().ChkWrtData.size(), size_t(6));
+    const QCheckBox* box = w->controls().ChkWrtData[static_cast<size_t>(column)];
+    QCOMPARE(box->objectName(), QStringLiteral("ChkWrtData%1").arg(column));
+    QCOMPARE(box->text(), caption);
+    QCOMPARE(box->isChecked(), chosen);
     const auto* grid = qobject_cast<QGridLayout*>(w->controls().Frame3->layout());
     QVERIFY(grid);
-    for (int i = 0; i < captions.size(); ++i) {
-        const QCheckBox* box = w->controls().ChkWrtData[static_cast<size_t>(i)];
-        QCOMPARE(box->objectName(), QStringLiteral("ChkWrtData%1").arg(i));
-        QCOMPARE(box->text(), captions[i]);
-        int row = -1, column = -1, rows = 0, columns = 0;
-        grid->getItemPosition(grid->indexOf(box), &row, &column, &rows, &columns);
-        QCOMPARE(row * 3 + column, i);
-        // the defaults: boring, top depth, stratum and N chosen
-        QCOMPARE(box->isChecked(), i == 0 || i == 1 || i == 4 || i == 5);
-    }
+    int row = -1, place = -1, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(box), &row, &place, &rows, &columns);
+    QCOMPARE(row, column / 3);
+    QCOMPARE(place, column % 3);
     closeWindow(w);
 }
 

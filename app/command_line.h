@@ -11,9 +11,11 @@ struct CommandLine {
     Action action = Action::Run;
     std::string file;     // Run: the file to open, empty for a new project
     std::string problem;  // Usage: what is wrong
+    std::string platform; // Run: the Qt platform named by -platform, empty for the usual one
 };
 
 // Reads the arguments (without the program name). "--" ends the options.
+// Of Qt's own options only -platform NAME is taken (and handed on to Qt).
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The one-line usage and the --help text.

@@ -18,7 +18,8 @@
 
 int main(int argc, char** argv) {
     // The command line is read before Qt sees it, so that --version, --help
-    // and a wrong option need no display. Qt gets the program name alone.
+    // and a wrong option need no display. Qt gets the program name and the
+    // platform named by -platform.
     std::vector<std::string> args(argv + 1, argv + argc);
     const nchi::CommandLine cl = nchi::ParseCommandLine(args);
     switch (cl.action) {
@@ -35,8 +36,13 @@ int main(int argc, char** argv) {
         break;
     }
 
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
+    std::string platformOption = "-platform";
+    std::string platform = cl.platform;
+    std::vector<char*> qtArgv{argv[0]};
+    if (!platform.empty()) qtArgv.insert(qtArgv.end(), {platformOption.data(), platform.data()});
+    int qtArgc = static_cast<int>(qtArgv.size());
+    qtArgv.push_back(nullptr);
+    QApplication app(qtArgc, qtArgv.data());
     QCoreApplication::setApplicationName(QStringLiteral("nchi"));
     QGuiApplication::setDesktopFileName(QStringLiteral("nchi"));
     QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("nchi"), QIcon(QStringLiteral(":/nchi.svg"))));

@@ -1,5 +1,7 @@
 #include "batch/batch.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -10,11 +12,15 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <string_view>
 
 #include "core/app_settings.h"
 #include "core/fileio.h"
+#include "core/list_columns.h"
 #include "core/moved_files.h"
 #include "core/project.h"
 #include "core/settings_file.h"
@@ -107,142 +113,268 @@ bool parsePositive(const std::string& text, double& out) {
 
 }  // namespace
 
+namespace {
+
+// --- the options ---------------------------------------------------------------
+
+// Where the help lists an option.
+enum class Place {
+    Output,
+    List,    // an option of --list, indented under it
+    ListOr,  // an alternative of the --list option before, on its line: "--a | --b", "help a / help b"
+    Paper,
+    Other,
+};
+
+// What an option does with its value (empty for a switch): the reason
+// when the value is wrong, otherwise an empty text.
+using TakeOption = std::string (*)(BatchRequest&, const std::string&);
+
+// An option of the command, in the order the help lists them.
+struct BatchOption {
+    const char* name;   // --name
+    const char* value;  // the name of its value in the help; nullptr for a switch
+    std::string help;   // lines after the first are indented to the description
+    Place place;
+    TakeOption take;
+};
+
+// --columns: the default columns as the example, then every column.
+const std::string& columnsExample() {
+    static const std::string example = ListColumnsText(DefaultListColumns());
+    return example;
+}
+
+std::string columnsHelp() {
+    std::string help = "記述データ (";
+    for (const ListColumnInfo& c : kListColumns)
+        help += (c.id == 0 ? "" : ", ") + std::to_string(c.id) + " " + c.name;
+    return help + ")";
+}
+
+std::string takeColumns(BatchRequest& r, const std::string& v) {
+    r.columns = ParseListColumns(v);
+    if (r.columns) return std::string();
+    return "--columns には 0 から " + std::to_string(kListColumnCount - 1) +
+           " までの列番号をカンマで区切って指定してください: " + v;
+}
+
+const std::vector<BatchOption>& batchOptions() {
+    using R = BatchRequest&;
+    using V = const std::string&;
+    static const std::vector<BatchOption> options = {
+        {"figure", "FILE", "Ｎ値分布図 (拡張子 .pdf .svg .png .bmp)", Place::Output,
+         [](R r, V v) -> std::string {
+             r.figurePath = v;
+             const std::string ext = extensionOf(v);
+             if (ext != "pdf" && ext != "svg" && ext != "png" && ext != "bmp")
+                 return "--figure のファイルの拡張子は .pdf .svg .png .bmp のいずれかです: " + v;
+             return {};
+         }},
+        {"zoom", "PCT", "図の倍率 (%、既定 100)", Place::Output,
+         [](R r, V v) -> std::string {
+             if (!parsePositive(v, r.zoom)) return "--zoom には正の数を指定してください: " + v;
+             return {};
+         }},
+        {"dpi", "N", "画像の解像度 (1〜600、既定 150)", Place::Output,
+         [](R r, V v) -> std::string {
+             if (!parseInt(v, r.dpi) || r.dpi < 1 || r.dpi > 600)
+                 return "--dpi には 1 から 600 までの整数を指定してください: " + v;
+             return {};
+         }},
+        {"sheet", "FILE", "Ｎ値一覧表 (.pdf は全ページを1ファイル、.png はページごとに FILE-1.png, FILE-2.png …)",
+         Place::Output,
+         [](R r, V v) -> std::string {
+             r.sheetPath = v;
+             const std::string ext = extensionOf(v);
+             if (ext != "pdf" && ext != "png") return "--sheet のファイルの拡張子は .pdf か .png です: " + v;
+             return {};
+         }},
+        {"list", "FILE", "一覧表のテキストファイル (NCHISET.INI に記憶された出力設定)", Place::Output,
+         [](R r, V v) -> std::string {
+             r.listPath = v;
+             return {};
+         }},
+        {"by-stratum", nullptr, "地層別", Place::List,
+         [](R r, V) -> std::string {
+             r.sortType = 0;
+             return {};
+         }},
+        {"by-boring", nullptr, "調査孔別", Place::ListOr,
+         [](R r, V) -> std::string {
+             r.sortType = 1;
+             return {};
+         }},
+        {"csv", nullptr, "カンマ区切り", Place::List,
+         [](R r, V) -> std::string {
+             r.style = 0;
+             return {};
+         }},
+        {"space", nullptr, "スペース区切り", Place::ListOr,
+         [](R r, V) -> std::string {
+             r.style = 1;
+             return {};
+         }},
+        {"n-format", "0|1|2", "N値の表示形式 (0 \"25/30\", 1 \"25\" \"/\" \"30\", 2 30cm換算)", Place::List,
+         [](R r, V v) -> std::string {
+             int n = 0;
+             if (!parseInt(v, n) || n > 2) return "--n-format には 0, 1, 2 のいずれかを指定してください: " + v;
+             r.nType = n;
+             return {};
+         }},
+        {"columns", columnsExample().c_str(), columnsHelp(), Place::List, takeColumns},
+        {"title", "TEXT", "表題", Place::List,
+         [](R r, V v) -> std::string {
+             r.title = v;
+             return {};
+         }},
+        {"paper", "NAME",
+         "A3 A4 A5 B4 B5 Letter Legal Tabloid Ledger Statement Executive Folio Quarto\n"
+         "(既定: 記憶されたプリンタ設定の用紙、なければ A4 縦)",
+         Place::Paper,
+         [](R r, V v) -> std::string {
+             r.paper = v;
+             if (!PaperByName(v)) return "用紙の名前が正しくありません: " + v;
+             return {};
+         }},
+        {"landscape", nullptr, "横向き", Place::Paper,
+         [](R r, V) -> std::string {
+             r.landscape = true;
+             return {};
+         }},
+        {"portrait", nullptr, "縦向き", Place::Paper,
+         [](R r, V) -> std::string {
+             r.landscape = false;
+             return {};
+         }},
+        {"printer", "NAME", "プリンタ (CUPS のキュー名)。その印刷可能領域に配置します (既定: 用紙全体)", Place::Paper,
+         [](R r, V v) -> std::string {
+             r.printer = v;
+             if (v.empty()) return "--printer にプリンタ名を指定してください";
+             return {};
+         }},
+        {"print", nullptr, "図と一覧表を --printer のプリンタで印刷します", Place::Paper,
+         [](R r, V) -> std::string {
+             r.print = true;
+             return {};
+         }},
+        {"settings", "FILE", "NCHISET.INI の代わりに読む設定ファイル", Place::Other,
+         [](R r, V v) -> std::string {
+             r.settingsPath = v;
+             return {};
+         }},
+        {"help", nullptr, "この説明", Place::Other,
+         [](R r, V) -> std::string {
+             r.help = true;
+             return {};
+         }},
+    };
+    return options;
+}
+
+const BatchOption* findBatchOption(std::string_view name) {
+    for (const BatchOption& o : batchOptions())
+        if (name == o.name) return &o;
+    return nullptr;
+}
+
+// Qt's parser tells only in English what it refused. The message names the
+// first argument it refuses: an unknown option (every word after one dash
+// too: the command has no short options), a switch given a value, or an
+// option whose value is missing.
+std::string batchRefusal(const std::vector<std::string>& args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--") break;
+        if (a.size() < 2 || a[0] != '-') continue;
+        const size_t eq = a.find('=');
+        const std::string_view name = std::string_view(a).substr(2, eq == std::string::npos ? eq : eq - 2);
+        const BatchOption* o = a[1] == '-' ? findBatchOption(name) : nullptr;
+        if (!o || (eq != std::string::npos && !o->value)) return "不明なオプションです: " + a;
+        if (o->value && eq == std::string::npos) {
+            if (i + 1 == args.size()) return a + " に値がありません";
+            ++i;
+        }
+    }
+    return "不明なオプションです";
+}
+
+bool underList(Place place) { return place == Place::List || place == Place::ListOr; }
+
+// One entry of the help: "  --name VALUE" padded to the description column.
+std::string helpEntry(const std::vector<const BatchOption*>& alternatives) {
+    const bool ofList = underList(alternatives.front()->place);
+    std::string label(ofList ? 4 : 2, ' '), help;
+    for (const BatchOption* o : alternatives) {
+        if (o != alternatives.front()) {
+            label += " | ";
+            help += " / ";
+        }
+        label += std::string("--") + o->name;
+        if (o->value) label += std::string(" ") + o->value;
+        help += o->help;
+    }
+    // the descriptions start in column 24, those of the list options in 34
+    label.resize(std::max<size_t>(label.size(), ofList ? 33 : 23), ' ');
+    std::string entry;
+    for (const std::string& line : splitText(help, '\n'))
+        entry += (entry.empty() ? label : std::string(label.size(), ' ')) + line + "\n";
+    return entry;
+}
+
+const char* sectionHeading(Place place) {
+    switch (place) {
+    case Place::Paper: return "用紙:";
+    case Place::Other: return "その他:";
+    default: return "出力:";
+    }
+}
+
+}  // namespace
+
 std::string BatchUsageText() {
-    return "使い方: nchi-batch 設定ファイル.TVG [オプション]\n"
-           "ヒストグラム設定ファイルと NCHISET.INI の設定から、指定された出力を書き出して終了します。\n"
-           "\n"
-           "出力:\n"
-           "  --figure FILE        Ｎ値分布図 (拡張子 .pdf .svg .png .bmp)\n"
-           "  --zoom PCT           図の倍率 (%、既定 100)\n"
-           "  --dpi N              画像の解像度 (1〜600、既定 150)\n"
-           "  --sheet FILE         Ｎ値一覧表 (.pdf は全ページを1ファイル、.png はページごとに FILE-1.png, FILE-2.png …)\n"
-           "  --list FILE          一覧表のテキストファイル (NCHISET.INI に記憶された出力設定)\n"
-           "    --by-stratum | --by-boring   地層別 / 調査孔別\n"
-           "    --csv | --space              カンマ区切り / スペース区切り\n"
-           "    --n-format 0|1|2             N値の表示形式 (0 \"25/30\", 1 \"25\" \"/\" \"30\", 2 30cm換算)\n"
-           "    --columns 0,1,4,5            記述データ (0 孔名, 1 上端深度, 2 下端深度, 3 中央深度, 4 地層区分, 5 N値)\n"
-           "    --title TEXT                 表題\n"
-           "\n"
-           "用紙:\n"
-           "  --paper NAME         A3 A4 A5 B4 B5 Letter Legal Tabloid Ledger Statement Executive Folio Quarto\n"
-           "                       (既定: 記憶されたプリンタ設定の用紙、なければ A4 縦)\n"
-           "  --landscape          横向き\n"
-           "  --portrait           縦向き\n"
-           "  --printer NAME       プリンタ (CUPS のキュー名)。その印刷可能領域に配置します (既定: 用紙全体)\n"
-           "  --print              図と一覧表を --printer のプリンタで印刷します\n"
-           "\n"
-           "その他:\n"
-           "  --settings FILE      NCHISET.INI の代わりに読む設定ファイル\n"
-           "  --help               この説明\n"
-           "\n"
-           "終了コード: 0 すべて出力, 1 入力または出力の失敗あり (他の出力は書き出します), 2 使い方の誤り\n";
+    std::string text =
+        "使い方: nchi-batch 設定ファイル.TVG [オプション]\n"
+        "ヒストグラム設定ファイルと NCHISET.INI の設定から、指定された出力を書き出して終了します。\n";
+    const std::vector<BatchOption>& options = batchOptions();
+    for (size_t i = 0; i < options.size(); ++i) {
+        const char* heading = sectionHeading(options[i].place);
+        if (i == 0 || heading != sectionHeading(options[i - 1].place)) text += std::string("\n") + heading + "\n";
+        std::vector<const BatchOption*> alternatives{&options[i]};
+        while (i + 1 < options.size() && options[i + 1].place == Place::ListOr) alternatives.push_back(&options[++i]);
+        text += helpEntry(alternatives);
+    }
+    text += "\n終了コード: 0 すべて出力, 1 入力または出力の失敗あり (他の出力は書き出します), 2 使い方の誤り\n";
+    return text;
 }
 
 std::string ParseBatchArgs(const std::vector<std::string>& args, BatchRequest& r) {
-    std::vector<std::string> positional;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i];
-        std::string value;
-        bool hasInlineValue = false;
-        if (arg.rfind("--", 0) == 0) {
-            const size_t eq = arg.find('=');
-            if (eq != std::string::npos) {
-                value = arg.substr(eq + 1);
-                arg = arg.substr(0, eq);
-                hasInlineValue = true;
-            }
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return "不明なオプションです: " + arg;
-        } else {
-            positional.push_back(arg);
-            continue;
-        }
-        auto takeValue = [&](std::string& out) -> bool {
-            if (hasInlineValue) {
-                out = value;
-                return true;
-            }
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        const std::string missing = arg + " に値がありません";
-        auto flagOnly = [&]() { return !hasInlineValue; };
+    QCommandLineParser parser;
+    for (const BatchOption& o : batchOptions())
+        parser.addOption(QCommandLineOption(QString::fromUtf8(o.name), QString::fromStdString(o.help),
+                                            QString::fromUtf8(o.value ? o.value : "")));
+    QStringList arguments{QStringLiteral("nchi-batch")};
+    // each byte one character, so that names and titles come back with the
+    // bytes they were given, also when they are not UTF-8
+    for (const std::string& a : args) arguments << QString::fromLatin1(a.data(), static_cast<qsizetype>(a.size()));
+    if (!parser.parse(arguments)) return batchRefusal(args);
 
-        if (arg == "--help") {
-            r.help = true;
-        } else if (arg == "--settings") {
-            if (!takeValue(r.settingsPath)) return missing;
-        } else if (arg == "--figure") {
-            if (!takeValue(r.figurePath)) return missing;
-            const std::string ext = extensionOf(r.figurePath);
-            if (ext != "pdf" && ext != "svg" && ext != "png" && ext != "bmp")
-                return "--figure のファイルの拡張子は .pdf .svg .png .bmp のいずれかです: " + r.figurePath;
-        } else if (arg == "--zoom") {
-            std::string v;
-            if (!takeValue(v)) return missing;
-            if (!parsePositive(v, r.zoom)) return "--zoom には正の数を指定してください: " + v;
-        } else if (arg == "--dpi") {
-            std::string v;
-            if (!takeValue(v)) return missing;
-            if (!parseInt(v, r.dpi) || r.dpi < 1 || r.dpi > 600)
-                return "--dpi には 1 から 600 までの整数を指定してください: " + v;
-        } else if (arg == "--sheet") {
-            if (!takeValue(r.sheetPath)) return missing;
-            const std::string ext = extensionOf(r.sheetPath);
-            if (ext != "pdf" && ext != "png")
-                return "--sheet のファイルの拡張子は .pdf か .png です: " + r.sheetPath;
-        } else if (arg == "--list") {
-            if (!takeValue(r.listPath)) return missing;
-        } else if (arg == "--by-stratum" && flagOnly()) {
-            r.sortType = 0;
-        } else if (arg == "--by-boring" && flagOnly()) {
-            r.sortType = 1;
-        } else if (arg == "--csv" && flagOnly()) {
-            r.style = 0;
-        } else if (arg == "--space" && flagOnly()) {
-            r.style = 1;
-        } else if (arg == "--n-format") {
-            std::string v;
-            int n = 0;
-            if (!takeValue(v)) return missing;
-            if (!parseInt(v, n) || n > 2) return "--n-format には 0, 1, 2 のいずれかを指定してください: " + v;
-            r.nType = n;
-        } else if (arg == "--columns") {
-            std::string v;
-            if (!takeValue(v)) return missing;
-            std::array<int, 6> cols{};
-            for (const std::string& piece : splitText(v, ',')) {
-                int c = 0;
-                if (!parseInt(piece, c) || c > 5)
-                    return "--columns には 0 から 5 までの列番号をカンマで区切って指定してください: " + v;
-                cols[static_cast<size_t>(c)] = 1;
-            }
-            r.columns = cols;
-        } else if (arg == "--title") {
-            std::string v;
-            if (!takeValue(v)) return missing;
-            r.title = v;
-        } else if (arg == "--paper") {
-            if (!takeValue(r.paper)) return missing;
-            if (!PaperByName(r.paper)) return "用紙の名前が正しくありません: " + r.paper;
-        } else if (arg == "--landscape" && flagOnly()) {
-            r.landscape = true;
-        } else if (arg == "--portrait" && flagOnly()) {
-            r.landscape = false;
-        } else if (arg == "--printer") {
-            if (!takeValue(r.printer)) return missing;
-            if (r.printer.empty()) return "--printer にプリンタ名を指定してください";
-        } else if (arg == "--print" && flagOnly()) {
-            r.print = true;
-        } else {
-            return "不明なオプションです: " + args[i];
-        }
+    // The options in the order given, each with its value: the first
+    // wrong value is the one reported, the last of a repeated option counts.
+    std::map<QString, qsizetype> taken;
+    for (const QString& name : parser.optionNames()) {
+        const QStringList values = parser.values(name);
+        const qsizetype index = taken[name]++;
+        const std::string value = index < values.size() ? values[index].toLatin1().toStdString() : std::string();
+        if (const std::string problem = findBatchOption(name.toStdString())->take(r, value); !problem.empty())
+            return problem;
     }
     if (r.help) return std::string();
+    const QStringList positional = parser.positionalArguments();
     if (positional.empty()) return "ヒストグラム設定ファイルを指定してください";
-    if (positional.size() > 1) return "ヒストグラム設定ファイルは一つだけ指定してください: " + positional[1];
-    r.projectPath = positional[0];
+    if (positional.size() > 1)
+        return "ヒストグラム設定ファイルは一つだけ指定してください: " + positional[1].toLatin1().toStdString();
+    r.projectPath = positional[0].toLatin1().toStdString();
     if (r.print && r.printer.empty()) return "--print には --printer でプリンタを指定してください";
     if (r.figurePath.empty() && r.sheetPath.empty() && r.listPath.empty() && !r.print)
         return "出力を指定してください (--figure, --sheet, --list, --print)";

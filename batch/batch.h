@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/list_columns.h"
+
 namespace nchi {
 
 // Exit statuses.
@@ -26,7 +28,7 @@ struct BatchRequest {
     std::string listPath;
     // overrides of the remembered list options
     std::optional<int> sortType, style, nType;
-    std::optional<std::array<int, 6>> columns;
+    std::optional<ListColumnFlags> columns;
     std::optional<std::string> title;
     // page
     std::string paper;                 // empty: the remembered paper

@@ -17,13 +17,13 @@ float singleOf(std::string_view v) { return toSingle(leadingNumber(v)).value_or(
 // A setting: its key and where its value lives.
 using FieldRef = std::variant<int*, float*, std::string*>;
 struct Key {
-    const char* name;
-    FieldRef (*field)(AppSettings&, NchiProject&);
+    std::string name;
+    std::function<FieldRef(AppSettings&, NchiProject&)> field;
 };
 
 // Keys in the order they are written.
-const std::vector<Key>& mainKeys() {
-    static const std::vector<Key> keys = {
+std::vector<Key> makeMainKeys() {
+    std::vector<Key> keys = {
         {"MaxData", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.MaxData; }},
         {"ThinLine", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.ThinLine; }},
         {"BoldLine", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.BoldLine; }},
@@ -42,30 +42,31 @@ const std::vector<Key>& mainKeys() {
         {"TFSortType", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.TFSortType; }},
         {"TFStyle", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.TFStyle; }},
         {"TFNType", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.TFNType; }},
-        {"TFWDBName", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.TFWDBName; }},
-        {"TFWDUpDep", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.TFWDUpDep; }},
-        {"TFWDLoDep", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.TFWDLoDep; }},
-        {"TFWDCnDep", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.TFWDCnDep; }},
-        {"TFWDLyName", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.TFWDLyName; }},
-        {"TFWDNValue", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.TFWDNValue; }},
+    };
+    for (const ListColumnInfo& c : kListColumns)
+        keys.push_back({c.flagKey, [c = c.id](AppSettings& s, NchiProject&) -> FieldRef {
+                            return &s.ListColumns[static_cast<size_t>(c)];
+                        }});
+    keys.insert(keys.end(), {
         {"FigDcml", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.FigDcml; }},
         {"TabDcml", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.TabDcml; }},
         {"ExpMaxMin", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.ExpMaxMin; }},
         {"ExpVcoef", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.ExpVcoef; }},
         {"ExpSummary", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.ExpSummary; }},
-        {"Order(Layer)0", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.OrderLayer[0]; }},
-        {"Order(Layer)1", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.OrderLayer[1]; }},
-        {"Order(Layer)2", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.OrderLayer[2]; }},
-        {"Order(Layer)3", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.OrderLayer[3]; }},
-        {"Order(Layer)4", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.OrderLayer[4]; }},
-        {"Order(Layer)5", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.OrderLayer[5]; }},
-        {"Order(Hole)0", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.OrderHole[0]; }},
-        {"Order(Hole)1", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.OrderHole[1]; }},
-        {"Order(Hole)2", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.OrderHole[2]; }},
-        {"Order(Hole)3", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.OrderHole[3]; }},
-        {"Order(Hole)4", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.OrderHole[4]; }},
-        {"Order(Hole)5", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.OrderHole[5]; }},
-    };
+    });
+    for (int i = 0; i < kListColumnCount; ++i)
+        keys.push_back({OrderByStratumKey(i), [i](AppSettings& s, NchiProject&) -> FieldRef {
+                            return &s.OrderLayer[static_cast<size_t>(i)];
+                        }});
+    for (int i = 0; i < kListColumnCount; ++i)
+        keys.push_back({OrderByBoringKey(i), [i](AppSettings& s, NchiProject&) -> FieldRef {
+                            return &s.OrderHole[static_cast<size_t>(i)];
+                        }});
+    return keys;
+}
+
+const std::vector<Key>& mainKeys() {
+    static const std::vector<Key> keys = makeMainKeys();
     return keys;
 }
 
@@ -178,7 +179,7 @@ std::string AppSettingsText(const AppSettings& s, const NchiProject& p) {
     AppSettings sc = s;
     NchiProject pc = p;
     std::string out;
-    auto put = [&](const Key& k) { out += std::string(k.name) + "=" + valueText(k.field(sc, pc)) + "\r\n"; };
+    auto put = [&](const Key& k) { out += k.name + "=" + valueText(k.field(sc, pc)) + "\r\n"; };
     for (const auto& k : mainKeys()) put(k);
     if (s.PrinterSetupEnabled == 1)
         for (const auto& k : printerKeys()) put(k);

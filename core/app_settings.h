@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/fileio.h"
+#include "core/list_columns.h"
 #include "core/project.h"
 
 namespace nchi {
@@ -22,9 +23,9 @@ struct AppSettings {
     int TFSortType = 0;  // 0 by stratum, 1 by boring
     int TFStyle = 0;     // 0 comma-separated, 1 space-separated
     int TFNType = 2;     // 0 "25/30", 1 "25","/","30", 2 converted to 30 cm
-    int TFWDBName = 1, TFWDUpDep = 1, TFWDLoDep = 0, TFWDCnDep = 0, TFWDLyName = 1, TFWDNValue = 1;
-    std::array<int, 6> OrderLayer{4, 0, 1, 2, 3, 5};
-    std::array<int, 6> OrderHole{0, 1, 2, 3, 4, 5};
+    ListColumnFlags ListColumns = DefaultListColumns();   // chosen columns (keys TFWD...)
+    ListColumnOrder OrderLayer = DefaultOrderByStratum();  // column order by stratum
+    ListColumnOrder OrderHole = DefaultOrderByBoring();    // column order by boring
     int FigDcml = 1;
     int TabDcml = 2;
     int ExpMaxMin = 0;
@@ -42,11 +43,6 @@ struct AppSettings {
     std::string FallbackPrinter;
     int FallbackBin = 0;
     int PrinterSetupEnabled = 1;
-
-    // The column flags of the list text file in column order 0..5.
-    std::array<int, 6> ListColumns() const {
-        return {TFWDBName, TFWDUpDep, TFWDLoDep, TFWDCnDep, TFWDLyName, TFWDNValue};
-    }
 };
 
 using PitchPresets = std::array<std::string, kPresetCount>;

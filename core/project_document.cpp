@@ -18,8 +18,7 @@ BoringSlot& slot(NchiProject& p, int i) { return p.Borings[static_cast<size_t>(i
 StratumSetting& stratum(NchiProject& p, int i) { return p.Strata[static_cast<size_t>(i)]; }
 
 int* columnFlag(AppSettings& s, int i) {
-    int* flags[6] = {&s.TFWDBName, &s.TFWDUpDep, &s.TFWDLoDep, &s.TFWDCnDep, &s.TFWDLyName, &s.TFWDNValue};
-    return flags[std::clamp(i, 0, 5)];
+    return &s.ListColumns[static_cast<size_t>(std::clamp(i, 0, static_cast<int>(s.ListColumns.size()) - 1))];
 }
 
 // One row a field: id, name, where it is kept, whether an edit marks the
@@ -60,7 +59,7 @@ const std::vector<FieldInfo> kFields = {
     {FieldId::ListSortType, "TFSortType", Store::Settings, false, kOut, Range::Single, NCHI_S(TFSortType)},
     {FieldId::ListStyle, "TFStyle", Store::Settings, false, kOut, Range::Single, NCHI_S(TFStyle)},
     {FieldId::ListNType, "TFNType", Store::Settings, false, kOut, Range::Single, NCHI_S(TFNType)},
-    {FieldId::ListColumnOn, "TFWD", Store::Settings, false, kOut, Range::PerColumn,
+    {FieldId::ListColumnOn, "ListColumns", Store::Settings, false, kOut, Range::PerColumn,
      [](NchiProject&, AppSettings& s, int i) -> FieldRef { return columnFlag(s, i); }},
     {FieldId::Printer, "ApliPrinter", Store::Settings, false, kAspectPrinter, Range::Single, NCHI_S(ApliPrinter)},
     {FieldId::PaperSize, "ApliPSize", Store::Settings, false, kAspectPrinter, Range::Single, NCHI_S(ApliPSize)},

@@ -6,13 +6,12 @@ namespace nchi {
 
 namespace {
 
-constexpr const char* kDepthFormat = "0.00";
-constexpr const char* kNFormat = "0.0";
+constexpr const char* kDepthFormat = kListColumns[kColTop].numberFormat;
+constexpr const char* kNFormat = kListColumns[kColN].numberFormat;
 constexpr const char* kNoFiniteN = "---";
-constexpr int kDepthWidth = 11;
-constexpr int kNWidthByBoring = 6;
 
-bool validColumn(int c) { return c >= 0 && c <= 5; }
+bool validColumn(int c) { return c >= 0 && c < kListColumnCount; }
+const ListColumnInfo& listColumn(int c) { return kListColumns[static_cast<size_t>(c)]; }
 
 // Collects the lines of the file; remembers where the last one lies. A line
 // is either given whole or built in place between begin() and end().
@@ -50,31 +49,25 @@ struct Context {
     bool byStratum;
     std::string sym;
     std::string fmt;
-    const std::array<int, 6>& order;
+    const ListColumnOrder& order;
 
     bool chosen(int c) const { return o.Columns[static_cast<size_t>(c)] != 0; }
 
     int width(int c) const {
-        switch (c) {
-        case kColBoring: return stats.BoringNameWidth;
-        case kColStratum: return stats.StratumNameWidth;
-        case kColN: return kNWidthByBoring;
-        default: return kDepthWidth;
+        switch (listColumn(c).widthKind) {
+        case ListColumnWidth::BoringNames: return stats.BoringNameWidth;
+        case ListColumnWidth::StratumNames: return stats.StratumNameWidth;
+        case ListColumnWidth::Fixed: break;
         }
+        return listColumn(c).width;
     }
 
-    std::string commaHeading(int c) const {
-        static const char* const names[6] = {"孔名", "上端深度(m)", "下端深度(m)", "中央深度(m)", "地層区分", "Ｎ値"};
-        return names[c];
-    }
+    std::string commaHeading(int c) const { return listColumn(c).heading; }
 
     std::string spaceHeading(int c) const {
-        switch (c) {
-        case kColBoring: return padToWidth("孔名", stats.BoringNameWidth);
-        case kColStratum: return padToWidth("地層区分", stats.StratumNameWidth);
-        case kColN: return byStratum ? "Ｎ値" : "Ｎ値  ";
-        default: return commaHeading(c);
-        }
+        // the N-value by stratum is not padded (see dataLine)
+        if (c == kColN && byStratum) return listColumn(c).heading;
+        return padToWidth(listColumn(c).heading, width(c));
     }
 
     std::string headingLine() const {
@@ -111,7 +104,8 @@ struct Context {
     }
 
     // One line of the list, written in place.
-    void dataLine(LineWriter& w, const std::array<std::string_view, 6>& values, std::string_view marks) const {
+    void dataLine(LineWriter& w, const std::array<std::string_view, kListColumnCount>& values,
+                  std::string_view marks) const {
         w.begin();
         std::string& line = w.out;
         // comma separated: every field and mark follows a comma, except the
@@ -289,7 +283,7 @@ ListOptions ListOptionsFrom(const AppSettings& settings, const NchiProject& proj
     o.SortType = settings.TFSortType;
     o.Style = settings.TFStyle;
     o.NType = settings.TFNType;
-    o.Columns = settings.ListColumns();
+    o.Columns = settings.ListColumns;
     o.OrderLayer = settings.OrderLayer;
     o.OrderHole = settings.OrderHole;
     o.ExpMaxMin = settings.ExpMaxMin;

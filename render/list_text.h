@@ -8,29 +8,20 @@
 
 #include "core/app_settings.h"
 #include "core/fileio.h"
+#include "core/list_columns.h"
 #include "core/project.h"
 #include "core/statistics.h"
 
 namespace nchi {
-
-// Columns of the list, numbered as the column choice and the column orders.
-enum ListColumn : int {
-    kColBoring = 0,
-    kColTop = 1,
-    kColBottom = 2,
-    kColCentre = 3,
-    kColStratum = 4,
-    kColN = 5,
-};
 
 struct ListOptions {
     std::string Title;      // the first line, written as it is (may be empty)
     int SortType = 0;       // 0 by stratum, 1 by boring
     int Style = 0;          // 0 comma-separated, 1 space-separated
     int NType = 2;          // 0 "25/30", 1 "25","/","30", 2 converted to 30 cm
-    std::array<int, 6> Columns{1, 1, 0, 0, 1, 1};  // chosen columns, by column number
-    std::array<int, 6> OrderLayer{4, 0, 1, 2, 3, 5};  // column order by stratum
-    std::array<int, 6> OrderHole{0, 1, 2, 3, 4, 5};   // column order by boring
+    ListColumnFlags Columns = DefaultListColumns();       // chosen columns, by column number
+    ListColumnOrder OrderLayer = DefaultOrderByStratum();  // column order by stratum
+    ListColumnOrder OrderHole = DefaultOrderByBoring();    // column order by boring
     int ExpMaxMin = 0;
     int ExpVcoef = 0;
     int ExpSummary = 1;

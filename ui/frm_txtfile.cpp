@@ -100,10 +100,9 @@ FrmTxtfile::FrmTxtfile(AppState& state, Chooser& chooser, QWidget* parent)
     grid->setContentsMargins(12, 6, 12, 8);
     grid->setHorizontalSpacing(24);
     grid->setVerticalSpacing(10);
-    static const std::array<const char*, 6> kColumnCaptions{"孔名(&1)",     "上端深度(&2)", "下端深度(&3)",
-                                                            "中央深度(&4)", "地層区分(&5)", "N値(&6)"};
-    for (int i = 0; i < 6; ++i) {
-        auto* box = new QCheckBox(qs(kColumnCaptions[static_cast<size_t>(i)]), c_.Frame3);
+    for (const ListColumnInfo& column : kListColumns) {
+        const int i = column.id;
+        auto* box = new QCheckBox(qs(column.checkCaption), c_.Frame3);
         box->setObjectName(QStringLiteral("ChkWrtData") + QString::number(i));
         c_.ChkWrtData[static_cast<size_t>(i)] = box;
         grid->addWidget(box, i / 3, i % 3);
@@ -156,7 +155,7 @@ void FrmTxtfile::fillFromRemembered() {
     check(sortGroup_, o.SortType, 0);
     check(styleGroup_, o.Style, 0);
     check(nTypeGroup_, o.NType, 2);
-    for (size_t i = 0; i < 6; ++i) c_.ChkWrtData[i]->setChecked(o.Columns[i] != 0);
+    for (size_t i = 0; i < c_.ChkWrtData.size(); ++i) c_.ChkWrtData[i]->setChecked(o.Columns[i] != 0);
     // the summary labels follow the deviation mode of the project when the
     // file is written
     setStatus(kPrompt);
@@ -168,7 +167,7 @@ ListOptions FrmTxtfile::chosenOptions() const {
     o.SortType = std::max(0, sortGroup_->checkedId());
     o.Style = std::max(0, styleGroup_->checkedId());
     o.NType = nTypeGroup_->checkedId() < 0 ? 2 : nTypeGroup_->checkedId();
-    for (size_t i = 0; i < 6; ++i) o.Columns[i] = c_.ChkWrtData[i]->isChecked() ? 1 : 0;
+    for (size_t i = 0; i < c_.ChkWrtData.size(); ++i) o.Columns[i] = c_.ChkWrtData[i]->isChecked() ? 1 : 0;
     return o;
 }
 
@@ -231,12 +230,7 @@ void FrmTxtfile::remember(const ListOptions& o) {
     s.TFSortType = o.SortType;
     s.TFStyle = o.Style;
     s.TFNType = o.NType;
-    s.TFWDBName = o.Columns[0];
-    s.TFWDUpDep = o.Columns[1];
-    s.TFWDLoDep = o.Columns[2];
-    s.TFWDCnDep = o.Columns[3];
-    s.TFWDLyName = o.Columns[4];
-    s.TFWDNValue = o.Columns[5];
+    s.ListColumns = o.Columns;
     });
 }
 

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 
+#include "core/list_columns.h"
 #include "ui/app_state.h"
 #include "render/list_text.h"
 
@@ -40,7 +41,7 @@ public:
         QGroupBox* Frame4 = nullptr;
         std::array<QRadioButton*, 3> OptNvalu{};
         QGroupBox* Frame3 = nullptr;
-        std::array<QCheckBox*, 6> ChkWrtData{};
+        std::array<QCheckBox*, kListColumnCount> ChkWrtData{};  // by column number
         QLabel* LblDoing = nullptr;
         QPushButton* CmdTxtOut = nullptr;
         QPushButton* CmdCancel = nullptr;

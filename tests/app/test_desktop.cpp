@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "app/command_line.h"
@@ -33,7 +34,13 @@ private slots:
     void standardDialogsAreJapanese();
     void commandLine_data();
     void commandLine();
+    void commandLineProblems_data();
+    void commandLineProblems();
+    void commandLineKeepsTheBytesOfAName_data();
+    void commandLineKeepsTheBytesOfAName();
+    void helpText();
     void programCommandLine();
+    void programTakesQtPlatform();
     void openFromCommandLine();
     void dataFilesOpenInTheirEditors();
     void exampleProjectOpensWithoutAWord();
@@ -114,6 +121,16 @@ void TestDesktop::commandLine_data() {
                                << QString();
     QTest::newRow("-- before a name like an option") << QStringList{QStringLiteral("--"), QStringLiteral("-a.TVG")}
                                                      << int(A::Run) << QStringLiteral("-a.TVG");
+    QTest::newRow("-v and -h") << QStringList{QStringLiteral("-v")} << int(A::Version) << QString();
+    QTest::newRow("the last of --help and --version")
+        << QStringList{QStringLiteral("--help"), QStringLiteral("-v")} << int(A::Version) << QString();
+    QTest::newRow("Qt's platform and a file")
+        << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("a.NCH")} << int(A::Run)
+        << QStringLiteral("a.NCH");
+    QTest::newRow("a file and Qt's platform with two dashes")
+        << QStringList{QStringLiteral("a.CLM"), QStringLiteral("--platform=minimal")} << int(A::Run)
+        << QStringLiteral("a.CLM");
+    QTest::newRow("a lone dash is a name") << QStringList{QStringLiteral("-")} << int(A::Run) << QStringLiteral("-");
 }
 
 void TestDesktop::commandLine() {
@@ -134,6 +151,69 @@ void TestDesktop::commandLine() {
     QCOMPARE(KindOfFile("p.TVG"), FileKind::Project);
 }
 
+// What a refused command line says, naming the argument as it was given.
+void TestDesktop::commandLineProblems_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--open"), QStringLiteral("a.TVG")}
+                                    << QStringLiteral("不明なオプションです: --open");
+    QTest::newRow("unknown after one dash") << QStringList{QStringLiteral("-style"), QStringLiteral("x")}
+                                            << QStringLiteral("不明なオプションです: -style");
+    QTest::newRow("a switch given a value") << QStringList{QStringLiteral("--version=1")}
+                                            << QStringLiteral("不明なオプションです: --version=1");
+    QTest::newRow("an unknown option after a file")
+        << QStringList{QStringLiteral("a.TVG"), QStringLiteral("-x")} << QStringLiteral("不明なオプションです: -x");
+    QTest::newRow("platform without its name") << QStringList{QStringLiteral("a.TVG"), QStringLiteral("-platform")}
+                                               << QStringLiteral("-platform に値がありません");
+    QTest::newRow("two files") << QStringList{QStringLiteral("a.TVG"), QStringLiteral("b.TVG")}
+                               << QStringLiteral("ファイルは一つだけ指定してください: b.TVG");
+    QTest::newRow("two files, one after --")
+        << QStringList{QStringLiteral("a.TVG"), QStringLiteral("--"), QStringLiteral("--help")}
+        << QStringLiteral("ファイルは一つだけ指定してください: --help");
+}
+
+void TestDesktop::commandLineProblems() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, problem);
+    std::vector<std::string> a;
+    for (const QString& s : args) a.push_back(s.toStdString());
+    const CommandLine cl = ParseCommandLine(a);
+    QCOMPARE(int(cl.action), int(CommandLine::Action::Usage));
+    QCOMPARE(QString::fromStdString(cl.problem), problem);
+}
+
+// A name is opened with the bytes it was given: UTF-8, or CP932 from a
+// Windows archive (表.TVG), which is not UTF-8.
+void TestDesktop::commandLineKeepsTheBytesOfAName_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("UTF-8") << QByteArray("調査.TVG");
+    QTest::newRow("CP932") << QByteArray("\x95\x5c.TVG");
+    QTest::newRow("no text at all") << QByteArray("\xff\xfe.NCH");
+}
+
+void TestDesktop::commandLineKeepsTheBytesOfAName() {
+    QFETCH(QByteArray, name);
+    const CommandLine cl = ParseCommandLine({"-platform", "offscreen", name.toStdString()});
+    QCOMPARE(int(cl.action), int(CommandLine::Action::Run));
+    QCOMPARE(QByteArray::fromStdString(cl.file).toHex(), name.toHex());
+}
+
+// The help, built from the options, reads as it always has; Qt's own
+// platform option is not listed.
+void TestDesktop::helpText() {
+    QCOMPARE(QString::fromStdString(UsageLine()),
+             QStringLiteral("使い方: nchi [ファイル.TVG|ファイル.NCH|ファイル.CLM] | --version | --help"));
+    QCOMPARE(QString::fromStdString(HelpText()),
+             QStringLiteral("使い方: nchi [ファイル.TVG|ファイル.NCH|ファイル.CLM] | --version | --help\n"
+                            "\n"
+                            "Ｎ値の統計処理。ファイルを指定すると開きます:\n"
+                            "  .TVG など  ヒストグラム設定ファイル（「開く」と同じ）\n"
+                            "  .NCH       Ｎ値データ\n"
+                            "  .CLM       地層区分\n"
+                            "  --version  バージョンを表示します\n"
+                            "  --help     この説明\n"));
+}
+
 // The program itself: no display needed for these.
 void TestDesktop::programCommandLine() {
     QProcess nchi;
@@ -149,6 +229,26 @@ void TestDesktop::programCommandLine() {
     QVERIFY2(err.contains(QStringLiteral("--frobnicate")) && err.contains(QStringLiteral("使い方: nchi")),
              qPrintable(err));
     QVERIFY(nchi.readAllStandardOutput().isEmpty());
+}
+
+// -platform reaches Qt: with a platform that does not exist in the
+// environment Qt would give up at once; the one named on the command line
+// starts the program, which stays open until it is ended here.
+void TestDesktop::programTakesQtPlatform() {
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcess nchi;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
+    nchi.setProcessEnvironment(env);
+    nchi.start(QStringLiteral(NCHI_PROGRAM), {QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                                               QStringLiteral(NCHI_EXAMPLES) + QStringLiteral("/B-1.NCH")});
+    QVERIFY(nchi.waitForStarted());
+    QVERIFY2(!nchi.waitForFinished(3000), nchi.readAllStandardError().constData());
+    nchi.kill();
+    QVERIFY(nchi.waitForFinished());
 }
 
 void TestDesktop::openFromCommandLine() {

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 #include <sstream>
 
 #include "core/app_settings.h"
@@ -130,6 +131,164 @@ TEST_F(BatchTest, HelpListsEveryOption) {
                                "--csv", "--space", "--n-format", "--columns", "--title", "--paper", "--landscape",
                                "--printer", "--print", "--settings", "--help"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
+}
+
+// Each refused command line says why on the first line of standard error,
+// names the argument as it was given and writes nothing.
+TEST_F(BatchTest, UsageMessages) {
+    const std::string tvg = saveProject();
+    const std::string csv = path("a.csv");
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"no project", {"--list", csv}, "ヒストグラム設定ファイルを指定してください"},
+        {"two projects", {tvg, "b.TVG", "--list", csv}, "ヒストグラム設定ファイルは一つだけ指定してください: b.TVG"},
+        {"nothing asked", {tvg}, "出力を指定してください (--figure, --sheet, --list, --print)"},
+        {"unknown option", {tvg, "--bogus", "--list", csv}, "不明なオプションです: --bogus"},
+        {"unknown option with a value", {tvg, "--bogus=1", "--list", csv}, "不明なオプションです: --bogus=1"},
+        {"one dash", {tvg, "-x", "--list", csv}, "不明なオプションです: -x"},
+        {"an option after one dash", {tvg, "-list", csv}, "不明なオプションです: -list"},
+        {"a switch given a value", {tvg, "--csv=1", "--list", csv}, "不明なオプションです: --csv=1"},
+        {"value missing at the end", {tvg, "--list", csv, "--title"}, "--title に値がありません"},
+        {"value missing, repeated option", {tvg, "--list", csv, "--list"}, "--list に値がありません"},
+        {"--zoom not a number", {tvg, "--figure", path("f.png"), "--zoom", "abc"},
+         "--zoom には正の数を指定してください: abc"},
+        {"--zoom zero", {tvg, "--figure", path("f.png"), "--zoom=0"}, "--zoom には正の数を指定してください: 0"},
+        {"--zoom blank", {tvg, "--figure", path("f.png"), "--zoom", " "}, "--zoom には正の数を指定してください:  "},
+        {"--dpi with a fraction", {tvg, "--figure", path("f.png"), "--dpi", "1.5"},
+         "--dpi には 1 から 600 までの整数を指定してください: 1.5"},
+        {"--n-format 3", {tvg, "--list", csv, "--n-format", "3"},
+         "--n-format には 0, 1, 2 のいずれかを指定してください: 3"},
+        {"--columns past the last", {tvg, "--list", csv, "--columns", "0,6"},
+         "--columns には 0 から 5 までの列番号をカンマで区切って指定してください: 0,6"},
+        {"--columns with an empty piece", {tvg, "--list", csv, "--columns", "1,,2"},
+         "--columns には 0 から 5 までの列番号をカンマで区切って指定してください: 1,,2"},
+        {"--columns negative", {tvg, "--list", csv, "--columns=-1"},
+         "--columns には 0 から 5 までの列番号をカンマで区切って指定してください: -1"},
+        {"--columns empty", {tvg, "--list", csv, "--columns="},
+         "--columns には 0 から 5 までの列番号をカンマで区切って指定してください: "},
+        {"figure type", {tvg, "--figure", path("f.jpg")},
+         "--figure のファイルの拡張子は .pdf .svg .png .bmp のいずれかです: " + path("f.jpg")},
+        {"the first wrong value of a repeated option", {tvg, "--figure", "a.jpg", "--figure", "b.gif"},
+         "--figure のファイルの拡張子は .pdf .svg .png .bmp のいずれかです: a.jpg"},
+        {"sheet type", {tvg, "--sheet", "s.svg"}, "--sheet のファイルの拡張子は .pdf か .png です: s.svg"},
+        {"paper", {tvg, "--sheet", path("s.pdf"), "--paper", "A9"}, "用紙の名前が正しくありません: A9"},
+        {"empty printer", {tvg, "--printer=", "--print"}, "--printer にプリンタ名を指定してください"},
+        {"print without printer", {tvg, "--print"}, "--print には --printer でプリンタを指定してください"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, kBatchUsage);
+        EXPECT_EQ(r.err, "nchi-batch: " + c.message + "\n使い方は nchi-batch --help で表示します。\n");
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(csv)));
+}
+
+// What a sound command line asks for.
+TEST(BatchArgs, SoundCommandLines) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::function<void(const BatchRequest&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"values after a space or '='",
+         {"p.TVG", "--figure=f.svg", "--zoom", "150.5", "--dpi=300", "--sheet", "s.png", "--settings=x.INI"},
+         [](const BatchRequest& r) {
+             EXPECT_EQ(r.projectPath, "p.TVG");
+             EXPECT_EQ(r.figurePath, "f.svg");
+             EXPECT_EQ(r.zoom, 150.5);
+             EXPECT_EQ(r.dpi, 300);
+             EXPECT_EQ(r.sheetPath, "s.png");
+             EXPECT_EQ(r.settingsPath, "x.INI");
+         }},
+        {"the project after the options", {"--list", "l.csv", "p.TVG"},
+         [](const BatchRequest& r) {
+             EXPECT_EQ(r.projectPath, "p.TVG");
+             EXPECT_EQ(r.listPath, "l.csv");
+         }},
+        {"the last of a repeated option or pair counts",
+         {"p.TVG", "--list", "a.csv", "--list", "b.csv", "--csv", "--space", "--by-boring", "--by-stratum",
+          "--landscape", "--portrait"},
+         [](const BatchRequest& r) {
+             EXPECT_EQ(r.listPath, "b.csv");
+             EXPECT_EQ(r.style, 1);
+             EXPECT_EQ(r.sortType, 0);
+             EXPECT_EQ(r.landscape, false);
+         }},
+        {"a value that looks like an option", {"p.TVG", "--list", "l.csv", "--title", "--csv"},
+         [](const BatchRequest& r) {
+             EXPECT_EQ(r.title, "--csv");
+             EXPECT_FALSE(r.style);
+         }},
+        {"an empty title", {"p.TVG", "--list", "l.csv", "--title="},
+         [](const BatchRequest& r) { EXPECT_EQ(r.title, ""); }},
+        {"columns in any order, repeated", {"p.TVG", "--list", "l.csv", "--columns", "5,0,4,0", "--n-format", "0"},
+         [](const BatchRequest& r) {
+             EXPECT_EQ(r.columns, (std::array<int, 6>{1, 0, 0, 0, 1, 1}));
+             EXPECT_EQ(r.nType, 0);
+         }},
+        {"options end at --", {"--list", "l.csv", "--", "-p.TVG"},
+         [](const BatchRequest& r) { EXPECT_EQ(r.projectPath, "-p.TVG"); }},
+        {"print on a queue, paper by name", {"p.TVG", "--printer", "Q", "--print", "--paper", "B4"},
+         [](const BatchRequest& r) {
+             EXPECT_TRUE(r.print);
+             EXPECT_EQ(r.printer, "Q");
+             EXPECT_EQ(r.paper, "B4");
+         }},
+        {"help needs no project", {"--help"}, [](const BatchRequest& r) { EXPECT_TRUE(r.help); }},
+        // a name in CP932 bytes (表.TVG, not UTF-8) and a UTF-8 title come back byte for byte
+        {"bytes as given", {"\x95\x5c.TVG", "--list", "\x95\x5c.csv", "--title", "表　題"},
+         [](const BatchRequest& r) {
+             EXPECT_EQ(r.projectPath, "\x95\x5c.TVG");
+             EXPECT_EQ(r.listPath, "\x95\x5c.csv");
+             EXPECT_EQ(r.title, "表　題");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BatchRequest r;
+        EXPECT_EQ(ParseBatchArgs(c.args, r), "");
+        c.check(r);
+    }
+}
+
+// The help, built from the options, reads as it always has.
+TEST(BatchArgs, HelpText) {
+    EXPECT_EQ(BatchUsageText(),
+              "使い方: nchi-batch 設定ファイル.TVG [オプション]\n"
+              "ヒストグラム設定ファイルと NCHISET.INI の設定から、指定された出力を書き出して終了します。\n"
+              "\n"
+              "出力:\n"
+              "  --figure FILE        Ｎ値分布図 (拡張子 .pdf .svg .png .bmp)\n"
+              "  --zoom PCT           図の倍率 (%、既定 100)\n"
+              "  --dpi N              画像の解像度 (1〜600、既定 150)\n"
+              "  --sheet FILE         Ｎ値一覧表 (.pdf は全ページを1ファイル、.png はページごとに FILE-1.png, FILE-2.png …)\n"
+              "  --list FILE          一覧表のテキストファイル (NCHISET.INI に記憶された出力設定)\n"
+              "    --by-stratum | --by-boring   地層別 / 調査孔別\n"
+              "    --csv | --space              カンマ区切り / スペース区切り\n"
+              "    --n-format 0|1|2             N値の表示形式 (0 \"25/30\", 1 \"25\" \"/\" \"30\", 2 30cm換算)\n"
+              "    --columns 0,1,4,5            記述データ (0 孔名, 1 上端深度, 2 下端深度, 3 中央深度, 4 地層区分, 5 N値)\n"
+              "    --title TEXT                 表題\n"
+              "\n"
+              "用紙:\n"
+              "  --paper NAME         A3 A4 A5 B4 B5 Letter Legal Tabloid Ledger Statement Executive Folio Quarto\n"
+              "                       (既定: 記憶されたプリンタ設定の用紙、なければ A4 縦)\n"
+              "  --landscape          横向き\n"
+              "  --portrait           縦向き\n"
+              "  --printer NAME       プリンタ (CUPS のキュー名)。その印刷可能領域に配置します (既定: 用紙全体)\n"
+              "  --print              図と一覧表を --printer のプリンタで印刷します\n"
+              "\n"
+              "その他:\n"
+              "  --settings FILE      NCHISET.INI の代わりに読む設定ファイル\n"
+              "  --help               この説明\n"
+              "\n"
+              "終了コード: 0 すべて出力, 1 入力または出力の失敗あり (他の出力は書き出します), 2 使い方の誤り\n");
 }
 
 // The list with the remembered options of NCHISET.INI, overridden on the

@@ -13,9 +13,9 @@ fuzz::Dump dumpSettings(const nchi::AppSettings& s, const nchi::NchiProject& p) 
     d.integer("MaxData", s.MaxData).integer("ThinLine", s.ThinLine).integer("BoldLine", s.BoldLine);
     d.integer("FrameLine", s.FrameLine).integer("ReduceMode", s.ReduceMode).text("TxtFileHL", s.TxtFileHL);
     d.integer("TFSortType", s.TFSortType).integer("TFStyle", s.TFStyle).integer("TFNType", s.TFNType);
-    const auto cols = s.ListColumns();
+    const auto cols = s.ListColumns;
     for (size_t i = 0; i < cols.size(); ++i) d.integer("ListColumn" + std::to_string(i), cols[i]);
-    for (size_t i = 0; i < 6; ++i) {
+    for (size_t i = 0; i < s.OrderLayer.size(); ++i) {
         d.integer("OrderLayer" + std::to_string(i), s.OrderLayer[i]);
         d.integer("OrderHole" + std::to_string(i), s.OrderHole[i]);
     }

@@ -139,7 +139,7 @@ TEST(ListOptionsTest, FromSettings) {
     NchiProject p;
     s.TxtFileHL = "";
     s.TFSortType = 1;
-    s.TFWDLoDep = 1;
+    s.ListColumns[kColBottom] = 1;
     s.OrderHole = {5, 4, 3, 2, 1, 0};
     p.StDevMode = 0;
     p.TypicalN = 1;

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +22,8 @@ using namespace nchi::test;
 class TestTxtfile : public QObject {
     Q_OBJECT
 private slots:
+    void columnCheckBoxes_data();
+    void columnCheckBoxes();
     void exportWritesTheChosenOptions();
     void rememberedOnlyAfterAnExport();
     void emptyTitle();
@@ -74,7 +78,7 @@ QByteArray expectedFile(Session& s, const std::string& title, int sortType, int 
     return readBytes(path);
 }
 
-std::array<int, 6> remembered(const AppSettings& a) { return a.ListColumns(); }
+std::array<int, 6> remembered(const AppSettings& a) { return a.ListColumns; }
 
 void setControls(const FrmTxtfile::Controls& c, int sortType, int style, int nType,
                  const std::array<int, 6>& columns) {
@@ -85,6 +89,42 @@ void setControls(const FrmTxtfile::Controls& c, int sortType, int style, int nTy
 }
 
 }  // namespace
+
+// One check box per list column, by column number, three to a row, with
+// the captions and access keys the window always had; by default the
+// boring, the top depth, the stratum and N are chosen.
+void TestTxtfile::columnCheckBoxes_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("boring") << 0 << QStringLiteral("孔名(&1)") << true;
+    QTest::newRow("top") << 1 << QStringLiteral("上端深度(&2)") << true;
+    QTest::newRow("bottom") << 2 << QStringLiteral("下端深度(&3)") << false;
+    QTest::newRow("centre") << 3 << QStringLiteral("中央深度(&4)") << false;
+    QTest::newRow("stratum") << 4 << QStringLiteral("地層区分(&5)") << true;
+    QTest::newRow("N") << 5 << QStringLiteral("N値(&6)") << true;
+}
+
+void TestTxtfile::columnCheckBoxes() {
+    QFETCH(int, column);
+    QFETCH(QString, caption);
+    QFETCH(bool, chosen);
+    Session s;
+    FrmTxtfile* w = openWindow(s);
+    QVERIFY(w);
+    QCOMPARE(w->controls().ChkWrtData.size(), size_t(6));
+    const QCheckBox* box = w->controls().ChkWrtData[static_cast<size_t>(column)];
+    QCOMPARE(box->objectName(), QStringLiteral("ChkWrtData%1").arg(column));
+    QCOMPARE(box->text(), caption);
+    QCOMPARE(box->isChecked(), chosen);
+    const auto* grid = qobject_cast<QGridLayout*>(w->controls().Frame3->layout());
+    QVERIFY(grid);
+    int row = -1, place = -1, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(box), &row, &place, &rows, &columns);
+    QCOMPARE(row, column / 3);
+    QCOMPARE(place, column % 3);
+    closeWindow(w);
+}
 
 // Every choice of the controls reaches the file and the remembered settings;
 // the other list options are those in force at the export. The save dialog
@@ -163,7 +203,7 @@ void TestTxtfile::rememberedOnlyAfterAnExport() {
     w->controls().ChkWrtData[4]->click();
     s.chooser.files.push_back(s.path(QStringLiteral("a.csv")));
     w->controls().CmdTxtOut->click();
-    QCOMPARE(s.state.settings().TFWDLyName, 0);
+    QCOMPARE(s.state.settings().ListColumns[kColStratum], 0);
     closeWindow(w);
 
     w = openWindow(s);
@@ -173,7 +213,7 @@ void TestTxtfile::rememberedOnlyAfterAnExport() {
     w->controls().OptTxtStyle[1]->click();
     w->controls().TxtHyodai->setText(QStringLiteral("changed"));
     closeWindow(w);
-    QCOMPARE(s.state.settings().TFWDLyName, 0);
+    QCOMPARE(s.state.settings().ListColumns[kColStratum], 0);
     QCOMPARE(s.state.settings().TFStyle, 0);
 
     w = openWindow(s);
@@ -260,7 +300,7 @@ void TestTxtfile::writeFailure() {
         QCOMPARE(m->icon, QMessageBox::Information);
         QVERIFY(w->isVisible());
         QCOMPARE(w->controls().LblDoing->text(), kPrompt);
-        QCOMPARE(s.state.settings().TFWDBName, 1);
+        QCOMPARE(s.state.settings().ListColumns[kColBoring], 1);
         QVERIFY(!QFile::exists(path));
     }
 }

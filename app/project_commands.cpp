@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "app/command_line.h"
+#include "core/file_kind.h"
 #include "core/moved_files.h"
 #include "core/settings_file.h"
 #include "render/printer_codes.h"
@@ -103,14 +104,15 @@ void OpenProjectFile(AppState& st, FrmNmain& w, Chooser& ch, const std::string& 
 }
 
 void OpenFromCommandLine(AppState& st, FrmNmain& w, Chooser& ch, const std::string& path) {
-    switch (KindOfFile(path)) {
-    case FileKind::NValueData:
+    // any file that is not one of the editors' opens as a project
+    switch (FileKindOf(path)) {
+    case FileKind::NValue:
         OpenNValueEditorWith(w, path);
         return;
-    case FileKind::StratumData:
+    case FileKind::Stratum:
         OpenStratumEditorWith(w, path);
         return;
-    case FileKind::Project:
+    default:
         OpenProjectFile(st, w, ch, ss(QFileInfo(qs(path)).absoluteFilePath()));
         return;
     }
@@ -139,7 +141,7 @@ void SaveProject(AppState& st, FrmNmain& w, Chooser& ch) {
 
 std::string SuggestedSaveName(const std::string& projectPath) {
     if (projectPath.empty() || HasSettingsExtension(projectPath)) return projectPath;
-    return projectPath.substr(0, projectPath.find('.')) + ".TVG";
+    return ReplaceExtensions(projectPath, "TVG");
 }
 
 void SaveProjectAs(AppState& st, FrmNmain& w, Chooser& ch) {

@@ -17,6 +17,7 @@
 #include "core/fileio.h"
 #include "core/moved_files.h"
 #include "core/project.h"
+#include "core/file_kind.h"
 #include "core/settings_file.h"
 #include "core/statistics.h"
 #include "desktop/desktop.h"
@@ -79,8 +80,9 @@ void reportWrite(std::ostream& err, const std::string& path, const std::string& 
 }
 
 std::string extensionOf(const std::string& path) {
-    const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
-    return suffix.toStdString();
+    std::string ext = ExtensionOf(path);
+    for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return ext;
 }
 
 // --- arguments ---------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "core/file_kind.h"
 #include "core/nvalue_file.h"
 #include "core/stratum_file.h"
 #include "core/text.h"
@@ -467,15 +468,8 @@ private:
 
 }  // namespace
 
-bool HasXmlExtension(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-    return asciiUpper(std::string_view(path).substr(dot + 1)) == "XML";
-}
-
 bool IsBoringXmlCandidate(const std::string& path, std::string_view bytes) {
-    if (HasXmlExtension(path)) return true;
+    if (FileKindOf(path) == FileKind::ExchangeXml) return true;
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
     return bytes.starts_with("<?xml");
 }

@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,6 +17,7 @@
 #include <exception>
 #include <optional>
 
+#include "core/file_kind.h"
 #include "core/text.h"
 #include "ui/chooser.h"
 #include "ui/key_chains.h"
@@ -29,28 +29,12 @@ namespace {
 
 constexpr const char* kNewTable = "新規データ";
 
-// The extension of the file name of a path (after its last dot); nothing
-// when the name has no dot.
-std::optional<QString> extensionOf(const QString& path) {
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0) return std::nullopt;
-    return name.mid(dot + 1);
-}
-
-// A stratum classification file by its name: the first three characters of
-// the extension are "CLM" in any case.
-bool namesClmFile(const QString& path) {
-    const auto ext = extensionOf(path);
-    return ext && ext->left(3).toUpper() == QStringLiteral("CLM");
-}
+bool namesClmFile(const QString& path) { return FileKindOf(path.toStdString()) == FileKind::Stratum; }
 
 // The path with the extension CLM: replaces the extension, or appends one
 // when the file name has none.
 QString withClmExtension(const QString& path) {
-    const auto ext = extensionOf(path);
-    if (!ext) return path + QStringLiteral(".CLM");
-    return path.left(path.size() - ext->size()) + QStringLiteral("CLM");
+    return QString::fromStdString(ReplaceExtension(path.toStdString(), "CLM"));
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ void OpenProjectFile(AppState& st, FrmNmain& w, Chooser& ch, const std::string& 
     ResetFigure(st.project);
     ResetStrata(st.project);
     const Status s = ReadSettingsFile(path, st.project);
-    if (!s) ShowFileError(ch, &w, s.error.path, s.error.description);
+    if (!s) ShowFileError(ch, &w, s.error);
     // Files named as on the machine the project was made on are looked for
     // beside the settings file.
     const std::vector<MovedFile> moved =
@@ -166,7 +166,7 @@ void StartUp(AppState& st, FrmNmain& w, const std::string& programDir) {
 
     SetDefaults(s, p);
     const Status read = ReadAppSettings(programDir + kSettingsFileName, s, p);
-    if (!read) ShowFileError(w.chooser(), &w, read.error.path, read.error.description);
+    if (!read) ShowFileError(w.chooser(), &w, read.error);
     if (st.printers) {
         bool installed = false;
         for (const PrinterDevice& d : st.printers->Printers()) installed = installed || d.Name == s.ApliPrinter;
@@ -181,7 +181,7 @@ void StartUp(AppState& st, FrmNmain& w, const std::string& programDir) {
         }
     }
     const Status presets = ReadPitchPresets(programDir + kPresetsFileName, st.presets);
-    if (!presets) ShowFileError(w.chooser(), &w, presets.error.path, presets.error.description);
+    if (!presets) ShowFileError(w.chooser(), &w, presets.error);
 
     p.ProjectExt = "TVG";
     p.BoringPage = p.StratumPage = p.CurBoringRow = p.CurStratumRow = 0;

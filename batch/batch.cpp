@@ -72,7 +72,7 @@ PageSetup makePageSetup(const QPageSize& size, QPageLayout::Orientation orientat
 // --- messages ----------------------------------------------------------------
 
 void reportRead(std::ostream& err, const FileError& e) {
-    err << "読み込めません: " << e.path << "（" << e.description << "）\n";
+    err << "読み込めません: " << e.path << "（" << FileErrorMessage(e) << "）\n";
 }
 
 void reportWrite(std::ostream& err, const std::string& path, const std::string& why) {

@@ -209,8 +209,7 @@ public:
             if (XML_Parse(parser_, bytes.data() + at, static_cast<int>(n), last ? XML_TRUE : XML_FALSE) !=
                 XML_STATUS_OK) {
                 if (!failure_.ok) return failure_;
-                return fail(std::to_string(XML_GetCurrentLineNumber(parser_)) + "行目: " +
-                            XML_ErrorString(XML_GetErrorCode(parser_)));
+                return fail(PositionText(line()) + ": " + XML_ErrorString(XML_GetErrorCode(parser_)), line());
             }
             at += n;
         } while (at < bytes.size());
@@ -219,14 +218,20 @@ public:
     }
 
 private:
-    Status fail(const std::string& reason) const {
-        return Status::failure(path_, std::string(kNotBoringXml) + "（" + reason + "）");
+    // The position, where known, is worded into the text beside the reason.
+    Status fail(const std::string& reason, int line = 0) const {
+        Status st = Status::failureAt(path_, std::string(kNotBoringXml) + "（" + reason + "）", line);
+        st.error.kind = ErrorKind::NotBoringXml;
+        return st;
     }
     Status notANumber(std::string_view element) const {
-        return Status::failure(path_, std::string(msg::kNotANumber) + "（" + std::to_string(line()) + "行目 " +
-                                          std::string(element) + "）");
+        Status st = Status::failureAt(
+            path_, std::string(msg::kNotANumber) + "（" + PositionText(line()) + " " + std::string(element) + "）",
+            line());
+        st.error.kind = ErrorKind::NotANumber;
+        return st;
     }
-    unsigned long line() const { return static_cast<unsigned long>(XML_GetCurrentLineNumber(parser_)); }
+    int line() const { return static_cast<int>(XML_GetCurrentLineNumber(parser_)); }
 
     // Ends the parse with a failure of its own (the first one stands).
     void stop(Status failure) {

@@ -187,7 +187,7 @@ FrmClm::FrmClm(AppState& state, Chooser& chooser, QWidget* parent)
     const Status read = ReadStratumItems(itemsPath, items_);
     itemsRead_ = read.ok || !fileExists(itemsPath);
     fillItemLists();
-    if (!read) ShowFileError(chooser_, this, read.error.path, read.error.description);
+    if (!read) ShowFileError(chooser_, this, read.error);
 
     // an empty table and no file
     c_.OptFNOsel[0]->setChecked(true);
@@ -399,7 +399,7 @@ void FrmClm::openPath(const QString& file) {
     LayerTable read;
     const ReadResult r = ReadStratumFile(path, read);
     if (r.kind == ReadKind::Failed) {
-        ShowFileError(chooser_, this, r.status.error.path, r.status.error.description);
+        ShowFileError(chooser_, this, r.status.error);
         return;
     }
     if (r.kind == ReadKind::Unrecognised) {
@@ -466,7 +466,7 @@ bool FrmClm::writeTo(const std::string& path) {
         return false;
     const Status st = WriteStratumFile(path, table_);
     if (!st) {
-        ShowFileError(chooser_, this, st.error.path, st.error.description);
+        ShowFileError(chooser_, this, st.error);
         return false;
     }
     // the table is what the file holds now
@@ -484,7 +484,7 @@ bool FrmClm::writeTo(const std::string& path) {
     showFileName(qs(path));
     if (itemsRead_) {
         const Status items = WriteStratumItems(st_.project.ProgramDir + kStratumItemsFileName, items_);
-        if (!items) ShowFileError(chooser_, this, items.error.path, items.error.description);
+        if (!items) ShowFileError(chooser_, this, items.error);
     }
     return true;
 }

@@ -962,7 +962,7 @@ void FrmNData::OpenPath(const QString& chosen) {
     read.TestDate = {ss(today()), ss(today())};
     const ReadResult result = ReadNValueFile(ss(*path), read);
     if (result.kind == ReadKind::Failed) {
-        ShowFileError(chooser_, this, result.status.error.path, result.status.error.description);
+        ShowFileError(chooser_, this, result.status.error);
         return;
     }
     if (result.kind == ReadKind::Unrecognised) {
@@ -984,7 +984,7 @@ bool FrmNData::writeTo(const QString& path) {
     Recount(log_);
     const Status st = WriteNValueFile(ss(path), log_);
     if (!st) {
-        ShowFileError(chooser_, this, st.error.path, st.error.description);
+        ShowFileError(chooser_, this, st.error);
         return false;
     }
     writePath_ = editorTitle_ = path;

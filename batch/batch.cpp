@@ -14,10 +14,10 @@
 #include <memory>
 
 #include "core/app_settings.h"
+#include "core/file_kind.h"
 #include "core/fileio.h"
 #include "core/moved_files.h"
 #include "core/project.h"
-#include "core/file_kind.h"
 #include "core/settings_file.h"
 #include "core/statistics.h"
 #include "desktop/desktop.h"

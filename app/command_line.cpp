@@ -118,15 +118,4 @@ std::string HelpText() {
 
 std::string VersionText() { return std::string("nchi ") + NCHI_VERSION + "\n"; }
 
-FileKind KindOfFile(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return FileKind::Project;
-    std::string ext = path.substr(dot + 1);
-    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (ext.rfind("NC", 0) == 0) return FileKind::NValueData;
-    if (ext.rfind("CLM", 0) == 0) return FileKind::StratumData;
-    return FileKind::Project;
-}
-
 }  // namespace nchi

@@ -24,10 +24,4 @@ std::string HelpText();
 // The --version text.
 std::string VersionText();
 
-// What an argument opens: a histogram settings file (any file whose kind is
-// not one of the editors'), an N-value data file (extension beginning with
-// "NC") or a stratum classification file (extension beginning with "CLM").
-enum class FileKind { Project, NValueData, StratumData };
-FileKind KindOfFile(const std::string& path);
-
 }  // namespace nchi

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "app/command_line.h"
+#include "core/file_kind.h"
 #include "core/moved_files.h"
 #include "core/settings_file.h"
 #include "render/printer_codes.h"
@@ -87,7 +88,7 @@ void OpenProjectFile(AppState& st, FrmNmain& w, Chooser& ch, const std::string& 
         moved = FindMovedProjectFiles(p, ss(QFileInfo(qs(path)).absolutePath()));
         p.ProjectTitle = p.ProjectPath = path;
     });
-    if (!s) ShowFileError(ch, &w, s.error.path, s.error.description);
+    if (!s) ShowFileError(ch, &w, s.error);
     w.ShowFirstTab();
     // the found names are saved with the project; closing asks for it
     if (HasSettingsExtension(path) && moved.empty())
@@ -101,14 +102,15 @@ void OpenProjectFile(AppState& st, FrmNmain& w, Chooser& ch, const std::string& 
 }
 
 void OpenFromCommandLine(AppState& st, FrmNmain& w, Chooser& ch, const std::string& path) {
-    switch (KindOfFile(path)) {
-    case FileKind::NValueData:
+    // any file that is not one of the editors' opens as a project
+    switch (FileKindOf(path)) {
+    case FileKind::NValue:
         OpenNValueEditorWith(w, path);
         return;
-    case FileKind::StratumData:
+    case FileKind::Stratum:
         OpenStratumEditorWith(w, path);
         return;
-    case FileKind::Project:
+    default:
         OpenProjectFile(st, w, ch, ss(QFileInfo(qs(path)).absoluteFilePath()));
         return;
     }
@@ -137,7 +139,7 @@ void SaveProject(AppState& st, FrmNmain& w, Chooser& ch) {
 
 std::string SuggestedSaveName(const std::string& projectPath) {
     if (projectPath.empty() || HasSettingsExtension(projectPath)) return projectPath;
-    return projectPath.substr(0, projectPath.find('.')) + ".TVG";
+    return ReplaceExtensions(projectPath, "TVG");
 }
 
 void SaveProjectAs(AppState& st, FrmNmain& w, Chooser& ch) {
@@ -181,10 +183,10 @@ void StartUp(AppState& st, FrmNmain& w, const std::string& programDir) {
         ResetStrata(p);
         if (p.HeaderText.empty()) p.HeaderText = p.OwnerCaption;
     });
-    if (!read) ShowFileError(w.chooser(), &w, read.error.path, read.error.description);
+    if (!read) ShowFileError(w.chooser(), &w, read.error);
     Status presets;
     st.doc.editPresets([&](PitchPresets& list) { presets = ReadPitchPresets(programDir + kPresetsFileName, list); });
-    if (!presets) ShowFileError(w.chooser(), &w, presets.error.path, presets.error.description);
+    if (!presets) ShowFileError(w.chooser(), &w, presets.error);
     w.ShowFirstTab();
     st.doc.markSaved();
 }

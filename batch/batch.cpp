@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "core/app_settings.h"
+#include "core/file_kind.h"
 #include "core/fileio.h"
 #include "core/list_columns.h"
 #include "core/moved_files.h"
@@ -77,7 +78,7 @@ PageSetup makePageSetup(const QPageSize& size, QPageLayout::Orientation orientat
 // --- messages ----------------------------------------------------------------
 
 void reportRead(std::ostream& err, const FileError& e) {
-    err << "読み込めません: " << e.path << "（" << e.description << "）\n";
+    err << "読み込めません: " << e.path << "（" << FileErrorMessage(e) << "）\n";
 }
 
 void reportWrite(std::ostream& err, const std::string& path, const std::string& why) {
@@ -85,8 +86,9 @@ void reportWrite(std::ostream& err, const std::string& path, const std::string& 
 }
 
 std::string extensionOf(const std::string& path) {
-    const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
-    return suffix.toStdString();
+    std::string ext = ExtensionOf(path);
+    for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return ext;
 }
 
 // --- arguments ---------------------------------------------------------------

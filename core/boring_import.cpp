@@ -36,6 +36,12 @@ private:
 
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
+// A field that is not a number: at a line of the file (1 for the first) and
+// a field of that line counted from 0 as Fields counts them.
+Status notANumberAt(const std::string& path, size_t line, size_t field) {
+    return Status::failureAt(path, msg::kNotANumber, static_cast<int>(line), static_cast<int>(field + 1));
+}
+
 // Stores one test row of three increments.
 void setRow(BoringLog& log, int row, float depth, const int blows[3], const int pen[3]) {
     const size_t r = static_cast<size_t>(row);
@@ -63,7 +69,7 @@ Status readTpjNValues(const std::vector<std::string>& lines, const std::string& 
     if (!need(14)) return Status::failure(path, msg::kEndedEarly);
     log.Tester = Fields(line(14)).text(3);
     if (!need(15)) return Status::failure(path, msg::kEndedEarly);
-    if (!Fields(line(15)).number(0, log.GroundHeight)) return Status::failure(path, msg::kNotANumber);
+    if (!Fields(line(15)).number(0, log.GroundHeight)) return notANumberAt(path, 15, 0);
     if (!need(21)) return Status::failure(path, msg::kEndedEarly);
 
     const int maxData = log.maxData();
@@ -84,7 +90,7 @@ Status readTpjNValues(const std::vector<std::string>& lines, const std::string& 
             pen[k] = f.count(2 * k + 3);
         }
         float depth = 0;
-        if (!f.number(0, depth)) return Status::failure(path, msg::kNotANumber);
+        if (!f.number(0, depth)) return notANumberAt(path, n, 0);
         setRow(log, ++rows, depth, blows, pen);
     }
     log.RowCount = rows;
@@ -107,7 +113,7 @@ Status readGtjNValues(const std::vector<std::string>& lines, const std::string& 
         } else if (kind == "1012") {
             log.Tester = f.text(4);
         } else if (kind == "1013") {
-            if (!f.number(1, log.GroundHeight)) return Status::failure(path, msg::kNotANumber);
+            if (!f.number(1, log.GroundHeight)) return notANumberAt(path, i + 1, 1);
         } else if (kind == "4000") {
             int blows[3], pen[3];
             for (size_t k = 0; k < 3; ++k) {
@@ -115,7 +121,7 @@ Status readGtjNValues(const std::vector<std::string>& lines, const std::string& 
                 blows[k] = f.count(k + 6);
             }
             float depth = 0;
-            if (!f.number(1, depth)) return Status::failure(path, msg::kNotANumber);
+            if (!f.number(1, depth)) return notANumberAt(path, i + 1, 1);
             setRow(log, ++rows, depth, blows, pen);
         }
     }
@@ -150,27 +156,31 @@ Status ReadBoringLogLayers(std::string_view text, const std::string& path, Layer
     if (lines.empty()) return Status::failure(path, msg::kEndedEarly);
     const BoringLogLayout layout = boringLogLayoutOf(lines[0]);
     size_t layer = 0;
-    auto add = [&](const std::string& line, size_t nameField) {
-        Fields f(line);
-        if (!f.number(nameField - 1, table.LayerBottom[layer])) return false;
+    Status failed;
+    // adds the layer of lines[i]: its bottom, then its name in field nameField
+    auto add = [&](size_t i, size_t nameField) {
+        Fields f(lines[i]);
+        if (!f.number(nameField - 1, table.LayerBottom[layer])) {
+            failed = notANumberAt(path, i + 1, nameField - 1);
+            return false;
+        }
         table.LayerName[layer] = f.text(nameField);
         ++layer;
         return true;
     };
-    const Status notANumber = Status::failure(path, msg::kNotANumber);
     if (layout == BoringLogLayout::Gtj) {
         for (size_t i = 1; i < lines.size() && layer < kLayerRows; ++i)
-            if (startsWith(lines[i], "2000") && !add(lines[i], 2)) return notANumber;
+            if (startsWith(lines[i], "2000") && !add(i, 2)) return failed;
     } else if (layout == BoringLogLayout::Tpj) {
         if (lines.size() < 22) return Status::failure(path, msg::kEndedEarly);
-        if (!add(lines[21], 1)) return notANumber;
+        if (!add(21, 1)) return failed;
         size_t i = 22;
         while (i < lines.size() && layer < kLayerRows) {
             while (i < lines.size() && !startsWith(lines[i], "-1")) ++i;
             if (++i >= lines.size()) break;  // the line after the "-1" line
             const std::string& next = lines[i];
             if (startsWith(next, "-1") || startsWith(next, "9999")) break;
-            if (!add(next, 1)) return notANumber;
+            if (!add(i, 1)) return failed;
             ++i;
         }
     }

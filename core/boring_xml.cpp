@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "core/file_kind.h"
 #include "core/nvalue_file.h"
 #include "core/stratum_file.h"
 #include "core/text.h"
@@ -208,8 +209,7 @@ public:
             if (XML_Parse(parser_, bytes.data() + at, static_cast<int>(n), last ? XML_TRUE : XML_FALSE) !=
                 XML_STATUS_OK) {
                 if (!failure_.ok) return failure_;
-                return fail(std::to_string(XML_GetCurrentLineNumber(parser_)) + "行目: " +
-                            XML_ErrorString(XML_GetErrorCode(parser_)));
+                return fail(PositionText(line()) + ": " + XML_ErrorString(XML_GetErrorCode(parser_)), line());
             }
             at += n;
         } while (at < bytes.size());
@@ -218,14 +218,20 @@ public:
     }
 
 private:
-    Status fail(const std::string& reason) const {
-        return Status::failure(path_, std::string(kNotBoringXml) + "（" + reason + "）");
+    // The position, where known, is worded into the text beside the reason.
+    Status fail(const std::string& reason, int line = 0) const {
+        Status st = Status::failureAt(path_, std::string(kNotBoringXml) + "（" + reason + "）", line);
+        st.error.kind = ErrorKind::NotBoringXml;
+        return st;
     }
     Status notANumber(std::string_view element) const {
-        return Status::failure(path_, std::string(msg::kNotANumber) + "（" + std::to_string(line()) + "行目 " +
-                                          std::string(element) + "）");
+        Status st = Status::failureAt(
+            path_, std::string(msg::kNotANumber) + "（" + PositionText(line()) + " " + std::string(element) + "）",
+            line());
+        st.error.kind = ErrorKind::NotANumber;
+        return st;
     }
-    unsigned long line() const { return static_cast<unsigned long>(XML_GetCurrentLineNumber(parser_)); }
+    int line() const { return static_cast<int>(XML_GetCurrentLineNumber(parser_)); }
 
     // Ends the parse with a failure of its own (the first one stands).
     void stop(Status failure) {
@@ -467,15 +473,8 @@ private:
 
 }  // namespace
 
-bool HasXmlExtension(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-    return asciiUpper(std::string_view(path).substr(dot + 1)) == "XML";
-}
-
 bool IsBoringXmlCandidate(const std::string& path, std::string_view bytes) {
-    if (HasXmlExtension(path)) return true;
+    if (FileKindOf(path) == FileKind::ExchangeXml) return true;
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
     return bytes.starts_with("<?xml");
 }

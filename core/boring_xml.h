@@ -48,10 +48,8 @@ struct BoringXml {
     std::vector<Layer> Layers;  // in file order
 };
 
-// True when the path's extension is XML in any case.
-bool HasXmlExtension(const std::string& path);
-
-// True when a file is to be read as exchange data: its extension is XML, or
+// True when a file is to be read as exchange data: its name is of
+// FileKind::ExchangeXml, or
 // its bytes start with an XML declaration (after a byte order mark).
 bool IsBoringXmlCandidate(const std::string& path, std::string_view bytes);
 

@@ -32,7 +32,55 @@ bool FieldReader::fail(const char* description) {
     return false;
 }
 
+bool FieldReader::failAtField(const char* description) {
+    if (status_.ok) {
+        int line = 0, field = 0;
+        positionOf(fieldStart_, line, field);
+        status_ = Status::failureAt(path_, description, line, field);
+    }
+    return false;
+}
+
+// Reads the fields again from the origin up to the one starting at `at`,
+// as next() reads them, counting line ends and separating commas. Only a
+// failure pays for it.
+void FieldReader::positionOf(size_t at, int& line, int& field) const {
+    line = originLine_;
+    field = 1;
+    const size_t n = text_.size();
+    auto passLineEnd = [&](size_t& q) {
+        if (text_[q] == '\r' && q + 1 < n && text_[q + 1] == '\n') ++q;
+        ++q;
+        ++line;
+    };
+    size_t p = origin_;
+    while (p < at) {
+        while (p < n && isSpaceOrTab(text_[p])) ++p;
+        if (p < n && text_[p] == '"') {
+            const size_t close = text_.find('"', p + 1);
+            const size_t stop = close == std::string_view::npos ? n : close;
+            for (size_t q = p + 1; q < stop;) {
+                if (isLineEnd(text_[q])) passLineEnd(q);
+                else ++q;
+            }
+            p = stop == n ? n : stop + 1;
+        }
+        while (p < n && text_[p] != ',' && !isLineEnd(text_[p])) ++p;
+        if (p >= n) break;
+        if (text_[p] == ',') {
+            ++p;
+            ++field;
+        } else {
+            passLineEnd(p);
+            field = 1;
+        }
+    }
+}
+
 std::string FieldReader::readLine() {
+    int lineHere = 0, field = 0;
+    positionOf(pos_, lineHere, field);  // nothing to count at the start of the text
+    originLine_ = lineHere;
     size_t j = text_.find_first_of("\r\n", pos_);
     std::string line(text_.substr(pos_, j == std::string_view::npos ? std::string_view::npos : j - pos_));
     if (j == std::string_view::npos) {
@@ -40,7 +88,9 @@ std::string FieldReader::readLine() {
     } else {
         pos_ = j + 1;
         if (text_[j] == '\r' && pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+        ++originLine_;
     }
+    origin_ = pos_;
     return line;
 }
 
@@ -54,6 +104,7 @@ bool FieldReader::next(std::string& out, bool& quoted) {
 bool FieldReader::next(std::string_view& out, bool& quoted) {
     if (!status_.ok) return false;
     if (atEnd()) return fail(msg::kEndedEarly);
+    fieldStart_ = pos_;
     afterComma_ = false;
     while (pos_ < text_.size() && isSpaceOrTab(text_[pos_])) ++pos_;
     out = {};
@@ -101,7 +152,7 @@ bool FieldReader::readNumber(double& out) {
     bool quoted = false;
     if (!next(field, quoted)) return false;
     auto v = parseNumber(field);
-    if (!v) return fail(msg::kNotANumber);
+    if (!v) return failAtField(msg::kNotANumber);
     out = *v;
     return true;
 }
@@ -150,7 +201,7 @@ bool FieldReader::readSingle(float& out) {
     if (!readNumber(v)) return false;
     // beyond single precision (1E+39, or an overflow to infinity): not a single
     const auto single = toSingle(v);
-    if (!single) return fail(msg::kNotANumber);
+    if (!single) return failAtField(msg::kNotANumber);
     out = *single;
     return true;
 }
@@ -225,7 +276,7 @@ bool FieldReader::readInts(int* out, size_t count) {
 bool FieldReader::readInt(int& out) {
     double v = 0;
     if (!readNumber(v)) return false;
-    if (!(v > -32768.5 && v < 32767.5)) return fail(msg::kNotANumber);
+    if (!(v > -32768.5 && v < 32767.5)) return failAtField(msg::kNotANumber);
     const int whole = static_cast<int>(v);
     out = static_cast<double>(whole) == v ? whole : static_cast<int>(roundToInt(v, -32768, 32767));
     return true;
@@ -234,7 +285,7 @@ bool FieldReader::readInt(int& out) {
 bool FieldReader::readLong(int32_t& out) {
     double v = 0;
     if (!readNumber(v)) return false;
-    if (!(v > -2147483648.5 && v < 2147483647.5)) return fail(msg::kNotANumber);
+    if (!(v > -2147483648.5 && v < 2147483647.5)) return failAtField(msg::kNotANumber);
     out = static_cast<int32_t>(roundToInt(v, -2147483647L - 1, 2147483647L));
     return true;
 }

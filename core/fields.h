@@ -36,17 +36,26 @@ public:
     // Reads the first line whole (up to CR LF) and positions after it.
     std::string readLine();
 
+    // After a failure, the first one. A field that is not a number is
+    // reported at its line and field (FileError::line, ::field), counted as
+    // the reading counts them: a line break inside a quoted text starts a
+    // line but not a field.
     const Status& status() const { return status_; }
 
 private:
     bool next(std::string& out, bool& quoted);
     bool next(std::string_view& out, bool& quoted);  // a view into the text
     bool fail(const char* description);
+    bool failAtField(const char* description);  // at the field last begun
     bool readNumber(double& out);
+    void positionOf(size_t at, int& line, int& field) const;
 
     std::string_view text_;
     std::string path_;
     size_t pos_ = 0;
+    size_t fieldStart_ = 0;  // where the field last begun starts
+    size_t origin_ = 0;      // where counting lines and fields starts: after a line read whole
+    int originLine_ = 1;
     size_t contentEnd_ = 0;  // just after the last character that is not a blank or line end
     bool afterComma_ = false;  // the last field read ended at a comma
     Status status_;

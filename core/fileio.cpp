@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <utility>
 
 #include "core/text.h"
 
@@ -24,6 +25,51 @@ std::string folderOf(const std::string& path) {
 }
 
 }  // namespace
+
+Status Status::failure(std::string path, std::string description) {
+    const ErrorKind kind = ErrorKindOf(description);
+    return Status{false, FileError{std::move(path), std::move(description), kind}};
+}
+
+Status Status::failureAt(std::string path, std::string description, int line, int field) {
+    Status st = failure(std::move(path), std::move(description));
+    st.error.line = line;
+    st.error.field = field;
+    return st;
+}
+
+ErrorKind ErrorKindOf(std::string_view description) {
+    static constexpr std::pair<const char*, ErrorKind> kKinds[] = {
+        {msg::kCannotOpen, ErrorKind::CannotOpen},
+        {msg::kCannotCreate, ErrorKind::CannotCreate},
+        {msg::kCannotWrite, ErrorKind::CannotWrite},
+        {msg::kTooLarge, ErrorKind::TooLarge},
+        {msg::kBadEncoding, ErrorKind::BadEncoding},
+        {msg::kCannotEncode, ErrorKind::CannotEncode},
+        {msg::kNotANumber, ErrorKind::NotANumber},
+        {msg::kEndedEarly, ErrorKind::EndedEarly},
+        {msg::kQuoteInText, ErrorKind::QuoteInText},
+        {msg::kNoSuchFile, ErrorKind::NoSuchFile},
+        {msg::kPathNotStorable, ErrorKind::PathNotStorable},
+        {msg::kWouldNotReadBack, ErrorKind::WouldNotReadBack},
+    };
+    for (const auto& [text, kind] : kKinds)
+        if (description == text) return kind;
+    return ErrorKind::Other;
+}
+
+std::string PositionText(int line, int field) {
+    if (line <= 0) return {};
+    std::string text = std::to_string(line) + "行目";
+    if (field > 0) text += "、" + std::to_string(field) + "項目";
+    return text;
+}
+
+std::string FileErrorMessage(const FileError& error) {
+    const std::string position = PositionText(error.line, error.field);
+    if (position.empty() || error.description.find("（" + position) != std::string::npos) return error.description;
+    return error.description + "（" + position + "）";
+}
 
 // Paths read from the program's files are named on disk by the characters
 // they show (a character read from its second CP932 code included).

@@ -7,11 +7,36 @@
 
 namespace nchi {
 
+// What went wrong, for the program to tell failures apart without reading
+// their texts. Each kind but Other has its text in `msg` below.
+enum class ErrorKind {
+    Other,
+    CannotOpen,
+    CannotCreate,
+    CannotWrite,
+    TooLarge,
+    BadEncoding,
+    CannotEncode,
+    NotANumber,
+    EndedEarly,
+    QuoteInText,
+    NoSuchFile,
+    PathNotStorable,
+    WouldNotReadBack,
+    NotBoringXml,
+};
+
 // A failed file operation: the path of the file and a short description,
-// shown by the windows as message text and title.
+// shown by the windows as message title and, with the position, as message
+// text (FileErrorMessage). A reader that fails at a field of its file tells
+// the line (1 for the first) and, where it counts fields, the field of that
+// line (1 for the first); 0 is not known.
 struct FileError {
     std::string path;
     std::string description;
+    ErrorKind kind = ErrorKind::Other;
+    int line = 0;
+    int field = 0;
 };
 
 // Result of a file operation. `ok` is false after a failure, with `error`
@@ -21,11 +46,25 @@ struct Status {
     FileError error;
 
     static Status success() { return {}; }
-    static Status failure(std::string path, std::string description) {
-        return Status{false, FileError{std::move(path), std::move(description)}};
-    }
+    // The kind is that of the description when it is one of `msg`.
+    static Status failure(std::string path, std::string description);
+    // A failure at a line (and field) of the file.
+    static Status failureAt(std::string path, std::string description, int line, int field = 0);
     explicit operator bool() const { return ok; }
 };
+
+// The kind of one of the descriptions of `msg`; Other for any other text.
+ErrorKind ErrorKindOf(std::string_view description);
+
+// The position as the messages word it: "12行目、3項目", or "12行目" without
+// a field; empty when the line is not known.
+std::string PositionText(int line, int field = 0);
+
+// The message text of a failure: its description followed by its position
+// in full-width brackets, "数値に変換できない項目があります（12行目、3項目）".
+// A description that already names the position (the exchange-data
+// reader puts it beside expat's reason or the element) is shown as it is.
+std::string FileErrorMessage(const FileError& error);
 
 // Descriptions used in failures.
 namespace msg {

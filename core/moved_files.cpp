@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/file_kind.h"
 #include "core/text.h"
 
 namespace nchi {
@@ -65,10 +66,7 @@ std::vector<std::string> matchesIn(const std::string& folder, const std::vector<
 
 }  // namespace
 
-std::string FileNameOfAnyPath(const std::string& path) {
-    const size_t cut = path.find_last_of("/\\");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
+std::string FileNameOfAnyPath(const std::string& path) { return std::string(FileNameOf(path)); }
 
 std::string FolderOf(const std::string& path) {
     const size_t cut = path.find_last_of('/');

@@ -3,6 +3,7 @@
 #include "core/boring_import.h"
 #include "core/boring_xml.h"
 #include "core/fields.h"
+#include "core/file_kind.h"
 #include "core/text.h"
 
 namespace nchi {
@@ -16,7 +17,7 @@ void BoringLog::resize(int maxData) {
 
 ReadResult ReadNValueFile(const std::string& path, BoringLog& log) {
     std::string bytes;
-    Status st = readBytesFile(path, bytes, HasXmlExtension(path) ? kMaxBoringXmlBytes : kMaxFileBytes);
+    Status st = readBytesFile(path, bytes, FileKindOf(path) == FileKind::ExchangeXml ? kMaxBoringXmlBytes : kMaxFileBytes);
     if (!st) return {ReadKind::Failed, st};
     if (IsBoringXmlCandidate(path, bytes)) {
         // parsed aside: a file that fails leaves the log as it was

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/fields.h"
+#include "core/file_kind.h"
 #include "core/text.h"
 
 namespace nchi {
@@ -48,11 +49,7 @@ bool readBody(FieldReader& in, int version, NchiProject& p) {
 
 }  // namespace
 
-bool HasSettingsExtension(const std::string& path) {
-    size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos) return false;
-    return asciiUpper(path.substr(dot + 1, 2)) == "TV";
-}
+bool HasSettingsExtension(const std::string& path) { return FileKindOf(path) == FileKind::Settings; }
 
 Status ReadSettingsFile(const std::string& path, NchiProject& p, int* versionOut) {
     std::string text;

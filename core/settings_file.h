@@ -26,8 +26,7 @@ Status ReadSettingsFile(const std::string& path, NchiProject& p, int* version = 
 Status WriteSettingsFile(const std::string& path, NchiProject& p);
 std::string SettingsFileText(const NchiProject& p);
 
-// True when the first two characters after the path's last "." are "TV"
-// in any case.
+// True when the path names a histogram settings file (FileKind::Settings).
 bool HasSettingsExtension(const std::string& path);
 
 }  // namespace nchi

@@ -3,21 +3,17 @@
 #include "core/boring_import.h"
 #include "core/boring_xml.h"
 #include "core/fields.h"
+#include "core/file_kind.h"
 #include "core/text.h"
 
 namespace nchi {
 
-bool HasClmExtension(const std::string& path) {
-    auto pieces = splitText(path, '.');
-    if (pieces.size() < 2) return false;
-    return asciiUpper(pieces.back().substr(0, 3)) == "CLM";
-}
-
 ReadResult ReadStratumFile(const std::string& path, LayerTable& table) {
     std::string bytes;
-    Status st = readBytesFile(path, bytes, HasXmlExtension(path) ? kMaxBoringXmlBytes : kMaxFileBytes);
+    const FileKind kind = FileKindOf(path);
+    Status st = readBytesFile(path, bytes, kind == FileKind::ExchangeXml ? kMaxBoringXmlBytes : kMaxFileBytes);
     if (!st) return {ReadKind::Failed, st};
-    if (!HasClmExtension(path) && IsBoringXmlCandidate(path, bytes)) {
+    if (kind != FileKind::Stratum && IsBoringXmlCandidate(path, bytes)) {
         BoringXml xml;
         Status s = ParseBoringXml(bytes, path, xml);
         if (!s) return {ReadKind::Failed, s};
@@ -28,7 +24,7 @@ ReadResult ReadStratumFile(const std::string& path, LayerTable& table) {
     if (!decoded) return {ReadKind::Failed, Status::failure(path, msg::kBadEncoding)};
     const std::string text = std::move(*decoded);
 
-    if (!HasClmExtension(path)) {
+    if (kind != FileKind::Stratum) {
         if (text.empty()) return {ReadKind::Failed, Status::failure(path, msg::kEndedEarly)};
         if (boringLogLayoutOf(firstLine(text)) == BoringLogLayout::None) return {ReadKind::Unrecognised, {}};
         table.clear();

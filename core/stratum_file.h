@@ -36,12 +36,8 @@ struct LayerTable {
     }
 };
 
-// True when the first three characters of the path's last extension are
-// "CLM" in any case.
-bool HasClmExtension(const std::string& path);
-
 // Reads a stratum classification file, the layers of a boring log (judged
-// by the first line when the extension is not CLM) or those of a boring's
+// by the first line when the path is no FileKind::Stratum) or those of a boring's
 // exchange data (XML; the table grows to hold all its layers). An unrecognised file
 // leaves the table untouched (an empty one is a failure, unless it is a
 // .CLM file); a failure leaves it partly filled.

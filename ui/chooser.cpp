@@ -100,10 +100,16 @@ QString FileErrorText(const std::string& path, const std::string& description) {
     return QString::fromStdString(path) + QLatin1Char('\n') + QString::fromStdString(description);
 }
 
+QString FileErrorText(const FileError& error) { return FileErrorText(error.path, FileErrorMessage(error)); }
+
 void ShowFileError(Chooser& chooser, QWidget* parent, const std::string& path,
                    const std::string& description) {
-    const QString reason = QString::fromStdString(description);
-    chooser.message(parent, QMessageBox::Information, reason, FileErrorText(path, description), QMessageBox::Ok);
+    ShowFileError(chooser, parent, FileError{path, description});
+}
+
+void ShowFileError(Chooser& chooser, QWidget* parent, const FileError& error) {
+    const QString reason = QString::fromStdString(error.description);
+    chooser.message(parent, QMessageBox::Information, reason, FileErrorText(error), QMessageBox::Ok);
 }
 
 }  // namespace nchi

@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+#include "core/fileio.h"
+
 class QFileDialog;
 class QWidget;
 
@@ -56,9 +58,12 @@ private:
 
 // Shows a failed file operation: the description as title, the path with the
 // description on the line below it as text (a narrow box may cut the title
-// short), information icon, OK.
+// short), information icon, OK. A failure with a position shows it after
+// the description in the text (FileErrorMessage).
 QString FileErrorText(const std::string& path, const std::string& description);
+QString FileErrorText(const FileError& error);
 void ShowFileError(Chooser& chooser, QWidget* parent, const std::string& path,
                    const std::string& description);
+void ShowFileError(Chooser& chooser, QWidget* parent, const FileError& error);
 
 }  // namespace nchi

@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,6 +16,7 @@
 #include <exception>
 #include <optional>
 
+#include "core/file_kind.h"
 #include "core/text.h"
 #include "ui/chooser.h"
 #include "ui/field_binder.h"
@@ -29,28 +29,12 @@ namespace {
 
 constexpr const char* kNewTable = "新規データ";
 
-// The extension of the file name of a path (after its last dot); nothing
-// when the name has no dot.
-std::optional<QString> extensionOf(const QString& path) {
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0) return std::nullopt;
-    return name.mid(dot + 1);
-}
-
-// A stratum classification file by its name: the first three characters of
-// the extension are "CLM" in any case.
-bool namesClmFile(const QString& path) {
-    const auto ext = extensionOf(path);
-    return ext && ext->left(3).toUpper() == QStringLiteral("CLM");
-}
+bool namesClmFile(const QString& path) { return FileKindOf(path.toStdString()) == FileKind::Stratum; }
 
 // The path with the extension CLM: replaces the extension, or appends one
 // when the file name has none.
 QString withClmExtension(const QString& path) {
-    const auto ext = extensionOf(path);
-    if (!ext) return path + QStringLiteral(".CLM");
-    return path.left(path.size() - ext->size()) + QStringLiteral("CLM");
+    return QString::fromStdString(ReplaceExtension(path.toStdString(), "CLM"));
 }
 
 }  // namespace
@@ -214,7 +198,7 @@ FrmClm::FrmClm(AppState& state, Chooser& chooser, QWidget* parent)
     const Status read = ReadStratumItems(itemsPath, items_);
     itemsRead_ = read.ok || !fileExists(itemsPath);
     fillItemLists();
-    if (!read) ShowFileError(chooser_, this, read.error.path, read.error.description);
+    if (!read) ShowFileError(chooser_, this, read.error);
 
     // an empty table and no file
     c_.OptFNOsel[0]->setChecked(true);
@@ -415,7 +399,7 @@ void FrmClm::openPath(const QString& file) {
     LayerTable read;
     const ReadResult r = ReadStratumFile(path, read);
     if (r.kind == ReadKind::Failed) {
-        ShowFileError(chooser_, this, r.status.error.path, r.status.error.description);
+        ShowFileError(chooser_, this, r.status.error);
         return;
     }
     if (r.kind == ReadKind::Unrecognised) {
@@ -482,7 +466,7 @@ bool FrmClm::writeTo(const std::string& path) {
         return false;
     const Status st = WriteStratumFile(path, table_);
     if (!st) {
-        ShowFileError(chooser_, this, st.error.path, st.error.description);
+        ShowFileError(chooser_, this, st.error);
         return false;
     }
     // a project naming this file is counted afresh
@@ -502,7 +486,7 @@ bool FrmClm::writeTo(const std::string& path) {
     showFileName(qs(path));
     if (itemsRead_) {
         const Status items = WriteStratumItems(st_.project().ProgramDir + kStratumItemsFileName, items_);
-        if (!items) ShowFileError(chooser_, this, items.error.path, items.error.description);
+        if (!items) ShowFileError(chooser_, this, items.error);
     }
     return true;
 }

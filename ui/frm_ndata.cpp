@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
-#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,6 +24,7 @@
 #include <cmath>
 
 #include "core/app_settings.h"
+#include "core/file_kind.h"
 #include "core/text.h"
 #include "ui/chooser.h"
 #include "ui/field_binder.h"
@@ -52,18 +52,13 @@ constexpr int kCells = FrmNData::kRows * FrmNData::kIncrements;
 constexpr long kInt16Max = 32767;
 constexpr long kInt16Min = -32768;
 
-// The program's own N-value files: the extension of the file name starts
-// with "NC" in any case.
-bool isNValueName(const QString& path) {
-    return QFileInfo(path).suffix().left(2).toUpper() == QLatin1String("NC");
-}
+bool isNValueName(const QString& path) { return FileKindOf(path.toStdString()) == FileKind::NValue; }
 
 // The name offered for saving a file of another kind: its name up to the
 // first "." with the extension .NCH, in the same folder.
 QString nValueNameFor(const QString& path) {
     if (path.isEmpty() || isNValueName(path)) return path;
-    const QString name = QFileInfo(path).fileName();
-    return path.left(path.size() - name.size()) + name.section(QLatin1Char('.'), 0, 0) + QStringLiteral(".NCH");
+    return QString::fromStdString(ReplaceExtensions(path.toStdString(), "NCH"));
 }
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy/M/d")); }
@@ -960,7 +955,7 @@ void FrmNData::OpenPath(const QString& chosen) {
     read.TestDate = {ss(today()), ss(today())};
     const ReadResult result = ReadNValueFile(ss(*path), read);
     if (result.kind == ReadKind::Failed) {
-        ShowFileError(chooser_, this, result.status.error.path, result.status.error.description);
+        ShowFileError(chooser_, this, result.status.error);
         return;
     }
     if (result.kind == ReadKind::Unrecognised) {
@@ -982,7 +977,7 @@ bool FrmNData::writeTo(const QString& path) {
     Recount(log_);
     const Status st = WriteNValueFile(ss(path), log_);
     if (!st) {
-        ShowFileError(chooser_, this, st.error.path, st.error.description);
+        ShowFileError(chooser_, this, st.error);
         return false;
     }
     // a project naming this file is counted afresh

@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "core/file_kind.h"
 #include "core/text.h"
 #include "render/printer_service.h"
 #include "ui/chooser.h"
@@ -407,9 +408,7 @@ void FrmNmain::chooseBoringFile(bool stratumColumn) {
 void FrmNmain::boringFileLeft(int row) {
     const BoringSlot& slot = p().Borings[static_cast<size_t>(boringIndex(row))];
     if (slot.NFile.empty()) return;
-    const auto dot = slot.NFile.rfind('.');
-    const std::string ext = dot == std::string::npos ? slot.NFile : slot.NFile.substr(dot + 1);
-    if (asciiUpper(ext.substr(0, 3)) != "NCH" && c_.TxbCLfile[row]->text().isEmpty())
+    if (FileKindOf(slot.NFile) != FileKind::NValue && c_.TxbCLfile[row]->text().isEmpty())
         c_.TxbCLfile[row]->setText(qs(slot.NFile));
 }
 

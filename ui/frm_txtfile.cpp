@@ -210,7 +210,7 @@ void FrmTxtfile::writeAndRemember() {
     const Status st = WriteListFile(ss(*path), o, st_.project(), stats, &lastListLine);
     if (!st) {
         setStatus(kPrompt);
-        ShowFileError(chooser_, this, st.error.path, st.error.description);
+        ShowFileError(chooser_, this, st.error);
         MoveFocusTo(c_.TxtHyodai);
         return;
     }

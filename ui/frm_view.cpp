@@ -1,7 +1,6 @@
 #include "ui/frm_view.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +12,8 @@
 #include <cmath>
 #include <exception>
 
+#include "core/file_kind.h"
+#include "core/text.h"
 #include "render/fonts.h"
 #include "render/printer_service.h"
 #include "render/printing.h"
@@ -296,11 +297,11 @@ void FrmView::print() {
 void FrmView::save() {
     const std::optional<QString> path = chooser_.saveFile(this, qs(kSaveFilter), qs(kSaveSuggested));
     if (!path || path->isEmpty()) return;
-    const QString suffix = QFileInfo(*path).suffix().toLower();
-    if (suffix == QLatin1String("pdf"))
+    const std::string ext = asciiUpper(ExtensionOf(path->toStdString()));
+    if (ext == "PDF")
         savePdf(*path);
     else
-        picture_.save(*path, suffix == QLatin1String("png") ? "PNG" : "BMP");
+        picture_.save(*path, ext == "PNG" ? "PNG" : "BMP");
 }
 
 bool FrmView::savePdf(const QString& path) {

@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include "app/command_line.h"
+#include "core/file_kind.h"
 #include "core/fileio.h"
 #include "core/settings_file.h"
 #include "desktop/desktop.h"
@@ -144,11 +145,12 @@ void TestDesktop::commandLine() {
     QCOMPARE(QString::fromStdString(cl.file), file);
     QCOMPARE(cl.problem.empty(), cl.action != CommandLine::Action::Usage);
 
-    QCOMPARE(KindOfFile("/a/b.c/B-1.NCH"), FileKind::NValueData);
-    QCOMPARE(KindOfFile("b-1.nc1"), FileKind::NValueData);
-    QCOMPARE(KindOfFile("C:\\x\\B-1.clm"), FileKind::StratumData);
-    QCOMPARE(KindOfFile("/a/b.nch/project"), FileKind::Project);
-    QCOMPARE(KindOfFile("p.TVG"), FileKind::Project);
+    // the kinds that open an editor; any other file opens as a project
+    QCOMPARE(FileKindOf("/a/b.c/B-1.NCH"), FileKind::NValue);
+    QCOMPARE(FileKindOf("b-1.nc1"), FileKind::NValue);
+    QCOMPARE(FileKindOf("C:\\x\\B-1.clm"), FileKind::Stratum);
+    QCOMPARE(FileKindOf("/a/b.nch/project"), FileKind::Other);
+    QCOMPARE(FileKindOf("p.TVG"), FileKind::Settings);
 }
 
 // What a refused command line says, naming the argument as it was given.

@@ -24,6 +24,8 @@ class TestProjectCommands : public QObject {
 private slots:
     void saveAsSaveOpenNewRoundTrip();
     void openingAFileThatIsNoSettingsFile();
+    void suggestedSaveName_data();
+    void suggestedSaveName();
     void failedSaveKeepsOldFileAndChangedFlag();
     void startUpWithoutSettingsWritesCompleteFileAtShutDown();
     void shutDownPrompt();
@@ -141,7 +143,8 @@ void TestProjectCommands::openingAFileThatIsNoSettingsFile() {
     QCOMPARE(s.p().ProjectTitle, missing.toStdString());
     QCOMPARE(s.p().ProjectDirty, 0);
 
-    // a folder name with a point: the suggestion is cut at the first point
+    // a folder name with a point: the suggestion keeps the folder and cuts
+    // the file name at its first point
     QDir(s.dir.path()).mkpath(QStringLiteral("site.2024"));
     const QString nch = s.path(QStringLiteral("site.2024/b-1.nch"));
     QVERIFY(writeTextFile(nch.toStdString(), "\"SPT001\"\r\n"));
@@ -153,8 +156,30 @@ void TestProjectCommands::openingAFileThatIsNoSettingsFile() {
 
     s.chooser.files.push_back(std::nullopt);
     s.window->menuItem(QStringLiteral("mnuSave"))->trigger();
-    QCOMPARE(s.chooser.last(QStringLiteral("save"))->suggested, s.path(QStringLiteral("site.TVG")));
+    QCOMPARE(s.chooser.last(QStringLiteral("save"))->suggested, s.path(QStringLiteral("site.2024/b-1.TVG")));
     QCOMPARE(s.p().ProjectDirty, 1);
+}
+
+// The name Save As offers for the project's path: a settings file keeps its
+// name, any other file gives its name up to the first point with .TVG.
+void TestProjectCommands::suggestedSaveName_data() {
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<QString>("suggested");
+    QTest::newRow("new project") << QString() << QString();
+    QTest::newRow("settings file") << QStringLiteral("/a/p.TVG") << QStringLiteral("/a/p.TVG");
+    QTest::newRow("older settings extension") << QStringLiteral("/a/p.tvx") << QStringLiteral("/a/p.tvx");
+    QTest::newRow("point in a folder name") << QStringLiteral("/home/u/site.v2/B-1.NCH")
+                                            << QStringLiteral("/home/u/site.v2/B-1.TVG");
+    QTest::newRow("folder that looks like a settings file") << QStringLiteral("/data/old.tv/B1")
+                                                            << QStringLiteral("/data/old.tv/B1.TVG");
+    QTest::newRow("name with two points") << QStringLiteral("/x/b-1.data.bor") << QStringLiteral("/x/b-1.TVG");
+    QTest::newRow("windows name") << QStringLiteral("C:\\調査\\B-1.NCH") << QStringLiteral("C:\\調査\\B-1.TVG");
+}
+
+void TestProjectCommands::suggestedSaveName() {
+    QFETCH(QString, project);
+    QFETCH(QString, suggested);
+    QCOMPARE(QString::fromStdString(SuggestedSaveName(project.toStdString())), suggested);
 }
 
 void TestProjectCommands::failedSaveKeepsOldFileAndChangedFlag() {

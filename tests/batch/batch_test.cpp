@@ -405,6 +405,21 @@ TEST_F(BatchTest, FailuresAreReportedAndTheRestIsWritten) {
 
     r = run({tvg, "--list", path("l5.csv"), "--printer", "no-such-queue-here"});
     EXPECT_EQ(r.status, kBatchFailed);
+
+    // a stratum file that fails part-way: the message says where ("abc"
+    // starts line 2)
+    {
+        QFile f(QString::fromStdString(path("broken.CLM")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("1.5,\"a\"\r\nabc,\"b\"\r\n");
+    }
+    project.Borings[5] = {"", path("broken.CLM")};
+    r = run({saveProject("broken.TVG"), "--list", path("l6.csv")});
+    EXPECT_EQ(r.status, kBatchFailed);
+    EXPECT_NE(r.err.find("読み込めません: " + path("broken.CLM") + "（数値に変換できない項目があります（2行目、1項目））\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(path("l6.csv"))));
 }
 
 TEST_F(BatchTest, FigureInEveryFormat) {

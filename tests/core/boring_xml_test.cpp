@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/boring_xml.h"
+#include "core/file_kind.h"
 #include "core/nvalue_file.h"
 #include "core/statistics.h"
 #include "core/stratum_file.h"
@@ -299,7 +300,7 @@ TEST(BoringXml, EveryDeliveredFileOfTheCollectionReads) {
     int files = 0;
     size_t maxLayers = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (!entry.is_regular_file() || !HasXmlExtension(entry.path().string())) continue;
+        if (!entry.is_regular_file() || FileKindOf(entry.path().string()) != FileKind::ExchangeXml) continue;
         const std::string path = entry.path().string();
         SCOPED_TRACE(path);
         ++files;

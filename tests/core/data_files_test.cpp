@@ -1,6 +1,7 @@
 // N-value data files, stratum classification files and boring logs.
 #include <gtest/gtest.h>
 
+#include "core/file_kind.h"
 #include "core/nvalue_file.h"
 #include "core/stratum_file.h"
 #include "core/text.h"
@@ -130,8 +131,9 @@ TEST(StratumFile, RoundTripAndExtensionRules) {
     ASSERT_TRUE(WriteStratumFile(dir.file("a.clm"), t));
     EXPECT_EQ(readBytes(dir.file("a.clm")), readBytes(dataPath("basic/A.CLM")));
 
-    for (const char* p : {"a.CLM", "a.clm", "x.y/a.Clm2", "a.b.clmx"}) EXPECT_TRUE(HasClmExtension(p)) << p;
-    for (const char* p : {"a", "a.cl", "a.clm.bak"}) EXPECT_FALSE(HasClmExtension(p)) << p;
+    for (const char* p : {"a.CLM", "a.clm", "x.y/a.Clm2", "a.b.clmx"})
+        EXPECT_EQ(FileKindOf(p), FileKind::Stratum) << p;
+    for (const char* p : {"a", "a.cl", "a.clm.bak"}) EXPECT_NE(FileKindOf(p), FileKind::Stratum) << p;
 }
 
 TEST(StratumFile, ShortEmptyAndUnknownFiles) {

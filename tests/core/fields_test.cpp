@@ -74,6 +74,8 @@ TEST(FieldReader, ARowOfIntegersReadsAsItsFieldsOneByOne) {
         for (int& v : b) okOne = okOne && oneByOne.readInt(v);
         EXPECT_EQ(ok, okOne);
         EXPECT_EQ(together.status().error.description, oneByOne.status().error.description);
+        EXPECT_EQ(together.status().error.line, oneByOne.status().error.line);
+        EXPECT_EQ(together.status().error.field, oneByOne.status().error.field);
         if (!ok) continue;
         EXPECT_EQ(std::vector<int>(a, a + 3), std::vector<int>(b, b + 3));
         // and the reading goes on from the same place
@@ -107,6 +109,37 @@ TEST(FieldReader, ANumberReadsAsItsFieldIsConverted) {
         FieldReader in(bad, "f");
         float v = 0;
         EXPECT_FALSE(in.readSingle(v)) << bad;
+    }
+}
+
+// A field that is no number is reported at the line and field where it
+// starts, counted as the reading separates the fields.
+TEST(FieldReader, AFieldThatIsNoNumberIsReportedWhereItStarts) {
+    const struct {
+        const char* name;
+        const char* text;
+        bool head;   // the first line is read whole first
+        int before;  // fields read as text before the one read as a number
+        int line, field;
+    } cases[] = {
+        // "1" | "" | "  " | "" ,"x": each empty line is a field of its own
+        {"blank lines", "1\r\n\r\n  \r\n,x", false, 4, 4, 2},
+        // the quote in the head line opens no text
+        {"after a head line", "HEAD,\"x\r\n1,y", true, 1, 2, 2},
+        {"blanks around fields", "\"a,b\" , 7 ,z", false, 2, 1, 3},
+        {"a quoted text ended by the end of a line", "\"a\"b,c\r\nd", false, 2, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FieldReader in(c.text, "f");
+        if (c.head) in.readLine();
+        std::string s;
+        for (int i = 0; i < c.before; ++i) ASSERT_TRUE(in.readText(s));
+        float v = 0;
+        EXPECT_FALSE(in.readSingle(v));
+        EXPECT_EQ(in.status().error.kind, ErrorKind::NotANumber);
+        EXPECT_EQ(in.status().error.line, c.line);
+        EXPECT_EQ(in.status().error.field, c.field);
     }
 }
 

@@ -588,14 +588,18 @@ void TestClm::failedReadsAndWrites() {
     struct Case {
         QString file;
         const char* title;
+        QString position;  // after the description in the text
     };
-    const Case cases[] = {{broken, msg::kNotANumber}, {unknown, FrmClm::kNotStratumFile}};
+    const Case cases[] = {
+        {broken, msg::kNotANumber, QStringLiteral("（2行目、1項目）")},  // "abc" starts line 2
+        {unknown, FrmClm::kNotStratumFile, QString()},
+    };
     for (const Case& k : cases) {
         s.chooser.answers.push_back(QMessageBox::Yes);  // go on despite the changes
         openWith(w, s, k.file);
         const auto* m = s.chooser.last(QStringLiteral("message"));
         QCOMPARE(m->title, QString::fromUtf8(k.title));
-        QCOMPARE(m->text, k.file + QStringLiteral("\n") + m->title);
+        QCOMPARE(m->text, k.file + QStringLiteral("\n") + m->title + k.position);
         QCOMPARE(m->icon, QMessageBox::Information);
         QVERIFY(sameRows(w.table(), edited));
         QCOMPARE(w.path(), path.toStdString());

@@ -250,6 +250,8 @@ void TestMainWindow::boringLogPathCopiedToStratumColumn() {
         {"/d/B-5.BOR", "/d/own.clm", "/d/own.clm"},
         {"/d/B-6.XML", "", "/d/B-6.XML"},
         {"/d/b-7.xml", "/d/own.clm", "/d/own.clm"},
+        {"/d/b-8.nc1", "", ""},                            // any N-value extension
+        {"/d/site.nch/B-9", "", "/d/site.nch/B-9"},        // the folder's point is no extension
     };
     for (const Case& k : cases) {
         Session s;

@@ -530,11 +530,20 @@ void TestNData::failedReadAndWrite() {
                 "</標準貫入試験_0_10打撃回数></標準貫入試験><標準貫入試験><標準貫入試験_開始深度>x</標準貫入試験_開始深度>"
                 "</標準貫入試験></コア情報></ボーリング情報>");
     }
-    for (const QString& bad : {broken, badXml, other}) {
+    const struct {
+        QString file;
+        QString position;  // after the description in the text
+    } cases[] = {
+        {broken, QStringLiteral("（9行目、2項目）")},  // "2,x,10" is line 9, x its second field
+        {badXml, QString()},  // the description names the line itself
+        {other, QString()},
+    };
+    for (const auto& k : cases) {
+        const QString& bad = k.file;
         e.s.chooser.answers.push_back(QMessageBox::Yes);  // go on without saving
         e.open(bad);
         const auto* call = e.s.chooser.last(QStringLiteral("message"));
-        QCOMPARE(call->text, bad + QStringLiteral("\n") + call->title);
+        QCOMPARE(call->text, bad + QStringLiteral("\n") + call->title + k.position);
         QCOMPARE(call->icon, QMessageBox::Information);
         // the editor holds what it had
         QCOMPARE(e.w->log().SiteTitle, held.SiteTitle);

@@ -22,7 +22,7 @@ SheetOutput::SheetOutput(const NchiProject& project, const AppSettings& settings
 SheetOutput::SheetOutput(DataSheet sheet, const QPageLayout& page) : sheet_(std::move(sheet)), page_(page) {}
 
 PageOutcome SheetOutput::drawPage(DrawSurface& surface, int page, const PageContext& context) {
-    if (page < 1 || page > sheet_.Layout.PageCount) return PageOutcome::Empty;
+    if (page < 1 || page > pageCount()) return PageOutcome::Empty;
     SheetLayout& L = sheet_.Layout;
     L.SheetFontScale = 1;
     switch (context.Target) {

@@ -15,7 +15,8 @@ public:
     // A sheet laid out already.
     explicit SheetOutput(DataSheet sheet, const QPageLayout& page = QPageLayout());
 
-    int pageCount() const override { return sheet_.Layout.PageCount; }
+    // 0 when the sheet has no rows (no stratum is named).
+    int pageCount() const override { return sheet_.Rows.empty() ? 0 : sheet_.Layout.PageCount; }
     QPageLayout pageLayout(int) const override { return page_; }
     // Draws the page with its label and, on the last page, the summary
     // table when it is on; the lines one pixel on the screen, the

@@ -23,7 +23,7 @@ struct FileRequest {
     std::string Path;
     FileFormat Format = FileFormat::Pdf;
     int Dpi = 150;                    // pictures
-    std::optional<QPageLayout> Page;  // the paper of every page; default: the output's own
+    std::optional<QPageLayout> Page = std::nullopt;  // the paper of every page; default: the output's own
 };
 
 struct FileResult {

@@ -96,16 +96,19 @@ PagePreviewWindow::PagePreviewWindow(AppState& state, Chooser& chooser, const Ou
     buildButtons();
 
     // The output is laid out on the current printer's page as it is now; a
-    // later change of printer or paper does not re-lay it.
+    // later change of printer or paper does not re-lay it. The picture shows
+    // the paper of the output's first page (an output may have a paper of
+    // its own).
     paper_ = MakePrinterOf(st_.printers)->pageLayout();
-    const QRectF sheet = paper_.fullRect(QPageLayout::Millimeter);
+    ownStats_ = RunStatistics(st_.project, st_.settings.MaxData);
+    makeOutput();
+    const QPageLayout shown = output_->pageLayout(1).isValid() ? output_->pageLayout(1) : paper_;
+    const QRectF sheet = shown.fullRect(QPageLayout::Millimeter);
     const double paperWidthTwips = sheet.width() * kTwipsPerInch / kMmPerInch;
     const double paperHeightTwips = sheet.height() * kTwipsPerInch / kMmPerInch;
     sheetWidthMm_ = paperWidthTwips * kMmPerInch / kTwipsPerInch;
     sizeToPaper(paperWidthTwips, paperHeightTwips);
 
-    ownStats_ = RunStatistics(st_.project, st_.settings.MaxData);
-    makeOutput();
     if (pageCount() == 0) {
         chooser_.message(this, QMessageBox::Information, qs(texts_.EmptyTitle), qs(texts_.EmptyText),
                          QMessageBox::Ok);
@@ -264,8 +267,9 @@ void PagePreviewWindow::printAll() {
     if (outcome != PrintOutcome::Printed) ReportPrintOutcome(chooser_, this, outcome);
 }
 
-// A PDF file holds all pages on the current printer's page, drawn as on
-// paper; pictures are written one per page.
+// A PDF file holds all pages drawn as on paper, on the current printer's
+// page when the output was laid out on the printer's page (as the data sheet
+// is), else on the output's own; pictures are written one per page.
 void PagePreviewWindow::save() {
     if (pageCount() == 0) return;
     const std::optional<QString> path = chooser_.saveFile(this, qs(texts_.SaveFilter), qs(texts_.SaveSuggested));
@@ -276,11 +280,10 @@ void PagePreviewWindow::save() {
     const FileFormat format = named && std::find(formats.begin(), formats.end(), *named) != formats.end()
                                   ? *named
                                   : (formats.empty() ? FileFormat::Pdf : formats.front());
-    const FileResult result = WriteOutputFile(*output_, context(),
-                                              FileRequest{.Path = file,
-                                                          .Format = format,
-                                                          .Dpi = kSavedPictureDpi,
-                                                          .Page = MakePrinterOf(st_.printers)->pageLayout()});
+    std::optional<QPageLayout> page;
+    if (output_->pageLayout(1) == paper_) page = MakePrinterOf(st_.printers)->pageLayout();
+    const FileResult result = WriteOutputFile(
+        *output_, context(), FileRequest{.Path = file, .Format = format, .Dpi = kSavedPictureDpi, .Page = page});
     if (!result.Failed.empty()) ShowFileError(chooser_, this, result.Failed.front(), msg::kCannotCreate);
 }
 

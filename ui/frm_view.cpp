@@ -236,6 +236,7 @@ PageContext FrmView::context() const {
 }
 
 void FrmView::setStatisticsSource(StatisticsSource source) {
+    ownStatistics_ = !source;
     if (source)
         stats_ = std::move(source);
     else
@@ -247,7 +248,7 @@ void FrmView::setStatisticsSource(StatisticsSource source) {
 void FrmView::refresh() {
     guarded([this] {
         const NchiProject& p = st_.project;
-        ownStats_ = RunStatistics(p, st_.settings.MaxData);
+        if (ownStatistics_) ownStats_ = RunStatistics(p, st_.settings.MaxData);
         const FigureFrame& old = frame();
         FigureFrame f = PreviewFrame(p, st_.settings, old.PrintableWidthMm, old.PrintableHeightMm, ratio_);
         const float shiftX = old.OriginX - openOriginX_, shiftTop = old.PageTopY - openPageTopY_;

@@ -92,6 +92,7 @@ private:
     KeyChains* keys_ = nullptr;
     FigureOutput figure_{QPageLayout(), FigureFrame(), 1};
     StatisticsResult ownStats_;
+    bool ownStatistics_ = true;  // stats_ gives ownStats_
     StatisticsSource stats_;
     QImage picture_;
     QPageLayout page_;  // the printer's page as measured on opening

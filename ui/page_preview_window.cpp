@@ -184,6 +184,7 @@ PageContext PagePreviewWindow::context() const {
 }
 
 void PagePreviewWindow::setStatisticsSource(StatisticsSource source) {
+    ownStatistics_ = !source;
     if (source)
         stats_ = std::move(source);
     else
@@ -192,7 +193,7 @@ void PagePreviewWindow::setStatisticsSource(StatisticsSource source) {
 
 void PagePreviewWindow::refresh() {
     guarded([this] {
-        ownStats_ = RunStatistics(st_.project, st_.settings.MaxData);
+        if (ownStatistics_) ownStats_ = RunStatistics(st_.project, st_.settings.MaxData);
         const int shown = page_;
         makeOutput();
         if (pageCount() == 0) {

@@ -104,6 +104,7 @@ private:
     std::unique_ptr<PagedOutput> output_;
     int page_ = 1;
     StatisticsResult ownStats_;
+    bool ownStatistics_ = true;  // stats_ gives ownStats_
     StatisticsSource stats_;
 };
 

@@ -160,6 +160,18 @@ void TestPagedOutputs::sheetRefreshTakesTheStatisticsSourceAndKeepsThePage() {
     DataSheetWindow* w = s.window->dataSheetWindow();
     QVERIFY(w);
     QCOMPARE(w->pageCount(), 3);
+
+    // by default the window runs the statistics again: without borings only
+    // the statistics rows stay
+    const auto borings = s.p().Borings;
+    s.p().Borings = {};
+    w->refresh();
+    QVERIFY(w->pageCount() < 3);
+    s.p().Borings = borings;
+    w->refresh();
+    QCOMPARE(w->pageCount(), 3);
+    QCOMPARE(w->currentPage(), 1);
+
     w->controls().Command1[DataSheetWindow::CmdNext]->click();
     w->controls().Command1[DataSheetWindow::CmdNext]->click();
     QCOMPARE(w->currentPage(), 3);

@@ -82,9 +82,13 @@ void AddOutputMenuItems(QMenu& menu, OutputWindows& windows, NamedActions& named
         QAction* a = menu.addAction(qs(kind.MenuCaption));
         a->setObjectName(qs(kind.MenuName));
         const std::string id = kind.Id;
-        QObject::connect(a, &QAction::triggered, &windows, [&windows, id] {
-            // the registry may have changed since the menu was built
-            if (const OutputKind* k = FindOutput(id)) windows.show(*k);
+        QObject::connect(a, &QAction::triggered, &windows, [&windows, id]() noexcept {
+            try {
+                // the registry may have changed since the menu was built
+                if (const OutputKind* k = FindOutput(id)) windows.show(*k);
+            } catch (...) {
+                // no window: the main window stays as it was
+            }
         });
         named.emplace_back(qs(kind.MenuName), a);
     }

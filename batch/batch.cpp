@@ -5,15 +5,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -28,13 +27,11 @@
 #include "core/statistics.h"
 #include "desktop/desktop.h"
 #include "core/text.h"
-#include "render/data_sheet.h"
-#include "render/figure.h"
 #include "render/list_text.h"
 #include "render/printer_codes.h"
 #include "render/printer_service.h"
+#include "render/output_registry.h"
 #include "render/printing.h"
-#include "render/qt_surface.h"
 
 namespace nchi {
 
@@ -43,37 +40,19 @@ namespace {
 constexpr const char* kNoStrata = "層別設定を行ってください｡";
 constexpr const char* kNoData = "データがありません。";
 constexpr const char* kNotSettingsFile = "ヒストグラム設定ファイルとして読めません";
-constexpr double kMmPerInch = 25.4;
-constexpr int kPaperDotsPerInch = 600;
 
 // --- paper -----------------------------------------------------------------
 
-// The page every output is laid out on: the sheet and its printable area,
-// in millimetres from the sheet's top-left corner.
+// The page every output is laid out on: the paper, its orientation and the
+// margins (mm) around its printable area.
 struct PageSetup {
     QPageSize size;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF margins;  // mm
     int paperCode = 9;
-    double sheetWidth = 210, sheetHeight = 297;
-    QRectF printable;
 
     QPageLayout layout() const { return QPageLayout(size, orientation, margins, QPageLayout::Millimeter); }
 };
-
-PageSetup makePageSetup(const QPageSize& size, QPageLayout::Orientation orientation, const QMarginsF& margins) {
-    PageSetup s;
-    s.size = size;
-    s.orientation = orientation;
-    s.margins = margins;
-    const QPageLayout layout = s.layout();
-    const QRectF full = layout.fullRect(QPageLayout::Millimeter);
-    s.sheetWidth = full.width();
-    s.sheetHeight = full.height();
-    s.printable = QRectF(margins.left(), margins.top(), s.sheetWidth - margins.left() - margins.right(),
-                         s.sheetHeight - margins.top() - margins.bottom());
-    return s;
-}
 
 // --- messages ----------------------------------------------------------------
 
@@ -83,12 +62,6 @@ void reportRead(std::ostream& err, const FileError& e) {
 
 void reportWrite(std::ostream& err, const std::string& path, const std::string& why) {
     err << "書き込めません: " << path << "（" << why << "）\n";
-}
-
-std::string extensionOf(const std::string& path) {
-    std::string ext = ExtensionOf(path);
-    for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return ext;
 }
 
 // --- arguments ---------------------------------------------------------------
@@ -113,6 +86,23 @@ bool parsePositive(const std::string& text, double& out) {
     return true;
 }
 
+bool allowsFormat(const OutputKind& kind, const std::string& path) {
+    const std::optional<FileFormat> format = FileFormatOf(path);
+    return format && std::find(kind.Formats.begin(), kind.Formats.end(), *format) != kind.Formats.end();
+}
+
+// "--sheet のファイルの拡張子は .pdf か .png です: F", or with more formats
+// "... .pdf .svg .png .bmp のいずれかです: F".
+std::string formatError(const std::string& option, const OutputKind& kind, const std::string& path) {
+    std::string list;
+    for (FileFormat f : kind.Formats) {
+        if (!list.empty()) list += kind.Formats.size() == 2 ? " か " : " ";
+        list += ExtensionOf(f);
+    }
+    return option + " のファイルの拡張子は " + list + (kind.Formats.size() <= 2 ? " です: " : " のいずれかです: ") +
+           path;
+}
+
 }  // namespace
 
 namespace {
@@ -130,15 +120,19 @@ enum class Place {
 
 // What an option does with its value (empty for a switch): the reason
 // when the value is wrong, otherwise an empty text.
-using TakeOption = std::string (*)(BatchRequest&, const std::string&);
+using TakeOption = std::function<std::string(BatchRequest&, const std::string&)>;
 
 // An option of the command, in the order the help lists them.
 struct BatchOption {
-    const char* name;   // --name
+    std::string name;   // --name
     const char* value;  // the name of its value in the help; nullptr for a switch
     std::string help;   // lines after the first are indented to the description
     Place place;
     TakeOption take;
+    // text the help adds after the entry as it is (the options of an
+    // output, listed with it)
+    std::string more = {};
+    bool listed = true;  // false: its line is part of another entry's `more`
 };
 
 // --columns: the default columns as the example, then every column.
@@ -161,37 +155,45 @@ std::string takeColumns(BatchRequest& r, const std::string& v) {
            " までの列番号をカンマで区切って指定してください: " + v;
 }
 
-const std::vector<BatchOption>& batchOptions() {
+// Every registered output gives an option naming its file; the figure's
+// zoom and resolution come with it.
+std::vector<BatchOption> outputOptions() {
+    std::vector<BatchOption> options;
+    for (const OutputKind& kind : Outputs()) {
+        const std::string id = kind.Id;
+        options.push_back({kind.BatchOption, "FILE", kind.BatchHelp, Place::Output,
+                           [id](BatchRequest& r, const std::string& v) -> std::string {
+                               const OutputKind* k = FindOutput(id);
+                               if (!k) return {};
+                               if (!allowsFormat(*k, v)) return formatError("--" + k->BatchOption, *k, v);
+                               r.outputFiles[id] = v;
+                               return {};
+                           },
+                           kind.BatchMoreHelp});
+    }
+    options.push_back({"zoom", "PCT", "", Place::Output,
+                       [](BatchRequest& r, const std::string& v) -> std::string {
+                           if (!parsePositive(v, r.zoom)) return "--zoom には正の数を指定してください: " + v;
+                           return {};
+                       },
+                       {}, false});
+    options.push_back({"dpi", "N", "", Place::Output,
+                       [](BatchRequest& r, const std::string& v) -> std::string {
+                           if (!parseInt(v, r.dpi) || r.dpi < 1 || r.dpi > 600)
+                               return "--dpi には 1 から 600 までの整数を指定してください: " + v;
+                           return {};
+                       },
+                       {}, false});
+    return options;
+}
+
+// The options as the help lists them; the registry of outputs may change
+// while the program runs (a test registers one), so they are made anew.
+std::vector<BatchOption> batchOptions() {
     using R = BatchRequest&;
     using V = const std::string&;
-    static const std::vector<BatchOption> options = {
-        {"figure", "FILE", "Ｎ値分布図 (拡張子 .pdf .svg .png .bmp)", Place::Output,
-         [](R r, V v) -> std::string {
-             r.figurePath = v;
-             const std::string ext = extensionOf(v);
-             if (ext != "pdf" && ext != "svg" && ext != "png" && ext != "bmp")
-                 return "--figure のファイルの拡張子は .pdf .svg .png .bmp のいずれかです: " + v;
-             return {};
-         }},
-        {"zoom", "PCT", "図の倍率 (%、既定 100)", Place::Output,
-         [](R r, V v) -> std::string {
-             if (!parsePositive(v, r.zoom)) return "--zoom には正の数を指定してください: " + v;
-             return {};
-         }},
-        {"dpi", "N", "画像の解像度 (1〜600、既定 150)", Place::Output,
-         [](R r, V v) -> std::string {
-             if (!parseInt(v, r.dpi) || r.dpi < 1 || r.dpi > 600)
-                 return "--dpi には 1 から 600 までの整数を指定してください: " + v;
-             return {};
-         }},
-        {"sheet", "FILE", "Ｎ値一覧表 (.pdf は全ページを1ファイル、.png はページごとに FILE-1.png, FILE-2.png …)",
-         Place::Output,
-         [](R r, V v) -> std::string {
-             r.sheetPath = v;
-             const std::string ext = extensionOf(v);
-             if (ext != "pdf" && ext != "png") return "--sheet のファイルの拡張子は .pdf か .png です: " + v;
-             return {};
-         }},
+    std::vector<BatchOption> options = outputOptions();
+    const std::vector<BatchOption> rest = {
         {"list", "FILE", "一覧表のテキストファイル (NCHISET.INI に記憶された出力設定)", Place::Output,
          [](R r, V v) -> std::string {
              r.listPath = v;
@@ -271,11 +273,12 @@ const std::vector<BatchOption>& batchOptions() {
              return {};
          }},
     };
+    options.insert(options.end(), rest.begin(), rest.end());
     return options;
 }
 
-const BatchOption* findBatchOption(std::string_view name) {
-    for (const BatchOption& o : batchOptions())
+const BatchOption* findBatchOption(const std::vector<BatchOption>& options, std::string_view name) {
+    for (const BatchOption& o : options)
         if (name == o.name) return &o;
     return nullptr;
 }
@@ -284,14 +287,14 @@ const BatchOption* findBatchOption(std::string_view name) {
 // first argument it refuses: an unknown option (every word after one dash
 // too: the command has no short options), a switch given a value, or an
 // option whose value is missing.
-std::string batchRefusal(const std::vector<std::string>& args) {
+std::string batchRefusal(const std::vector<BatchOption>& options, const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--") break;
         if (a.size() < 2 || a[0] != '-') continue;
         const size_t eq = a.find('=');
         const std::string_view name = std::string_view(a).substr(2, eq == std::string::npos ? eq : eq - 2);
-        const BatchOption* o = a[1] == '-' ? findBatchOption(name) : nullptr;
+        const BatchOption* o = a[1] == '-' ? findBatchOption(options, name) : nullptr;
         if (!o || (eq != std::string::npos && !o->value)) return "不明なオプションです: " + a;
         if (o->value && eq == std::string::npos) {
             if (i + 1 == args.size()) return a + " に値がありません";
@@ -312,7 +315,7 @@ std::string helpEntry(const std::vector<const BatchOption*>& alternatives) {
             label += " | ";
             help += " / ";
         }
-        label += std::string("--") + o->name;
+        label += "--" + o->name;
         if (o->value) label += std::string(" ") + o->value;
         help += o->help;
     }
@@ -321,7 +324,7 @@ std::string helpEntry(const std::vector<const BatchOption*>& alternatives) {
     std::string entry;
     for (const std::string& line : splitText(help, '\n'))
         entry += (entry.empty() ? label : std::string(label.size(), ' ')) + line + "\n";
-    return entry;
+    return entry + alternatives.back()->more;
 }
 
 const char* sectionHeading(Place place) {
@@ -338,7 +341,8 @@ std::string BatchUsageText() {
     std::string text =
         "使い方: nchi-batch 設定ファイル.TVG [オプション]\n"
         "ヒストグラム設定ファイルと NCHISET.INI の設定から、指定された出力を書き出して終了します。\n";
-    const std::vector<BatchOption>& options = batchOptions();
+    std::vector<BatchOption> options = batchOptions();
+    std::erase_if(options, [](const BatchOption& o) { return !o.listed; });
     for (size_t i = 0; i < options.size(); ++i) {
         const char* heading = sectionHeading(options[i].place);
         if (i == 0 || heading != sectionHeading(options[i - 1].place)) text += std::string("\n") + heading + "\n";
@@ -352,14 +356,15 @@ std::string BatchUsageText() {
 
 std::string ParseBatchArgs(const std::vector<std::string>& args, BatchRequest& r) {
     QCommandLineParser parser;
-    for (const BatchOption& o : batchOptions())
-        parser.addOption(QCommandLineOption(QString::fromUtf8(o.name), QString::fromStdString(o.help),
+    const std::vector<BatchOption> options = batchOptions();
+    for (const BatchOption& o : options)
+        parser.addOption(QCommandLineOption(QString::fromStdString(o.name), QString::fromStdString(o.help),
                                             QString::fromUtf8(o.value ? o.value : "")));
     QStringList arguments{QStringLiteral("nchi-batch")};
     // each byte one character, so that names and titles come back with the
     // bytes they were given, also when they are not UTF-8
     for (const std::string& a : args) arguments << QString::fromLatin1(a.data(), static_cast<qsizetype>(a.size()));
-    if (!parser.parse(arguments)) return batchRefusal(args);
+    if (!parser.parse(arguments)) return batchRefusal(options, args);
 
     // The options in the order given, each with its value: the first
     // wrong value is the one reported, the last of a repeated option counts.
@@ -368,7 +373,7 @@ std::string ParseBatchArgs(const std::vector<std::string>& args, BatchRequest& r
         const QStringList values = parser.values(name);
         const qsizetype index = taken[name]++;
         const std::string value = index < values.size() ? values[index].toLatin1().toStdString() : std::string();
-        if (const std::string problem = findBatchOption(name.toStdString())->take(r, value); !problem.empty())
+        if (const std::string problem = findBatchOption(options, name.toStdString())->take(r, value); !problem.empty())
             return problem;
     }
     if (r.help) return std::string();
@@ -378,8 +383,11 @@ std::string ParseBatchArgs(const std::vector<std::string>& args, BatchRequest& r
         return "ヒストグラム設定ファイルは一つだけ指定してください: " + positional[1].toLatin1().toStdString();
     r.projectPath = positional[0].toLatin1().toStdString();
     if (r.print && r.printer.empty()) return "--print には --printer でプリンタを指定してください";
-    if (r.figurePath.empty() && r.sheetPath.empty() && r.listPath.empty() && !r.print)
-        return "出力を指定してください (--figure, --sheet, --list, --print)";
+    if (r.outputFiles.empty() && r.listPath.empty() && !r.print) {
+        std::string options;
+        for (const OutputKind& kind : Outputs()) options += "--" + kind.BatchOption + ", ";
+        return "出力を指定してください (" + options + "--list, --print)";
+    }
     return std::string();
 }
 
@@ -407,103 +415,30 @@ struct Job {
     void fail() { failed = true; }
 };
 
-QImage blankPicture(double widthMm, double heightMm, int dpi) {
-    const int w = std::max(1, static_cast<int>(std::lround(widthMm / kMmPerInch * dpi)));
-    const int h = std::max(1, static_cast<int>(std::lround(heightMm / kMmPerInch * dpi)));
-    QImage image(w, h, QImage::Format_RGB32);
-    const int dpm = static_cast<int>(std::lround(dpi / 0.0254));
-    image.setDotsPerMeterX(dpm);
-    image.setDotsPerMeterY(dpm);
-    image.fill(Qt::white);
-    return image;
-}
-
-// Line widths in picture pixels for widths given in printer dots.
-int pictureDots(int printerDots, int dpi) {
-    return std::max(1, static_cast<int>(std::lround(static_cast<double>(printerDots) * dpi / kPaperDotsPerInch)));
-}
-
-// Draws on the printable area of a whole-sheet picture.
-template <typename Draw>
-QImage drawPicture(const PageSetup& page, int dpi, Draw draw) {
-    QImage sheet = blankPicture(page.sheetWidth, page.sheetHeight, dpi);
-    QImage area = blankPicture(page.printable.width(), page.printable.height(), dpi);
-    {
-        QtPainterSurface surface(area);
-        draw(surface);
-    }
-    QPainter painter(&sheet);
-    painter.drawImage(QPointF(page.printable.left() / kMmPerInch * dpi, page.printable.top() / kMmPerInch * dpi),
-                      area);
-    return sheet;
-}
-
-bool savePicture(const QImage& image, const std::string& path, const char* format, std::string& why) {
-    if (!image.save(QString::fromStdString(path), format)) {
-        why = msg::kCannotCreate;
-        return false;
-    }
-    return true;
-}
-
-void preparePrinter(QPrinter& printer, const PageSetup& page) {
-    printer.setFullPage(false);
-    printer.setPageLayout(page.layout());
-}
-
 // --- outputs -----------------------------------------------------------------
 
-DataSheet buildSheet(Job& job, bool onPaper, int dpi) {
-    DataSheet sheet = BuildSheet(job.project, job.stats, SheetOptionsFrom(job.settings, job.project),
-                                 static_cast<float>(job.page.printable.width()),
-                                 static_cast<float>(job.page.printable.height()));
-    sheet.Layout.SheetFontScale = 1;
-    sheet.Layout.ThinWidth = onPaper ? job.settings.ThinLine : pictureDots(job.settings.ThinLine, dpi);
-    sheet.Layout.ThickWidth = onPaper ? job.settings.FrameLine : pictureDots(job.settings.FrameLine, dpi);
-    return sheet;
+PageContext contextOf(const Job& job, const AppSettings& settings) {
+    return PageContext{.Project = job.project, .Settings = settings, .Stats = job.stats};
 }
 
-// All pages on one printer (a PDF file or a CUPS queue). False when the
-// printer could not be opened or a page could not be started.
-bool printSheet(QPrinter& printer, const DataSheet& sheet) {
-    QtPainterSurface surface(printer);
-    if (!surface.isActive()) return false;
-    for (int p = 1; p <= sheet.Layout.PageCount; ++p) {
-        if (p > 1 && !printer.newPage()) return false;
-        DrawSheetPageWithSummary(surface, sheet, p);
+// One paged output in the file the command line names for it.
+void writeOutput(Job& job, const OutputKind& kind, const std::string& path) {
+    const std::unique_ptr<PagedOutput> output =
+        kind.Make(OutputInput{.Project = job.project,
+                              .Settings = job.settings,
+                              .Stats = job.stats,
+                              .Page = job.page.layout(),
+                              .Zoom = static_cast<float>(job.request.zoom / 100.0)});
+    const FileResult result = WriteOutputFile(
+        *output, contextOf(job, job.settings),
+        FileRequest{.Path = path, .Format = *FileFormatOf(path), .Dpi = job.request.dpi, .Page = std::nullopt});
+    if (result.Drawn == PageOutcome::Empty) {
+        if (const std::string why = output->emptyText(); !why.empty()) job.err << why << "\n";
+        job.fail();
     }
-    surface.EndDoc();
-    return printer.printerState() != QPrinter::Error;
-}
-
-void writeSheet(Job& job) {
-    const std::string& path = job.request.sheetPath;
-    const std::string ext = extensionOf(path);
-    if (ext == "pdf") {
-        const DataSheet sheet = buildSheet(job, true, 0);
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(path));
-        preparePrinter(printer, job.page);
-        if (!printSheet(printer, sheet)) {
-            reportWrite(job.err, path, msg::kCannotCreate);
-            job.fail();
-        }
-        return;
-    }
-    const int dpi = job.request.dpi;
-    const DataSheet sheet = buildSheet(job, false, dpi);
-    const QFileInfo info(QString::fromStdString(path));
-    const QString stem = info.path() + QLatin1Char('/') + info.completeBaseName();
-    for (int p = 1; p <= sheet.Layout.PageCount; ++p) {
-        const std::string file = (stem + QStringLiteral("-%1.png").arg(p)).toStdString();
-        const QImage image =
-            drawPicture(job.page, dpi, [&](DrawSurface& s) { DrawSheetPageWithSummary(s, sheet, p); });
-        std::string why;
-        if (!savePicture(image, file, "PNG", why)) {
-            reportWrite(job.err, file, why);
-            job.fail();
-        }
+    for (const std::string& file : result.Failed) {
+        reportWrite(job.err, file, msg::kCannotCreate);
+        job.fail();
     }
 }
 
@@ -527,65 +462,9 @@ void writeList(Job& job) {
     }
 }
 
-// The figure page on a surface of the printable area. False (with the
-// message) when no block could be drawn.
-bool drawFigure(Job& job, DrawSurface& surface, FrameTarget target) {
-    FigureFrame frame = PlainPageFrame(job.project, job.settings, static_cast<float>(job.page.printable.width()),
-                                       static_cast<float>(job.page.printable.height()),
-                                       static_cast<float>(job.request.zoom / 100.0), target);
-    if (DrawFigurePage(surface, job.project, job.settings, job.stats, frame, false, false) ==
-        FigureOutcome::NoBlock) {
-        job.err << kNoStrata << "\n";
-        return false;
-    }
-    return true;
-}
-
-bool printFigure(Job& job, QPrinter& printer) {
-    QtPainterSurface surface(printer);
-    if (!surface.isActive()) return false;
-    if (!drawFigure(job, surface, FrameTarget::Print)) job.fail();
-    surface.EndDoc();
-    return printer.printerState() != QPrinter::Error;
-}
-
-void writeFigure(Job& job) {
-    const std::string& path = job.request.figurePath;
-    const std::string ext = extensionOf(path);
-    bool written = true;
-    std::string why = msg::kCannotCreate;
-    if (ext == "pdf") {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(path));
-        preparePrinter(printer, job.page);
-        written = printFigure(job, printer);
-    } else if (ext == "svg") {
-        // the SVG picture covers the printable area
-        QtPainterSurface surface(QString::fromStdString(path), job.page.printable.width(),
-                                 job.page.printable.height());
-        written = surface.isActive();
-        if (written && !drawFigure(job, surface, FrameTarget::Print)) job.fail();
-        surface.EndDoc();
-        written = written && QFileInfo(QString::fromStdString(path)).size() > 0;
-    } else {
-        bool drawn = true;
-        const QImage image = drawPicture(job.page, job.request.dpi, [&](DrawSurface& s) {
-            drawn = drawFigure(job, s, FrameTarget::Preview);
-        });
-        if (!drawn) job.fail();
-        written = savePicture(image, path, ext == "bmp" ? "BMP" : "PNG", why);
-    }
-    if (!written) {
-        reportWrite(job.err, path, why);
-        job.fail();
-    }
-}
-
-// Sends the figure and every page of the sheet to the --printer queue
-// through the same print jobs as the windows: the figure as one job, each
-// page of the sheet as a job of its own, laid out on the queue's printable
-// area for the chosen paper and orientation.
+// Sends every page of every output to the --printer queue through the same
+// print jobs as the windows, each page a job of its own, laid out on the
+// queue's printable area for the chosen paper and orientation.
 void printAll(Job& job) {
     SystemPrinterService printers;
     if (!printers.Select(job.request.printer)) return;  // reported when the page was set up
@@ -594,21 +473,25 @@ void printAll(Job& job) {
     // the remembered printer settings are not applied after the jobs here
     AppSettings settings = job.settings;
     settings.PrinterApplyFlag = 0;
-    const PrinterPage page = PageOf(*printers.MakePrinter());
-    const FigureFrame frame =
-        PlainPageFrame(job.project, settings, page.PrintableWidthMm, page.PrintableHeightMm,
-                       static_cast<float>(job.request.zoom / 100.0), FrameTarget::Print);
-    FigureOutcome drawn = FigureOutcome::Drawn;
-    bool printed = PrintFigurePage(printers, settings, job.project, job.stats, frame,
-                                   static_cast<float>(job.request.zoom), &drawn) == PrintOutcome::Printed;
-    if (drawn == FigureOutcome::NoBlock) {
-        job.err << kNoStrata << "\n";
-        job.fail();
+    const QPageLayout page = printers.MakePrinter()->pageLayout();
+    bool printed = true;
+    for (const OutputKind& kind : Outputs()) {
+        if (!printed) break;
+        const std::unique_ptr<PagedOutput> output =
+            kind.Make(OutputInput{.Project = job.project,
+                                  .Settings = settings,
+                                  .Stats = job.stats,
+                                  .Page = page,
+                                  .Zoom = static_cast<float>(job.request.zoom) / 100.0f});
+        PageContext context = contextOf(job, settings);
+        context.Relayout = true;
+        PageOutcome drawn = PageOutcome::Drawn;
+        printed = PrintPages(printers, *output, context, 1, output->pageCount(), &drawn) == PrintOutcome::Printed;
+        if (drawn == PageOutcome::Empty) {
+            if (const std::string why = output->emptyText(); !why.empty()) job.err << why << "\n";
+            job.fail();
+        }
     }
-    const DataSheet sheet = BuildSheet(job.project, job.stats, SheetOptionsFrom(settings, job.project),
-                                       page.PrintableWidthMm, page.PrintableHeightMm);
-    for (int p = 1; printed && p <= sheet.Layout.PageCount; ++p)
-        printed = PrintSheetPage(printers, settings, sheet, p) == PrintOutcome::Printed;
     if (!printed) {
         job.err << "印刷できません: " << job.request.printer << "\n";
         job.fail();
@@ -638,9 +521,7 @@ PageSetup choosePage(Job& job) {
             margins = printer.pageLayout().margins(QPageLayout::Millimeter);
         }
     }
-    PageSetup s = makePageSetup(size, orientation, margins);
-    s.paperCode = paper.code;
-    return s;
+    return PageSetup{size, orientation, margins, paper.code};
 }
 
 }  // namespace
@@ -681,7 +562,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << "見つからないため同じ名前のファイルを使います: " << m.named << " → " << m.found << "\n";
     // The figure and the sheet need a named stratum; the list is written
     // without one.
-    const bool needsStrata = !request.figurePath.empty() || !request.sheetPath.empty() || request.print;
+    const bool needsStrata = !request.outputFiles.empty() || request.print;
     if (needsStrata && NamedStrataCount(job.project) == 0) {
         err << kNoStrata << "\n";
         if (request.listPath.empty()) return kBatchFailed;
@@ -696,8 +577,9 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     job.page = choosePage(job);
 
-    if (drawable && !request.figurePath.empty()) writeFigure(job);
-    if (drawable && !request.sheetPath.empty()) writeSheet(job);
+    for (const OutputKind& kind : Outputs())
+        if (const auto file = request.outputFiles.find(kind.Id); drawable && file != request.outputFiles.end())
+            writeOutput(job, kind, file->second);
     if (!request.listPath.empty()) writeList(job);
     if (drawable && request.print) printAll(job);
     return job.failed ? kBatchFailed : kBatchOk;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -21,10 +22,11 @@ inline constexpr int kBatchUsage = 2;   // the command line was wrong
 struct BatchRequest {
     std::string projectPath;
     std::string settingsPath;  // empty: NCHISET.INI of the program's folder
-    std::string figurePath;    // .pdf, .svg, .png or .bmp
+    // The files of the paged outputs asked for (--figure, --sheet, ...), by
+    // output id; each in a format its registration allows.
+    std::map<std::string, std::string> outputFiles;
     double zoom = 100;         // percent
     int dpi = 150;             // pictures
-    std::string sheetPath;     // .pdf, or .png for one picture per page
     std::string listPath;
     // overrides of the remembered list options
     std::optional<int> sortType, style, nType;

@@ -305,9 +305,22 @@ BlockOrigin BlockOriginOf(int slot, const NchiProject& project, const FigureFram
 FigureOutcome DrawFigurePage(DrawSurface& surface, const NchiProject& project, const AppSettings& settings,
                              const StatisticsResult& stats, FigureFrame& frame, bool recomputeGrid,
                              bool clearFirst) {
+    return DrawFigurePage(surface, FigureContext{.Project = project,
+                                                 .Settings = settings,
+                                                 .Stats = stats,
+                                                 .Frame = frame,
+                                                 .RecomputeGrid = recomputeGrid,
+                                                 .ClearFirst = clearFirst});
+}
+
+FigureOutcome DrawFigurePage(DrawSurface& surface, const FigureContext& context) {
+    const NchiProject& project = context.Project;
+    const AppSettings& settings = context.Settings;
+    const StatisticsResult& stats = context.Stats;
+    FigureFrame& frame = context.Frame;
     frame.Extents = FigureExtents{};
-    if (recomputeGrid) frame.Grid = ComputeSlotGrid(project, settings, frame);
-    if (clearFirst) surface.Cls();
+    if (context.RecomputeGrid) frame.Grid = ComputeSlotGrid(project, settings, frame);
+    if (context.ClearFirst) surface.Cls();
     for (int k = 0; k < frame.Grid.SlotCount && k < kSlotCount; ++k)
         if (!project.Strata[static_cast<size_t>(k)].Name.empty())
             DrawHistogram(surface, project, settings, stats, frame, k, BlockOriginOf(k, project, frame));

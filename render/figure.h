@@ -97,9 +97,21 @@ enum class FigureOutcome {
              // (the caller shows "層別設定を行ってください｡")
 };
 
+// What one page pass draws from.
+struct FigureContext {
+    const NchiProject& Project;
+    const AppSettings& Settings;
+    const StatisticsResult& Stats;
+    FigureFrame& Frame;          // read, and its Grid and Extents written
+    bool RecomputeGrid = false;  // lay the blocks out again from the frame first
+    bool ClearFirst = false;     // clear the target first
+};
+
 // One page pass on the surface: optionally recomputes the grid and clears
 // the target, draws the block of every named stratum whose slot is within
 // the grid, then the furniture.
+FigureOutcome DrawFigurePage(DrawSurface& surface, const FigureContext& context);
+// The same with the context spelled out.
 FigureOutcome DrawFigurePage(DrawSurface& surface, const NchiProject& project, const AppSettings& settings,
                              const StatisticsResult& stats, FigureFrame& frame, bool recomputeGrid,
                              bool clearFirst);

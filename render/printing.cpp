@@ -2,7 +2,9 @@
 
 #include <QPageLayout>
 
+#include "render/figure_output.h"
 #include "render/qt_surface.h"
+#include "render/sheet_output.h"
 
 namespace nchi {
 
@@ -32,53 +34,60 @@ PrinterPage PageOf(const QPrinter& printer) {
     return p;
 }
 
-PrintOutcome PrintFigurePage(PrinterService& printers, const AppSettings& settings, const NchiProject& project,
-                             const StatisticsResult& stats, const FigureFrame& frame, float zoomPercent,
-                             FigureOutcome* drawn) {
-    if (drawn) *drawn = FigureOutcome::NoBlock;
+PrintOutcome PrintPage(PrinterService& printers, PagedOutput& output, const PageContext& context, int page,
+                       PageOutcome* drawn) {
+    if (drawn) *drawn = PageOutcome::Empty;
     if (!printers.HasCurrent()) return PrintOutcome::NoPrinter;
+    if (page < 1 || page > output.pageCount()) return PrintOutcome::Failed;
     PrintOutcome outcome = PrintOutcome::Failed;
     {
         const std::unique_ptr<QPrinter> printer = printers.MakePrinter();
-        printer->setDocName(QStringLiteral("Ｎ値分布図"));
-        FigureFrame f = frame;
-        f.FigureScale = zoomPercent / 100.0f;
-        f.FitZoom = zoomPercent / 100.0f;
-        f.PageScale = 1;
-        SetLineWidths(f, settings, FrameTarget::Print);
+        printer->setDocName(output.jobName(page));
         QtPainterSurface surface(*printer);
         if (surface.isActive()) {
-            const FigureOutcome o = DrawFigurePage(surface, project, settings, stats, f, true, false);
+            PageContext onPaper = context;
+            onPaper.Target = PageTarget::Paper;
+            const PageOutcome o = output.drawPage(surface, page, onPaper);
             if (drawn) *drawn = o;
             outcome = finish(surface, *printer);
         }
     }
-    ApplyPrinterSettings(settings, printers);
+    ApplyPrinterSettings(context.Settings, printers);
+    return outcome;
+}
+
+PrintOutcome PrintPages(PrinterService& printers, PagedOutput& output, const PageContext& context, int first,
+                        int last, PageOutcome* drawn) {
+    if (drawn) *drawn = PageOutcome::Drawn;
+    PrintOutcome outcome = PrintOutcome::Printed;
+    for (int p = first; p <= last && outcome == PrintOutcome::Printed; ++p) {
+        PageOutcome o = PageOutcome::Drawn;
+        outcome = PrintPage(printers, output, context, p, &o);
+        if (drawn && o == PageOutcome::Empty) *drawn = PageOutcome::Empty;
+    }
+    return outcome;
+}
+
+PrintOutcome PrintFigurePage(PrinterService& printers, const AppSettings& settings, const NchiProject& project,
+                             const StatisticsResult& stats, const FigureFrame& frame, float zoomPercent,
+                             FigureOutcome* drawn) {
+    FigureOutput figure(QPageLayout(), frame, zoomPercent / 100.0f);
+    PageOutcome o = PageOutcome::Empty;
+    const PrintOutcome outcome = PrintPage(
+        printers, figure,
+        PageContext{.Project = project, .Settings = settings, .Stats = stats, .Relayout = true}, 1, &o);
+    if (drawn) *drawn = o == PageOutcome::Drawn ? FigureOutcome::Drawn : FigureOutcome::NoBlock;
     return outcome;
 }
 
 PrintOutcome PrintSheetPage(PrinterService& printers, const AppSettings& settings, const DataSheet& sheet,
                             int page) {
-    if (!printers.HasCurrent()) return PrintOutcome::NoPrinter;
-    if (page < 1 || page > sheet.Layout.PageCount) return PrintOutcome::Failed;
-    PrintOutcome outcome = PrintOutcome::Failed;
-    {
-        const std::unique_ptr<QPrinter> printer = printers.MakePrinter();
-        printer->setDocName(QStringLiteral("Ｎ値一覧表 %1-%2").arg(page).arg(sheet.Layout.PageCount));
-        DataSheet onPaper = sheet;
-        onPaper.Layout.SheetFontScale = 1;
-        onPaper.Layout.ThinWidth = settings.ThinLine;
-        onPaper.Layout.ThickWidth = settings.FrameLine;
-        onPaper.Layout.CurrentPage = page;
-        onPaper.Layout.PageLabel = PageLabelOf(page, onPaper.Layout.PageCount);
-        QtPainterSurface surface(*printer);
-        if (surface.isActive()) {
-            DrawSheetPageWithSummary(surface, onPaper, page);
-            outcome = finish(surface, *printer);
-        }
-    }
-    ApplyPrinterSettings(settings, printers);
-    return outcome;
+    // the sheet was laid out from its project and statistics already
+    const NchiProject none;
+    const StatisticsResult noStats;
+    SheetOutput output(sheet);
+    return PrintPage(printers, output, PageContext{.Project = none, .Settings = settings, .Stats = noStats},
+                     page);
 }
 
 }  // namespace nchi

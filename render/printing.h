@@ -1,6 +1,6 @@
-// Print jobs on the current printer: the figure page and the pages of the
-// data sheet. The preview windows and nchi-batch print through these, so a
-// page on paper is the same whichever of them sent it.
+// Print jobs on the current printer: the pages of any paged output, each
+// page a job of its own. The preview windows and nchi-batch print through
+// these, so a page on paper is the same whichever of them sent it.
 #pragma once
 
 #include "core/app_settings.h"
@@ -8,6 +8,7 @@
 #include "core/statistics.h"
 #include "render/data_sheet.h"
 #include "render/figure.h"
+#include "render/paged_output.h"
 #include "render/printer_service.h"
 
 namespace nchi {
@@ -17,6 +18,19 @@ enum class PrintOutcome {
     NoPrinter,  // no printer is installed: nothing was sent
     Failed,     // the job could not be started or ended
 };
+
+// Page `page` of the output as one print job named by the output, drawn
+// on the printer's printable area for PageTarget::Paper with the context's
+// project, settings, statistics and flags. Afterwards the remembered
+// printer settings are applied again. `drawn` (optional) tells whether
+// anything of the page was drawn.
+PrintOutcome PrintPage(PrinterService& printers, PagedOutput& output, const PageContext& context, int page,
+                       PageOutcome* drawn = nullptr);
+// Pages first ... last, each as a job of its own, in order; stops at the
+// first job that is not printed and returns its outcome. `drawn` (optional)
+// is Empty when any page drew nothing.
+PrintOutcome PrintPages(PrinterService& printers, PagedOutput& output, const PageContext& context, int first,
+                        int last, PageOutcome* drawn = nullptr);
 
 // The figure page as a preview shows it, as one print job: the histograms
 // at the given zoom (percent) with the frame's OriginX and PanY, the page

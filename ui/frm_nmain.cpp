@@ -35,6 +35,7 @@
 #include "ui/frm_txtfile.h"
 #include "ui/frm_view.h"
 #include "ui/key_chains.h"
+#include "ui/output_actions.h"
 #include "ui/ui_text.h"
 
 static void initNchiUiResources() { Q_INIT_RESOURCE(nchi_ui); }
@@ -127,15 +128,16 @@ FrmNmain::~FrmNmain() { closeOthers(); }
 
 void FrmNmain::closeOthers() {
     if (help_) help_->close();
-    if (view_) view_->close();
-    if (sheet_) sheet_->close();
+    if (outputs_) outputs_->closeAll();
     if (txtfile_) txtfile_->close();
     if (ndata_) ndata_->close();
     if (clm_) clm_->close();
 }
 
-FrmView* FrmNmain::previewWindow() const { return view_; }
-DataSheetWindow* FrmNmain::dataSheetWindow() const { return sheet_; }
+FrmView* FrmNmain::previewWindow() const { return qobject_cast<FrmView*>(outputs_->window("figure")); }
+DataSheetWindow* FrmNmain::dataSheetWindow() const {
+    return qobject_cast<DataSheetWindow*>(outputs_->window("sheet"));
+}
 FrmTxtfile* FrmNmain::txtfileWindow() const { return txtfile_; }
 FrmNData* FrmNmain::nDataWindow() const { return ndata_; }
 FrmClm* FrmNmain::clmWindow() const { return clm_; }
@@ -183,8 +185,8 @@ void FrmNmain::buildMenus() {
 
     QMenu* print = menuBar()->addMenu(QStringLiteral("印刷(&P)"));
     print->setObjectName(QStringLiteral("mnuPrint"));
-    item(print, "mnuHisto", "Ｎ値分布図(&H)", [this] { showPreview(); });
-    item(print, "mnuTable", "Ｎ値一覧表(&T)", [this] { showDataSheet(); });
+    outputs_ = new OutputWindows(st_, chooser_, this);
+    AddOutputMenuItems(*print, *outputs_, menuItems_);
     print->addSeparator();
     item(print, "mnuPriSet", "プリンタ設定(&S)", [this] { showPrinterDialog(); });
 
@@ -217,8 +219,7 @@ void FrmNmain::buildToolbar() {
     button("Ｎ値", "[編集]-[Ｎ値]", ":/icons/ndata.svg", "mnuNdata");
     button("地層区分", "[編集]-[地層区分]", ":/icons/strata.svg", "mnuFormation");
     c_.Toolbar1->addSeparator();
-    button("ヒストグラム", "[印刷]-[ヒストグラム]", ":/icons/histogram.svg", "mnuHisto");
-    button("一覧表", "[印刷]-[一覧表]", ":/icons/table.svg", "mnuTable");
+    AddOutputToolButtons(*c_.Toolbar1, [this](const QString& name) { return menuItem(name); }, toolButtons_);
     c_.Toolbar1->addSeparator();
     button("プリンタ設定", "[印刷]-[プリンタ設定]", ":/icons/printer.svg", "mnuPriSet");
 }
@@ -250,8 +251,6 @@ void showModeless(QPointer<Window>& window, AppState& st, Chooser& chooser) {
 
 }  // namespace
 
-void FrmNmain::showPreview() { showModeless(view_, st_, chooser_); }
-void FrmNmain::showDataSheet() { showModeless(sheet_, st_, chooser_); }
 void FrmNmain::showTxtfile() { showModeless(txtfile_, st_, chooser_); }
 void FrmNmain::showNData() { showModeless(ndata_, st_, chooser_); }
 void FrmNmain::showClm() { showModeless(clm_, st_, chooser_); }

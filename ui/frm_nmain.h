@@ -31,6 +31,7 @@ class KeyChains;
 class FrmHelp;
 class FrmView;
 class DataSheetWindow;
+class OutputWindows;
 class FrmTxtfile;
 class FrmNData;
 class FrmClm;
@@ -112,6 +113,8 @@ public:
     // The modeless windows opened from the menus, while they are open.
     FrmView* previewWindow() const;
     DataSheetWindow* dataSheetWindow() const;
+    // The preview windows of every registered output (refresh, statistics).
+    OutputWindows& outputWindows() const { return *outputs_; }
     FrmTxtfile* txtfileWindow() const;
     FrmNData* nDataWindow() const;
     FrmClm* clmWindow() const;
@@ -164,8 +167,6 @@ private:
     void updateTypicalNCaption();
     void showHelp();
     void showAbout();
-    void showPreview();
-    void showDataSheet();
     void showTxtfile();
     void showNData();
     void showClm();
@@ -180,8 +181,7 @@ private:
     std::vector<std::pair<QString, QAction*>> menuItems_;
     std::vector<std::pair<QString, QAction*>> toolButtons_;
     QPointer<FrmHelp> help_;
-    QPointer<FrmView> view_;
-    QPointer<DataSheetWindow> sheet_;
+    OutputWindows* outputs_ = nullptr;  // the preview windows of the outputs
     QPointer<FrmTxtfile> txtfile_;
     QPointer<FrmNData> ndata_;
     QPointer<FrmClm> clm_;

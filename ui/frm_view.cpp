@@ -1,6 +1,7 @@
 #include "ui/frm_view.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,10 +13,9 @@
 #include <cmath>
 #include <exception>
 
-#include "core/file_kind.h"
-#include "core/text.h"
 #include "render/fonts.h"
 #include "render/printer_service.h"
+#include "render/output_files.h"
 #include "render/printing.h"
 #include "render/qt_surface.h"
 #include "ui/chooser.h"
@@ -93,6 +93,7 @@ FrmView::FrmView(AppState& state, Chooser& chooser, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       st_(state), chooser_(chooser) {
+    stats_ = [this]() -> const StatisticsResult& { return ownStats_; };
     setObjectName(QStringLiteral("FrmView"));
     setWindowTitle(QStringLiteral("プレビュー"));
     buildControls();
@@ -106,10 +107,11 @@ FrmView::FrmView(AppState& state, Chooser& chooser, QWidget* parent)
         c_.Resize1->setText(QStringLiteral("100"));
         c_.TxtPitch->setText(QStringLiteral("10"));
         zoom_ = 100;
-        frame_ = PreviewFrame(p, st_.settings(), page.PrintableWidthMm, page.PrintableHeightMm, ratio_);
-        openOriginX_ = frame_.OriginX;
-        openPageTopY_ = frame_.PageTopY;
-        stats_ = RunStatistics(p, st_.settings().MaxData);
+        figure_ = FigureOutput(page_, PreviewFrame(p, st_.settings(), page.PrintableWidthMm, page.PrintableHeightMm, ratio_),
+                               1);
+        openOriginX_ = frame().OriginX;
+        openPageTopY_ = frame().PageTopY;
+        ownStats_ = RunStatistics(p, st_.settings().MaxData);
         redraw(true, false);
     });
 }
@@ -229,15 +231,52 @@ void FrmView::placeWindow(double paperWidthTwips, double paperHeightTwips) {
     }
 }
 
-void FrmView::redraw(bool recomputeGrid, bool clearFirst) {
-    FigureOutcome outcome = FigureOutcome::Drawn;
+PageContext FrmView::context() const {
+    return PageContext{.Project = st_.project(), .Settings = st_.settings(), .Stats = stats_()};
+}
+
+void FrmView::setStatisticsSource(StatisticsSource source) {
+    ownStatistics_ = !source;
+    if (source)
+        stats_ = std::move(source);
+    else
+        stats_ = [this]() -> const StatisticsResult& { return ownStats_; };
+}
+
+// The page is set up again from the project (its block height and margins
+// may have changed); the zoom and the shift from the page as it opened stay.
+void FrmView::refresh() {
+    guarded([this] {
+        const NchiProject& p = st_.project();
+        if (ownStatistics_) ownStats_ = RunStatistics(p, st_.settings().MaxData);
+        const FigureFrame& old = frame();
+        FigureFrame f = PreviewFrame(p, st_.settings(), old.PrintableWidthMm, old.PrintableHeightMm, ratio_);
+        const float shiftX = old.OriginX - openOriginX_, shiftTop = old.PageTopY - openPageTopY_;
+        openOriginX_ = f.OriginX;
+        openPageTopY_ = f.PageTopY;
+        f.OriginX += shiftX;
+        f.PageTopY += shiftTop;
+        f.PanY = old.PanY;
+        f.FigureScale = old.FigureScale;
+        f.FitZoom = old.FitZoom;
+        figure_.view() = f;
+        redraw(true, true, true);
+    });
+}
+
+void FrmView::redraw(bool recomputeGrid, bool clearFirst, bool quiet) {
+    PageOutcome outcome = PageOutcome::Drawn;
     {
         QtPainterSurface surface(picture_);
         if (!surface.isActive()) return;
-        outcome = DrawFigurePage(surface, st_.project(), st_.settings(), stats_, frame_, recomputeGrid, clearFirst);
+        PageContext screen = context();
+        screen.Target = PageTarget::Screen;
+        screen.Relayout = recomputeGrid;
+        screen.ClearFirst = clearFirst;
+        outcome = figure_.drawPage(surface, 1, screen);
     }
     c_.Picture1->update();
-    if (outcome == FigureOutcome::NoBlock)
+    if (outcome == PageOutcome::Empty && !quiet)
         chooser_.message(this, QMessageBox::Information, qs(kAppTitle), qs(kNoStrataText), QMessageBox::Ok);
 }
 
@@ -247,36 +286,38 @@ void FrmView::zoomEntered() {
     const std::optional<float> zoom = ZoomOf(c_.Resize1->text());
     if (!zoom) return;
     zoom_ = *zoom;
-    frame_.FigureScale = ratio_ * zoom_ / 100;
-    frame_.FitZoom = zoom_ / 100;
-    SetLineWidths(frame_, st_.settings(), FrameTarget::Preview);
+    FigureFrame& f = figure_.view();
+    f.FigureScale = ratio_ * zoom_ / 100;
+    f.FitZoom = zoom_ / 100;
+    SetLineWidths(f, st_.settings(), FrameTarget::Preview);
     redraw(true, true);
 }
 
 void FrmView::pan(int button) {
     zoom_ = enteredZoom();
-    frame_.FigureScale = ratio_ * zoom_ / 100;
-    frame_.FitZoom = zoom_ / 100;
+    FigureFrame& f = figure_.view();
+    f.FigureScale = ratio_ * zoom_ / 100;
+    f.FitZoom = zoom_ / 100;
     double pitch = BoxValue(c_.TxtPitch->text());
     if (!std::isfinite(pitch)) pitch = 0;
     const auto s = static_cast<float>(pitch);
     switch (button) {
-    case 0: frame_.OriginX -= s; break;
-    case 3: frame_.OriginX += s; break;
-    case 1: frame_.PanY -= s; break;
-    case 2: frame_.PanY += s; break;
+    case 0: f.OriginX -= s; break;
+    case 3: f.OriginX += s; break;
+    case 1: f.PanY -= s; break;
+    case 2: f.PanY += s; break;
     case 4:
         c_.Resize1->setText(QStringLiteral("100"));
         zoom_ = 100;
-        frame_.FigureScale = ratio_;
-        frame_.FitZoom = 1;
-        frame_.OriginX = openOriginX_;
-        frame_.PageTopY = openPageTopY_;
-        frame_.PanY = 0;
+        f.FigureScale = ratio_;
+        f.FitZoom = 1;
+        f.OriginX = openOriginX_;
+        f.PageTopY = openPageTopY_;
+        f.PanY = 0;
         break;
     default: return;
     }
-    SetLineWidths(frame_, st_.settings(), FrameTarget::Preview);
+    SetLineWidths(f, st_.settings(), FrameTarget::Preview);
     // "◎" brings back the page as it opened, the grid of 100 % included.
     redraw(button == 4, true);
 }
@@ -286,40 +327,38 @@ void FrmView::print() {
         ReportPrintOutcome(chooser_, this, PrintOutcome::NoPrinter);
         return;
     }
-    FigureOutcome drawn = FigureOutcome::Drawn;
-    const PrintOutcome outcome =
-        PrintFigurePage(*st_.printers, st_.settings(), st_.project(), stats_, frame_, enteredZoom(), &drawn);
+    // The page as shown, on paper: the histograms at the zoom typed, laid
+    // out again for it.
+    FigureOutput onPaper = figure_;
+    onPaper.setPaperScale(enteredZoom() / 100.0f);
+    PageContext paper = context();
+    paper.Relayout = true;
+    PageOutcome drawn = PageOutcome::Drawn;
+    const PrintOutcome outcome = PrintPage(*st_.printers, onPaper, paper, 1, &drawn);
     ReportPrintOutcome(chooser_, this, outcome);
-    if (outcome == PrintOutcome::Printed && drawn == FigureOutcome::NoBlock)
+    if (outcome == PrintOutcome::Printed && drawn == PageOutcome::Empty)
         chooser_.message(this, QMessageBox::Information, qs(kAppTitle), qs(kNoStrataText), QMessageBox::Ok);
 }
 
 void FrmView::save() {
     const std::optional<QString> path = chooser_.saveFile(this, qs(kSaveFilter), qs(kSaveSuggested));
     if (!path || path->isEmpty()) return;
-    const std::string ext = asciiUpper(ExtensionOf(path->toStdString()));
-    if (ext == "PDF")
+    const QString suffix = QFileInfo(*path).suffix().toLower();
+    if (suffix == QLatin1String("pdf"))
         savePdf(*path);
     else
-        picture_.save(*path, ext == "PNG" ? "PNG" : "BMP");
+        picture_.save(*path, suffix == QLatin1String("png") ? "PNG" : "BMP");
 }
 
 bool FrmView::savePdf(const QString& path) {
-    QPrinter pdf(QPrinter::HighResolution);
-    pdf.setOutputFormat(QPrinter::PdfFormat);
-    pdf.setPageLayout(page_);
-    pdf.setOutputFileName(path);
     // The page as the picture shows it, on paper: the figure at the zoom
-    // shown, the furniture at full size, the printer's line widths.
-    FigureFrame f = frame_;
-    f.FigureScale = zoom_ / 100;
-    f.PageScale = 1;
-    SetLineWidths(f, st_.settings(), FrameTarget::Print);
-    QtPainterSurface surface(pdf);
-    if (!surface.isActive()) return false;
-    DrawFigurePage(surface, st_.project(), st_.settings(), stats_, f, false, false);
-    surface.EndDoc();
-    return true;
+    // shown with the picture's grid, the furniture at full size, the
+    // printer's line widths; on the printer's page as measured on opening.
+    FigureOutput onPaper = figure_;
+    onPaper.setPaperScale(zoom_ / 100);
+    return WriteOutputFile(onPaper, context(),
+                           FileRequest{.Path = ss(path), .Format = FileFormat::Pdf, .Dpi = 0, .Page = page_})
+        .ok();
 }
 
 }  // namespace nchi

@@ -11,7 +11,7 @@
 
 #include "ui/app_state.h"
 #include "core/statistics.h"
-#include "render/figure.h"
+#include "render/figure_output.h"
 
 class QFrame;
 class QLabel;
@@ -44,7 +44,9 @@ public:
     const Controls& controls() const { return c_; }
 
     // The frame of the page as the picture shows it.
-    const FigureFrame& frame() const { return frame_; }
+    const FigureFrame& frame() const { return figure_.view(); }
+    // The figure shown, as a paged output.
+    const FigureOutput& output() const { return figure_; }
     // The persistent image the picture shows and the bitmap is saved from.
     const QImage& picture() const { return picture_; }
     // Width of the picture's interior ÷ width of the paper.
@@ -55,17 +57,27 @@ public:
     // The file dialog's filter of the save command.
     static const char* const kSaveFilter;
     static constexpr const char* kSaveSuggested = "Bitmap.bmp";
-    static constexpr const char* kNoStrataText = "層別設定を行ってください｡";
+    static constexpr const char* kNoStrataText = nchi::kNoStrataText;
 
     // The zoom percentage of a text: its leading number when above 0 (and
     // within the range of the frame's numbers).
     static std::optional<float> ZoomOf(const QString& text);
 
+    // Where the statistics drawn come from; by default a run of the window's
+    // own, made on opening and on every refresh.
+    void setStatisticsSource(StatisticsSource source);
+    // Takes the current project, settings and statistics again and redraws
+    // the page at the zoom and shift shown. Quiet: a page without strata is
+    // left blank without a message.
+    void refresh();
+
 private:
     void buildControls();
     void placeWindow(double paperWidthTwips, double paperHeightTwips);
-    // One page pass on the picture; tells the user when no block was drawn.
-    void redraw(bool recomputeGrid, bool clearFirst);
+    // One page pass on the picture; tells the user when no block was drawn
+    // (unless quiet).
+    void redraw(bool recomputeGrid, bool clearFirst, bool quiet = false);
+    PageContext context() const;
     // The zoom in Resize1, or the zoom shown when the box holds none.
     float enteredZoom() const;
     void zoomEntered();
@@ -78,8 +90,10 @@ private:
     Chooser& chooser_;
     Controls c_;
     KeyChains* keys_ = nullptr;
-    FigureFrame frame_;
-    StatisticsResult stats_;
+    FigureOutput figure_{QPageLayout(), FigureFrame(), 1};
+    StatisticsResult ownStats_;
+    bool ownStatistics_ = true;  // stats_ gives ownStats_
+    StatisticsSource stats_;
     QImage picture_;
     QPageLayout page_;  // the printer's page as measured on opening
     float ratio_ = 1;

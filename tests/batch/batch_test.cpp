@@ -17,6 +17,7 @@
 #include "render/list_text.h"
 #include "core/project.h"
 #include "core/settings_file.h"
+#include "tests/render/dummy_output.h"
 #include "tests/render/list_fixture.h"
 
 using namespace nchi;
@@ -201,10 +202,10 @@ TEST(BatchArgs, SoundCommandLines) {
          {"p.TVG", "--figure=f.svg", "--zoom", "150.5", "--dpi=300", "--sheet", "s.png", "--settings=x.INI"},
          [](const BatchRequest& r) {
              EXPECT_EQ(r.projectPath, "p.TVG");
-             EXPECT_EQ(r.figurePath, "f.svg");
+             EXPECT_EQ(r.outputFiles.at("figure"), "f.svg");
              EXPECT_EQ(r.zoom, 150.5);
              EXPECT_EQ(r.dpi, 300);
-             EXPECT_EQ(r.sheetPath, "s.png");
+             EXPECT_EQ(r.outputFiles.at("sheet"), "s.png");
              EXPECT_EQ(r.settingsPath, "x.INI");
          }},
         {"the project after the options", {"--list", "l.csv", "p.TVG"},
@@ -586,4 +587,34 @@ TEST_F(BatchTest, ExchangeDataGivesTheOutputsOfTheSameNchAndClmFiles) {
     const QImage sheet(QString::fromStdString(path("xml-s-1.png")));
     ASSERT_FALSE(sheet.isNull());
     EXPECT_EQ(sheet, QImage(QString::fromStdString(path("nch-s-1.png"))));
+}
+
+// An output registered the way a new one is gets its option, its help line,
+// its formats checked and its file written, after the figure and the sheet.
+TEST_F(BatchTest, RegisteredOutputGetsItsOption) {
+    const test::DummyRegistration dummy;
+    const std::string tvg = saveProject();
+
+    const Outcome help = run({"--help"});
+    const size_t sheet = help.out.find("  --sheet FILE"), option = help.out.find("  --dummy FILE         二つの箱");
+    EXPECT_NE(option, std::string::npos) << help.out;
+    EXPECT_LT(sheet, option);
+    EXPECT_LT(option, help.out.find("  --list FILE"));
+
+    Outcome r = run({tvg, "--dummy", path("d.svg")});
+    EXPECT_EQ(r.status, kBatchUsage);
+    EXPECT_NE(r.err.find("--dummy のファイルの拡張子は .pdf か .png です: " + path("d.svg")), std::string::npos) << r.err;
+    r = run({tvg});
+    EXPECT_NE(r.err.find("(--figure, --sheet, --dummy, --list, --print)"), std::string::npos) << r.err;
+
+    // its own paper, A5 landscape, whatever the remembered paper
+    r = run({tvg, "--dummy", path("d.pdf")});
+    EXPECT_EQ(r.status, kBatchOk) << r.err;
+    const PdfInfo info = pdfInfo(path("d.pdf"));
+    EXPECT_EQ(info.pages, 2);
+    EXPECT_EQ(info.size, "595 x 420");
+    r = run({tvg, "--dummy", path("d.png"), "--dpi", "50", "--figure", path("f.png")});
+    EXPECT_EQ(r.status, kBatchOk) << r.err;
+    for (const char* file : {"d-1.png", "d-2.png", "f.png"})
+        EXPECT_FALSE(QImage(QString::fromStdString(path(file))).isNull()) << file;
 }

@@ -1,0 +1,82 @@
+#include "render/output_registry.h"
+
+#include <algorithm>
+
+#include "render/figure_output.h"
+#include "render/sheet_output.h"
+
+namespace nchi {
+
+namespace {
+
+std::vector<OutputKind> BuiltInOutputs() { return {FigureOutputKind(), SheetOutputKind()}; }
+
+std::vector<OutputKind>& registry() {
+    static std::vector<OutputKind> outputs = BuiltInOutputs();
+    return outputs;
+}
+
+}  // namespace
+
+OutputKind FigureOutputKind() {
+    return OutputKind{
+        .Id = "figure",
+        .Title = "Ｎ値分布図",
+        .MenuCaption = "Ｎ値分布図(&H)",
+        .MenuName = "mnuHisto",
+        .ToolKey = "ヒストグラム",
+        .ToolTip = "[印刷]-[ヒストグラム]",
+        .ToolIcon = ":/icons/histogram.svg",
+        .BatchOption = "figure",
+        .BatchHelp = "Ｎ値分布図 (拡張子 .pdf .svg .png .bmp)",
+        .BatchMoreHelp = "  --zoom PCT           図の倍率 (%、既定 100)\n"
+                         "  --dpi N              画像の解像度 (1〜600、既定 150)\n",
+        .Formats = {FileFormat::Pdf, FileFormat::Svg, FileFormat::Png, FileFormat::Bmp},
+        .Make = [](const OutputInput& in) -> std::unique_ptr<PagedOutput> {
+            return std::make_unique<FigureOutput>(in.Project, in.Settings, in.Page, in.Zoom);
+        },
+    };
+}
+
+OutputKind SheetOutputKind() {
+    return OutputKind{
+        .Id = "sheet",
+        .Title = "Ｎ値一覧表",
+        .MenuCaption = "Ｎ値一覧表(&T)",
+        .MenuName = "mnuTable",
+        .ToolKey = "一覧表",
+        .ToolTip = "[印刷]-[一覧表]",
+        .ToolIcon = ":/icons/table.svg",
+        .BatchOption = "sheet",
+        .BatchHelp = "Ｎ値一覧表 (.pdf は全ページを1ファイル、.png はページごとに FILE-1.png, FILE-2.png …)",
+        .BatchMoreHelp = "",
+        .Formats = {FileFormat::Pdf, FileFormat::Png},
+        .Make = [](const OutputInput& in) -> std::unique_ptr<PagedOutput> {
+            return std::make_unique<SheetOutput>(in.Project, in.Settings, in.Stats, in.Page);
+        },
+    };
+}
+
+const std::vector<OutputKind>& Outputs() { return registry(); }
+
+const OutputKind* FindOutput(std::string_view id) {
+    for (const OutputKind& k : registry())
+        if (k.Id == id) return &k;
+    return nullptr;
+}
+
+void RegisterOutput(OutputKind kind) {
+    std::vector<OutputKind>& r = registry();
+    const auto same = std::find_if(r.begin(), r.end(), [&](const OutputKind& k) { return k.Id == kind.Id; });
+    if (same != r.end())
+        *same = std::move(kind);
+    else
+        r.push_back(std::move(kind));
+}
+
+void UnregisterOutput(std::string_view id) {
+    std::vector<OutputKind>& r = registry();
+    r.erase(std::remove_if(r.begin(), r.end(), [&](const OutputKind& k) { return k.Id == id; }), r.end());
+}
+
+}  // namespace nchi

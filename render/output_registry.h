@@ -1,0 +1,63 @@
+// The registry of paged outputs: one registration per output says how the
+// main window offers it (menu item, toolbar button), how nchi-batch writes
+// it (option, file formats) and how to make it. The menus, the toolbar, the
+// preview windows and the batch options follow from this list, in its
+// order.
+//
+// Adding an output: a class implementing PagedOutput and one OutputKind,
+// either in BuiltInOutputs() (output_registry.cpp) or given to
+// RegisterOutput before the main window is built.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "render/output_files.h"
+#include "render/paged_output.h"
+
+namespace nchi {
+
+// What an output is made from.
+struct OutputInput {
+    const NchiProject& Project;
+    const AppSettings& Settings;
+    const StatisticsResult& Stats;
+    QPageLayout Page;  // the paper it is laid out on
+    float Zoom = 1;    // for outputs that zoom: 1 = 100 %
+};
+
+struct OutputKind {
+    std::string Id;            // "figure"
+    std::string Title;         // "Ｎ値分布図": the preview window's title, messages
+    // The main window: the item of the "印刷" menu and its toolbar button.
+    std::string MenuCaption;   // "Ｎ値分布図(&H)"
+    std::string MenuName;      // object name "mnuHisto"
+    std::string ToolKey;       // button text and object name "ヒストグラム"
+    std::string ToolTip;       // "[印刷]-[ヒストグラム]"
+    std::string ToolIcon;      // ":/icons/histogram.svg"
+    // nchi-batch: --Option FILE, with its line of the help text and any
+    // lines of options that belong to it.
+    std::string BatchOption;   // "figure"
+    std::string BatchHelp;     // "Ｎ値分布図 (拡張子 .pdf .svg .png .bmp)"
+    std::string BatchMoreHelp;
+    std::vector<FileFormat> Formats;  // the first one is what a preview saves by default
+    std::function<std::unique_ptr<PagedOutput>(const OutputInput&)> Make;
+};
+
+// Every output in the order of the menu, the toolbar and the batch options.
+const std::vector<OutputKind>& Outputs();
+// Null when no output has the id.
+const OutputKind* FindOutput(std::string_view id);
+// Adds an output after the others; an output of the same id is replaced.
+void RegisterOutput(OutputKind kind);
+// Takes an output off the list (tests).
+void UnregisterOutput(std::string_view id);
+
+// The registrations of the histogram figure and the data sheet.
+OutputKind FigureOutputKind();
+OutputKind SheetOutputKind();
+
+}  // namespace nchi

@@ -1,0 +1,348 @@
+// The paged outputs: the figure and the sheet drawn through the interface
+// for each target, the file writer and the registry.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPageSize>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <set>
+
+#include "render/figure_output.h"
+#include "render/output_files.h"
+#include "render/output_registry.h"
+#include "render/recording_surface.h"
+#include "render/sheet_output.h"
+#include "tests/render/dummy_output.h"
+#include "tests/render/list_fixture.h"
+
+using namespace nchi;
+
+namespace {
+
+// A4 portrait with 10 mm margins: a printable area of 190 x 277 mm.
+QPageLayout a4() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                       QPageLayout::Millimeter);
+}
+
+void expectSameDrawing(const RecordingSurface& got, const RecordingSurface& want) {
+    ASSERT_EQ(got.primitives.size(), want.primitives.size());
+    for (size_t i = 0; i < got.primitives.size(); ++i) {
+        const Primitive &a = got.primitives[i], &b = want.primitives[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(a.kind, b.kind);
+        EXPECT_DOUBLE_EQ(a.x1, b.x1);
+        EXPECT_DOUBLE_EQ(a.y1, b.y1);
+        EXPECT_DOUBLE_EQ(a.x2, b.x2);
+        EXPECT_DOUBLE_EQ(a.y2, b.y2);
+        EXPECT_EQ(a.widthDots, b.widthDots);
+        EXPECT_EQ(a.sizePt, b.sizePt);
+        EXPECT_EQ(a.text, b.text);
+    }
+}
+
+std::set<int> lineWidths(const RecordingSurface& s) {
+    std::set<int> widths;
+    for (const Primitive& p : s.primitives)
+        if (p.kind != PrimitiveKind::Text) widths.insert(p.widthDots);
+    return widths;
+}
+
+// The list fixture's project with its statistics; thin 3, bold 5, frame 8
+// dots on paper.
+struct Page {
+    NchiProject project = test::listFixtureProject();
+    AppSettings settings;
+    StatisticsResult stats;
+    Page() {
+        settings.ThinLine = 3;
+        settings.BoldLine = 5;
+        settings.FrameLine = 8;
+        stats = RunStatistics(project, settings.MaxData);
+    }
+    PageContext context(PageTarget target, bool relayout = false) const {
+        return PageContext{.Project = project, .Settings = settings, .Stats = stats, .Target = target,
+                           .PictureDpi = 150, .Relayout = relayout};
+    }
+};
+
+}  // namespace
+
+// A plain figure page is what nchi-batch wrote before there was an
+// interface: the page pass on PlainPageFrame at the zoom, with the printer's
+// widths on paper (thin 3, bold 5, mean bar 2) and the preview's in
+// pictures (1, 2, 1).
+TEST(PagedFigure, PlainPageIsThePagePassOfThePlainFrameForEachTarget) {
+    const Page page;
+    struct Row {
+        const char* name;
+        PageTarget target;
+        FrameTarget frame;
+        std::set<int> widths;
+    };
+    for (const Row& row : {Row{"paper", PageTarget::Paper, FrameTarget::Print, {2, 3, 5}},
+                           Row{"picture", PageTarget::Picture, FrameTarget::Preview, {1, 2}}}) {
+        SCOPED_TRACE(row.name);
+        FigureOutput figure(page.project, page.settings, a4(), 0.8f);
+        RecordingSurface got(190, 277), want(190, 277);
+        EXPECT_EQ(figure.drawPage(got, 1, page.context(row.target)), PageOutcome::Drawn);
+        FigureFrame f = PlainPageFrame(page.project, page.settings, 190, 277, 0.8f, row.frame);
+        EXPECT_EQ(DrawFigurePage(want, page.project, page.settings, page.stats, f, false, false),
+                  FigureOutcome::Drawn);
+        expectSameDrawing(got, want);
+        EXPECT_EQ(lineWidths(got), row.widths);
+    }
+}
+
+// A preview's page: the screen draws the view as it is and keeps its grid
+// and extents; paper takes the view's shift at the paper scale with the
+// furniture at full size, and leaves the view alone.
+TEST(PagedFigure, ViewIsDrawnAsShownOnTheScreenAndAtThePaperScaleOnPaper) {
+    const Page page;
+    FigureFrame view = PreviewFrame(page.project, page.settings, 190, 277, 0.5f);
+    view.OriginX += 20;
+    view.PanY = 5;
+    FigureOutput figure(a4(), view, 1.5f);
+
+    RecordingSurface paper(190, 277), paperWant(190, 277);
+    EXPECT_EQ(figure.drawPage(paper, 1, page.context(PageTarget::Paper, true)), PageOutcome::Drawn);
+    EXPECT_TRUE(figure.view().Extents.empty());  // the view is not touched by a paper pass
+    FigureFrame onPaper = view;
+    onPaper.FigureScale = 1.5f;
+    onPaper.FitZoom = 1.5f;
+    onPaper.PageScale = 1;
+    SetLineWidths(onPaper, page.settings, FrameTarget::Print);
+    DrawFigurePage(paperWant, page.project, page.settings, page.stats, onPaper, true, false);
+    expectSameDrawing(paper, paperWant);
+
+    RecordingSurface screen(95, 138.5), screenWant(95, 138.5);
+    EXPECT_EQ(figure.drawPage(screen, 1, page.context(PageTarget::Screen)), PageOutcome::Drawn);
+    FigureFrame shown = view;
+    DrawFigurePage(screenWant, page.project, page.settings, page.stats, shown, false, false);
+    expectSameDrawing(screen, screenWant);
+    EXPECT_FALSE(figure.view().Extents.empty());
+    EXPECT_EQ(figure.view().Extents.Left, shown.Extents.Left);
+}
+
+TEST(PagedFigure, PageWithoutStrataIsEmptyAndSaysWhy) {
+    Page page;
+    for (StratumSetting& s : page.project.Strata) s.Name.clear();
+    FigureOutput figure(page.project, page.settings, a4());
+    RecordingSurface s(190, 277);
+    EXPECT_EQ(figure.drawPage(s, 1, page.context(PageTarget::Paper)), PageOutcome::Empty);
+    EXPECT_EQ(figure.emptyText(), "層別設定を行ってください｡");
+    EXPECT_EQ(figure.jobName(1), QStringLiteral("Ｎ値分布図"));
+}
+
+// One stratum of 150 values: 150 + 3 statistics rows (データ数, 平均, 標準偏差)
+// = 153 rows. On 190 x 277 mm: floor((190 - 20) / 60) = 2 column pairs,
+// floor((277 - 32 - 15) / 4.5) = 51 lines; ceil(153 / 2) = 77 lines > 51,
+// so 2 pages.
+TEST(PagedSheet, PagesCarryTheirLabelsAndTheLineWidthsOfTheTarget) {
+    NchiProject project;
+    project.Strata[0].Name = "砂質土";
+    StatisticsResult stats;
+    for (int i = 0; i < 150; ++i) stats.Values[0].push_back({1.0f + i, 1.3f + i, 10, 10, 30, "B-1"});
+    stats.Stats[0].Count = 150;
+    AppSettings settings;
+    settings.ExpSummary = 0;
+    settings.ExpMaxMin = 0;
+    settings.ExpVcoef = 0;
+    settings.ThinLine = 3;
+    settings.FrameLine = 8;
+    SheetOutput sheet(project, settings, stats, a4());
+    ASSERT_EQ(sheet.pageCount(), 2);
+    EXPECT_EQ(sheet.jobName(2), QStringLiteral("Ｎ値一覧表 2-2"));
+
+    struct Row {
+        const char* name;
+        PageTarget target;
+        int dpi;
+        std::set<int> widths;
+    };
+    // pictures: 3 × dpi / 600 and 8 × dpi / 600 dots, at least 1:
+    // 150 dpi 0.75 → 1 and 2; 600 dpi 3 and 8.
+    for (const Row& row : {Row{"screen", PageTarget::Screen, 150, {1}}, Row{"paper", PageTarget::Paper, 150, {3, 8}},
+                           Row{"picture 150 dpi", PageTarget::Picture, 150, {1, 2}},
+                           Row{"picture 600 dpi", PageTarget::Picture, 600, {3, 8}}}) {
+        for (int p = 1; p <= 2; ++p) {
+            SCOPED_TRACE(std::string(row.name) + " page " + std::to_string(p));
+            RecordingSurface s(190, 277);
+            const PageContext c{.Project = project, .Settings = settings, .Stats = stats, .Target = row.target,
+                                .PictureDpi = row.dpi};
+            EXPECT_EQ(sheet.drawPage(s, p, c), PageOutcome::Drawn);
+            EXPECT_EQ(lineWidths(s), row.widths);
+            EXPECT_EQ(s.texts("(" + std::to_string(p) + "/2)").size(), 1u);
+        }
+    }
+    RecordingSurface none(190, 277);
+    EXPECT_EQ(sheet.drawPage(none, 3, PageContext{.Project = project, .Settings = settings, .Stats = stats}),
+              PageOutcome::Empty);
+    EXPECT_TRUE(none.primitives.empty());
+}
+
+TEST(PagedSheet, NoNamedStratumHasNoPage) {
+    const Page page;
+    NchiProject empty;
+    SheetOutput sheet(empty, page.settings, StatisticsResult{}, a4());
+    EXPECT_FALSE(sheet.hasRows());
+    EXPECT_EQ(sheet.pageCount(), 0);
+}
+
+// --- the file writer ----------------------------------------------------------
+
+namespace {
+
+struct Files {
+    QTemporaryDir dir;
+    Page page;
+    std::string path(const char* name) const { return dir.filePath(QString::fromUtf8(name)).toStdString(); }
+};
+
+QString pdfInfo(const std::string& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {QString::fromStdString(path)});
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+TEST(OutputFiles, FormatOfTheExtension) {
+    struct Row {
+        const char* path;
+        std::optional<FileFormat> format;
+    };
+    for (const Row& row : {Row{"a.pdf", FileFormat::Pdf}, Row{"a.PDF", FileFormat::Pdf}, Row{"d/a.b.svg", FileFormat::Svg},
+                           Row{"a.Png", FileFormat::Png}, Row{"a.bmp", FileFormat::Bmp}, Row{"a.jpg", std::nullopt},
+                           Row{"pdf", std::nullopt}, Row{"a.", std::nullopt}}) {
+        SCOPED_TRACE(row.path);
+        EXPECT_EQ(FileFormatOf(row.path), row.format);
+    }
+}
+
+// Both pages in one PDF file on the output's own paper (A5 landscape,
+// 595 x 420 points), drawn for paper.
+TEST(OutputFiles, PdfHoldsEveryPageOnTheOutputsPaper) {
+    Files f;
+    test::DummyOutput dummy;
+    const FileResult r = WriteOutputFile(dummy, f.page.context(PageTarget::Screen),
+                                         FileRequest{.Path = f.path("d.pdf"), .Format = FileFormat::Pdf});
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.Written, std::vector<std::string>{f.path("d.pdf")});
+    const QString info = pdfInfo(f.path("d.pdf"));
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 4(19\\.\\d+|20) pts"))))
+        << info.toStdString();
+    ASSERT_EQ(dummy.passes->size(), 2u);
+    for (const auto& pass : *dummy.passes) EXPECT_EQ(pass.target, PageTarget::Paper);
+}
+
+// One picture per page of the whole A5 landscape sheet at 100 dpi:
+// 210 / 25.4 × 100 = 826.8 → 827 by 148 / 25.4 × 100 = 582.7 → 583 pixels.
+// Page 1's box is centred 20 mm right of and 20 mm below the printable
+// area's corner, i.e. 30 mm from the sheet's edges: pixel (118, 118); page
+// 2's box 50 mm right: pixel (236, 118).
+TEST(OutputFiles, PicturesAreOnePerPageOfTheWholeSheet) {
+    Files f;
+    test::DummyOutput dummy;
+    const FileResult r = WriteOutputFile(dummy, f.page.context(PageTarget::Paper),
+                                         FileRequest{.Path = f.path("d.png"), .Format = FileFormat::Png, .Dpi = 100});
+    EXPECT_TRUE(r.ok());
+    ASSERT_EQ(r.Written, (std::vector<std::string>{f.path("d-1.png"), f.path("d-2.png")}));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(f.path("d.png"))));
+    struct Row {
+        int page;
+        QPoint black, white;
+    };
+    for (const Row& row : {Row{1, {118, 118}, {236, 118}}, Row{2, {236, 118}, {118, 118}}}) {
+        SCOPED_TRACE(row.page);
+        const QImage image(QString::fromStdString(r.Written[static_cast<size_t>(row.page - 1)]));
+        EXPECT_EQ(image.size(), QSize(827, 583));
+        EXPECT_EQ(image.pixelColor(row.black), QColor(Qt::black));
+        EXPECT_EQ(image.pixelColor(row.white), QColor(Qt::white));
+    }
+    ASSERT_EQ(dummy.passes->size(), 2u);
+    for (const auto& pass : *dummy.passes) {
+        EXPECT_EQ(pass.target, PageTarget::Picture);
+        EXPECT_EQ(pass.dpi, 100);
+    }
+}
+
+TEST(OutputFiles, FigurePictureIsTheFileNamedAndAFailureNamesTheFile) {
+    Files f;
+    FigureOutput figure(f.page.project, f.page.settings, a4());
+    EXPECT_EQ(PictureFileNames(figure, "/x/f.bmp"), std::vector<std::string>{"/x/f.bmp"});
+    const FileResult svg = WriteOutputFile(figure, f.page.context(PageTarget::Paper),
+                                           FileRequest{.Path = f.path("f.svg"), .Format = FileFormat::Svg});
+    EXPECT_EQ(svg.Written, std::vector<std::string>{f.path("f.svg")});
+    EXPECT_GT(QFile(QString::fromStdString(f.path("f.svg"))).size(), 0);
+
+    test::DummyOutput dummy;
+    const std::string missing = f.path("no/such/folder/d.png");
+    const FileResult r = WriteOutputFile(dummy, f.page.context(PageTarget::Paper),
+                                         FileRequest{.Path = missing, .Format = FileFormat::Png, .Dpi = 50});
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.Failed, (std::vector<std::string>{f.path("no/such/folder/d-1.png"), f.path("no/such/folder/d-2.png")}));
+    const FileResult pdf = WriteOutputFile(dummy, f.page.context(PageTarget::Paper),
+                                           FileRequest{.Path = f.path("no/d.pdf"), .Format = FileFormat::Pdf});
+    EXPECT_EQ(pdf.Failed, std::vector<std::string>{f.path("no/d.pdf")});
+}
+
+// --- the registry ---------------------------------------------------------------
+
+// The main window's menu items and toolbar buttons and the batch options
+// are made from these: their texts must not change.
+TEST(OutputRegistry, FigureAndSheetComeFirstWithTheirTexts) {
+    const std::vector<OutputKind>& all = Outputs();
+    ASSERT_GE(all.size(), 2u);
+    struct Row {
+        const char *id, *caption, *menu, *key, *tip, *icon, *option;
+        std::vector<FileFormat> formats;
+    };
+    const Row rows[] = {
+        {"figure", "Ｎ値分布図(&H)", "mnuHisto", "ヒストグラム", "[印刷]-[ヒストグラム]", ":/icons/histogram.svg", "figure",
+         {FileFormat::Pdf, FileFormat::Svg, FileFormat::Png, FileFormat::Bmp}},
+        {"sheet", "Ｎ値一覧表(&T)", "mnuTable", "一覧表", "[印刷]-[一覧表]", ":/icons/table.svg", "sheet",
+         {FileFormat::Pdf, FileFormat::Png}},
+    };
+    for (size_t i = 0; i < 2; ++i) {
+        const Row& row = rows[i];
+        const OutputKind& k = all[i];
+        SCOPED_TRACE(row.id);
+        EXPECT_EQ(k.Id, row.id);
+        EXPECT_EQ(k.MenuCaption, row.caption);
+        EXPECT_EQ(k.MenuName, row.menu);
+        EXPECT_EQ(k.ToolKey, row.key);
+        EXPECT_EQ(k.ToolTip, row.tip);
+        EXPECT_EQ(k.ToolIcon, row.icon);
+        EXPECT_EQ(k.BatchOption, row.option);
+        EXPECT_EQ(k.Formats, row.formats);
+        EXPECT_EQ(FindOutput(row.id), &k);
+    }
+}
+
+TEST(OutputRegistry, RegisteringAppendsReplacesByIdAndUnregisters) {
+    const size_t before = Outputs().size();
+    {
+        const test::DummyRegistration dummy;
+        ASSERT_EQ(Outputs().size(), before + 1);
+        EXPECT_EQ(Outputs().back().Id, "dummy");
+        OutputKind renamed = test::dummyOutputKind();
+        renamed.MenuCaption = "別名(&B)";
+        RegisterOutput(renamed);
+        ASSERT_EQ(Outputs().size(), before + 1);
+        EXPECT_EQ(FindOutput("dummy")->MenuCaption, "別名(&B)");
+        const Page page;
+        const std::unique_ptr<PagedOutput> made = FindOutput("dummy")->Make(
+            OutputInput{.Project = page.project, .Settings = page.settings, .Stats = page.stats, .Page = a4()});
+        EXPECT_EQ(made->pageCount(), 2);
+    }
+    EXPECT_EQ(Outputs().size(), before);
+    EXPECT_EQ(FindOutput("dummy"), nullptr);
+    EXPECT_EQ(Outputs().front().Id, "figure");
+}

@@ -1,0 +1,260 @@
+// The paged outputs in the windows: the main window's menu items and
+// toolbar buttons follow the registry, an output registered like a new one
+// gets a working preview, and the previews redraw from the statistics
+// source on refresh().
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QToolBar>
+
+#include "core/statistics.h"
+#include "tests/core/large_project.h"
+#include "tests/render/dummy_output.h"
+#include "tests/render/list_fixture.h"
+#include "ui/data_sheet_window.h"
+#include "ui/frm_view.h"
+#include "ui/output_actions.h"
+#include "ui/page_preview_window.h"
+#include "ui/test_support.h"
+
+using namespace nchi;
+using namespace nchi::test;
+
+class TestPagedOutputs : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { dummy_ = std::make_unique<DummyRegistration>(); }
+    void cleanup() { dummy_.reset(); }
+    void printMenuFollowsTheRegistry();
+    void toolbarFollowsTheRegistry();
+    void registeredOutputGetsAPreviewThatPagesPrintsAndSaves();
+    void sheetRefreshTakesTheStatisticsSourceAndKeepsThePage();
+    void figureRefreshKeepsZoomAndShiftQuietly();
+
+private:
+    std::unique_ptr<DummyRegistration> dummy_;
+};
+
+namespace {
+
+QStringList namesOf(const QList<QAction*>& actions) {
+    QStringList names;
+    for (const QAction* a : actions) names << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    return names;
+}
+
+int pdfPages(const QString& file) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {file});
+    p.waitForFinished(-1);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// Whether the picture is black at a point given in millimetres of the sheet.
+bool blackAt(const QImage& picture, double xMm, double yMm) {
+    const double dotsPerMm = picture.dotsPerMeterX() / 1000.0;
+    const QPoint at(static_cast<int>(xMm * dotsPerMm), static_cast<int>(yMm * dotsPerMm));
+    return picture.pixelColor(at) == QColor(Qt::black);
+}
+
+QString catchJobs(Session& s) {
+    const QString dir = s.path(QStringLiteral("jobs"));
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    s.printers->jobDir = dir;
+    s.printers->jobs = 0;
+    return dir;
+}
+
+}  // namespace
+
+void TestPagedOutputs::printMenuFollowsTheRegistry() {
+    Session s;
+    const QMenu* print = s.window->findChild<QMenu*>(QStringLiteral("mnuPrint"));
+    QVERIFY(print);
+    QCOMPARE(namesOf(print->actions()), (QStringList{"mnuHisto", "mnuTable", "mnuDummy", "-", "mnuPriSet"}));
+    QCOMPARE(s.window->menuItem(QStringLiteral("mnuHisto"))->text(), QStringLiteral("Ｎ値分布図(&H)"));
+    QCOMPARE(s.window->menuItem(QStringLiteral("mnuTable"))->text(), QStringLiteral("Ｎ値一覧表(&T)"));
+    QCOMPARE(s.window->menuItem(QStringLiteral("mnuDummy"))->text(), QStringLiteral("ダミー(&D)"));
+}
+
+void TestPagedOutputs::toolbarFollowsTheRegistry() {
+    Session s;
+    QCOMPARE(namesOf(s.c().Toolbar1->actions()),
+             (QStringList{"新規作成", "開く", "保存", "上書保存", "-", "Ｎ値", "地層区分", "-", "ヒストグラム", "一覧表",
+                          "ダミー", "-", "プリンタ設定"}));
+    QAction* button = s.window->toolButton(QStringLiteral("ダミー"));
+    QVERIFY(button);
+    QCOMPARE(button->toolTip(), QStringLiteral("[印刷]-[ダミー]"));
+    QCOMPARE(s.window->toolButton(QStringLiteral("ヒストグラム"))->toolTip(), QStringLiteral("[印刷]-[ヒストグラム]"));
+    // the button goes with its menu item
+    s.window->menuItem(QStringLiteral("mnuDummy"))->setEnabled(false);
+    QVERIFY(!button->isEnabled());
+    s.window->menuItem(QStringLiteral("mnuDummy"))->setEnabled(true);
+    QVERIFY(button->isEnabled());
+    button->trigger();
+    QApplication::processEvents();
+    QVERIFY(qobject_cast<PagePreviewWindow*>(s.window->outputWindows().window("dummy")));
+}
+
+// The dummy's boxes: page 1 centred at (20, 20) mm, page 2 at (50, 20) mm
+// of the picture of its A5 landscape sheet.
+void TestPagedOutputs::registeredOutputGetsAPreviewThatPagesPrintsAndSaves() {
+    Session s;
+    s.window->menuItem(QStringLiteral("mnuDummy"))->trigger();
+    QApplication::processEvents();
+    auto* w = qobject_cast<PagePreviewWindow*>(s.window->outputWindows().window("dummy"));
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), QStringLiteral("プレビュー (ダミー)"));
+    QCOMPARE(w->pageCount(), 2);
+    QCOMPARE(w->currentPage(), 1);
+    QVERIFY(std::abs(w->picture().widthMM() - 210) <= 1);
+    QVERIFY(blackAt(w->picture(), 20, 20));
+    QVERIFY(!blackAt(w->picture(), 50, 20));
+    w->controls().Command1[PagePreviewWindow::CmdNext]->click();
+    QCOMPARE(w->currentPage(), 2);
+    QVERIFY(!blackAt(w->picture(), 20, 20));
+    QVERIFY(blackAt(w->picture(), 50, 20));
+
+    const QString jobs = catchJobs(s);
+    w->controls().Command1[PagePreviewWindow::CmdPrintAll]->click();
+    QCOMPARE(QDir(jobs).entryList({QStringLiteral("job-*.pdf")}, QDir::Files, QDir::Name),
+             (QStringList{"job-1.pdf", "job-2.pdf"}));
+    QCOMPARE(w->currentPage(), 2);
+
+    const QString file = s.path(QStringLiteral("d.pdf"));
+    s.chooser.files.push_back(file);
+    w->controls().CmdPdf->click();
+    const FakeChooser::Call* save = s.chooser.last(QStringLiteral("save"));
+    QVERIFY(save);
+    QCOMPARE(save->filter, QStringLiteral("PDFファイル (*.pdf)|*.pdf|PNGファイル (*.png)|*.png|"));
+    QCOMPARE(save->suggested, QStringLiteral("ダミー.pdf"));
+    QCOMPARE(pdfPages(file), 2);
+    QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
+}
+
+namespace {
+
+// 20 borings of 15 tests in 20 strata: three A4 portrait pages.
+void useThreePageProject(Session& s) {
+    const QString folder = s.path(QStringLiteral("big"));
+    QDir().mkpath(folder);
+    const NchiProject big = writeLargeProject(folder.toStdString(), 15);
+    s.edit([&](NchiProject& p_, AppSettings&) { p_.Borings = big.Borings; });
+    s.edit([&](NchiProject& p_, AppSettings&) { p_.Strata = big.Strata; });
+}
+
+}  // namespace
+
+void TestPagedOutputs::sheetRefreshTakesTheStatisticsSourceAndKeepsThePage() {
+    Session s;
+    useThreePageProject(s);
+    s.window->menuItem(QStringLiteral("mnuTable"))->trigger();
+    QApplication::processEvents();
+    DataSheetWindow* w = s.window->dataSheetWindow();
+    QVERIFY(w);
+    QCOMPARE(w->pageCount(), 3);
+
+    // by default the window runs the statistics again: without borings only
+    // the statistics rows stay
+    const auto borings = s.p().Borings;
+    s.edit([&](NchiProject& p_, AppSettings&) { p_.Borings = {}; });
+    w->refresh();
+    QVERIFY(w->pageCount() < 3);
+    s.edit([&](NchiProject& p_, AppSettings&) { p_.Borings = borings; });
+    w->refresh();
+    QCOMPARE(w->pageCount(), 3);
+    QCOMPARE(w->currentPage(), 1);
+
+    w->controls().Command1[DataSheetWindow::CmdNext]->click();
+    w->controls().Command1[DataSheetWindow::CmdNext]->click();
+    QCOMPARE(w->currentPage(), 3);
+    const QImage page3 = w->picture();
+
+    // the same statistics from the source: the same page
+    StatisticsResult cached = RunStatistics(s.p(), s.state.settings().MaxData);
+    int asked = 0;
+    s.window->outputWindows().setStatisticsSource([&]() -> const StatisticsResult& {
+        ++asked;
+        return cached;
+    });
+    w->refresh();
+    QVERIFY(asked > 0);
+    QCOMPARE(w->pageCount(), 3);
+    QCOMPARE(w->currentPage(), 3);
+    QCOMPARE(w->picture(), page3);
+
+    // without values only the statistics rows stay: fewer pages, the last
+    // one shown
+    for (auto& values : cached.Values) values.clear();
+    w->refresh();
+    QVERIFY(w->pageCount() < 3);
+    QCOMPARE(w->currentPage(), w->pageCount());
+    QVERIFY(w->picture() != page3);
+
+    // no stratum named any more: a blank picture and no message
+    const int messages = s.chooser.count(QStringLiteral("message"));
+    s.edit([](NchiProject& p, AppSettings&) {
+        for (StratumSetting& st : p.Strata) st.Name.clear();
+    });
+    w->refresh();
+    QCOMPARE(w->pageCount(), 0);
+    QCOMPARE(w->currentPage(), 0);
+    QImage white(w->picture().size(), w->picture().format());
+    white.setDevicePixelRatio(w->picture().devicePixelRatio());
+    white.fill(Qt::white);
+    QCOMPARE(w->picture(), white);
+    QCOMPARE(s.chooser.count(QStringLiteral("message")), messages);
+}
+
+void TestPagedOutputs::figureRefreshKeepsZoomAndShiftQuietly() {
+    Session s;
+    const NchiProject f = listFixtureProject();
+    s.edit([&](NchiProject& p_, AppSettings&) { p_.Borings = f.Borings; });
+    s.edit([&](NchiProject& p_, AppSettings&) { p_.Strata = f.Strata; });
+    s.window->menuItem(QStringLiteral("mnuHisto"))->trigger();
+    FrmView* v = s.window->previewWindow();
+    QVERIFY(v);
+    const float r = v->pictureToPaper();
+    // 200 %, shifted 10 mm right
+    v->controls().Resize1->setText(QStringLiteral("200"));
+    v->controls().CmdIdou[3]->click();
+    QCOMPARE(v->frame().OriginX, s.p().PageMargin[0] + 10);
+    const QImage before = v->picture();
+
+    // a wider margin moves the page as it opened; the shift and zoom stay
+    s.edit([](NchiProject& p, AppSettings&) { p.PageMargin[0] += 5; });
+    StatisticsResult cached = RunStatistics(s.p(), s.state.settings().MaxData);
+    v->setStatisticsSource([&]() -> const StatisticsResult& { return cached; });
+    v->refresh();
+    QCOMPARE(v->frame().OriginX, s.p().PageMargin[0] + 10);
+    QVERIFY(std::abs(v->frame().FigureScale - 2 * r) < 1e-5f);
+    QCOMPARE(v->shownZoom(), 200.0f);
+    QVERIFY(v->picture() != before);
+
+    // "◎" goes back to the page as it opened after the refresh
+    v->controls().CmdIdou[4]->click();
+    QCOMPARE(v->frame().OriginX, s.p().PageMargin[0]);
+
+    // the statistics drawn are the source's: no values, no bars
+    const QImage withValues = v->picture();
+    for (auto& st : cached.Stats) st = StratumStats{};
+    v->refresh();
+    QVERIFY(v->picture() != withValues);
+
+    const int messages = s.chooser.count(QStringLiteral("message"));
+    s.edit([](NchiProject& p, AppSettings&) {
+        for (StratumSetting& st : p.Strata) st.Name.clear();
+    });
+    v->refresh();
+    QCOMPARE(s.chooser.count(QStringLiteral("message")), messages);
+}
+
+QTEST_MAIN(TestPagedOutputs)
+#include "test_paged_outputs.moc"

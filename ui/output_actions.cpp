@@ -1,0 +1,112 @@
+#include "ui/output_actions.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QMenu>
+#include <QToolBar>
+
+#include "ui/data_sheet_window.h"
+#include "ui/frm_view.h"
+#include "ui/page_preview_window.h"
+#include "ui/ui_text.h"
+
+namespace nchi {
+
+namespace {
+
+// The outputs with a preview window of their own.
+QWidget* makeWindow(AppState& st, Chooser& chooser, const OutputKind& kind) {
+    if (kind.Id == "figure") return new FrmView(st, chooser, nullptr);
+    if (kind.Id == "sheet") return new DataSheetWindow(st, chooser, nullptr);
+    return new PagePreviewWindow(st, chooser, kind, nullptr);
+}
+
+void refreshWindow(QWidget* window) {
+    if (auto* view = qobject_cast<FrmView*>(window))
+        view->refresh();
+    else if (auto* pages = qobject_cast<PagePreviewWindow*>(window))
+        pages->refresh();
+}
+
+void giveStatistics(QWidget* window, const StatisticsSource& source) {
+    if (auto* view = qobject_cast<FrmView*>(window))
+        view->setStatisticsSource(source);
+    else if (auto* pages = qobject_cast<PagePreviewWindow*>(window))
+        pages->setStatisticsSource(source);
+}
+
+}  // namespace
+
+OutputWindows::OutputWindows(AppState& state, Chooser& chooser, QObject* parent)
+    : QObject(parent), st_(state), chooser_(chooser) {}
+
+QWidget* OutputWindows::show(const OutputKind& kind) {
+    QPointer<QWidget>& window = windows_[kind.Id];
+    if (!window) {
+        window = makeWindow(st_, chooser_, kind);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        if (stats_) {
+            giveStatistics(window, stats_);
+            refreshWindow(window);
+        }
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+QWidget* OutputWindows::window(const std::string& id) const {
+    const auto w = windows_.find(id);
+    return w == windows_.end() ? nullptr : w->second.data();
+}
+
+void OutputWindows::closeAll() {
+    for (auto& [id, window] : windows_)
+        if (window) window->close();
+}
+
+void OutputWindows::setStatisticsSource(StatisticsSource source) {
+    stats_ = std::move(source);
+    for (auto& [id, window] : windows_)
+        if (window) giveStatistics(window, stats_);
+}
+
+void OutputWindows::refreshAll() {
+    for (auto& [id, window] : windows_)
+        if (window) refreshWindow(window);
+}
+
+void AddOutputMenuItems(QMenu& menu, OutputWindows& windows, NamedActions& named) {
+    for (const OutputKind& kind : Outputs()) {
+        QAction* a = menu.addAction(qs(kind.MenuCaption));
+        a->setObjectName(qs(kind.MenuName));
+        const std::string id = kind.Id;
+        QObject::connect(a, &QAction::triggered, &windows, [&windows, id]() noexcept {
+            try {
+                // the registry may have changed since the menu was built
+                if (const OutputKind* k = FindOutput(id)) windows.show(*k);
+            } catch (...) {
+                // no window: the main window stays as it was
+            }
+        });
+        named.emplace_back(qs(kind.MenuName), a);
+    }
+}
+
+void AddOutputToolButtons(QToolBar& toolbar, const std::function<QAction*(const QString&)>& menuItem,
+                          NamedActions& named) {
+    for (const OutputKind& kind : Outputs()) {
+        QAction* target = menuItem(qs(kind.MenuName));
+        if (!target) continue;
+        QAction* a = toolbar.addAction(QIcon(qs(kind.ToolIcon)), qs(kind.ToolKey));
+        a->setObjectName(qs(kind.ToolKey));
+        a->setToolTip(qs(kind.ToolTip));
+        a->setEnabled(target->isEnabled());
+        QObject::connect(a, &QAction::triggered, target, &QAction::trigger);
+        QObject::connect(target, &QAction::enabledChanged, a, &QAction::setEnabled);
+        named.emplace_back(qs(kind.ToolKey), a);
+    }
+}
+
+}  // namespace nchi

@@ -1,0 +1,297 @@
+#include "ui/page_preview_window.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "core/fileio.h"
+#include "render/fonts.h"
+#include "render/output_files.h"
+#include "render/printing.h"
+#include "render/qt_surface.h"
+#include "ui/chooser.h"
+#include "ui/print_support.h"
+#include "ui/ui_text.h"
+
+namespace nchi {
+
+namespace {
+
+constexpr const char* kButtonFace = "ＭＳ ゴシック";
+constexpr double kButtonPoints = 9;
+constexpr double kTwipsPerInch = 1440;
+constexpr double kMmPerInch = 25.4;
+constexpr double kWindowShareOfScreen = 0.9;
+// Pictures saved from the window.
+constexpr int kSavedPictureDpi = 150;
+
+// Place and size of a button along the top edge, in twips.
+struct ButtonPlace {
+    int index;
+    const char* caption;
+    int x, width;
+};
+constexpr int kButtonHeight = 330;
+// In the order they stand from the left.
+constexpr std::array<ButtonPlace, 5> kButtons = {{
+    {PagePreviewWindow::CmdClose, "閉じる(&C)", 0, 1020},
+    {PagePreviewWindow::CmdPrevious, "前ページ(&B)", 1020, 1245},
+    {PagePreviewWindow::CmdNext, "次ページ(&N)", 2265, 1245},
+    {PagePreviewWindow::CmdPrintShown, "表示頁印刷(&P)", 3510, 1350},
+    {PagePreviewWindow::CmdPrintAll, "全頁印刷(&A)", 4860, 1245},
+}};
+constexpr int kSaveButtonX = 6105, kSaveButtonWidth = 1245;
+
+const char* filterOf(FileFormat format) {
+    switch (format) {
+        case FileFormat::Pdf: return "PDFファイル (*.pdf)|*.pdf|";
+        case FileFormat::Svg: return "SVGファイル (*.svg)|*.svg|";
+        case FileFormat::Png: return "PNGファイル (*.png)|*.png|";
+        case FileFormat::Bmp: return "ビットマップファイル (*.bmp)|*.bmp|";
+    }
+    return "";
+}
+
+// Runs a command of a button; nothing it throws leaves the event loop's
+// hands, and the window stays as it was.
+template <class F>
+void guarded(F&& command) noexcept {
+    try {
+        command();
+    } catch (const std::exception&) {
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+PreviewTexts GenericPreviewTexts(const OutputKind& kind) {
+    PreviewTexts t;
+    t.ObjectName = "Preview_" + kind.Id;
+    t.WindowTitle = "プレビュー (" + kind.Title + ")";
+    t.EmptyTitle = kind.Title;
+    t.EmptyText = "データがありません。";
+    t.SaveCaption = "ファイル出力";
+    for (FileFormat f : kind.Formats) t.SaveFilter += filterOf(f);
+    t.SaveSuggested = kind.Title + (kind.Formats.empty() ? ".pdf" : ExtensionOf(kind.Formats.front()));
+    t.SaveFormats = kind.Formats.empty() ? std::vector<FileFormat>{FileFormat::Pdf} : kind.Formats;
+    return t;
+}
+
+PagePreviewWindow::PagePreviewWindow(AppState& state, Chooser& chooser, const OutputKind& kind, QWidget* parent)
+    : PagePreviewWindow(state, chooser, kind, GenericPreviewTexts(kind), parent) {}
+
+PagePreviewWindow::PagePreviewWindow(AppState& state, Chooser& chooser, const OutputKind& kind,
+                                     const PreviewTexts& texts, QWidget* parent)
+    : QWidget(parent), st_(state), chooser_(chooser), kind_(kind), texts_(texts) {
+    setObjectName(qs(texts_.ObjectName));
+    setWindowTitle(qs(texts_.WindowTitle));
+    stats_ = [this]() -> const StatisticsResult& { return ownStats_; };
+    buildButtons();
+
+    // The output is laid out on the current printer's page as it is now; a
+    // later change of printer or paper does not re-lay it. The picture shows
+    // the paper of the output's first page (an output may have a paper of
+    // its own).
+    paper_ = MakePrinterOf(st_.printers)->pageLayout();
+    ownStats_ = RunStatistics(st_.project(), st_.settings().MaxData);
+    makeOutput();
+    const QPageLayout shown = output_->pageLayout(1).isValid() ? output_->pageLayout(1) : paper_;
+    const QRectF sheet = shown.fullRect(QPageLayout::Millimeter);
+    const double paperWidthTwips = sheet.width() * kTwipsPerInch / kMmPerInch;
+    const double paperHeightTwips = sheet.height() * kTwipsPerInch / kMmPerInch;
+    sheetWidthMm_ = paperWidthTwips * kMmPerInch / kTwipsPerInch;
+    sizeToPaper(paperWidthTwips, paperHeightTwips);
+
+    if (pageCount() == 0) {
+        chooser_.message(this, QMessageBox::Information, qs(texts_.EmptyTitle), qs(texts_.EmptyText),
+                         QMessageBox::Ok);
+        return;
+    }
+    showPage(1);
+}
+
+PagePreviewWindow::~PagePreviewWindow() = default;
+
+void PagePreviewWindow::buildButtons() {
+    const QFont font = fontFor(kButtonFace, kButtonPoints);
+    const double dotsPerTwip = logicalDpiX() / kTwipsPerInch;
+    auto px = [dotsPerTwip](int twips) { return static_cast<int>(std::lround(twips * dotsPerTwip)); };
+    auto make = [&](const QString& caption, int x, int width) {
+        auto* b = new QPushButton(caption, this);
+        b->setFont(font);
+        b->setGeometry(px(x), 0, px(width), px(kButtonHeight));
+        return b;
+    };
+    for (const ButtonPlace& place : kButtons) {
+        QPushButton* b = make(qs(place.caption), place.x, place.width);
+        b->setObjectName(QStringLiteral("Command1_%1").arg(place.index));
+        c_.Command1[static_cast<size_t>(place.index)] = b;
+        const int index = place.index;
+        connect(b, &QPushButton::clicked, this, [this, index] { command1Click(index); });
+    }
+    c_.CmdPdf = make(qs(texts_.SaveCaption), kSaveButtonX, kSaveButtonWidth);
+    c_.CmdPdf->setObjectName(QStringLiteral("CmdPdf"));
+    connect(c_.CmdPdf, &QPushButton::clicked, this, [this] { guarded([this] { save(); }); });
+}
+
+// The window is 90 % of the screen high and its client area has the
+// proportions of the sheet of paper; the picture in it shows the whole sheet.
+void PagePreviewWindow::sizeToPaper(double paperWidthTwips, double paperHeightTwips) {
+    const QScreen* scr = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect screenRect = scr ? scr->geometry() : QRect(0, 0, 1024, 768);
+    // The frame the window manager adds is not known before the window is
+    // shown: the title bar's height stands for it.
+    const int frameHeight = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int windowHeight = static_cast<int>(std::lround(kWindowShareOfScreen * screenRect.height()));
+    const int clientHeight = std::max(1, windowHeight - frameHeight);
+    const double shape = paperHeightTwips > 0 ? paperWidthTwips / paperHeightTwips : 210.0 / 297.0;
+    const int clientWidth = std::max(1, static_cast<int>(std::lround(clientHeight * shape)));
+    // On a small screen a portrait sheet is narrower than the row of
+    // buttons: the window is widened so that none is cut off, and the
+    // picture keeps the paper's proportions.
+    const int windowWidth = std::max(clientWidth, c_.CmdPdf->geometry().right() + 1);
+    resize(windowWidth, clientHeight);
+    const QRect area = scr ? scr->availableGeometry() : screenRect;
+    move(area.center().x() - windowWidth / 2, std::max(area.top(), area.center().y() - windowHeight / 2));
+
+    // one dot of the picture is one pixel of the screen, also where the
+    // screen has more pixels than the window's coordinates
+    const double ratio = devicePixelRatioF();
+    const int dotsWide = static_cast<int>(std::lround(clientWidth * ratio));
+    picture_ = QImage(dotsWide, static_cast<int>(std::lround(clientHeight * ratio)), QImage::Format_RGB32);
+    picture_.setDevicePixelRatio(ratio);
+    picture_.fill(Qt::white);
+    // millimetres of the picture are millimetres of the whole sheet
+    const int dotsPerMetre = static_cast<int>(std::lround(dotsWide / (sheetWidthMm_ / 1000.0)));
+    picture_.setDotsPerMeterX(dotsPerMetre);
+    picture_.setDotsPerMeterY(dotsPerMetre);
+}
+
+void PagePreviewWindow::makeOutput() {
+    output_ = kind_.Make(OutputInput{
+        .Project = st_.project(), .Settings = st_.settings(), .Stats = stats_(), .Page = paper_, .Zoom = 1});
+}
+
+PageContext PagePreviewWindow::context() const {
+    return PageContext{.Project = st_.project(), .Settings = st_.settings(), .Stats = stats_()};
+}
+
+void PagePreviewWindow::setStatisticsSource(StatisticsSource source) {
+    ownStatistics_ = !source;
+    if (source)
+        stats_ = std::move(source);
+    else
+        stats_ = [this]() -> const StatisticsResult& { return ownStats_; };
+}
+
+void PagePreviewWindow::refresh() {
+    guarded([this] {
+        if (ownStatistics_) ownStats_ = RunStatistics(st_.project(), st_.settings().MaxData);
+        const int shown = page_;
+        makeOutput();
+        if (pageCount() == 0) {
+            clearPicture();
+            return;
+        }
+        page_ = std::clamp(shown, 1, pageCount());
+        showPage(page_);
+    });
+}
+
+void PagePreviewWindow::command1Click(int index) {
+    if (index == CmdClose) {
+        close();
+        return;
+    }
+    if (pageCount() == 0) return;  // a blank window has no page to show or print
+    guarded([this, index] {
+        switch (index) {
+            case CmdPrevious:
+                if (page_ >= 2) showPage(page_ - 1);
+                break;
+            case CmdNext:
+                if (page_ < pageCount()) showPage(page_ + 1);
+                break;
+            case CmdPrintShown: printShown(); break;
+            case CmdPrintAll: printAll(); break;
+            default: break;
+        }
+    });
+}
+
+// Clears the picture and draws the page on it for the screen. The fonts
+// need no screen scale: the picture's millimetres are those of the sheet,
+// so its texts shrink with it.
+void PagePreviewWindow::showPage(int page) {
+    page_ = page;
+    // the surface draws in dots of the picture, whatever the screen's ratio
+    const double ratio = picture_.devicePixelRatio();
+    picture_.setDevicePixelRatio(1);
+    {
+        QtPainterSurface surface(picture_);
+        PageContext screen = context();
+        screen.Target = PageTarget::Screen;
+        screen.ClearFirst = true;
+        output_->drawPage(surface, page, screen);
+    }
+    picture_.setDevicePixelRatio(ratio);
+    update();
+}
+
+void PagePreviewWindow::clearPicture() {
+    picture_.fill(Qt::white);
+    update();
+}
+
+void PagePreviewWindow::printShown() {
+    if (!st_.printers) {
+        ReportPrintOutcome(chooser_, this, PrintOutcome::NoPrinter);
+        return;
+    }
+    ReportPrintOutcome(chooser_, this, PrintPage(*st_.printers, *output_, context(), page_));
+}
+
+// Every page is its own print job; the page shown stays current.
+void PagePreviewWindow::printAll() {
+    if (!st_.printers) {
+        ReportPrintOutcome(chooser_, this, PrintOutcome::NoPrinter);
+        return;
+    }
+    const PrintOutcome outcome = PrintPages(*st_.printers, *output_, context(), 1, pageCount());
+    if (outcome != PrintOutcome::Printed) ReportPrintOutcome(chooser_, this, outcome);
+}
+
+// A PDF file holds all pages drawn as on paper, on the current printer's
+// page when the output was laid out on the printer's page (as the data sheet
+// is), else on the output's own; pictures are written one per page.
+void PagePreviewWindow::save() {
+    if (pageCount() == 0) return;
+    const std::optional<QString> path = chooser_.saveFile(this, qs(texts_.SaveFilter), qs(texts_.SaveSuggested));
+    if (!path) return;
+    const std::string file = ss(*path);
+    const std::optional<FileFormat> named = FileFormatOf(file);
+    const std::vector<FileFormat>& formats = texts_.SaveFormats;
+    const FileFormat format = named && std::find(formats.begin(), formats.end(), *named) != formats.end()
+                                  ? *named
+                                  : (formats.empty() ? FileFormat::Pdf : formats.front());
+    std::optional<QPageLayout> page;
+    if (output_->pageLayout(1) == paper_) page = MakePrinterOf(st_.printers)->pageLayout();
+    const FileResult result = WriteOutputFile(
+        *output_, context(), FileRequest{.Path = file, .Format = format, .Dpi = kSavedPictureDpi, .Page = page});
+    if (!result.Failed.empty()) ShowFileError(chooser_, this, result.Failed.front(), msg::kCannotCreate);
+}
+
+void PagePreviewWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    if (!picture_.isNull()) painter.drawImage(QPoint(0, 0), picture_);
+}
+
+}  // namespace nchi

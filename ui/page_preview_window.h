@@ -1,0 +1,111 @@
+// The preview of any paged output: one page at a time on a picture of the
+// whole sheet of paper, with paging, printing of the page shown or of every
+// page (each page its own print job), and saving to a file. The data sheet
+// window is this window with its own texts; an output registered without a
+// window of its own is previewed in it.
+#pragma once
+
+#include <QImage>
+#include <QPageLayout>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/statistics.h"
+#include "render/output_registry.h"
+#include "ui/app_state.h"
+
+class QPushButton;
+
+namespace nchi {
+
+class Chooser;
+
+// The texts of a preview window.
+struct PreviewTexts {
+    std::string ObjectName;
+    std::string WindowTitle;
+    std::string EmptyTitle;  // the message when there is nothing to show
+    std::string EmptyText;
+    std::string SaveCaption;
+    std::string SaveFilter;  // "description|pattern|" entries
+    std::string SaveSuggested;
+    // What the save button writes: the format of the name's extension when
+    // it is one of these, else the first.
+    std::vector<FileFormat> SaveFormats;
+};
+
+// The texts of the window of an output without a window of its own, made
+// from its registration: "プレビュー (TITLE)", a save button "ファイル出力"
+// offering the output's file formats.
+PreviewTexts GenericPreviewTexts(const OutputKind& kind);
+
+class PagePreviewWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Indexes of the button array Command1.
+    enum Command { CmdPrevious = 0, CmdNext = 1, CmdPrintShown = 2, CmdPrintAll = 3, CmdClose = 4 };
+
+    struct Controls {
+        std::array<QPushButton*, 5> Command1{};
+        QPushButton* CmdPdf = nullptr;  // the save button ("PDF出力" on the data sheet)
+    };
+
+    PagePreviewWindow(AppState& state, Chooser& chooser, const OutputKind& kind, QWidget* parent = nullptr);
+    PagePreviewWindow(AppState& state, Chooser& chooser, const OutputKind& kind, const PreviewTexts& texts,
+                      QWidget* parent = nullptr);
+    ~PagePreviewWindow() override;
+
+    const Controls& controls() const { return c_; }
+    const PreviewTexts& texts() const { return texts_; }
+    // The page shown (from 1); 0 when the output has no page.
+    int currentPage() const { return output_ && output_->pageCount() > 0 ? page_ : 0; }
+    // 0 when the output has no page.
+    int pageCount() const { return output_ ? output_->pageCount() : 0; }
+    // The picture of the whole sheet the client area shows.
+    const QImage& picture() const { return picture_; }
+    // The output shown (null before it is made).
+    const PagedOutput* output() const { return output_.get(); }
+
+    // Where the statistics drawn come from; by default a run of the window's
+    // own, made on opening and on every refresh.
+    void setStatisticsSource(StatisticsSource source);
+    // Makes the output again from the current project, settings and
+    // statistics on the same paper and shows the same page, or the last one
+    // when there are fewer now. Quiet: an output that has nothing to show
+    // leaves the picture blank without a message.
+    void refresh();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void buildButtons();
+    void sizeToPaper(double paperWidthTwips, double paperHeightTwips);
+    void makeOutput();
+    PageContext context() const;
+    void command1Click(int index);
+    void showPage(int page);
+    void clearPicture();
+    void printShown();
+    void printAll();
+    void save();
+
+    AppState& st_;
+    Chooser& chooser_;
+    OutputKind kind_;
+    PreviewTexts texts_;
+    Controls c_;
+    QImage picture_;
+    QPageLayout paper_;          // the printer's page when the window opened
+    double sheetWidthMm_ = 210;  // the whole sheet of paper the picture shows
+    std::unique_ptr<PagedOutput> output_;
+    int page_ = 1;
+    StatisticsResult ownStats_;
+    bool ownStatistics_ = true;  // stats_ gives ownStats_
+    StatisticsSource stats_;
+};
+
+}  // namespace nchi

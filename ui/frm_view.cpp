@@ -93,7 +93,7 @@ FrmView::FrmView(AppState& state, Chooser& chooser, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       st_(state), chooser_(chooser) {
-    stats_ = [this]() -> const StatisticsResult& { return ownStats_; };
+    stats_ = [this]() -> const StatisticsResult& { return st_.doc.statistics(); };
     setObjectName(QStringLiteral("FrmView"));
     setWindowTitle(QStringLiteral("プレビュー"));
     buildControls();
@@ -111,7 +111,6 @@ FrmView::FrmView(AppState& state, Chooser& chooser, QWidget* parent)
                                1);
         openOriginX_ = frame().OriginX;
         openPageTopY_ = frame().PageTopY;
-        ownStats_ = RunStatistics(p, st_.settings().MaxData);
         redraw(true, false);
     });
 }
@@ -236,11 +235,10 @@ PageContext FrmView::context() const {
 }
 
 void FrmView::setStatisticsSource(StatisticsSource source) {
-    ownStatistics_ = !source;
     if (source)
         stats_ = std::move(source);
     else
-        stats_ = [this]() -> const StatisticsResult& { return ownStats_; };
+        stats_ = [this]() -> const StatisticsResult& { return st_.doc.statistics(); };
 }
 
 // The page is set up again from the project (its block height and margins
@@ -248,7 +246,6 @@ void FrmView::setStatisticsSource(StatisticsSource source) {
 void FrmView::refresh() {
     guarded([this] {
         const NchiProject& p = st_.project();
-        if (ownStatistics_) ownStats_ = RunStatistics(p, st_.settings().MaxData);
         const FigureFrame& old = frame();
         FigureFrame f = PreviewFrame(p, st_.settings(), old.PrintableWidthMm, old.PrintableHeightMm, ratio_);
         const float shiftX = old.OriginX - openOriginX_, shiftTop = old.PageTopY - openPageTopY_;

@@ -63,8 +63,8 @@ public:
     // within the range of the frame's numbers).
     static std::optional<float> ZoomOf(const QString& text);
 
-    // Where the statistics drawn come from; by default a run of the window's
-    // own, made on opening and on every refresh.
+    // Where the statistics drawn come from; by default the project
+    // document's (computed again when the project or its files change).
     void setStatisticsSource(StatisticsSource source);
     // Takes the current project, settings and statistics again and redraws
     // the page at the zoom and shift shown. Quiet: a page without strata is
@@ -91,8 +91,6 @@ private:
     Controls c_;
     KeyChains* keys_ = nullptr;
     FigureOutput figure_{QPageLayout(), FigureFrame(), 1};
-    StatisticsResult ownStats_;
-    bool ownStatistics_ = true;  // stats_ gives ownStats_
     StatisticsSource stats_;
     QImage picture_;
     QPageLayout page_;  // the printer's page as measured on opening

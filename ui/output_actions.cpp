@@ -6,6 +6,7 @@
 #include <QToolBar>
 
 #include "ui/data_sheet_window.h"
+#include "ui/document_watcher.h"
 #include "ui/frm_view.h"
 #include "ui/page_preview_window.h"
 #include "ui/ui_text.h"
@@ -13,6 +14,11 @@
 namespace nchi {
 
 namespace {
+
+// What a page is drawn from: everything but the main window's own view,
+// the changed flag, the presets and the printer.
+constexpr Aspects kPictureAspects = kAspectBorings | kAspectStrata | kAspectFigure | kAspectHeaderFooter |
+                                    kAspectOutput | kAspectData;
 
 // The outputs with a preview window of their own.
 QWidget* makeWindow(AppState& st, Chooser& chooser, const OutputKind& kind) {
@@ -38,11 +44,22 @@ void giveStatistics(QWidget* window, const StatisticsSource& source) {
 }  // namespace
 
 OutputWindows::OutputWindows(AppState& state, Chooser& chooser, QObject* parent)
-    : QObject(parent), st_(state), chooser_(chooser) {}
+    : QObject(parent), st_(state), chooser_(chooser) {
+    // An open preview follows the project: it is drawn again, from the
+    // statistics of the project as it is then, once the edits of one turn
+    // of the event loop are done. The page set-up of the printer chosen
+    // when it opened stays.
+    auto* watcher = new DocumentWatcher(st_.doc, DocumentWatcher::Delivery::OncePerTurn, this);
+    connect(watcher, &DocumentWatcher::changed, this, [this](unsigned aspects) {
+        if (aspects & kPictureAspects) refreshAll();
+    });
+}
 
 QWidget* OutputWindows::show(const OutputKind& kind) {
     QPointer<QWidget>& window = windows_[kind.Id];
     if (!window) {
+        // a preview opened shows the files as they are now on disk
+        st_.doc.dataFilesChanged();
         window = makeWindow(st_, chooser_, kind);
         window->setAttribute(Qt::WA_DeleteOnClose);
         if (stats_) {

@@ -92,7 +92,7 @@ PagePreviewWindow::PagePreviewWindow(AppState& state, Chooser& chooser, const Ou
     : QWidget(parent), st_(state), chooser_(chooser), kind_(kind), texts_(texts) {
     setObjectName(qs(texts_.ObjectName));
     setWindowTitle(qs(texts_.WindowTitle));
-    stats_ = [this]() -> const StatisticsResult& { return ownStats_; };
+    stats_ = [this]() -> const StatisticsResult& { return st_.doc.statistics(); };
     buildButtons();
 
     // The output is laid out on the current printer's page as it is now; a
@@ -100,7 +100,6 @@ PagePreviewWindow::PagePreviewWindow(AppState& state, Chooser& chooser, const Ou
     // the paper of the output's first page (an output may have a paper of
     // its own).
     paper_ = MakePrinterOf(st_.printers)->pageLayout();
-    ownStats_ = RunStatistics(st_.project(), st_.settings().MaxData);
     makeOutput();
     const QPageLayout shown = output_->pageLayout(1).isValid() ? output_->pageLayout(1) : paper_;
     const QRectF sheet = shown.fullRect(QPageLayout::Millimeter);
@@ -184,16 +183,14 @@ PageContext PagePreviewWindow::context() const {
 }
 
 void PagePreviewWindow::setStatisticsSource(StatisticsSource source) {
-    ownStatistics_ = !source;
     if (source)
         stats_ = std::move(source);
     else
-        stats_ = [this]() -> const StatisticsResult& { return ownStats_; };
+        stats_ = [this]() -> const StatisticsResult& { return st_.doc.statistics(); };
 }
 
 void PagePreviewWindow::refresh() {
     guarded([this] {
-        if (ownStatistics_) ownStats_ = RunStatistics(st_.project(), st_.settings().MaxData);
         const int shown = page_;
         makeOutput();
         if (pageCount() == 0) {

@@ -69,8 +69,8 @@ public:
     // The output shown (null before it is made).
     const PagedOutput* output() const { return output_.get(); }
 
-    // Where the statistics drawn come from; by default a run of the window's
-    // own, made on opening and on every refresh.
+    // Where the statistics drawn come from; by default the project
+    // document's (computed again when the project or its files change).
     void setStatisticsSource(StatisticsSource source);
     // Makes the output again from the current project, settings and
     // statistics on the same paper and shows the same page, or the last one
@@ -103,8 +103,6 @@ private:
     double sheetWidthMm_ = 210;  // the whole sheet of paper the picture shows
     std::unique_ptr<PagedOutput> output_;
     int page_ = 1;
-    StatisticsResult ownStats_;
-    bool ownStatistics_ = true;  // stats_ gives ownStats_
     StatisticsSource stats_;
 };
 

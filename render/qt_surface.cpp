@@ -15,7 +15,6 @@ namespace nchi {
 namespace {
 
 constexpr double kMmPerInch = 25.4;
-constexpr double kPaperDotsPerInch = 600.0;
 
 QColor qcolor(Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
@@ -65,7 +64,7 @@ QtPainterSurface::QtPainterSurface(const QString& svgPath, double widthMm, doubl
     const QSize size(static_cast<int>(std::lround(widthMm * pxPerMm_)),
                      static_cast<int>(std::lround(heightMm * pxPerMm_)));
     svg_->setFileName(svgPath);
-    svg_->setResolution(static_cast<int>(kPaperDotsPerInch));
+    svg_->setResolution(kPaperDotsPerInch);
     svg_->setSize(size);
     svg_->setViewBox(QRect(QPoint(0, 0), size));
     device_ = svg_.get();

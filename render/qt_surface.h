@@ -15,6 +15,9 @@ class QSvgGenerator;
 
 namespace nchi {
 
+// Dots of a page on paper: one dot is 1/600 inch.
+inline constexpr int kPaperDotsPerInch = 600;
+
 // The printer's measurements as the figure and the preview use them: the
 // printable area in millimetres and the whole sheet in twips (1440 per inch),
 // both in the printer's current orientation.

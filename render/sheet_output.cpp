@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace nchi {
+#include "render/qt_surface.h"
 
-namespace {
-constexpr int kPaperDotsPerInch = 600;
-}
+namespace nchi {
 
 int PictureDots(int printerDots, int dpi) {
     return std::max(1, static_cast<int>(std::lround(static_cast<double>(printerDots) * dpi / kPaperDotsPerInch)));

@@ -12,8 +12,6 @@ namespace nchi {
 
 namespace {
 
-enum class Kind { Text, Number, ClampedInt, Radios, Check, Combo };
-
 int intOf(const FieldValue& v) {
     if (const int* i = std::get_if<int>(&v)) return *i;
     if (const float* f = std::get_if<float>(&v)) return static_cast<int>(*f);
@@ -35,8 +33,9 @@ std::string textOf(const FieldValue& v) {
 }  // namespace
 
 struct FieldBinder::Binding {
+    enum class Kind { Text, Number, ClampedInt, Radios, Check, Combo };
     QObject* control = nullptr;
-    Kind kind = Kind::Text;
+    Kind kind = Binding::Kind::Text;
     Value value;
     std::function<void(const FieldValue&)> takeBack;  // a value as the control shows it
     Aspects aspects = kAspectAll;
@@ -83,7 +82,7 @@ void FieldBinder::text(QLineEdit* box, FieldId id, Index index) {
 
 void FieldBinder::text(QLineEdit* box, Value value) {
     Binding& b = add(box, std::move(value), kAspectAll, false);
-    b.kind = Kind::Text;
+    b.kind = Binding::Kind::Text;
     connect(box, &QLineEdit::textChanged, this, [this, &b](const QString& t) {
         if (refreshing()) return;
         b.value.set(ss(t));
@@ -104,7 +103,7 @@ void FieldBinder::number(QLineEdit* box, FieldId id, const char* pattern, Index 
 
 void FieldBinder::number(QLineEdit* box, Value value, const char* pattern) {
     Binding& b = add(box, std::move(value), kAspectAll, false);
-    b.kind = Kind::Number;
+    b.kind = Binding::Kind::Number;
     b.pattern = pattern;
     connect(box, &QLineEdit::textChanged, this, [this, &b](const QString& t) {
         if (refreshing()) return;
@@ -131,7 +130,7 @@ int clampBox(QLineEdit* box, int lo, int hi) {
 
 void FieldBinder::clampedInt(QLineEdit* box, FieldId id, int lo, int hi) {
     Binding& b = add(box, documentValue(id, {}), FieldInfoOf(id).aspect, false);
-    b.kind = Kind::ClampedInt;
+    b.kind = Binding::Kind::ClampedInt;
     b.lo = lo;
     b.hi = hi;
     ProjectDocument* doc = doc_;
@@ -159,7 +158,7 @@ void FieldBinder::radios(QButtonGroup* group, FieldId id, int last, Index index,
 
 void FieldBinder::radios(QButtonGroup* group, Value value, int last) {
     Binding& b = add(group, std::move(value), kAspectAll, false);
-    b.kind = Kind::Radios;
+    b.kind = Binding::Kind::Radios;
     b.hi = last;
     connect(group, &QButtonGroup::idToggled, this, [this, &b](int id, bool on) {
         if (refreshing() || !on) return;
@@ -177,7 +176,7 @@ void FieldBinder::check(QAbstractButton* box, FieldId id, Index index, bool anyN
 
 void FieldBinder::check(QAbstractButton* box, Value value, bool anyNonZero) {
     Binding& b = add(box, std::move(value), kAspectAll, false);
-    b.kind = Kind::Check;
+    b.kind = Binding::Kind::Check;
     b.anyNonZero = anyNonZero;
     connect(box, &QAbstractButton::toggled, this, [this, &b](bool on) {
         if (refreshing()) return;
@@ -197,7 +196,7 @@ void FieldBinder::combo(QComboBox* box, FieldId id, Index index) {
 
 void FieldBinder::combo(QComboBox* box, Value value) {
     Binding& b = add(box, std::move(value), kAspectAll, false);
-    b.kind = Kind::Combo;
+    b.kind = Binding::Kind::Combo;
     auto store = [this, &b](const QString& t) {
         if (refreshing()) return;
         b.value.set(ss(t));
@@ -226,14 +225,14 @@ void FieldBinder::refreshOne(Binding& b) {
     const FieldValue v = b.value.get();
     ++refreshing_;
     switch (b.kind) {
-    case Kind::Text: {
+    case Binding::Kind::Text: {
         auto* box = static_cast<QLineEdit*>(b.control);
         // a text is rewritten only when it differs: a box being typed in
         // keeps its cursor
         if (box->text() != qs(textOf(v))) box->setText(qs(textOf(v)));
         break;
     }
-    case Kind::Number: {
+    case Binding::Kind::Number: {
         auto* box = static_cast<QLineEdit*>(b.control);
         const float x = floatOf(v);
         // a box being typed in keeps what is typed while it means the value
@@ -244,7 +243,7 @@ void FieldBinder::refreshOne(Binding& b) {
         }
         break;
     }
-    case Kind::ClampedInt: {
+    case Binding::Kind::ClampedInt: {
         auto* box = static_cast<QLineEdit*>(b.control);
         const int n = intOf(v);
         if (!box->hasFocus() || roundToInt(BoxValue(box->text()), -1000000, 1000000) != n)
@@ -253,7 +252,7 @@ void FieldBinder::refreshOne(Binding& b) {
         if (shown != n) b.takeBack(shown);
         break;
     }
-    case Kind::Radios: {
+    case Binding::Kind::Radios: {
         auto* group = static_cast<QButtonGroup*>(b.control);
         const int n = intOf(v);
         if (b.strict && (n < 0 || n > b.hi)) break;
@@ -262,14 +261,14 @@ void FieldBinder::refreshOne(Binding& b) {
             button->setChecked(true);
         break;
     }
-    case Kind::Check: {
+    case Binding::Kind::Check: {
         auto* box = static_cast<QAbstractButton*>(b.control);
         const int n = intOf(v);
         const bool on = b.anyNonZero ? n != 0 : SwitchOn(n);
         if (box->isChecked() != on) box->setChecked(on);
         break;
     }
-    case Kind::Combo: {
+    case Binding::Kind::Combo: {
         auto* box = static_cast<QComboBox*>(b.control);
         const QString t = qs(textOf(v));
         if (box->isEditable()) {
@@ -286,7 +285,7 @@ void FieldBinder::refreshOne(Binding& b) {
 bool FieldBinder::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && controlFocusChange(event)) {
         for (auto& b : bindings_) {
-            if (b->control != watched || (b->kind != Kind::Number && b->kind != Kind::ClampedInt)) continue;
+            if (b->control != watched || (b->kind != Binding::Kind::Number && b->kind != Binding::Kind::ClampedInt)) continue;
             // leaving a number box shows its number with the box's pattern
             auto* box = static_cast<QLineEdit*>(watched);
             const QString t = Reformat(box->text(), b->pattern);

@@ -86,8 +86,6 @@ inline int32_t ColourOf(int32_t value) { return value & 0xFFFFFF; }
 void ResetFigure(NchiProject& p);
 // Resets all stratum settings to their defaults.
 void ResetStrata(NchiProject& p);
-inline void MarkChanged(NchiProject& p) { p.ProjectDirty = 1; }
-inline void MarkSaved(NchiProject& p) { p.ProjectDirty = 0; }
 // Number of stratum settings with a name.
 int NamedStrataCount(const NchiProject& p);
 

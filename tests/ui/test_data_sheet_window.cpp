@@ -30,15 +30,6 @@ private slots:
 
 namespace {
 
-// 20 borings of 15 tests in 20 strata: 360 rows, three A4 portrait pages
-// with the summary table.
-void useThreePageProject(Session& s) {
-    const QString folder = s.path(QStringLiteral("big"));
-    QDir().mkpath(folder);
-    const NchiProject big = writeLargeProject(folder.toStdString(), 15);
-    s.edit([&](NchiProject& p_, AppSettings&) { p_.Borings = big.Borings; });
-    s.edit([&](NchiProject& p_, AppSettings&) { p_.Strata = big.Strata; });
-}
 
 W* openSheet(Session& s) {
     s.window->menuItem(QStringLiteral("mnuTable"))->trigger();

@@ -139,18 +139,6 @@ void TestPagedOutputs::registeredOutputGetsAPreviewThatPagesPrintsAndSaves() {
     QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
 }
 
-namespace {
-
-// 20 borings of 15 tests in 20 strata: three A4 portrait pages.
-void useThreePageProject(Session& s) {
-    const QString folder = s.path(QStringLiteral("big"));
-    QDir().mkpath(folder);
-    const NchiProject big = writeLargeProject(folder.toStdString(), 15);
-    s.edit([&](NchiProject& p_, AppSettings&) { p_.Borings = big.Borings; });
-    s.edit([&](NchiProject& p_, AppSettings&) { p_.Strata = big.Strata; });
-}
-
-}  // namespace
 
 void TestPagedOutputs::sheetRefreshTakesTheStatisticsSourceAndKeepsThePage() {
     Session s;
@@ -216,8 +204,7 @@ void TestPagedOutputs::sheetRefreshTakesTheStatisticsSourceAndKeepsThePage() {
 void TestPagedOutputs::figureRefreshKeepsZoomAndShiftQuietly() {
     Session s;
     const NchiProject f = listFixtureProject();
-    s.edit([&](NchiProject& p_, AppSettings&) { p_.Borings = f.Borings; });
-    s.edit([&](NchiProject& p_, AppSettings&) { p_.Strata = f.Strata; });
+    s.useBoringsAndStrata(f);
     s.window->menuItem(QStringLiteral("mnuHisto"))->trigger();
     FrmView* v = s.window->previewWindow();
     QVERIFY(v);

@@ -72,8 +72,7 @@ void TestPrintWindows::previewPrintsThePageAsShown() {
     RealSession s(queue_);
     QVERIFY2(s.ready, "the system does not list the queue");
     const NchiProject f = listFixtureProject();
-    s.edit([&](NchiProject& p_, AppSettings&) { p_.Borings = f.Borings; });
-    s.edit([&](NchiProject& p_, AppSettings&) { p_.Strata = f.Strata; });
+    s.useBoringsAndStrata(f);
     s.window->menuItem(QStringLiteral("mnuHisto"))->trigger();
     FrmView* v = s.window->previewWindow();
     QVERIFY(v);
@@ -125,8 +124,7 @@ void TestPrintWindows::sheetPrintsEveryPageAsAJobAndKeepsThePageShown() {
         pages = BuildSheet(big, s.state.settings(), pg.PrintableWidthMm, pg.PrintableHeightMm).Layout.PageCount;
     }
     QCOMPARE(pages, 3);
-    s.edit([&](NchiProject& p_, AppSettings&) { p_.Borings = big.Borings; });
-    s.edit([&](NchiProject& p_, AppSettings&) { p_.Strata = big.Strata; });
+    s.useBoringsAndStrata(big);
     s.window->menuItem(QStringLiteral("mnuTable"))->trigger();
     DataSheetWindow* w = s.window->dataSheetWindow();
     QVERIFY(w);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <deque>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "tests/core/large_project.h"
 #include "ui/app_state.h"
 #include "app/project_commands.h"
 #include "ui/chooser.h"
@@ -108,8 +110,23 @@ struct Session {
         state.doc.edit(kAspectAll, std::forward<F>(fn));
     }
     void markSaved() { state.doc.markSaved(); }
+    // Takes the borings and strata of a fixture project.
+    void useBoringsAndStrata(const NchiProject& f) {
+        edit([&](NchiProject& p, AppSettings&) {
+            p.Borings = f.Borings;
+            p.Strata = f.Strata;
+        });
+    }
     const FrmNmain::Controls& c() const { return window->controls(); }
 };
+
+// 20 borings of 15 tests in 20 strata: 360 rows, three A4 portrait pages of
+// the list table with its summary.
+inline void useThreePageProject(Session& s) {
+    const QString folder = s.path(QStringLiteral("big"));
+    QDir().mkpath(folder);
+    s.useBoringsAndStrata(writeLargeProject(folder.toStdString(), 15));
+}
 
 inline void focus(QWidget* w) {
     w->setFocus(Qt::OtherFocusReason);

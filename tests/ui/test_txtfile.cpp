@@ -46,8 +46,7 @@ QByteArray readBytes(const QString& path) {
 // The fixture project of the list writer tests in the session's project.
 void useListFixture(Session& s) {
     const NchiProject fixture = listFixtureProject();
-    s.edit([&](NchiProject& p_, AppSettings&) { p_.Borings = fixture.Borings; });
-    s.edit([&](NchiProject& p_, AppSettings&) { p_.Strata = fixture.Strata; });
+    s.useBoringsAndStrata(fixture);
 }
 
 FrmTxtfile* openWindow(Session& s) {

@@ -49,8 +49,7 @@ struct Preview {
     explicit Preview(bool strata = true) {
         if (strata) {
             const NchiProject f = listFixtureProject();
-            s.edit([&](NchiProject& p_, AppSettings&) { p_.Borings = f.Borings; });
-            s.edit([&](NchiProject& p_, AppSettings&) { p_.Strata = f.Strata; });
+            s.useBoringsAndStrata(f);
         }
         s.printers->jobDir = jobs.path();
         open();

@@ -30,7 +30,6 @@ private slots:
 
 namespace {
 
-
 W* openSheet(Session& s) {
     s.window->menuItem(QStringLiteral("mnuTable"))->trigger();
     QApplication::processEvents();

@@ -302,17 +302,6 @@ BlockOrigin BlockOriginOf(int slot, const NchiProject& project, const FigureFram
     return o;
 }
 
-FigureOutcome DrawFigurePage(DrawSurface& surface, const NchiProject& project, const AppSettings& settings,
-                             const StatisticsResult& stats, FigureFrame& frame, bool recomputeGrid,
-                             bool clearFirst) {
-    return DrawFigurePage(surface, FigureContext{.Project = project,
-                                                 .Settings = settings,
-                                                 .Stats = stats,
-                                                 .Frame = frame,
-                                                 .RecomputeGrid = recomputeGrid,
-                                                 .ClearFirst = clearFirst});
-}
-
 FigureOutcome DrawFigurePage(DrawSurface& surface, const FigureContext& context) {
     const NchiProject& project = context.Project;
     const AppSettings& settings = context.Settings;

@@ -111,10 +111,6 @@ struct FigureContext {
 // the target, draws the block of every named stratum whose slot is within
 // the grid, then the furniture.
 FigureOutcome DrawFigurePage(DrawSurface& surface, const FigureContext& context);
-// The same with the context spelled out.
-FigureOutcome DrawFigurePage(DrawSurface& surface, const NchiProject& project, const AppSettings& settings,
-                             const StatisticsResult& stats, FigureFrame& frame, bool recomputeGrid,
-                             bool clearFirst);
 
 // The bottom-left corner of slot k's block in figure coordinates.
 struct BlockOrigin {

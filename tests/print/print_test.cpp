@@ -119,7 +119,9 @@ TEST_F(PrintTest, FigurePageArrivesWithItsAxesWhereTheyAreDrawn) {
     // what the page pass draws, in mm of the printable area
     RecordingSurface rec(pg.PrintableWidthMm, pg.PrintableHeightMm);
     FigureFrame recorded = frame;
-    ASSERT_EQ(DrawFigurePage(rec, project, settings, stats, recorded, true, false), FigureOutcome::Drawn);
+    ASSERT_EQ(DrawFigurePage(rec, FigureContext{
+            .Project = project, .Settings = settings, .Stats = stats, .Frame = recorded, .RecomputeGrid = true}),
+        FigureOutcome::Drawn);
 
     const auto before = queue.files();
     FigureOutcome drawn = FigureOutcome::NoBlock;

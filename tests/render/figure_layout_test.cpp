@@ -86,7 +86,8 @@ RecordingSurface pageOfNames(NchiProject& p, FigureFrame& f, const std::vector<i
     AppSettings a;
     f = PlainPageFrame(p, a, kPageW, kPageH);
     RecordingSurface s(kPageW, kPageH);
-    EXPECT_EQ(DrawFigurePage(s, p, a, stats, f, true, false), FigureOutcome::Drawn);
+    EXPECT_EQ(DrawFigurePage(s, FigureContext{
+            .Project = p, .Settings = a, .Stats = stats, .Frame = f, .RecomputeGrid = true}), FigureOutcome::Drawn);
     return s;
 }
 
@@ -140,7 +141,9 @@ TEST(FigurePage, NoNamedStratumDrawsNothingAndSaysSo) {
     StatisticsResult stats;
     FigureFrame f = PlainPageFrame(p, a, kPageW, kPageH);
     RecordingSurface s(kPageW, kPageH);
-    EXPECT_EQ(DrawFigurePage(s, p, a, stats, f, true, true), FigureOutcome::NoBlock);
+    EXPECT_EQ(DrawFigurePage(s, FigureContext{
+            .Project = p, .Settings = a, .Stats = stats, .Frame = f, .RecomputeGrid = true, .ClearFirst = true}),
+        FigureOutcome::NoBlock);
     EXPECT_TRUE(s.primitives.empty());
     EXPECT_EQ(s.clearCount, 1);
     EXPECT_TRUE(f.Extents.empty());
@@ -155,9 +158,9 @@ TEST(FigurePage, KeepsTheGridWhenNotAskedToRecompute) {
     f.FitZoom = 0.5f;
     StatisticsResult stats;
     RecordingSurface s(kPageW, kPageH);
-    DrawFigurePage(s, p, a, stats, f, false, false);
+    DrawFigurePage(s, FigureContext{.Project = p, .Settings = a, .Stats = stats, .Frame = f});
     EXPECT_EQ(f.Grid.SlotCount, 9);
-    DrawFigurePage(s, p, a, stats, f, true, false);
+    DrawFigurePage(s, FigureContext{.Project = p, .Settings = a, .Stats = stats, .Frame = f, .RecomputeGrid = true});
     EXPECT_EQ(f.Grid.SlotCount, 40);
 }
 
@@ -176,7 +179,8 @@ struct FurnitureSetup {
         p.FigName = "図　タイトル";
         f = PlainPageFrame(p, a, kPageW, kPageH);
     }
-    FigureOutcome draw() { return DrawFigurePage(s, p, a, stats, f, true, false); }
+    FigureOutcome draw() { return DrawFigurePage(s, FigureContext{
+            .Project = p, .Settings = a, .Stats = stats, .Frame = f, .RecomputeGrid = true}); }
 };
 
 }  // namespace

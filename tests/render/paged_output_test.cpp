@@ -91,7 +91,8 @@ TEST(PagedFigure, PlainPageIsThePagePassOfThePlainFrameForEachTarget) {
         RecordingSurface got(190, 277), want(190, 277);
         EXPECT_EQ(figure.drawPage(got, 1, page.context(row.target)), PageOutcome::Drawn);
         FigureFrame f = PlainPageFrame(page.project, page.settings, 190, 277, 0.8f, row.frame);
-        EXPECT_EQ(DrawFigurePage(want, page.project, page.settings, page.stats, f, false, false),
+        EXPECT_EQ(DrawFigurePage(want, FigureContext{
+                .Project = page.project, .Settings = page.settings, .Stats = page.stats, .Frame = f}),
                   FigureOutcome::Drawn);
         expectSameDrawing(got, want);
         EXPECT_EQ(lineWidths(got), row.widths);
@@ -116,13 +117,16 @@ TEST(PagedFigure, ViewIsDrawnAsShownOnTheScreenAndAtThePaperScaleOnPaper) {
     onPaper.FitZoom = 1.5f;
     onPaper.PageScale = 1;
     SetLineWidths(onPaper, page.settings, FrameTarget::Print);
-    DrawFigurePage(paperWant, page.project, page.settings, page.stats, onPaper, true, false);
+    DrawFigurePage(paperWant, FigureContext{
+            .Project = page.project, .Settings = page.settings, .Stats = page.stats, .Frame = onPaper,
+            .RecomputeGrid = true});
     expectSameDrawing(paper, paperWant);
 
     RecordingSurface screen(95, 138.5), screenWant(95, 138.5);
     EXPECT_EQ(figure.drawPage(screen, 1, page.context(PageTarget::Screen)), PageOutcome::Drawn);
     FigureFrame shown = view;
-    DrawFigurePage(screenWant, page.project, page.settings, page.stats, shown, false, false);
+    DrawFigurePage(screenWant, FigureContext{
+            .Project = page.project, .Settings = page.settings, .Stats = page.stats, .Frame = shown});
     expectSameDrawing(screen, screenWant);
     EXPECT_FALSE(figure.view().Extents.empty());
     EXPECT_EQ(figure.view().Extents.Left, shown.Extents.Left);

@@ -99,7 +99,9 @@ void TestPrintWindows::previewPrintsThePageAsShown() {
     SetLineWidths(frame, s.state.settings(), FrameTarget::Print);
     RecordingSurface rec(pg.PrintableWidthMm, pg.PrintableHeightMm);
     const StatisticsResult stats = RunStatistics(s.p(), s.state.settings().MaxData);
-    QCOMPARE(DrawFigurePage(rec, s.p(), s.state.settings(), stats, frame, true, false), FigureOutcome::Drawn);
+    QCOMPARE(DrawFigurePage(rec, FigureContext{
+            .Project = s.p(), .Settings = s.state.settings(), .Stats = stats, .Frame = frame, .RecomputeGrid = true}),
+        FigureOutcome::Drawn);
     const QImage image = renderPage(pdfs[0], 1, kDpi);
     QVERIFY(!image.isNull());
     const auto axes = longestLines(rec, s.state.settings().BoldLine, 6);

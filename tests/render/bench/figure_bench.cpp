@@ -65,7 +65,9 @@ void FigurePassRecording(benchmark::State& state) {
     for (auto _ : state) {
         surface.primitives.clear();
         benchmark::DoNotOptimize(
-            DrawFigurePage(surface, page.project, page.settings, page.stats, frame, true, false));
+            DrawFigurePage(surface, FigureContext{
+                    .Project = page.project, .Settings = page.settings, .Stats = page.stats, .Frame = frame,
+                    .RecomputeGrid = true}));
     }
     state.counters["primitives"] = static_cast<double>(surface.primitives.size());
 }
@@ -79,7 +81,9 @@ void FigurePassPreviewPicture(benchmark::State& state) {
     FigureFrame frame = PreviewFrame(page.project, page.settings, kWidth, kHeight, 1);
     for (auto _ : state) {
         QtPainterSurface surface(image);
-        benchmark::DoNotOptimize(DrawFigurePage(surface, page.project, page.settings, page.stats, frame, true, true));
+        benchmark::DoNotOptimize(DrawFigurePage(surface, FigureContext{
+                .Project = page.project, .Settings = page.settings, .Stats = page.stats, .Frame = frame,
+                .RecomputeGrid = true, .ClearFirst = true}));
     }
 }
 BENCHMARK(FigurePassPreviewPicture)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,95 @@
+// A delivered boring folder (BORING/ with the index BORING.XML and
+// DATA/BEDnnnn.XML, one exchange data file per boring) taken in as a whole:
+// the borings it lists, where they are, which of their files can be read,
+// and the project made of them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/fileio.h"
+#include "core/project.h"
+
+namespace nchi {
+
+// The largest index file read (real ones are a few kilobytes).
+inline constexpr size_t kMaxDeliveryIndexBytes = 4u * 1024u * 1024u;
+
+// An angle as the index writes it: degrees, minutes and seconds (seconds
+// may have decimals).
+struct DmsAngle {
+    int Degrees = 0;
+    int Minutes = 0;
+    double Seconds = 0;
+    double decimal() const { return Degrees + Minutes / 60.0 + Seconds / 3600.0; }
+};
+
+struct DeliveryBoring {
+    enum class State { Readable, Missing, Unreadable };
+
+    std::string Name;    // ボーリング名
+    std::string Serial;  // ボーリング連番
+    std::optional<DmsAngle> Latitude, Longitude;  // from the index, else from the file
+    std::string Datum;                            // 測地系 as read
+    std::optional<double> GroundHeight;           // 孔口標高, m
+    std::optional<double> Length;                 // 掘進長 (1.50) or 総削孔長 (2.00), m
+    std::string FileName;  // the exchange file as the index names it (or as found)
+    std::string Path;      // the file found in DATA/ (matched in any case); empty when absent
+    std::string DataVersion;  // the exchange data's version ("3.00"); empty when not read
+    State state = State::Missing;
+    std::string Problem;  // why the file cannot be read (Unreadable)
+
+    bool usable() const { return state == State::Readable; }
+};
+
+struct Delivery {
+    std::string BoringFolder;  // the BORING folder (or the folder holding DATA/)
+    std::string DataFolder;    // its DATA folder
+    std::string IndexPath;     // BORING.XML; empty when the folder has none
+    std::string IndexVersion;  // "1.50", "2.00"
+    // Why the index could not be read; the borings are then those of DATA/.
+    std::string IndexProblem;
+    std::vector<DeliveryBoring> Borings;  // in the index's order (else by file name)
+};
+
+// Reads the index text alone (no file is looked at): every ボーリング情報 in
+// order. Refuses entity declarations, DTDs are never loaded, nesting depth
+// and size are bounded; a failure says the reason and the line.
+Status ParseDeliveryIndex(std::string_view bytes, const std::string& path, Delivery& out);
+
+// Finds and reads a delivery from a path: the BORING folder, the folder
+// holding it, its DATA folder, or BORING.XML itself. Each boring's file is
+// looked for in DATA/ and read to tell its state, version and (when the
+// index has none) its position and ground height. Without an index, or
+// with one that cannot be read (IndexProblem), every BED*.XML of DATA/ is
+// listed. Fails only when no delivery is found at the path.
+Status ReadDelivery(const std::string& path, Delivery& out);
+
+// Which borings a project takes: the first `limit` usable ones in order.
+// The others are left out with the reason ("ファイルがありません",
+// "読めません（…）", "21本目以降").
+struct DeliveryChoice {
+    std::vector<size_t> Taken;                               // indices into Borings
+    std::vector<std::pair<size_t, std::string>> LeftOut;     // index and reason
+};
+DeliveryChoice ChooseBorings(const Delivery& d, size_t limit = kSlotCount);
+
+// One message naming every boring left out and why; empty when none.
+std::string LeftOutText(const Delivery& d, const std::vector<std::pair<size_t, std::string>>& leftOut);
+
+// A position on the plan: metres east and north of the set's centre (the
+// mean of the positions), on a local plane tangent to the earth.
+struct PlanPoint {
+    double East = 0, North = 0;
+};
+// One entry per boring; none for a boring without a position.
+std::vector<std::optional<PlanPoint>> PlanPositions(const Delivery& d);
+
+// A new project (defaults as after New) naming the taken borings' files
+// (full paths) as both N-value and stratum file, the strata named with the
+// distinct layer names in order of first appearance (at most 20).
+NchiProject ProjectFromDelivery(const Delivery& d, const DeliveryChoice& choice);
+
+}  // namespace nchi

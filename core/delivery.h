@@ -37,7 +37,7 @@ struct DeliveryBoring {
     std::string Path;      // the file found in DATA/ (matched in any case); empty when absent
     std::string DataVersion;  // the exchange data's version ("3.00"); empty when not read
     State state = State::Missing;
-    std::string Problem;  // why the file cannot be read (Unreadable)
+    std::string Problem;  // why the file cannot be read (Unreadable): "3行目: …"
 
     bool usable() const { return state == State::Readable; }
 };
@@ -54,7 +54,10 @@ struct Delivery {
 
 // Reads the index text alone (no file is looked at): every ボーリング情報 in
 // order. Refuses entity declarations, DTDs are never loaded, nesting depth
-// and size are bounded; a failure says the reason and the line.
+// and size are bounded; a failure says the reason and the line and leaves
+// no boring. The encoding is read as the exchange data's (Shift_JIS as
+// CP932, UTF-8 bytes under a Shift_JIS declaration as UTF-8). A value that
+// is not a number, or a position out of range, is left unset.
 Status ParseDeliveryIndex(std::string_view bytes, const std::string& path, Delivery& out);
 
 // Finds and reads a delivery from a path: the BORING folder, the folder

@@ -130,9 +130,12 @@ void DeliveryPlan::layoutPoints() {
         minN = std::min(minN, p.North);
         maxN = std::max(maxN, p.North);
     }
+    // room above for the north arrow, below for the scale bar, on the
+    // right for the labels
     const double margin = 14;
-    const QRectF area(margin, margin + labelH, std::max(10.0, width() - 2 * margin - std::min(widest + 10, width() * 0.45)),
-                      std::max(10.0, height() - 2 * margin - 3 * labelH - 8));
+    const double top = margin + 36, bottom = margin + 2 * labelH + 10;
+    const QRectF area(margin, top, std::max(10.0, width() - 2 * margin - std::min(widest + 10, width() * 0.45)),
+                      std::max(10.0, height() - top - bottom));
     const double spanE = maxE - minE, spanN = maxN - minN;
     if (spanE <= 0 && spanN <= 0)
         pxPerMetre_ = 1;
@@ -158,8 +161,8 @@ void DeliveryPlan::layoutPoints() {
         // the point and its label, as one box to keep clear of the others
         return QRectF(shownPx_[i].x() - 5, shownPx_[i].y() - labelH / 2, w + 14, labelH);
     };
-    // Points at one place are first stacked in list order, then every
-    // overlap is resolved by moving the lower box down and the upper up.
+    // Every overlap is resolved by moving the southern box down and the
+    // northern one up, a little each round.
     for (int round = 0; round < 200; ++round) {
         bool moved = false;
         for (size_t a = 0; a < placed.size(); ++a)
@@ -169,9 +172,9 @@ void DeliveryPlan::layoutPoints() {
                 if (!ri.intersects(rj)) continue;
                 const double overlap = ri.bottom() < rj.bottom() ? ri.bottom() - rj.top() : rj.bottom() - ri.top();
                 const double step = std::min(overlap, labelH) / 2 + 0.5;
-                // the one drawn higher (or, at one place, the earlier one) goes up
-                const bool iUp = shownPx_[i].y() < shownPx_[j].y() ||
-                                 (shownPx_[i].y() == shownPx_[j].y() && i < j);
+                // the one truly further north (at one place, the earlier
+                // one) goes up: the labels keep the order of the points
+                const bool iUp = truePx_[i].y() < truePx_[j].y() || (truePx_[i].y() == truePx_[j].y() && i < j);
                 shownPx_[iUp ? i : j].ry() -= step;
                 shownPx_[iUp ? j : i].ry() += step;
                 moved = true;

@@ -1,7 +1,5 @@
 #include "core/boring_xml.h"
 
-#include <expat.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -11,6 +9,7 @@
 #include "core/nvalue_file.h"
 #include "core/stratum_file.h"
 #include "core/text.h"
+#include "core/xml_reading.h"
 
 namespace nchi {
 
@@ -18,11 +17,8 @@ namespace {
 
 constexpr std::string_view kRoot = "ボーリング情報";
 constexpr std::string_view kTest = "標準貫入試験";
-// Deeper nesting than any delivered file has is refused before the parser's
-// own element stack can grow without bound.
-constexpr size_t kMaxNesting = 64;
-// The bytes given to the parser at a time.
-constexpr size_t kChunk = 64 * 1024;
+using xmlread::cleanText;
+using xmlread::kMaxNesting;
 
 // The three layouts the versions use; 5.00 keeps the elements of 4.00.
 enum class Layout { V210, V300, V400 };
@@ -57,102 +53,6 @@ constexpr std::array<std::string_view, kTestFields> kTestFieldNames{
     "標準貫入試験_合計打撃回数", "標準貫入試験_合計貫入量",
 };
 
-bool isXmlSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// Trims white space, the ideographic space included, and turns line breaks
-// and tabs inside into spaces.
-std::string cleanText(std::string_view t) {
-    constexpr std::string_view ideographicSpace = "\xE3\x80\x80";
-    for (bool trimmed = true; trimmed;) {
-        trimmed = false;
-        while (!t.empty() && isXmlSpace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1), trimmed = true;
-        while (!t.empty() && isXmlSpace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1), trimmed = true;
-        if (t.starts_with(ideographicSpace)) t.remove_prefix(3), trimmed = true;
-        if (t.ends_with(ideographicSpace)) t.remove_suffix(3), trimmed = true;
-    }
-    std::string out(t);
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-    return out;
-}
-
-bool sameAsciiNoCase(std::string_view a, std::string_view b) { return asciiUpper(a) == asciiUpper(b); }
-
-bool isShiftJisName(std::string_view name) {
-    for (std::string_view n : {"Shift_JIS", "Shift-JIS", "SJIS", "x-sjis", "MS_Kanji", "csShiftJIS", "Windows-31J", "CP932"})
-        if (sameAsciiNoCase(name, n)) return true;
-    return false;
-}
-
-// Valid UTF-8 (no overlong forms, surrogates or values beyond U+10FFFF);
-// `multiByte` tells whether any character took more than one byte.
-bool validUtf8(std::string_view s, bool& multiByte) {
-    multiByte = false;
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t len = 0;
-        unsigned long cp = 0;
-        if (c >= 0xC2 && c <= 0xDF) len = 2, cp = c & 0x1Fu;
-        else if (c >= 0xE0 && c <= 0xEF) len = 3, cp = c & 0x0Fu;
-        else if (c >= 0xF0 && c <= 0xF4) len = 4, cp = c & 0x07u;
-        else return false;
-        if (i + len > s.size()) return false;
-        for (size_t k = 1; k < len; ++k) {
-            const auto d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xC0u) != 0x80u) return false;
-            cp = (cp << 6) | (d & 0x3Fu);
-        }
-        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        multiByte = true;
-        i += len;
-    }
-    return true;
-}
-
-struct ParserDeleter {
-    void operator()(XML_ParserStruct* p) const { XML_ParserFree(p); }
-};
-using Parser = std::unique_ptr<XML_ParserStruct, ParserDeleter>;
-
-// A parser that reads nothing but the bytes it is given: no parameter
-// entities, no external subset, no external entities.
-Parser makeParser(const char* encoding) {
-    Parser p(XML_ParserCreate(encoding));
-    if (p) XML_SetParamEntityParsing(p.get(), XML_PARAM_ENTITY_PARSING_NEVER);
-    return p;
-}
-
-// The encoding named by the XML declaration, empty when there is none.
-std::string declaredEncoding(std::string_view bytes) {
-    struct Found {
-        XML_Parser parser = nullptr;
-        std::string encoding;
-    } found;
-    Parser p = makeParser(nullptr);
-    if (!p) return {};
-    found.parser = p.get();
-    XML_SetUserData(p.get(), &found);
-    XML_SetXmlDeclHandler(p.get(), [](void* data, const XML_Char*, const XML_Char* encoding, int) {
-        auto* f = static_cast<Found*>(data);
-        if (encoding) f->encoding = encoding;
-        XML_StopParser(f->parser, XML_FALSE);
-    });
-    // the declaration comes before anything else: the first element ends the search
-    XML_SetStartElementHandler(p.get(), [](void* data, const XML_Char*, const XML_Char**) {
-        XML_StopParser(static_cast<Found*>(data)->parser, XML_FALSE);
-    });
-    const std::string_view head = bytes.substr(0, std::min<size_t>(bytes.size(), 1024));
-    XML_Parse(p.get(), head.data(), static_cast<int>(head.size()), XML_FALSE);
-    return found.encoding;
-}
-
 // "BED0300.DTD" -> "3.00"; empty for any other name.
 std::string versionOfDtdName(std::string_view systemId) {
     const size_t slash = systemId.find_last_of("/\\");
@@ -164,6 +64,12 @@ std::string versionOfDtdName(std::string_view systemId) {
     std::string v = digits.substr(digits[0] == '0' ? 1 : 0, digits[0] == '0' ? 1 : 2);
     return v + "." + digits.substr(2);
 }
+
+// The elements of 経度緯度情報: longitude, latitude (degrees, minutes,
+// seconds) and the datum.
+constexpr std::array<std::string_view, 7> kPositionFields{
+    "経度_度", "経度_分", "経度_秒", "緯度_度", "緯度_分", "緯度_秒", "測地系",
+};
 
 int roundedCount(double value) {
     // halves up; negative values become 0
@@ -179,20 +85,10 @@ public:
     Status parse(std::string_view bytes, BoringXml& out) {
         out = BoringXml{};
         out_ = &out;
-        std::string decoded;
-        const char* encoding = nullptr;
-        if (isShiftJisName(declaredEncoding(bytes))) {
-            bool multiByte = false;
-            // a collection re-encoded as UTF-8 kept the declaration of the originals
-            if (!validUtf8(bytes, multiByte) || !multiByte) {
-                auto text = decodeCp932(bytes);
-                if (!text) return fail(msg::kBadEncoding);
-                decoded = std::move(*text);
-                bytes = decoded;
-            }
-            encoding = "UTF-8";
-        }
-        Parser p = makeParser(encoding);
+        xmlread::Prepared input;
+        if (!xmlread::prepareBytes(bytes, input)) return fail(msg::kBadEncoding);
+        bytes = input.bytes();
+        xmlread::Parser p = xmlread::makeParser(input.encoding);
         if (!p) return fail("メモリが足りません");
         parser_ = p.get();
         XML_SetUserData(parser_, this);
@@ -202,17 +98,10 @@ public:
         // delivered files declare no entities; a file that does is not read
         XML_SetEntityDeclHandler(parser_, &Reader::onEntityDecl);
 
-        size_t at = 0;
-        do {
-            const size_t n = std::min(kChunk, bytes.size() - at);
-            const bool last = at + n == bytes.size();
-            if (XML_Parse(parser_, bytes.data() + at, static_cast<int>(n), last ? XML_TRUE : XML_FALSE) !=
-                XML_STATUS_OK) {
-                if (!failure_.ok) return failure_;
-                return fail(PositionText(line()) + ": " + XML_ErrorString(XML_GetErrorCode(parser_)), line());
-            }
-            at += n;
-        } while (at < bytes.size());
+        if (!xmlread::parseAll(parser_, bytes)) {
+            if (!failure_.ok) return failure_;
+            return fail(PositionText(line()) + ": " + XML_ErrorString(XML_GetErrorCode(parser_)), line());
+        }
         if (!sawRoot_) return fail("ボーリング情報の要素がありません");
         return finish();
     }
@@ -306,6 +195,9 @@ private:
         } else if (up == "調査会社") {
             if (name == "調査会社_ボーリング責任者") target_ = &foreman_;
             if (name == "調査会社_主任技師") target_ = &engineer_;
+        } else if (up == "経度緯度情報") {
+            for (size_t k = 0; k < kPositionFields.size(); ++k)
+                if (name == kPositionFields[k]) target_ = &position_[k];
         } else if (up == "ボーリング基本情報") {
             if (name == "孔口標高") target_ = &groundHeight_;
         }
@@ -438,6 +330,11 @@ private:
             std::replace(d.begin(), d.end(), '-', '/');
             out_->Dates[k] = d;
         }
+        // a position that cannot be read leaves the file readable: it is not needed for the statistics
+        const auto text = [this](size_t k) { return position_[k].value_or(std::string()); };
+        out_->Longitude = DmsFromText(text(0), text(1), text(2), 180);
+        out_->Latitude = DmsFromText(text(3), text(4), text(5), 90);
+        out_->Datum = cleanText(text(6));
         std::optional<double> height;
         if (!number(groundHeight_, height)) return notANumber("孔口標高");
         if (height) {
@@ -469,9 +366,24 @@ private:
 
     std::optional<std::string> boringName_, surveyName_, foreman_, engineer_, groundHeight_;
     std::array<std::optional<std::string>, 2> dates_;
+    std::array<std::optional<std::string>, 7> position_;
 };
 
 }  // namespace
+
+std::optional<DmsAngle> DmsFromText(std::string_view degrees, std::string_view minutes, std::string_view seconds,
+                                    int maxDegrees) {
+    const std::string d = cleanText(degrees), m = cleanText(minutes), s = cleanText(seconds);
+    if (d.empty() || m.empty() || s.empty()) return std::nullopt;
+    const auto dv = parseNumber(d), mv = parseNumber(m), sv = parseNumber(s);
+    if (!dv || !mv || !sv) return std::nullopt;
+    const auto whole = [](double v) { return std::isfinite(v) && v == std::floor(v); };
+    if (!whole(*dv) || !whole(*mv) || !std::isfinite(*sv)) return std::nullopt;
+    if (*dv < 0 || *dv > maxDegrees || *mv < 0 || *mv >= 60 || *sv < 0 || *sv >= 60) return std::nullopt;
+    DmsAngle a{static_cast<int>(*dv), static_cast<int>(*mv), *sv};
+    if (a.decimal() > maxDegrees) return std::nullopt;
+    return a;
+}
 
 bool IsBoringXmlCandidate(const std::string& path, std::string_view bytes) {
     if (FileKindOf(path) == FileKind::ExchangeXml) return true;

@@ -24,6 +24,21 @@ inline constexpr const char* kNotBoringXml = "ボーリング交換用データ�
 // kilobytes at most.
 inline constexpr size_t kMaxBoringXmlBytes = 16u * 1024u * 1024u;
 
+// An angle as delivered files write it: degrees, minutes and seconds
+// (seconds may have decimals).
+struct DmsAngle {
+    int Degrees = 0;
+    int Minutes = 0;
+    double Seconds = 0;
+    double decimal() const { return Degrees + Minutes / 60.0 + Seconds / 3600.0; }
+};
+
+// An angle from the texts of its three elements (blanks around them
+// trimmed): whole degrees up to maxDegrees, whole minutes below 60, seconds
+// below 60. Nothing when a part is absent, not a number or out of range.
+std::optional<DmsAngle> DmsFromText(std::string_view degrees, std::string_view minutes, std::string_view seconds,
+                                    int maxDegrees);
+
 // What a file holds, as far as the program uses it. Absent header elements
 // stay unset.
 struct BoringXml {
@@ -33,6 +48,10 @@ struct BoringXml {
     std::optional<std::string> Tester;      // the boring's foreman, else the chief engineer
     std::array<std::optional<std::string>, 2> Dates;  // survey start and end, "YYYY/MM/DD"
     std::optional<float> GroundHeight;      // 孔口標高
+    // 経度緯度情報: the position (unset when absent or not readable) and the
+    // geodetic datum as written
+    std::optional<DmsAngle> Latitude, Longitude;
+    std::string Datum;
 
     struct Test {
         float Depth = 0;               // start depth, m

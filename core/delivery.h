@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/boring_xml.h"  // DmsAngle
 #include "core/fileio.h"
 #include "core/project.h"
 
@@ -17,14 +18,11 @@ namespace nchi {
 // The largest index file read (real ones are a few kilobytes).
 inline constexpr size_t kMaxDeliveryIndexBytes = 4u * 1024u * 1024u;
 
-// An angle as the index writes it: degrees, minutes and seconds (seconds
-// may have decimals).
-struct DmsAngle {
-    int Degrees = 0;
-    int Minutes = 0;
-    double Seconds = 0;
-    double decimal() const { return Degrees + Minutes / 60.0 + Seconds / 3600.0; }
-};
+// The failure text of an index that cannot be read; the reason follows in
+// brackets.
+inline constexpr const char* kNotDeliveryIndex = "BORING.XML として読めません";
+// The failure text of a path that names no delivery folder.
+inline constexpr const char* kNoDelivery = "ボーリング交換用データのフォルダが見つかりません";
 
 struct DeliveryBoring {
     enum class State { Readable, Missing, Unreadable };
@@ -91,5 +89,10 @@ std::vector<std::optional<PlanPoint>> PlanPositions(const Delivery& d);
 // (full paths) as both N-value and stratum file, the strata named with the
 // distinct layer names in order of first appearance (at most 20).
 NchiProject ProjectFromDelivery(const Delivery& d, const DeliveryChoice& choice);
+
+// The same on a project that keeps its remembered settings (header, footer,
+// axis and deviation modes): the figure and strata reset as by New, the
+// taken borings in the slots, the strata named from their layers.
+void TakeDelivery(NchiProject& p, const Delivery& d, const DeliveryChoice& choice);
 
 }  // namespace nchi

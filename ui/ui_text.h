@@ -11,6 +11,7 @@
 
 #include "core/app_settings.h"
 #include "core/project.h"
+#include "core/stratum_names.h"  // CollectStratumNames, AutoNameStrata for the windows
 #include "core/text.h"
 
 namespace nchi {
@@ -53,14 +54,5 @@ inline void setComboText(QComboBox* box, const QString& text) {
 // Puts a free pitch list at the head of the presets, most recently used
 // first. Returns false when nothing changes (empty text, or already first).
 bool PromotePreset(PitchPresets& presets, const std::string& text);
-
-// The distinct stratum names of the borings' stratum files, in order of
-// first appearance (boring by boring, top layer down), at most 31. Slots
-// without a file, missing files and files that cannot be read are skipped.
-std::vector<std::string> CollectStratumNames(const NchiProject& p);
-inline constexpr int kFoundNamesMax = 31;
-
-// Names the strata from the found names when none has a name yet.
-void AutoNameStrata(NchiProject& p, const std::vector<std::string>& names);
 
 }  // namespace nchi

@@ -1,0 +1,430 @@
+#include "core/delivery.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "core/stratum_names.h"
+#include "core/text.h"
+#include "core/xml_reading.h"
+
+namespace nchi {
+
+namespace {
+
+namespace fs = std::filesystem;
+using xmlread::cleanText;
+
+constexpr std::string_view kIndexRoot = "BORING";
+constexpr std::string_view kBoring = "ボーリング情報";
+
+// The elements of one boring the index gives, each a child of the element
+// named first ("" for ボーリング情報 itself).
+enum IndexField : size_t {
+    kName, kSerial, kLonDeg, kLonMin, kLonSec, kLatDeg, kLatMin, kLatSec, kDatum, kHeight,
+    kLength150, kLength200, kFile,
+    kIndexFields
+};
+struct IndexElement {
+    std::string_view parent, name;
+};
+constexpr std::array<IndexElement, kIndexFields> kIndexElements{{
+    {"", "ボーリング名"},
+    {"", "ボーリング連番"},
+    {"経度", "経度_度"},
+    {"経度", "経度_分"},
+    {"経度", "経度_秒"},
+    {"緯度", "緯度_度"},
+    {"緯度", "緯度_分"},
+    {"緯度", "緯度_秒"},
+    {"", "測地系"},
+    {"", "孔口標高"},
+    {"", "掘進長"},    // 1.50
+    {"", "総削孔長"},  // 2.00
+    {"ボーリング交換用データ", "ボーリング交換用データファイル名"},
+}};
+
+// "BRG0150.DTD" -> "1.50"; empty for any other name.
+std::string versionOfIndexDtd(std::string_view systemId) {
+    const size_t slash = systemId.find_last_of("/\\");
+    if (slash != std::string_view::npos) systemId.remove_prefix(slash + 1);
+    const std::string name = asciiUpper(systemId);
+    if (name.size() != 11 || !name.starts_with("BRG") || !name.ends_with(".DTD")) return {};
+    const std::string digits = name.substr(3, 4);
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return {};
+    return std::to_string((digits[0] - '0') * 10 + (digits[1] - '0')) + "." + digits.substr(2);
+}
+
+std::optional<double> numberOf(const std::string& text) {
+    const std::string t = cleanText(text);
+    if (t.empty()) return std::nullopt;
+    const auto v = parseNumber(t);
+    if (!v || !std::isfinite(*v)) return std::nullopt;
+    return v;
+}
+
+class IndexReader {
+public:
+    explicit IndexReader(const std::string& path) : path_(path) {}
+
+    Status parse(std::string_view bytes, Delivery& out) {
+        out_ = &out;
+        xmlread::Prepared input;
+        if (!xmlread::prepareBytes(bytes, input)) return fail(msg::kBadEncoding);
+        xmlread::Parser p = xmlread::makeParser(input.encoding);
+        if (!p) return fail("メモリが足りません");
+        parser_ = p.get();
+        XML_SetUserData(parser_, this);
+        XML_SetElementHandler(parser_, &IndexReader::onStart, &IndexReader::onEnd);
+        XML_SetCharacterDataHandler(parser_, &IndexReader::onText);
+        XML_SetStartDoctypeDeclHandler(parser_, &IndexReader::onDoctype);
+        // delivered indexes declare no entities; one that does is not read
+        XML_SetEntityDeclHandler(parser_, &IndexReader::onEntityDecl);
+        if (!xmlread::parseAll(parser_, input.bytes())) {
+            if (!failure_.ok) return failure_;
+            return fail(PositionText(line()) + ": " + XML_ErrorString(XML_GetErrorCode(parser_)), line());
+        }
+        if (!sawRoot_) return fail(std::string(kIndexRoot) + "の要素がありません");
+        if (out.IndexVersion.empty()) out.IndexVersion = doctypeVersion_;
+        return Status::success();
+    }
+
+private:
+    Status fail(const std::string& reason, int line = 0) const {
+        return Status::failureAt(path_, std::string(kNotDeliveryIndex) + "（" + reason + "）", line);
+    }
+    int line() const { return static_cast<int>(XML_GetCurrentLineNumber(parser_)); }
+    void stop(const std::string& reason) {
+        if (failure_.ok) failure_ = fail(PositionText(line()) + ": " + reason, line());
+        XML_StopParser(parser_, XML_FALSE);
+    }
+
+    static void onDoctype(void* data, const XML_Char*, const XML_Char* systemId, const XML_Char*, int) {
+        if (systemId) static_cast<IndexReader*>(data)->doctypeVersion_ = versionOfIndexDtd(systemId);
+    }
+    static void onEntityDecl(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                             const XML_Char*, const XML_Char*, const XML_Char*) {
+        static_cast<IndexReader*>(data)->stop("実体の宣言を含んでいます");
+    }
+    static void onStart(void* data, const XML_Char* name, const XML_Char** attrs) {
+        static_cast<IndexReader*>(data)->start(name, attrs);
+    }
+    static void onEnd(void* data, const XML_Char*) { static_cast<IndexReader*>(data)->end(); }
+    static void onText(void* data, const XML_Char* s, int len) {
+        auto* r = static_cast<IndexReader*>(data);
+        if (r->target_) r->text_.append(s, static_cast<size_t>(len));
+    }
+
+    std::string_view parent(size_t up) const {
+        return stack_.size() > up ? std::string_view(stack_[stack_.size() - 1 - up]) : std::string_view();
+    }
+
+    void start(std::string_view name, const XML_Char** attrs) {
+        // every start is pushed, so that the end still reported after a stop finds its entry
+        stack_.emplace_back(name);
+        target_ = nullptr;
+        text_.clear();
+        if (!failure_.ok) return;
+        if (stack_.size() > xmlread::kMaxNesting) return stop("要素の入れ子が深すぎます");
+        if (stack_.size() == 1) {
+            if (name != kIndexRoot) return stop("最上位の要素が" + std::string(kIndexRoot) + "ではありません");
+            sawRoot_ = true;
+            for (const XML_Char** a = attrs; a[0] && a[1]; a += 2)
+                if (std::string_view(a[0]) == "DTD_version") out_->IndexVersion = cleanText(a[1]);
+            return;
+        }
+        if (stack_.size() == 2 && name == kBoring) {
+            inBoring_ = true;
+            fields_ = {};
+            return;
+        }
+        if (!inBoring_) return;
+        // the depth below ボーリング情報: 1 for its children, 2 for theirs
+        const size_t depth = stack_.size() - 2;
+        for (size_t f = 0; f < kIndexFields; ++f) {
+            const IndexElement& e = kIndexElements[f];
+            if (name != e.name) continue;
+            if ((e.parent.empty() && depth == 1) || (!e.parent.empty() && depth == 2 && parent(1) == e.parent)) {
+                target_ = &fields_[f];
+                *target_ = std::string();
+            }
+        }
+    }
+
+    void end() {
+        if (stack_.empty()) return;
+        const size_t depth = stack_.size();
+        stack_.pop_back();
+        if (!failure_.ok) return;
+        if (target_) {
+            *target_ = std::move(text_);
+            text_.clear();
+            target_ = nullptr;
+            return;
+        }
+        if (inBoring_ && depth == 2) {
+            inBoring_ = false;
+            takeBoring();
+        }
+    }
+
+    // A value that is not a number (or a position out of range) is left
+    // unset: the index only tells about the borings, their files hold the data.
+    void takeBoring() {
+        const auto text = [this](IndexField f) { return fields_[f].value_or(std::string()); };
+        DeliveryBoring b;
+        b.Name = cleanText(text(kName));
+        b.Serial = cleanText(text(kSerial));
+        b.Longitude = DmsFromText(text(kLonDeg), text(kLonMin), text(kLonSec), 180);
+        b.Latitude = DmsFromText(text(kLatDeg), text(kLatMin), text(kLatSec), 90);
+        b.Datum = cleanText(text(kDatum));
+        b.GroundHeight = numberOf(text(kHeight));
+        b.Length = numberOf(text(kLength200));
+        if (!b.Length) b.Length = numberOf(text(kLength150));
+        b.FileName = cleanText(text(kFile));
+        out_->Borings.push_back(std::move(b));
+    }
+
+    const std::string& path_;
+    XML_Parser parser_ = nullptr;
+    Delivery* out_ = nullptr;
+    std::vector<std::string> stack_;
+    Status failure_;
+    std::string doctypeVersion_;
+    bool sawRoot_ = false;
+    bool inBoring_ = false;
+    std::array<std::optional<std::string>, kIndexFields> fields_;
+    std::optional<std::string>* target_ = nullptr;
+    std::string text_;
+};
+
+// --- the folder ---------------------------------------------------------------
+
+bool isFolder(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(p, ec);
+}
+
+bool isRegularFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+// The names in a folder, in byte order.
+std::vector<std::string> entriesOf(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The entry of a folder named `name` in any case, the same case first;
+// empty when there is none.
+std::string findEntry(const std::vector<std::string>& entries, std::string_view name) {
+    if (std::find(entries.begin(), entries.end(), name) != entries.end()) return std::string(name);
+    const std::string upper = asciiUpper(name);
+    for (const std::string& e : entries)
+        if (asciiUpper(e) == upper) return e;
+    return {};
+}
+
+fs::path childFolder(const fs::path& folder, std::string_view name) {
+    const std::string found = findEntry(entriesOf(folder), name);
+    if (found.empty() || !isFolder(folder / found)) return {};
+    return folder / found;
+}
+
+bool looksLikeBoringFolder(const fs::path& folder) {
+    const std::vector<std::string> entries = entriesOf(folder);
+    const std::string index = findEntry(entries, "BORING.XML");
+    if (!index.empty() && isRegularFile(folder / index)) return true;
+    const std::string data = findEntry(entries, "DATA");
+    return !data.empty() && isFolder(folder / data);
+}
+
+// The BORING folder of a path given by the user; empty when it names none.
+fs::path boringFolderOf(const fs::path& given) {
+    if (isRegularFile(given)) {
+        if (asciiUpper(given.filename().string()) != "BORING.XML") return {};
+        return given.parent_path().empty() ? fs::path(".") : given.parent_path();
+    }
+    if (!isFolder(given)) return {};
+    if (looksLikeBoringFolder(given)) return given;
+    if (const fs::path b = childFolder(given, "BORING"); !b.empty() && looksLikeBoringFolder(b)) return b;
+    if (asciiUpper(given.filename().string()) == "DATA") return given.parent_path();
+    return {};
+}
+
+bool isExchangeFileName(const std::string& name) {
+    const std::string upper = asciiUpper(name);
+    return upper.size() > 7 && upper.starts_with("BED") && upper.ends_with(".XML");
+}
+
+// The last part of a file name as an index may write it ("DATA\BED0001.XML").
+std::string baseName(const std::string& name) {
+    const size_t slash = name.find_last_of("/\\");
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// The reason inside the exchange reader's failure text, without its
+// heading: "3行目: not well-formed (invalid token)".
+std::string problemOf(const FileError& e) {
+    std::string text = FileErrorMessage(e);
+    const std::string head = std::string(kNotBoringXml) + "（";
+    if (text.starts_with(head) && text.ends_with("）"))
+        text = text.substr(head.size(), text.size() - head.size() - std::string_view("）").size());
+    return text;
+}
+
+void readFileOf(DeliveryBoring& b, const fs::path& dataFolder, const std::vector<std::string>& entries) {
+    b.state = DeliveryBoring::State::Missing;
+    const std::string found = b.FileName.empty() ? std::string() : findEntry(entries, baseName(b.FileName));
+    if (found.empty() || !isRegularFile(dataFolder / found)) return;
+    b.Path = fs::absolute(dataFolder / found).lexically_normal().string();
+    std::string bytes;
+    BoringXml xml;
+    Status st = readBytesFile(b.Path, bytes, kMaxBoringXmlBytes);
+    if (st) st = ParseBoringXml(bytes, b.Path, xml);
+    if (!st) {
+        b.state = DeliveryBoring::State::Unreadable;
+        b.Problem = problemOf(st.error);
+        return;
+    }
+    b.state = DeliveryBoring::State::Readable;
+    b.DataVersion = xml.Version;
+    if (b.Name.empty()) b.Name = xml.BoringName;
+    if ((!b.Latitude || !b.Longitude) && xml.Latitude && xml.Longitude) {
+        b.Latitude = xml.Latitude;
+        b.Longitude = xml.Longitude;
+        b.Datum = xml.Datum;
+    }
+    if (!b.GroundHeight && xml.GroundHeight) b.GroundHeight = *xml.GroundHeight;
+}
+
+}  // namespace
+
+Status ParseDeliveryIndex(std::string_view bytes, const std::string& path, Delivery& out) {
+    out.IndexVersion.clear();
+    out.Borings.clear();
+    if (bytes.size() > kMaxDeliveryIndexBytes) return Status::failure(path, msg::kTooLarge);
+    IndexReader reader(path);
+    Status st = reader.parse(bytes, out);
+    if (!st) out.Borings.clear();
+    return st;
+}
+
+Status ReadDelivery(const std::string& path, Delivery& out) {
+    out = Delivery{};
+    const fs::path boring = boringFolderOf(fs::path(path));
+    if (boring.empty()) return Status::failure(path, kNoDelivery);
+    out.BoringFolder = fs::absolute(boring).lexically_normal().string();
+    const std::vector<std::string> top = entriesOf(boring);
+    const fs::path data = childFolder(boring, "DATA");
+    if (!data.empty()) out.DataFolder = fs::absolute(data).lexically_normal().string();
+    const std::vector<std::string> dataEntries = data.empty() ? std::vector<std::string>() : entriesOf(data);
+
+    if (const std::string index = findEntry(top, "BORING.XML"); !index.empty() && isRegularFile(boring / index)) {
+        out.IndexPath = fs::absolute(boring / index).lexically_normal().string();
+        std::string bytes;
+        Status st = readBytesFile(out.IndexPath, bytes, kMaxDeliveryIndexBytes);
+        if (st) st = ParseDeliveryIndex(bytes, out.IndexPath, out);
+        if (!st) {
+            out.IndexProblem = FileErrorMessage(st.error);
+            out.Borings.clear();
+        }
+    }
+    if (out.IndexPath.empty() || !out.IndexProblem.empty()) {
+        for (const std::string& name : dataEntries)
+            if (isExchangeFileName(name) && isRegularFile(data / name)) {
+                DeliveryBoring b;
+                b.FileName = name;
+                out.Borings.push_back(std::move(b));
+            }
+        if (out.IndexPath.empty() && out.Borings.empty()) return Status::failure(path, kNoDelivery);
+    }
+    for (DeliveryBoring& b : out.Borings) readFileOf(b, data, dataEntries);
+    return Status::success();
+}
+
+DeliveryChoice ChooseBorings(const Delivery& d, size_t limit) {
+    DeliveryChoice c;
+    for (size_t i = 0; i < d.Borings.size(); ++i) {
+        const DeliveryBoring& b = d.Borings[i];
+        switch (b.state) {
+        case DeliveryBoring::State::Readable:
+            if (c.Taken.size() < limit) c.Taken.push_back(i);
+            else c.LeftOut.emplace_back(i, std::to_string(limit + 1) + "本目以降");
+            break;
+        case DeliveryBoring::State::Missing: c.LeftOut.emplace_back(i, "ファイルがありません"); break;
+        case DeliveryBoring::State::Unreadable: c.LeftOut.emplace_back(i, "読めません（" + b.Problem + "）"); break;
+        }
+    }
+    return c;
+}
+
+std::string LeftOutText(const Delivery& d, const std::vector<std::pair<size_t, std::string>>& leftOut) {
+    if (leftOut.empty()) return {};
+    std::string text = "次のボーリングは取り込みませんでした。";
+    for (const auto& [index, reason] : leftOut) {
+        if (index >= d.Borings.size()) continue;
+        const DeliveryBoring& b = d.Borings[index];
+        std::string who = b.Name.empty() ? b.FileName : b.Name;
+        if (!b.Name.empty() && !b.FileName.empty()) who += "（" + b.FileName + "）";
+        text += "\n" + who + ": " + reason;
+    }
+    return text;
+}
+
+std::vector<std::optional<PlanPoint>> PlanPositions(const Delivery& d) {
+    // A plane tangent to a sphere of the mean earth radius at the mean
+    // position (equirectangular): east = R·Δλ·cos φ0, north = R·Δφ. Over a
+    // site of a few kilometres this differs from the ellipsoid by well under
+    // one percent, far below what a plan of the borings shows.
+    constexpr double kEarthRadius = 6371000.0;  // m
+    constexpr double kRadian = 3.14159265358979323846 / 180.0;
+    double sumLat = 0, sumLon = 0;
+    size_t count = 0;
+    for (const DeliveryBoring& b : d.Borings)
+        if (b.Latitude && b.Longitude) {
+            sumLat += b.Latitude->decimal();
+            sumLon += b.Longitude->decimal();
+            ++count;
+        }
+    std::vector<std::optional<PlanPoint>> out(d.Borings.size());
+    if (count == 0) return out;
+    const double lat0 = sumLat / static_cast<double>(count), lon0 = sumLon / static_cast<double>(count);
+    const double cosLat0 = std::cos(lat0 * kRadian);
+    for (size_t i = 0; i < d.Borings.size(); ++i) {
+        const DeliveryBoring& b = d.Borings[i];
+        if (!b.Latitude || !b.Longitude) continue;
+        out[i] = PlanPoint{kEarthRadius * (b.Longitude->decimal() - lon0) * kRadian * cosLat0,
+                           kEarthRadius * (b.Latitude->decimal() - lat0) * kRadian};
+    }
+    return out;
+}
+
+void TakeDelivery(NchiProject& p, const Delivery& d, const DeliveryChoice& choice) {
+    ResetFigure(p);
+    ResetStrata(p);
+    size_t slot = 0;
+    for (size_t index : choice.Taken) {
+        if (slot == p.Borings.size()) break;
+        if (index >= d.Borings.size()) continue;
+        p.Borings[slot].NFile = p.Borings[slot].ClmFile = d.Borings[index].Path;
+        ++slot;
+    }
+    AutoNameStrata(p, CollectStratumNames(p));
+}
+
+NchiProject ProjectFromDelivery(const Delivery& d, const DeliveryChoice& choice) {
+    NchiProject p;
+    // as a new project at start-up without remembered settings
+    if (p.HeaderText.empty()) p.HeaderText = p.OwnerCaption;
+    TakeDelivery(p, d, choice);
+    return p;
+}
+
+}  // namespace nchi

@@ -1,0 +1,129 @@
+#include "core/xml_reading.h"
+
+#include <algorithm>
+
+#include "core/text.h"
+
+namespace nchi::xmlread {
+
+namespace {
+
+// The bytes given to the parser at a time.
+constexpr size_t kChunk = 64 * 1024;
+
+bool isXmlSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool sameAsciiNoCase(std::string_view a, std::string_view b) { return asciiUpper(a) == asciiUpper(b); }
+
+bool isShiftJisName(std::string_view name) {
+    for (std::string_view n : {"Shift_JIS", "Shift-JIS", "SJIS", "x-sjis", "MS_Kanji", "csShiftJIS", "Windows-31J", "CP932"})
+        if (sameAsciiNoCase(name, n)) return true;
+    return false;
+}
+
+// Valid UTF-8 (no overlong forms, surrogates or values beyond U+10FFFF);
+// `multiByte` tells whether any character took more than one byte.
+bool validUtf8(std::string_view s, bool& multiByte) {
+    multiByte = false;
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t len = 0;
+        unsigned long cp = 0;
+        if (c >= 0xC2 && c <= 0xDF) len = 2, cp = c & 0x1Fu;
+        else if (c >= 0xE0 && c <= 0xEF) len = 3, cp = c & 0x0Fu;
+        else if (c >= 0xF0 && c <= 0xF4) len = 4, cp = c & 0x07u;
+        else return false;
+        if (i + len > s.size()) return false;
+        for (size_t k = 1; k < len; ++k) {
+            const auto d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0u) != 0x80u) return false;
+            cp = (cp << 6) | (d & 0x3Fu);
+        }
+        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        multiByte = true;
+        i += len;
+    }
+    return true;
+}
+
+// The encoding named by the XML declaration, empty when there is none.
+std::string declaredEncoding(std::string_view bytes) {
+    struct Found {
+        XML_Parser parser = nullptr;
+        std::string encoding;
+    } found;
+    Parser p = makeParser(nullptr);
+    if (!p) return {};
+    found.parser = p.get();
+    XML_SetUserData(p.get(), &found);
+    XML_SetXmlDeclHandler(p.get(), [](void* data, const XML_Char*, const XML_Char* encoding, int) {
+        auto* f = static_cast<Found*>(data);
+        if (encoding) f->encoding = encoding;
+        XML_StopParser(f->parser, XML_FALSE);
+    });
+    // the declaration comes before anything else: the first element ends the search
+    XML_SetStartElementHandler(p.get(), [](void* data, const XML_Char*, const XML_Char**) {
+        XML_StopParser(static_cast<Found*>(data)->parser, XML_FALSE);
+    });
+    const std::string_view head = bytes.substr(0, std::min<size_t>(bytes.size(), 1024));
+    XML_Parse(p.get(), head.data(), static_cast<int>(head.size()), XML_FALSE);
+    return found.encoding;
+}
+
+}  // namespace
+
+Parser makeParser(const char* encoding) {
+    Parser p(XML_ParserCreate(encoding));
+    if (p) XML_SetParamEntityParsing(p.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+    return p;
+}
+
+bool prepareBytes(std::string_view bytes, Prepared& out) {
+    out = Prepared{};
+    out.original = bytes;
+    if (!isShiftJisName(declaredEncoding(bytes))) return true;
+    bool multiByte = false;
+    if (!validUtf8(bytes, multiByte) || !multiByte) {
+        auto text = decodeCp932(bytes);
+        if (!text) return false;
+        out.decoded = std::move(*text);
+    }
+    out.encoding = "UTF-8";
+    return true;
+}
+
+bool parseAll(XML_Parser parser, std::string_view bytes) {
+    size_t at = 0;
+    do {
+        const size_t n = std::min(kChunk, bytes.size() - at);
+        const bool last = at + n == bytes.size();
+        if (XML_Parse(parser, bytes.data() + at, static_cast<int>(n), last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK)
+            return false;
+        at += n;
+    } while (at < bytes.size());
+    return true;
+}
+
+std::string cleanText(std::string_view t) {
+    constexpr std::string_view ideographicSpace = "\xE3\x80\x80";
+    for (bool trimmed = true; trimmed;) {
+        trimmed = false;
+        while (!t.empty() && isXmlSpace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1), trimmed = true;
+        while (!t.empty() && isXmlSpace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1), trimmed = true;
+        if (t.starts_with(ideographicSpace)) t.remove_prefix(3), trimmed = true;
+        if (t.ends_with(ideographicSpace)) t.remove_suffix(3), trimmed = true;
+    }
+    std::string out(t);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    return out;
+}
+
+}  // namespace nchi::xmlread

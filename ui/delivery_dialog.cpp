@@ -40,13 +40,13 @@ QString stateText(const DeliveryBoring& b) {
 
 // Why a boring that was not taken is left out, or nothing when the user
 // simply left it unchecked.
-std::optional<std::string> reasonLeftOut(const DeliveryBoring& b, bool limitReached) {
+std::optional<std::string> reasonLeftOut(const DeliveryBoring& b, bool limitReached, size_t limit) {
     switch (b.state) {
     case DeliveryBoring::State::Missing: return std::string("ファイルがありません");
     case DeliveryBoring::State::Unreadable: return "読めません（" + b.Problem + "）";
     case DeliveryBoring::State::Readable: break;
     }
-    if (limitReached) return std::string("21本目以降");
+    if (limitReached) return std::to_string(limit + 1) + "本目以降";
     return std::nullopt;
 }
 
@@ -58,6 +58,9 @@ double roundLength(double metres) {
         if (f * p <= metres) return f * p;
     return p;
 }
+
+// A boring as the list and the plan name it: its name, else its file's.
+QString shownName(const DeliveryBoring& b) { return qs(b.Name.empty() ? b.FileName : b.Name); }
 
 QString metresText(double m) {
     return m >= 1000 ? QStringLiteral("%1 km").arg(m / 1000) : QStringLiteral("%1 m").arg(m);
@@ -118,7 +121,7 @@ void DeliveryPlan::layoutPoints() {
     bool any = false;
     for (size_t i = 0; i < n; ++i) {
         if (!metres_[i]) continue;
-        widest = std::max(widest, fm.horizontalAdvance(qs(d_.Borings[i].Name)));
+        widest = std::max(widest, fm.horizontalAdvance(shownName(d_.Borings[i])));
         const PlanPoint& p = *metres_[i];
         if (!any) {
             minE = maxE = p.East;
@@ -157,7 +160,7 @@ void DeliveryPlan::layoutPoints() {
         placed.push_back(i);
     }
     auto labelRect = [&](size_t i) {
-        const double w = fm.horizontalAdvance(qs(d_.Borings[i].Name));
+        const double w = fm.horizontalAdvance(shownName(d_.Borings[i]));
         // the point and its label, as one box to keep clear of the others
         return QRectF(shownPx_[i].x() - 5, shownPx_[i].y() - labelH / 2, w + 14, labelH);
     };
@@ -182,7 +185,7 @@ void DeliveryPlan::layoutPoints() {
         if (!moved) break;
     }
     for (size_t i : placed) {
-        const double w = fm.horizontalAdvance(qs(d_.Borings[i].Name));
+        const double w = fm.horizontalAdvance(shownName(d_.Borings[i]));
         labels_[i] = QRectF(shownPx_[i].x() + 7, shownPx_[i].y() - labelH / 2, w, labelH);
     }
     scaleMetres_ = roundLength(std::max(1.0, width() * 0.25) / pxPerMetre_);
@@ -216,7 +219,7 @@ void DeliveryPlan::paintEvent(QPaintEvent*) {
         p.setBrush(!usable ? QColor(215, 215, 215) : checked_[i] ? fill : palette().color(QPalette::Base));
         p.drawEllipse(at, 4.5, 4.5);
         p.setPen(usable ? ink : grey);
-        p.drawText(labels_[i], Qt::AlignLeft | Qt::AlignVCenter, qs(b.Name));
+        p.drawText(labels_[i], Qt::AlignLeft | Qt::AlignVCenter, shownName(b));
     }
 
     // scale bar, bottom left
@@ -301,7 +304,7 @@ DeliveryDialog::DeliveryDialog(const Delivery& d, QWidget* parent, size_t limit)
             table_->setItem(r, col, item);
             return item;
         };
-        QTableWidgetItem* name = cell(ColName, qs(b.Name), Qt::AlignLeft);
+        QTableWidgetItem* name = cell(ColName, shownName(b), Qt::AlignLeft);
         if (b.usable()) name->setFlags(name->flags() | Qt::ItemIsUserCheckable);
         name->setCheckState(Qt::Unchecked);
         if (!b.FileName.empty()) name->setToolTip(qs(b.Path.empty() ? b.FileName : b.Path));
@@ -326,7 +329,7 @@ DeliveryDialog::DeliveryDialog(const Delivery& d, QWidget* parent, size_t limit)
     QStringList noPosition;
     const auto positions = PlanPositions(d);
     for (size_t i = 0; i < d.Borings.size(); ++i)
-        if (i >= positions.size() || !positions[i]) noPosition << qs(d.Borings[i].Name);
+        if (i >= positions.size() || !positions[i]) noPosition << shownName(d.Borings[i]);
     auto* without = new QLabel(right);
     without->setObjectName(QStringLiteral("noPosition"));
     without->setWordWrap(true);
@@ -405,7 +408,7 @@ bool DeliveryDialog::setChecked(size_t i, bool on) {
     if (on && !d_.Borings[i].usable()) {
         QApplication::beep();
         showCount(QStringLiteral("「%1」は%2ため選べません。")
-                      .arg(qs(d_.Borings[i].Name),
+                      .arg(shownName(d_.Borings[i]),
                            d_.Borings[i].state == DeliveryBoring::State::Missing ? QStringLiteral("ファイルがない")
                                                                                  : QStringLiteral("読めない")));
         return false;
@@ -464,7 +467,7 @@ bool TakeDeliveryBorings(ProjectDocument& doc, Chooser& chooser, QWidget* parent
     const bool limitReached = chosen.size() >= limit;
     for (size_t i = 0; i < d.Borings.size(); ++i) {
         if (std::find(chosen.begin(), chosen.end(), i) != chosen.end()) continue;
-        if (auto why = reasonLeftOut(d.Borings[i], limitReached)) leftOut.emplace_back(i, *why);
+        if (auto why = reasonLeftOut(d.Borings[i], limitReached, limit)) leftOut.emplace_back(i, *why);
     }
 
     auto borings = doc.project().Borings;

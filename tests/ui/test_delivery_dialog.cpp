@@ -33,6 +33,8 @@ private slots:
     void planLabelsStayApart_data();
     void planLabelsStayApart();
     void mainWindowCommand();
+    void realDeliveredSets_data();
+    void realDeliveredSets();
 };
 
 namespace {
@@ -421,6 +423,43 @@ void TestDeliveryDialog::mainWindowCommand() {
     QCOMPARE(s.c().TxbNfile[1]->text(), QStringLiteral("/disc/BORING/DATA/BED0002.XML"));
     QCOMPARE(s.c().TxbCLfile[1]->text(), QStringLiteral("/disc/BORING/DATA/BED0002.XML"));
     QVERIFY(s.doc().isChanged());
+}
+
+// The delivered folders beside the repository (../shared/boring-xml/delivery),
+// read by the program's own reader.
+void TestDeliveryDialog::realDeliveredSets_data() {
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QList<int>>("absent");
+    QTest::newRow("twenty dams, three files absent") << QStringLiteral("18000134652001719") << 20 << QList<int>{0, 8, 14};
+    QTest::newRow("second hole, index 2.00") << QStringLiteral("18000230652004105") << 4 << QList<int>{};
+    QTest::newRow("one file absent") << QStringLiteral("18000103101902331") << 4 << QList<int>{2};
+    QTest::newRow("no index") << QStringLiteral("18000134652001349") << 1 << QList<int>{};
+}
+
+void TestDeliveryDialog::realDeliveredSets() {
+    QFETCH(QString, set);
+    QFETCH(int, rows);
+    QFETCH(QList<int>, absent);
+    const QString root = QStringLiteral(NCHI_TEST_DATA "/../../../shared/boring-xml/delivery");
+    if (!QDir(root).exists()) QSKIP("the delivered sets (../shared/boring-xml/delivery) are not beside the repository");
+    Delivery d;
+    QVERIFY(ReadDelivery(QDir(root).filePath(set).toStdString(), d));
+    DeliveryDialog dlg(d);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QCOMPARE(dlg.table()->rowCount(), rows);
+    for (int r = 0; r < rows; ++r) {
+        const bool isAbsent = absent.contains(r);
+        QCOMPARE(dlg.table()->item(r, DeliveryDialog::ColState)->text(),
+                 isAbsent ? QStringLiteral("ファイルなし") : QStringLiteral("読込可"));
+        QCOMPARE(dlg.isChecked(static_cast<size_t>(r)), !isAbsent);
+    }
+    for (size_t i = 0; i < d.Borings.size(); ++i)
+        for (size_t j = i + 1; j < d.Borings.size(); ++j)
+            if (const auto a = dlg.plan()->labelOf(i), b = dlg.plan()->labelOf(j); a && b)
+                QVERIFY2(!a->intersects(*b), qPrintable(QStringLiteral("%1 / %2").arg(i).arg(j)));
+    if (const int wait = qEnvironmentVariableIntValue("NCHI_DELIVERY_SHOT_WAIT_MS"); wait > 0) QTest::qWait(wait);
 }
 
 QTEST_MAIN(TestDeliveryDialog)

@@ -286,7 +286,7 @@ DeliveryDialog::DeliveryDialog(const Delivery& d, QWidget* parent, size_t limit)
     const bool total = d.IndexVersion == "2.00";
     table_->setHorizontalHeaderLabels({QStringLiteral("ボーリング名"), QStringLiteral("孔口標高 (m)"),
                                        total ? QStringLiteral("総削孔長 (m)") : QStringLiteral("掘進長 (m)"),
-                                       QStringLiteral("緯度"), QStringLiteral("経度"), QStringLiteral("版"),
+                                       QStringLiteral("緯度"), QStringLiteral("経度"), QStringLiteral("データ版"),
                                        QStringLiteral("状態")});
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -319,6 +319,9 @@ DeliveryDialog::DeliveryDialog(const Delivery& d, QWidget* parent, size_t limit)
         if (b.state == DeliveryBoring::State::Missing) state->setToolTip(qs(b.FileName));
     }
     table_->resizeColumnsToContents();
+    // a little air between the columns: the contents' width alone lets
+    // the headings touch
+    for (int c = 0; c < ColCount; ++c) table_->setColumnWidth(c, table_->columnWidth(c) + 10);
     table_->horizontalHeader()->setStretchLastSection(true);
 
     auto* right = new QWidget(split);

@@ -36,8 +36,9 @@ public:
     // Where boring i is drawn, and its label; nothing without a position.
     std::optional<QPointF> pointOf(size_t i) const;
     std::optional<QRectF> labelOf(size_t i) const;
-    // The length of the scale bar in metres.
+    // The length of the scale bar in metres, and the scale of the plan.
     double scaleMetres() const { return scaleMetres_; }
+    double pixelsPerMetre() const { return pxPerMetre_; }
 
     QSize sizeHint() const override { return {420, 420}; }
     QSize minimumSizeHint() const override { return {280, 260}; }

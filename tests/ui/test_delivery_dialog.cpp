@@ -29,6 +29,7 @@ private slots:
     void intoTheBoringTable();
     void oneMessageNamesWhatWasLeftOut_data();
     void oneMessageNamesWhatWasLeftOut();
+    void planIsToScaleWithNorthUp();
     void planClickTogglesABoring();
     void planLabelsStayApart_data();
     void planLabelsStayApart();
@@ -333,6 +334,27 @@ void TestDeliveryDialog::oneMessageNamesWhatWasLeftOut() {
     for (qsizetype k = 0; k < leftOut.size(); ++k)
         expected.emplace_back(static_cast<size_t>(leftOut[k]), reasons[k].toStdString());
     QCOMPARE(chooser.last(QStringLiteral("message"))->text, QString::fromStdString(LeftOutText(d, expected)));
+}
+
+// R2 BV-2 lies 0.8544" north and 0.7261" east of R2 BV-1, at 36°00'21":
+// north 0.8544/3600 · π/180 · 6371000 m = 26.39 m, east 0.7261/3600 · π/180
+// · 6371000 · cos 36.006° = 18.14 m; 32.03 m apart. Neither is pushed
+// aside (their labels are far from the others).
+void TestDeliveryDialog::planIsToScaleWithNorthUp() {
+    const Delivery d = secondHole();
+    DeliveryDialog dlg(d);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    const DeliveryPlan* plan = dlg.plan();
+    const QPointF a = *plan->pointOf(0), b = *plan->pointOf(1);
+    const double k = plan->pixelsPerMetre();
+    QVERIFY(k > 0);
+    QVERIFY2(std::abs((b.x() - a.x()) / k - 18.14) < 0.05, qPrintable(QString::number((b.x() - a.x()) / k)));
+    QVERIFY2(std::abs((a.y() - b.y()) / k - 26.39) < 0.05, qPrintable(QString::number((a.y() - b.y()) / k)));
+    // the scale bar is a round length of a quarter of the plan or less
+    const double bar = plan->scaleMetres();
+    QVERIFY(bar * k <= plan->width() * 0.25 + 0.5);
+    QVERIFY(bar * k > plan->width() * 0.25 / 2.5);
 }
 
 void TestDeliveryDialog::planClickTogglesABoring() {

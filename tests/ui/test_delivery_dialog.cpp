@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
 
 #include "core/delivery.h"
@@ -36,6 +37,7 @@ private slots:
     void mainWindowCommand();
     void realDeliveredSets_data();
     void realDeliveredSets();
+    void menuCommandOnADeliveredSet();
 };
 
 namespace {
@@ -482,6 +484,36 @@ void TestDeliveryDialog::realDeliveredSets() {
             if (const auto a = dlg.plan()->labelOf(i), b = dlg.plan()->labelOf(j); a && b)
                 QVERIFY2(!a->intersects(*b), qPrintable(QStringLiteral("%1 / %2").arg(i).arg(j)));
     if (const int wait = qEnvironmentVariableIntValue("NCHI_DELIVERY_SHOT_WAIT_MS"); wait > 0) QTest::qWait(wait);
+}
+
+// From the menu to the boring table: folder, dialog (OK), rows written.
+void TestDeliveryDialog::menuCommandOnADeliveredSet() {
+    const QString root = QStringLiteral(NCHI_TEST_DATA "/../../../shared/boring-xml/delivery");
+    if (!QDir(root).exists()) QSKIP("the delivered sets (../shared/boring-xml/delivery) are not beside the repository");
+    const QString boring = QDir(QDir(root).filePath(QStringLiteral("18000103101902331/BORING"))).canonicalPath();
+    Session s;
+    s.markSaved();
+    s.chooser.files.push_back(boring);
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<DeliveryDialog*>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        for (int r = 0; r < dlg->table()->rowCount(); ++r) shown << nameCell(*dlg, r)->text();
+        dlg->accept();
+    });
+    s.window->menuItem(QStringLiteral("mnuImportDelivery"))->trigger();
+    QCOMPARE(shown, (QStringList{"BP1-1", "BP2-1", "BP2-2", "BW-1"}));
+    // BP2-2's file is absent: the others fill rows 1 to 3
+    const QStringList files{"BED0001.XML", "BED0002.XML", "BED0004.XML"};
+    for (int r = 0; r < 3; ++r) {
+        QCOMPARE(QFileInfo(s.c().TxbNfile[r]->text()).fileName(), files[r]);
+        QCOMPARE(s.c().TxbCLfile[r]->text(), s.c().TxbNfile[r]->text());
+        QVERIFY(QFileInfo(s.c().TxbNfile[r]->text()).isAbsolute());
+    }
+    QVERIFY(s.p().Borings[3].NFile.empty());
+    QVERIFY(s.doc().isChanged());
+    QCOMPARE(s.chooser.count(QStringLiteral("message")), 1);
+    QVERIFY(s.chooser.last(QStringLiteral("message"))->text.contains(QStringLiteral("BP2-2")));
 }
 
 QTEST_MAIN(TestDeliveryDialog)

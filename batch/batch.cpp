@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "core/app_settings.h"
+#include "core/delivery.h"
 #include "core/file_kind.h"
 #include "core/fileio.h"
 #include "core/list_columns.h"
@@ -111,6 +112,7 @@ namespace {
 
 // Where the help lists an option.
 enum class Place {
+    Project,  // where the project comes from
     Output,
     List,    // an option of --list, indented under it
     ListOr,  // an alternative of the --list option before, on its line: "--a | --b", "help a / help b"
@@ -192,7 +194,25 @@ std::vector<BatchOption> outputOptions() {
 std::vector<BatchOption> batchOptions() {
     using R = BatchRequest&;
     using V = const std::string&;
-    std::vector<BatchOption> options = outputOptions();
+    std::vector<BatchOption> options = {
+        {"from-delivery", "DIR",
+         "ボーリング交換用データの納品フォルダ (BORING、それを含むフォルダ、DATA または BORING.XML)\n"
+         "から設定ファイルを作ります: 使えるボーリングの先頭20本、地層名はデータの順",
+         Place::Project,
+         [](R r, V v) -> std::string {
+             r.deliveryPath = v;
+             if (v.empty()) return "--from-delivery にフォルダを指定してください";
+             return {};
+         }},
+        {"save-project", "FILE", "作った設定ファイル (.TVG) の保存先。出力はこの設定で書き出します", Place::Project,
+         [](R r, V v) -> std::string {
+             r.saveProjectPath = v;
+             if (v.empty()) return "--save-project にファイルを指定してください";
+             return {};
+         }},
+    };
+    const std::vector<BatchOption> outputs = outputOptions();
+    options.insert(options.end(), outputs.begin(), outputs.end());
     const std::vector<BatchOption> rest = {
         {"list", "FILE", "一覧表のテキストファイル (NCHISET.INI に記憶された出力設定)", Place::Output,
          [](R r, V v) -> std::string {
@@ -329,6 +349,7 @@ std::string helpEntry(const std::vector<const BatchOption*>& alternatives) {
 
 const char* sectionHeading(Place place) {
     switch (place) {
+    case Place::Project: return "ボーリング交換用データの取り込み:";
     case Place::Paper: return "用紙:";
     case Place::Other: return "その他:";
     default: return "出力:";
@@ -340,6 +361,7 @@ const char* sectionHeading(Place place) {
 std::string BatchUsageText() {
     std::string text =
         "使い方: nchi-batch 設定ファイル.TVG [オプション]\n"
+        "        nchi-batch --from-delivery DIR --save-project 設定ファイル.TVG [オプション]\n"
         "ヒストグラム設定ファイルと NCHISET.INI の設定から、指定された出力を書き出して終了します。\n";
     std::vector<BatchOption> options = batchOptions();
     std::erase_if(options, [](const BatchOption& o) { return !o.listed; });
@@ -351,6 +373,8 @@ std::string BatchUsageText() {
         text += helpEntry(alternatives);
     }
     text += "\n終了コード: 0 すべて出力, 1 入力または出力の失敗あり (他の出力は書き出します), 2 使い方の誤り\n";
+    text += "--from-delivery では取り込まないボーリングとその理由を標準エラーに書き、"
+            "1本も取り込めないときは 1 で終了します\n";
     return text;
 }
 
@@ -378,6 +402,14 @@ std::string ParseBatchArgs(const std::vector<std::string>& args, BatchRequest& r
     }
     if (r.help) return std::string();
     const QStringList positional = parser.positionalArguments();
+    if (!r.deliveryPath.empty() || !r.saveProjectPath.empty()) {
+        if (r.deliveryPath.empty()) return "--save-project には --from-delivery で納品フォルダを指定してください";
+        if (r.saveProjectPath.empty()) return "--from-delivery には --save-project で保存先を指定してください";
+        if (!positional.empty())
+            return "--from-delivery と設定ファイルは一緒に指定できません: " + positional[0].toLatin1().toStdString();
+        if (r.print && r.printer.empty()) return "--print には --printer でプリンタを指定してください";
+        return std::string();
+    }
     if (positional.empty()) return "ヒストグラム設定ファイルを指定してください";
     if (positional.size() > 1)
         return "ヒストグラム設定ファイルは一つだけ指定してください: " + positional[1].toLatin1().toStdString();
@@ -524,6 +556,35 @@ PageSetup choosePage(Job& job) {
     return PageSetup{size, orientation, margins, paper.code};
 }
 
+// --from-delivery: the project of a new start with the usable borings of
+// the delivered folder, saved as --save-project. False when no boring could
+// be taken (nothing is saved then).
+bool projectFromDelivery(Job& job) {
+    const BatchRequest& r = job.request;
+    Delivery delivery;
+    if (const Status st = ReadDelivery(r.deliveryPath, delivery); !st) {
+        reportRead(job.err, st.error);
+        return false;
+    }
+    if (!delivery.IndexProblem.empty())
+        job.err << "索引が読めないため DATA フォルダのファイルを取り込みます: " << delivery.IndexProblem << "\n";
+    const DeliveryChoice choice = ChooseBorings(delivery);
+    if (const std::string text = LeftOutText(delivery, choice.LeftOut); !text.empty()) job.err << text << "\n";
+    if (choice.Taken.empty()) {
+        job.err << "取り込めるボーリングがありません: " << r.deliveryPath << "\n";
+        return false;
+    }
+    // as a new project at start-up: the remembered settings stay, the figure and strata are new
+    if (job.project.HeaderText.empty()) job.project.HeaderText = job.project.OwnerCaption;
+    TakeDelivery(job.project, delivery, choice);
+    job.project.ProjectPath = QFileInfo(QString::fromStdString(r.saveProjectPath)).absoluteFilePath().toStdString();
+    if (const Status st = WriteSettingsFile(r.saveProjectPath, job.project); !st) {
+        reportWrite(job.err, st.error.path, st.error.description);
+        job.fail();
+    }
+    return true;
+}
+
 }  // namespace
 
 int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -551,15 +612,21 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
             job.fail();
         }
     }
-    if (const Status st = readProject(request.projectPath, job.project); !st) {
-        reportRead(err, st.error);
-        return kBatchFailed;
+    if (!request.deliveryPath.empty()) {
+        if (!projectFromDelivery(job)) return kBatchFailed;
+        if (request.outputFiles.empty() && request.listPath.empty() && !request.print)
+            return job.failed ? kBatchFailed : kBatchOk;
+    } else {
+        if (const Status st = readProject(request.projectPath, job.project); !st) {
+            reportRead(err, st.error);
+            return kBatchFailed;
+        }
+        // Files named as on the machine the project was made on are looked for
+        // beside the settings file; each replacement is named.
+        const std::string folder = QFileInfo(QString::fromStdString(request.projectPath)).absolutePath().toStdString();
+        for (const MovedFile& m : FindMovedProjectFiles(job.project, folder))
+            err << "見つからないため同じ名前のファイルを使います: " << m.named << " → " << m.found << "\n";
     }
-    // Files named as on the machine the project was made on are looked for
-    // beside the settings file; each replacement is named.
-    const std::string folder = QFileInfo(QString::fromStdString(request.projectPath)).absolutePath().toStdString();
-    for (const MovedFile& m : FindMovedProjectFiles(job.project, folder))
-        err << "見つからないため同じ名前のファイルを使います: " << m.named << " → " << m.found << "\n";
     // The figure and the sheet need a named stratum; the list is written
     // without one.
     const bool needsStrata = !request.outputFiles.empty() || request.print;

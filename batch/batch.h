@@ -21,6 +21,10 @@ inline constexpr int kBatchUsage = 2;   // the command line was wrong
 // What the command line asks for.
 struct BatchRequest {
     std::string projectPath;
+    // --from-delivery: the project is made of a delivered boring folder and
+    // saved as --save-project instead of read from projectPath
+    std::string deliveryPath;
+    std::string saveProjectPath;
     std::string settingsPath;  // empty: NCHISET.INI of the program's folder
     // The files of the paged outputs asked for (--figure, --sheet, ...), by
     // output id; each in a format its registration allows.

@@ -337,7 +337,11 @@ Status ReadDelivery(const std::string& path, Delivery& out) {
         }
     }
     if (out.IndexPath.empty() || !out.IndexProblem.empty()) {
-        for (const std::string& name : dataEntries)
+        // by file name, in any case
+        std::vector<std::string> names = dataEntries;
+        std::stable_sort(names.begin(), names.end(),
+                         [](const std::string& a, const std::string& b) { return asciiUpper(a) < asciiUpper(b); });
+        for (const std::string& name : names)
             if (isExchangeFileName(name) && isRegularFile(data / name)) {
                 DeliveryBoring b;
                 b.FileName = name;

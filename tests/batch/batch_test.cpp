@@ -130,7 +130,7 @@ TEST_F(BatchTest, HelpListsEveryOption) {
     EXPECT_EQ(r.status, kBatchOk);
     for (const char* option : {"--figure", "--zoom", "--dpi", "--sheet", "--list", "--by-stratum", "--by-boring",
                                "--csv", "--space", "--n-format", "--columns", "--title", "--paper", "--landscape",
-                               "--printer", "--print", "--settings", "--help"})
+                               "--printer", "--print", "--settings", "--help", "--from-delivery", "--save-project"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
@@ -179,6 +179,15 @@ TEST_F(BatchTest, UsageMessages) {
         {"paper", {tvg, "--sheet", path("s.pdf"), "--paper", "A9"}, "用紙の名前が正しくありません: A9"},
         {"empty printer", {tvg, "--printer=", "--print"}, "--printer にプリンタ名を指定してください"},
         {"print without printer", {tvg, "--print"}, "--print には --printer でプリンタを指定してください"},
+        {"delivery without a project to save", {"--from-delivery", "D", "--list", csv},
+         "--from-delivery には --save-project で保存先を指定してください"},
+        {"project to save without a delivery", {"--save-project", "n.TVG", "--list", csv},
+         "--save-project には --from-delivery で納品フォルダを指定してください"},
+        {"delivery and a project", {tvg, "--from-delivery", "D", "--save-project", "n.TVG"},
+         "--from-delivery と設定ファイルは一緒に指定できません: " + tvg},
+        {"delivery, print without printer", {"--from-delivery", "D", "--save-project", "n.TVG", "--print"},
+         "--print には --printer でプリンタを指定してください"},
+        {"empty delivery", {"--from-delivery=", "--save-project", "n.TVG"}, "--from-delivery にフォルダを指定してください"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -243,6 +252,12 @@ TEST(BatchArgs, SoundCommandLines) {
              EXPECT_EQ(r.paper, "B4");
          }},
         {"help needs no project", {"--help"}, [](const BatchRequest& r) { EXPECT_TRUE(r.help); }},
+        {"a delivery needs no project and no output", {"--from-delivery", "D", "--save-project=n.TVG"},
+         [](const BatchRequest& r) {
+             EXPECT_EQ(r.deliveryPath, "D");
+             EXPECT_EQ(r.saveProjectPath, "n.TVG");
+             EXPECT_EQ(r.projectPath, "");
+         }},
         // a name in CP932 bytes (表.TVG, not UTF-8) and a UTF-8 title come back byte for byte
         {"bytes as given", {"\x95\x5c.TVG", "--list", "\x95\x5c.csv", "--title", "表　題"},
          [](const BatchRequest& r) {
@@ -263,7 +278,13 @@ TEST(BatchArgs, SoundCommandLines) {
 TEST(BatchArgs, HelpText) {
     EXPECT_EQ(BatchUsageText(),
               "使い方: nchi-batch 設定ファイル.TVG [オプション]\n"
+              "        nchi-batch --from-delivery DIR --save-project 設定ファイル.TVG [オプション]\n"
               "ヒストグラム設定ファイルと NCHISET.INI の設定から、指定された出力を書き出して終了します。\n"
+              "\n"
+              "ボーリング交換用データの取り込み:\n"
+              "  --from-delivery DIR  ボーリング交換用データの納品フォルダ (BORING、それを含むフォルダ、DATA または BORING.XML)\n"
+              "                       から設定ファイルを作ります: 使えるボーリングの先頭20本、地層名はデータの順\n"
+              "  --save-project FILE  作った設定ファイル (.TVG) の保存先。出力はこの設定で書き出します\n"
               "\n"
               "出力:\n"
               "  --figure FILE        Ｎ値分布図 (拡張子 .pdf .svg .png .bmp)\n"
@@ -289,7 +310,9 @@ TEST(BatchArgs, HelpText) {
               "  --settings FILE      NCHISET.INI の代わりに読む設定ファイル\n"
               "  --help               この説明\n"
               "\n"
-              "終了コード: 0 すべて出力, 1 入力または出力の失敗あり (他の出力は書き出します), 2 使い方の誤り\n");
+              "終了コード: 0 すべて出力, 1 入力または出力の失敗あり (他の出力は書き出します), 2 使い方の誤り\n"
+              "--from-delivery では取り込まないボーリングとその理由を標準エラーに書き、1本も取り込めないときは 1 "
+              "で終了します\n");
 }
 
 // The list with the remembered options of NCHISET.INI, overridden on the
@@ -617,4 +640,116 @@ TEST_F(BatchTest, RegisteredOutputGetsItsOption) {
     EXPECT_EQ(r.status, kBatchOk) << r.err;
     for (const char* file : {"d-1.png", "d-2.png", "f.png"})
         EXPECT_FALSE(QImage(QString::fromStdString(path(file))).isNull()) << file;
+}
+
+// --- delivered boring folders ------------------------------------------------------
+
+namespace {
+
+// The delivered sets beside the repository; empty when they are not there.
+std::string sharedDeliverySets() {
+    const QDir sets(QStringLiteral(NCHI_SHARED_DELIVERY));
+    return sets.exists() ? sets.canonicalPath().toStdString() : std::string();
+}
+
+}  // namespace
+
+// Every delivered set in one call: the project saved naming the files by
+// full path, a figure of one page, the left-out borings on standard error.
+TEST_F(BatchTest, FromDeliveryOnEverySet) {
+    const std::string sets = sharedDeliverySets();
+    if (sets.empty()) GTEST_SKIP() << "the delivered sets are not at " << NCHI_SHARED_DELIVERY;
+    struct Case {
+        const char* set;
+        size_t borings;
+        const char* firstFile;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"18000134652001719", 17, "BED0002.XML",
+         "次のボーリングは取り込みませんでした。\n"
+         "西原溜池中央部（BED0001.XML）: ファイルがありません\n"
+         "防ケ谷二号堤中央部（BED0009.XML）: ファイルがありません\n"
+         "山上堤下流部（BED0015.XML）: ファイルがありません\n"},
+        {"18000103101902331", 3, "BED0001.XML",
+         "次のボーリングは取り込みませんでした。\nBP2-2（BED0003.XML）: ファイルがありません\n"},
+        {"18000210542031650", 7, "BED0001.XML", ""},
+        {"18000210542031650-sjis", 7, "BED0001.XML", ""},
+        {"18000230652004105", 4, "BED0001.XML", ""},
+        {"18000134652001349", 1, "BED0002.XML", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        const std::string name = c.set;
+        const std::string data = sets + "/" + name + "/BORING/DATA/";
+        const Outcome r = run({"--from-delivery", sets + "/" + name, "--save-project", path(name + ".TVG"), "--figure",
+                               path(name + ".pdf"), "--list", path(name + ".csv")});
+        EXPECT_EQ(r.status, kBatchOk) << r.err;
+        EXPECT_EQ(r.err, c.err);
+        NchiProject saved;
+        ASSERT_TRUE(ReadSettingsFile(path(name + ".TVG"), saved));
+        size_t named = 0;
+        for (const BoringSlot& slot : saved.Borings) named += slot.NFile.empty() ? 0 : 1;
+        EXPECT_EQ(named, c.borings);
+        EXPECT_EQ(saved.Borings[0].NFile, data + c.firstFile);
+        EXPECT_EQ(saved.Borings[0].ClmFile, data + c.firstFile);
+        EXPECT_GT(NamedStrataCount(saved), 0);
+        EXPECT_EQ(saved.FigName, kDefaultFigName);
+        EXPECT_EQ(pdfInfo(path(name + ".pdf")).pages, 1);
+        EXPECT_NE(readBytes(path(name + ".csv")), "<missing>");
+    }
+    // the Shift_JIS twin lists the same text
+    EXPECT_EQ(readBytes(path("18000210542031650-sjis.csv")), readBytes(path("18000210542031650.csv")));
+}
+
+// Exit statuses: 0 with at least one boring taken (the project saved, also
+// without any output asked), 1 when none could be taken or the folder holds
+// no delivery (nothing saved).
+TEST_F(BatchTest, FromDeliveryExitStatuses) {
+    const QDir root(dir.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("none/BORING/DATA")));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("one/BORING/DATA")));
+    const std::string index =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<BORING DTD_version=\"1.50\">\n"
+        "<ボーリング情報><ボーリング名>A</ボーリング名><ボーリング交換用データ>"
+        "<ボーリング交換用データファイル名>BED0001.XML</ボーリング交換用データファイル名></ボーリング交換用データ></ボーリング情報>\n"
+        "<ボーリング情報><ボーリング名>B</ボーリング名><ボーリング交換用データ>"
+        "<ボーリング交換用データファイル名>BED0002.XML</ボーリング交換用データファイル名></ボーリング交換用データ></ボーリング情報>\n"
+        "</BORING>\n";
+    for (const char* set : {"none", "one"}) {
+        QFile f(QString::fromStdString(path(std::string(set) + "/BORING/BORING.XML")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(index.data(), static_cast<qint64>(index.size()));
+    }
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NCHI_TEST_DATA "/xml/B-1.xml"),
+                            QString::fromStdString(path("one/BORING/DATA/BED0002.XML"))));
+
+    Outcome r = run({"--from-delivery", path("none"), "--save-project", path("none.TVG"), "--list", path("n.csv")});
+    EXPECT_EQ(r.status, kBatchFailed);
+    EXPECT_EQ(r.err, "次のボーリングは取り込みませんでした。\nA（BED0001.XML）: ファイルがありません\n"
+                     "B（BED0002.XML）: ファイルがありません\n取り込めるボーリングがありません: " +
+                         path("none") + "\n");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("none.TVG"))));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("n.csv"))));
+
+    r = run({"--from-delivery", path("nowhere"), "--save-project", path("x.TVG")});
+    EXPECT_EQ(r.status, kBatchFailed);
+    EXPECT_NE(r.err.find("ボーリング交換用データのフォルダが見つかりません"), std::string::npos) << r.err;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("x.TVG"))));
+
+    // the BORING.XML itself, no output asked: the project alone
+    r = run({"--from-delivery", path("one/BORING/BORING.XML"), "--save-project", path("one.TVG")});
+    EXPECT_EQ(r.status, kBatchOk) << r.err;
+    EXPECT_EQ(r.err, "次のボーリングは取り込みませんでした。\nA（BED0001.XML）: ファイルがありません\n");
+    NchiProject saved;
+    ASSERT_TRUE(ReadSettingsFile(path("one.TVG"), saved));
+    EXPECT_EQ(saved.Borings[0].NFile, path("one/BORING/DATA/BED0002.XML"));
+    EXPECT_EQ(saved.Borings[1].NFile, "");
+    // B-1.xml's layers in their order name the strata
+    EXPECT_EQ(saved.Strata[0].Name, "砂質土");
+    // the project cannot be saved: the outputs are still written, the status tells
+    r = run({"--from-delivery", path("one"), "--save-project", path("no/such/folder/p.TVG"), "--list", path("o.csv")});
+    EXPECT_EQ(r.status, kBatchFailed);
+    EXPECT_NE(r.err.find("書き込めません: " + path("no/such/folder/p.TVG")), std::string::npos) << r.err;
+    EXPECT_NE(readBytes(path("o.csv")), "<missing>");
 }

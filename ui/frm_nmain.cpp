@@ -261,15 +261,19 @@ void FrmNmain::showClm() { showModeless(clm_, st_, chooser_); }
 void FrmNmain::importDelivery() {
     const auto path = chooser_.folder(this, QStringLiteral("ボーリング交換用データのフォルダ（BORING）"));
     if (!path) return;
-    Delivery delivery;
-    const Status read = ReadDelivery(ss(*path), delivery);
-    if (!read) {
-        ShowFileError(chooser_, this, read.error);
-        return;
+    try {
+        Delivery delivery;
+        const Status read = ReadDelivery(ss(*path), delivery);
+        if (!read) {
+            ShowFileError(chooser_, this, read.error);
+            return;
+        }
+        DeliveryDialog dialog(delivery, this);
+        if (dialog.exec() != QDialog::Accepted) return;
+        TakeDeliveryBorings(st_.doc, chooser_, this, delivery, dialog.chosen());
+    } catch (const std::exception& e) {
+        ShowFileError(chooser_, this, ss(*path), e.what());
     }
-    DeliveryDialog dialog(delivery, this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    TakeDeliveryBorings(st_.doc, chooser_, this, delivery, dialog.chosen());
 }
 
 void FrmNmain::showPrinterDialog() {

@@ -4,6 +4,8 @@
 // hand here; no file is read.
 #include <QAction>
 #include <QLabel>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTimer>
@@ -34,6 +36,8 @@ private slots:
     void planClickTogglesABoring();
     void planLabelsStayApart_data();
     void planLabelsStayApart();
+    void replaceQuestionAnswers_data();
+    void replaceQuestionAnswers();
     void mainWindowCommand();
     void realDeliveredSets_data();
     void realDeliveredSets();
@@ -418,6 +422,41 @@ void TestDeliveryDialog::planLabelsStayApart() {
         }
     // NCHI_DELIVERY_SHOT_WAIT_MS keeps the dialog on the screen for a screenshot
     if (const int wait = qEnvironmentVariableIntValue("NCHI_DELIVERY_SHOT_WAIT_MS"); wait > 0) QTest::qWait(wait);
+}
+
+// The real message box of the question: the index of the button pressed,
+// Escape pressing the last.
+void TestDeliveryDialog::replaceQuestionAnswers_data() {
+    QTest::addColumn<QString>("press");  // a button's text, or "Escape"
+    QTest::addColumn<int>("answer");
+    QTest::newRow("replace") << QStringLiteral("置き換える") << 0;
+    QTest::newRow("add") << QStringLiteral("追加") << 1;
+    QTest::newRow("cancel") << QStringLiteral("キャンセル") << 2;
+    QTest::newRow("escape") << QStringLiteral("Escape") << 2;
+}
+
+void TestDeliveryDialog::replaceQuestionAnswers() {
+    QFETCH(QString, press);
+    QFETCH(int, answer);
+    DialogChooser chooser;
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        for (QAbstractButton* b : box->buttons()) seen << b->text();
+        if (press == QStringLiteral("Escape")) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            return;
+        }
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == press) b->click();
+    });
+    const int got = chooser.choose(nullptr, QMessageBox::Question, QStringLiteral("取り込み"),
+                                   QStringLiteral("現在のボーリングファイルを置き換えますか。"),
+                                   {QStringLiteral("置き換える"), QStringLiteral("追加"), QStringLiteral("キャンセル")});
+    QCOMPARE(got, answer);
+    seen.sort();
+    QCOMPARE(seen, (QStringList{"キャンセル", "置き換える", "追加"}));
 }
 
 void TestDeliveryDialog::mainWindowCommand() {

@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPushButton>
+#include <algorithm>
+#include <vector>
 
 namespace nchi {
 
@@ -94,6 +97,38 @@ QMessageBox::StandardButton DialogChooser::message(QWidget* parent, QMessageBox:
                                                    QMessageBox::StandardButtons buttons) {
     QMessageBox box(icon, title, text, buttons, parent);
     return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+std::optional<QString> DialogChooser::folder(QWidget* parent, const QString& title) {
+    QFileDialog dlg(parent, title);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::Directory);
+    dlg.setFilter(dlg.filter() & ~QDir::CaseSensitive);
+    if (!lastPath_.isEmpty()) {
+        const QFileInfo last(lastPath_);
+        const QDir dir = last.isDir() ? QDir(lastPath_) : last.dir();
+        if (dir.exists()) dlg.setDirectory(dir);
+    }
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    lastPath_ = dlg.selectedFiles().first();
+    return lastPath_;
+}
+
+int DialogChooser::choose(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+                          const QStringList& buttons) {
+    QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
+    std::vector<QAbstractButton*> added;
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        const bool last = i + 1 == buttons.size();
+        added.push_back(box.addButton(buttons[i], last ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
+    }
+    if (!added.empty()) {
+        box.setDefaultButton(qobject_cast<QPushButton*>(added.front()));
+        box.setEscapeButton(added.back());
+    }
+    box.exec();
+    const auto it = std::find(added.begin(), added.end(), box.clickedButton());
+    return it == added.end() ? -1 : static_cast<int>(it - added.begin());
 }
 
 QString FileErrorText(const std::string& path, const std::string& description) {

@@ -29,6 +29,14 @@ public:
     virtual QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon,
                                                 const QString& title, const QString& text,
                                                 QMessageBox::StandardButtons buttons) = 0;
+    // A folder (the files in it are shown but cannot be chosen). Nothing is
+    // returned when the user cancels.
+    virtual std::optional<QString> folder(QWidget* parent, const QString& title) = 0;
+    // A question with buttons of its own: the index of the button pressed,
+    // -1 when the box is closed without one. The last button is the one
+    // Escape presses.
+    virtual int choose(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+                       const QStringList& buttons) = 0;
 };
 
 // The real dialogs. One instance serves a window: the file dialogs start
@@ -42,6 +50,9 @@ public:
     QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                         const QString& text,
                                         QMessageBox::StandardButtons buttons) override;
+    std::optional<QString> folder(QWidget* parent, const QString& title) override;
+    int choose(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+               const QStringList& buttons) override;
 
     // "desc|pat|desc|pat|" -> the name filters of QFileDialog.
     static QStringList nameFilters(const QString& filter);

@@ -26,6 +26,7 @@
 #include "ui/chooser.h"
 #include "ui/frm_about.h"
 #include "ui/data_sheet_window.h"
+#include "ui/delivery_dialog.h"
 #include "ui/document_watcher.h"
 #include "ui/field_binder.h"
 #include "ui/frm_clm.h"
@@ -170,6 +171,7 @@ void FrmNmain::buildMenus() {
     item(file, "mnuNew", "新規作成(&N)", [this] { emit newRequested(); });
     file->addSeparator();
     item(file, "mnuOpen", "開く(&O)", [this] { emit openRequested(); });
+    item(file, "mnuImportDelivery", "ボーリング交換用データの取り込み(&I)...", [this] { importDelivery(); });
     file->addSeparator();
     item(file, "mnuSaveAs", "名前を付けて保存(&A)", [this] { emit saveAsRequested(); });
     item(file, "mnuSave", "上書保存(&S)", [this] { emit saveRequested(); });
@@ -213,6 +215,7 @@ void FrmNmain::buildToolbar() {
     };
     button("新規作成", "[ファイル]-[新規作成]", ":/icons/new.svg", "mnuNew");
     button("開く", "[ファイル]-[ファイルを開く]", ":/icons/open.svg", "mnuOpen");
+    button("取り込み", "[ファイル]-[ボーリング交換用データの取り込み]", ":/icons/delivery.svg", "mnuImportDelivery");
     button("保存", "[ファイル]-[保存]", ":/icons/saveas.svg", "mnuSaveAs");
     button("上書保存", "[ファイル]-[上書保存]", ":/icons/save.svg", "mnuSave");
     c_.Toolbar1->addSeparator();
@@ -254,6 +257,24 @@ void showModeless(QPointer<Window>& window, AppState& st, Chooser& chooser) {
 void FrmNmain::showTxtfile() { showModeless(txtfile_, st_, chooser_); }
 void FrmNmain::showNData() { showModeless(ndata_, st_, chooser_); }
 void FrmNmain::showClm() { showModeless(clm_, st_, chooser_); }
+
+void FrmNmain::importDelivery() {
+    const auto path = chooser_.folder(this, QStringLiteral("ボーリング交換用データのフォルダ（BORING）"));
+    if (!path) return;
+    try {
+        Delivery delivery;
+        const Status read = ReadDelivery(ss(*path), delivery);
+        if (!read) {
+            ShowFileError(chooser_, this, read.error);
+            return;
+        }
+        DeliveryDialog dialog(delivery, this);
+        if (dialog.exec() != QDialog::Accepted) return;
+        TakeDeliveryBorings(st_.doc, chooser_, this, delivery, dialog.chosen());
+    } catch (const std::exception& e) {
+        ShowFileError(chooser_, this, ss(*path), e.what());
+    }
+}
 
 void FrmNmain::showPrinterDialog() {
     FrmPDialog dialog(st_, chooser_, this);

@@ -171,6 +171,7 @@ private:
     void showNData();
     void showClm();
     void showPrinterDialog();
+    void importDelivery();
     void closeOthers();
 
     AppState& st_;

@@ -87,7 +87,7 @@ void TestPagedOutputs::printMenuFollowsTheRegistry() {
 void TestPagedOutputs::toolbarFollowsTheRegistry() {
     Session s;
     QCOMPARE(namesOf(s.c().Toolbar1->actions()),
-             (QStringList{"新規作成", "開く", "保存", "上書保存", "-", "Ｎ値", "地層区分", "-", "ヒストグラム", "一覧表",
+             (QStringList{"新規作成", "開く", "取り込み", "保存", "上書保存", "-", "Ｎ値", "地層区分", "-", "ヒストグラム", "一覧表",
                           "ダミー", "-", "プリンタ設定"}));
     QAction* button = s.window->toolButton(QStringLiteral("ダミー"));
     QVERIFY(button);

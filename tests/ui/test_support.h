@@ -23,36 +23,50 @@ namespace nchi::test {
 class FakeChooser : public Chooser {
 public:
     struct Call {
-        QString kind;  // "open", "save", "color", "message"
+        QString kind;  // "open", "save", "color", "message", "folder", "choose"
         QString filter, suggested;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QString title, text;
         QMessageBox::StandardButtons buttons;
+        QStringList choices;  // the buttons of "choose"
     };
-    std::deque<std::optional<QString>> files;            // answers of open and save
+    std::deque<std::optional<QString>> files;            // answers of open, save and folder
     std::deque<std::optional<QColor>> colors;
     std::deque<QMessageBox::StandardButton> answers;     // answers of messages (else OK)
+    std::deque<int> choices;                             // answers of choose (else -1, closed)
     std::vector<Call> calls;
 
     std::optional<QString> openFile(QWidget*, const QString& filter) override {
-        calls.push_back({QStringLiteral("open"), filter, {}, {}, {}, {}, {}});
+        calls.push_back({QStringLiteral("open"), filter, {}, {}, {}, {}, {}, {}});
         return next(files);
     }
     std::optional<QString> saveFile(QWidget*, const QString& filter, const QString& suggested) override {
-        calls.push_back({QStringLiteral("save"), filter, suggested, {}, {}, {}, {}});
+        calls.push_back({QStringLiteral("save"), filter, suggested, {}, {}, {}, {}, {}});
         return next(files);
     }
     std::optional<QColor> color(QWidget*) override {
-        calls.push_back({QStringLiteral("color"), {}, {}, {}, {}, {}, {}});
+        calls.push_back({QStringLiteral("color"), {}, {}, {}, {}, {}, {}, {}});
         return next(colors);
     }
     QMessageBox::StandardButton message(QWidget*, QMessageBox::Icon icon, const QString& title,
                                         const QString& text, QMessageBox::StandardButtons buttons) override {
-        calls.push_back({QStringLiteral("message"), {}, {}, icon, title, text, buttons});
+        calls.push_back({QStringLiteral("message"), {}, {}, icon, title, text, buttons, {}});
         if (answers.empty()) return QMessageBox::Ok;
         auto a = answers.front();
         answers.pop_front();
         return a;
+    }
+    std::optional<QString> folder(QWidget*, const QString& title) override {
+        calls.push_back({QStringLiteral("folder"), {}, {}, {}, title, {}, {}, {}});
+        return next(files);
+    }
+    int choose(QWidget*, QMessageBox::Icon icon, const QString& title, const QString& text,
+               const QStringList& buttons) override {
+        calls.push_back({QStringLiteral("choose"), {}, {}, icon, title, text, {}, buttons});
+        if (choices.empty()) return -1;
+        const int c = choices.front();
+        choices.pop_front();
+        return c;
     }
     int count(const QString& kind) const {
         return static_cast<int>(std::count_if(calls.begin(), calls.end(),

@@ -1,0 +1,499 @@
+#include "ui/delivery_dialog.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "core/project_document.h"
+#include "ui/chooser.h"
+#include "ui/ui_text.h"
+
+namespace nchi {
+
+namespace {
+
+const char* kTitle = "ボーリングの選択";
+const char* kImportTitle = "ボーリング交換用データの取り込み";
+
+QString numberText(const std::optional<double>& v) {
+    return v ? QString::number(*v, 'f', 2) : QString();
+}
+
+QString stateText(const DeliveryBoring& b) {
+    switch (b.state) {
+    case DeliveryBoring::State::Readable: return QStringLiteral("読込可");
+    case DeliveryBoring::State::Missing: return QStringLiteral("ファイルなし");
+    case DeliveryBoring::State::Unreadable: return QStringLiteral("読めません");
+    }
+    return {};
+}
+
+// Why a boring that was not taken is left out, or nothing when the user
+// simply left it unchecked.
+std::optional<std::string> reasonLeftOut(const DeliveryBoring& b, bool limitReached, size_t limit) {
+    switch (b.state) {
+    case DeliveryBoring::State::Missing: return std::string("ファイルがありません");
+    case DeliveryBoring::State::Unreadable: return "読めません（" + b.Problem + "）";
+    case DeliveryBoring::State::Readable: break;
+    }
+    if (limitReached) return std::to_string(limit + 1) + "本目以降";
+    return std::nullopt;
+}
+
+// A round length for a scale bar of about `metres`: 1, 2 or 5 times a power of ten.
+double roundLength(double metres) {
+    if (metres <= 0) return 1;
+    const double p = std::pow(10.0, std::floor(std::log10(metres)));
+    for (double f : {5.0, 2.0, 1.0})
+        if (f * p <= metres) return f * p;
+    return p;
+}
+
+// A boring as the list and the plan name it: its name, else its file's.
+QString shownName(const DeliveryBoring& b) { return qs(b.Name.empty() ? b.FileName : b.Name); }
+
+QString metresText(double m) {
+    return m >= 1000 ? QStringLiteral("%1 km").arg(m / 1000) : QStringLiteral("%1 m").arg(m);
+}
+
+}  // namespace
+
+QString DmsText(const DmsAngle& a) {
+    return QStringLiteral("%1°%2'%3\"")
+        .arg(a.Degrees)
+        .arg(a.Minutes, 2, 10, QLatin1Char('0'))
+        .arg(a.Seconds, 5, 'f', 2, QLatin1Char('0'));
+}
+
+// ---- plan ----
+
+DeliveryPlan::DeliveryPlan(const Delivery& d, QWidget* parent)
+    : QWidget(parent), d_(d), metres_(PlanPositions(d)), checked_(d.Borings.size(), false) {
+    setObjectName(QStringLiteral("plan"));
+    metres_.resize(d.Borings.size());
+    setMouseTracking(false);
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+    layoutPoints();
+}
+
+void DeliveryPlan::setChecked(const std::vector<bool>& checked) {
+    checked_ = checked;
+    checked_.resize(d_.Borings.size(), false);
+    update();
+}
+
+std::optional<QPointF> DeliveryPlan::pointOf(size_t i) const {
+    if (i >= metres_.size() || !metres_[i]) return std::nullopt;
+    return shownPx_[i];
+}
+
+std::optional<QRectF> DeliveryPlan::labelOf(size_t i) const {
+    if (i >= metres_.size() || !metres_[i]) return std::nullopt;
+    return labels_[i];
+}
+
+void DeliveryPlan::resizeEvent(QResizeEvent*) { layoutPoints(); }
+
+// The points are fitted into the widget at one scale for both directions,
+// leaving room for the labels on the right and the scale bar below. Labels
+// that would overlap are then pushed apart vertically, a few pixels at a
+// time, until none overlaps (or enough rounds have passed).
+void DeliveryPlan::layoutPoints() {
+    const size_t n = metres_.size();
+    truePx_.assign(n, QPointF());
+    shownPx_.assign(n, QPointF());
+    labels_.assign(n, QRectF());
+    const QFontMetricsF fm(font());
+    const double labelH = fm.height();
+    double widest = 0;
+    double minE = 0, maxE = 0, minN = 0, maxN = 0;
+    bool any = false;
+    for (size_t i = 0; i < n; ++i) {
+        if (!metres_[i]) continue;
+        widest = std::max(widest, fm.horizontalAdvance(shownName(d_.Borings[i])));
+        const PlanPoint& p = *metres_[i];
+        if (!any) {
+            minE = maxE = p.East;
+            minN = maxN = p.North;
+            any = true;
+        }
+        minE = std::min(minE, p.East);
+        maxE = std::max(maxE, p.East);
+        minN = std::min(minN, p.North);
+        maxN = std::max(maxN, p.North);
+    }
+    // room above for the north arrow, below for the scale bar, on the
+    // right for the labels
+    const double margin = 14;
+    const double top = margin + 36, bottom = margin + 2 * labelH + 10;
+    const QRectF area(margin, top, std::max(10.0, width() - 2 * margin - std::min(widest + 10, width() * 0.45)),
+                      std::max(10.0, height() - top - bottom));
+    const double spanE = maxE - minE, spanN = maxN - minN;
+    if (spanE <= 0 && spanN <= 0)
+        pxPerMetre_ = 1;
+    else if (spanE <= 0)
+        pxPerMetre_ = area.height() / spanN;
+    else if (spanN <= 0)
+        pxPerMetre_ = area.width() / spanE;
+    else
+        pxPerMetre_ = std::min(area.width() / spanE, area.height() / spanN);
+    const QPointF centre = area.center();
+    const double midE = (minE + maxE) / 2, midN = (minN + maxN) / 2;
+
+    std::vector<size_t> placed;
+    for (size_t i = 0; i < n; ++i) {
+        if (!metres_[i]) continue;
+        const PlanPoint& p = *metres_[i];
+        truePx_[i] = centre + QPointF((p.East - midE) * pxPerMetre_, -(p.North - midN) * pxPerMetre_);
+        shownPx_[i] = truePx_[i];
+        placed.push_back(i);
+    }
+    auto labelRect = [&](size_t i) {
+        const double w = fm.horizontalAdvance(shownName(d_.Borings[i]));
+        // the point and its label, as one box to keep clear of the others
+        return QRectF(shownPx_[i].x() - 5, shownPx_[i].y() - labelH / 2, w + 14, labelH);
+    };
+    // Every overlap is resolved by moving the southern box down and the
+    // northern one up, a little each round.
+    for (int round = 0; round < 200; ++round) {
+        bool moved = false;
+        for (size_t a = 0; a < placed.size(); ++a)
+            for (size_t b = a + 1; b < placed.size(); ++b) {
+                const size_t i = placed[a], j = placed[b];
+                const QRectF ri = labelRect(i), rj = labelRect(j);
+                if (!ri.intersects(rj)) continue;
+                const double overlap = ri.bottom() < rj.bottom() ? ri.bottom() - rj.top() : rj.bottom() - ri.top();
+                const double step = std::min(overlap, labelH) / 2 + 0.5;
+                // the one truly further north (at one place, the earlier
+                // one) goes up: the labels keep the order of the points
+                const bool iUp = truePx_[i].y() < truePx_[j].y() || (truePx_[i].y() == truePx_[j].y() && i < j);
+                shownPx_[iUp ? i : j].ry() -= step;
+                shownPx_[iUp ? j : i].ry() += step;
+                moved = true;
+            }
+        if (!moved) break;
+    }
+    for (size_t i : placed) {
+        const double w = fm.horizontalAdvance(shownName(d_.Borings[i]));
+        labels_[i] = QRectF(shownPx_[i].x() + 7, shownPx_[i].y() - labelH / 2, w, labelH);
+    }
+    scaleMetres_ = roundLength(std::max(1.0, width() * 0.25) / pxPerMetre_);
+    update();
+}
+
+void DeliveryPlan::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QFontMetricsF fm(font());
+    const QColor ink = palette().color(QPalette::Text);
+    const QColor grey(150, 150, 150);
+    const QColor fill(30, 90, 190);
+
+    p.setPen(QPen(palette().color(QPalette::Mid), 1));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+
+    for (size_t i = 0; i < metres_.size(); ++i) {
+        if (!metres_[i]) continue;
+        const DeliveryBoring& b = d_.Borings[i];
+        const QPointF at = shownPx_[i];
+        if (QLineF(truePx_[i], at).length() > 2) {
+            // drawn away from its place: a thin line back to it
+            p.setPen(QPen(grey, 1));
+            p.drawLine(truePx_[i], at);
+            p.setBrush(grey);
+            p.drawEllipse(truePx_[i], 1.5, 1.5);
+        }
+        const bool usable = b.usable();
+        p.setPen(QPen(usable ? fill.darker(130) : grey, 1.5));
+        p.setBrush(!usable ? QColor(215, 215, 215) : checked_[i] ? fill : palette().color(QPalette::Base));
+        p.drawEllipse(at, 4.5, 4.5);
+        p.setPen(usable ? ink : grey);
+        p.drawText(labels_[i], Qt::AlignLeft | Qt::AlignVCenter, shownName(b));
+    }
+
+    // scale bar, bottom left
+    const double barPx = scaleMetres_ * pxPerMetre_;
+    const double y = height() - 14 - fm.height();
+    const QPointF left(14, y);
+    p.setPen(QPen(ink, 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(left, left + QPointF(barPx, 0));
+    p.drawLine(left + QPointF(0, -4), left + QPointF(0, 4));
+    p.drawLine(left + QPointF(barPx, -4), left + QPointF(barPx, 4));
+    p.drawText(QRectF(left.x(), y + 4, barPx + 80, fm.height()), Qt::AlignLeft | Qt::AlignTop,
+               metresText(scaleMetres_));
+
+    // north arrow, top right
+    const QPointF tip(width() - 22, 10);
+    QPainterPath arrow;
+    arrow.moveTo(tip);
+    arrow.lineTo(tip + QPointF(7, 22));
+    arrow.lineTo(tip + QPointF(0, 16));
+    arrow.lineTo(tip + QPointF(-7, 22));
+    arrow.closeSubpath();
+    p.setBrush(ink);
+    p.drawPath(arrow);
+    p.drawText(QRectF(tip.x() - 10, tip.y() + 22, 20, fm.height()), Qt::AlignCenter, QStringLiteral("N"));
+}
+
+void DeliveryPlan::mousePressEvent(QMouseEvent* e) {
+    const QPointF at = e->position();
+    std::optional<size_t> hit;
+    double best = 9;
+    for (size_t i = 0; i < metres_.size(); ++i) {
+        if (!metres_[i]) continue;
+        const double dist = QLineF(at, shownPx_[i]).length();
+        if (dist < best || (!hit && labels_[i].contains(at))) {
+            best = std::min(best, dist);
+            hit = i;
+        }
+    }
+    if (hit) emit toggled(*hit);
+}
+
+// ---- dialog ----
+
+DeliveryDialog::DeliveryDialog(const Delivery& d, QWidget* parent, size_t limit)
+    : QDialog(parent), d_(d), limit_(limit) {
+    setObjectName(QStringLiteral("DeliveryDialog"));
+    setWindowTitle(qs(kTitle));
+
+    auto* v = new QVBoxLayout(this);
+    auto* where = new QLabel(this);
+    QString whereText = QStringLiteral("フォルダ: ") + qs(d.BoringFolder);
+    if (!d.IndexPath.empty())
+        whereText += QStringLiteral("　（BORING.XML 版 %1、%2本）").arg(qs(d.IndexVersion)).arg(d.Borings.size());
+    else
+        whereText += QStringLiteral("　（DATA のファイル %1本）").arg(d.Borings.size());
+    where->setText(whereText);
+    where->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    v->addWidget(where);
+
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    table_ = new QTableWidget(static_cast<int>(d.Borings.size()), ColCount, split);
+    table_->setObjectName(QStringLiteral("borings"));
+    const bool total = d.IndexVersion == "2.00";
+    table_->setHorizontalHeaderLabels({QStringLiteral("ボーリング名"), QStringLiteral("孔口標高 (m)"),
+                                       total ? QStringLiteral("総削孔長 (m)") : QStringLiteral("掘進長 (m)"),
+                                       QStringLiteral("緯度"), QStringLiteral("経度"), QStringLiteral("データ版"),
+                                       QStringLiteral("状態")});
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (size_t i = 0; i < d.Borings.size(); ++i) {
+        const DeliveryBoring& b = d.Borings[i];
+        const int r = static_cast<int>(i);
+        auto cell = [&](int col, const QString& text, Qt::Alignment align) {
+            auto* item = new QTableWidgetItem(text);
+            item->setTextAlignment(align | Qt::AlignVCenter);
+            Qt::ItemFlags flags = Qt::ItemIsSelectable;
+            if (b.usable()) flags |= Qt::ItemIsEnabled;
+            item->setFlags(flags);
+            table_->setItem(r, col, item);
+            return item;
+        };
+        QTableWidgetItem* name = cell(ColName, shownName(b), Qt::AlignLeft);
+        if (b.usable()) name->setFlags(name->flags() | Qt::ItemIsUserCheckable);
+        name->setCheckState(Qt::Unchecked);
+        if (!b.FileName.empty()) name->setToolTip(qs(b.Path.empty() ? b.FileName : b.Path));
+        cell(ColHeight, numberText(b.GroundHeight), Qt::AlignRight);
+        cell(ColLength, numberText(b.Length), Qt::AlignRight);
+        const QString datum = b.Datum.empty() ? QString() : QStringLiteral("測地系 ") + qs(b.Datum);
+        cell(ColLatitude, b.Latitude ? DmsText(*b.Latitude) : QString(), Qt::AlignRight)->setToolTip(datum);
+        cell(ColLongitude, b.Longitude ? DmsText(*b.Longitude) : QString(), Qt::AlignRight)->setToolTip(datum);
+        cell(ColVersion, qs(b.DataVersion), Qt::AlignCenter);
+        QTableWidgetItem* state = cell(ColState, stateText(b), Qt::AlignLeft);
+        if (b.state == DeliveryBoring::State::Unreadable) state->setToolTip(qs(b.Problem));
+        if (b.state == DeliveryBoring::State::Missing) state->setToolTip(qs(b.FileName));
+    }
+    table_->resizeColumnsToContents();
+    // a little air between the columns: the contents' width alone lets
+    // the headings touch
+    for (int c = 0; c < ColCount; ++c) table_->setColumnWidth(c, table_->columnWidth(c) + 10);
+    table_->horizontalHeader()->setStretchLastSection(true);
+
+    auto* right = new QWidget(split);
+    auto* rv = new QVBoxLayout(right);
+    rv->setContentsMargins(0, 0, 0, 0);
+    plan_ = new DeliveryPlan(d, right);
+    rv->addWidget(plan_, 1);
+    QStringList noPosition;
+    const auto positions = PlanPositions(d);
+    for (size_t i = 0; i < d.Borings.size(); ++i)
+        if (i >= positions.size() || !positions[i]) noPosition << shownName(d.Borings[i]);
+    auto* without = new QLabel(right);
+    without->setObjectName(QStringLiteral("noPosition"));
+    without->setWordWrap(true);
+    without->setText(QStringLiteral("位置なし: ") + noPosition.join(QStringLiteral("、")));
+    without->setVisible(!noPosition.isEmpty());
+    rv->addWidget(without);
+    split->addWidget(table_);
+    split->addWidget(right);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    v->addWidget(split, 1);
+
+    note_ = new QLabel(this);
+    note_->setObjectName(QStringLiteral("note"));
+    note_->setWordWrap(true);
+    note_->setStyleSheet(QStringLiteral("color: #a02000;"));
+    if (!d.IndexProblem.empty())
+        note_->setText(QStringLiteral("BORING.XML を読めないため、DATA のファイルを一覧しています: ") +
+                       qs(d.IndexProblem));
+    note_->setVisible(!d.IndexProblem.empty());
+    v->addWidget(note_);
+
+    auto* bottom = new QHBoxLayout;
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("status"));
+    bottom->addWidget(status_, 1);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    bottom->addWidget(buttons);
+    v->addLayout(bottom);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    // the first usable borings, up to the limit
+    size_t taken = 0;
+    updating_ = true;
+    for (size_t i = 0; i < d.Borings.size() && taken < limit_; ++i)
+        if (d.Borings[i].usable()) {
+            table_->item(static_cast<int>(i), ColName)->setCheckState(Qt::Checked);
+            ++taken;
+        }
+    updating_ = false;
+    connect(table_, &QTableWidget::itemChanged, this, &DeliveryDialog::itemChanged);
+    connect(plan_, &DeliveryPlan::toggled, this, [this](size_t i) {
+        if (!setChecked(i, !isChecked(i))) return;
+        table_->selectRow(static_cast<int>(i));
+    });
+    syncPlan();
+    showCount();
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(taken > 0);
+    connect(table_, &QTableWidget::itemChanged, this,
+            [this, buttons] { buttons->button(QDialogButtonBox::Ok)->setEnabled(!chosen().empty()); });
+
+    int tableWidth = table_->verticalHeader()->width() + 4;
+    for (int c = 0; c < ColCount; ++c) tableWidth += table_->columnWidth(c);
+    split->setSizes({tableWidth, 440});
+    resize(std::min(tableWidth + 440 + 40, 1360), 620);
+}
+
+std::vector<size_t> DeliveryDialog::chosen() const {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < d_.Borings.size(); ++i)
+        if (isChecked(i)) out.push_back(i);
+    return out;
+}
+
+bool DeliveryDialog::isChecked(size_t i) const {
+    const QTableWidgetItem* item = table_->item(static_cast<int>(i), ColName);
+    return item && item->checkState() == Qt::Checked;
+}
+
+bool DeliveryDialog::setChecked(size_t i, bool on) {
+    if (i >= d_.Borings.size()) return false;
+    if (isChecked(i) == on) return true;
+    if (on && !d_.Borings[i].usable()) {
+        QApplication::beep();
+        showCount(QStringLiteral("「%1」は%2ため選べません。")
+                      .arg(shownName(d_.Borings[i]),
+                           d_.Borings[i].state == DeliveryBoring::State::Missing ? QStringLiteral("ファイルがない")
+                                                                                 : QStringLiteral("読めない")));
+        return false;
+    }
+    table_->item(static_cast<int>(i), ColName)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    return isChecked(i) == on;
+}
+
+void DeliveryDialog::itemChanged(QTableWidgetItem* item) {
+    if (updating_ || item->column() != ColName) return;
+    if (item->checkState() == Qt::Checked && chosen().size() > limit_) {
+        {
+            const QSignalBlocker block(table_);
+            item->setCheckState(Qt::Unchecked);
+        }
+        QApplication::beep();
+        showCount(QStringLiteral("選べるのは%1本までです。").arg(limit_));
+        return;
+    }
+    syncPlan();
+    showCount();
+}
+
+void DeliveryDialog::syncPlan() {
+    std::vector<bool> on(d_.Borings.size());
+    for (size_t i = 0; i < on.size(); ++i) on[i] = isChecked(i);
+    plan_->setChecked(on);
+}
+
+void DeliveryDialog::showCount(const QString& refusal) {
+    size_t usable = 0;
+    for (const auto& b : d_.Borings) usable += b.usable() ? 1 : 0;
+    QString text = QStringLiteral("選択 %1本（読込可 %2本、最大 %3本）").arg(chosen().size()).arg(usable).arg(limit_);
+    if (!refusal.isEmpty()) text += QStringLiteral("　") + refusal;
+    status_->setText(text);
+}
+
+// ---- into the boring table ----
+
+bool TakeDeliveryBorings(ProjectDocument& doc, Chooser& chooser, QWidget* parent, const Delivery& d,
+                         const std::vector<size_t>& chosen, size_t limit) {
+    const auto& table = doc.project().Borings;
+    const bool holdsAny = std::any_of(table.begin(), table.end(), [](const BoringSlot& s) {
+        return !s.NFile.empty() || !s.ClmFile.empty();
+    });
+    bool replace = true;
+    if (holdsAny) {
+        const int answer = chooser.choose(
+            parent, QMessageBox::Question, qs(kImportTitle), QStringLiteral("現在のボーリングファイルを置き換えますか。"),
+            {QStringLiteral("置き換える"), QStringLiteral("追加"), QStringLiteral("キャンセル")});
+        if (answer != 0 && answer != 1) return false;
+        replace = answer == 0;
+    }
+
+    std::vector<std::pair<size_t, std::string>> leftOut;
+    const bool limitReached = chosen.size() >= limit;
+    for (size_t i = 0; i < d.Borings.size(); ++i) {
+        if (std::find(chosen.begin(), chosen.end(), i) != chosen.end()) continue;
+        if (auto why = reasonLeftOut(d.Borings[i], limitReached, limit)) leftOut.emplace_back(i, *why);
+    }
+
+    auto borings = doc.project().Borings;
+    if (replace) borings.fill(BoringSlot{});
+    bool wrote = false;
+    size_t slot = 0;
+    for (size_t i : chosen) {
+        while (slot < borings.size() && (!borings[slot].NFile.empty() || !borings[slot].ClmFile.empty())) ++slot;
+        if (slot >= borings.size()) {
+            leftOut.emplace_back(i, "ボーリングファイルに空きがありません");
+            continue;
+        }
+        borings[slot].NFile = d.Borings[i].Path;
+        borings[slot].ClmFile = d.Borings[i].Path;
+        wrote = true;
+    }
+    if (wrote || replace)
+        doc.edit(kAspectBorings, [&](NchiProject& p, AppSettings&) { p.Borings = borings; }, true);
+
+    std::sort(leftOut.begin(), leftOut.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::string text = LeftOutText(d, leftOut);
+    if (!text.empty()) chooser.message(parent, QMessageBox::Information, qs(kImportTitle), qs(text), QMessageBox::Ok);
+    return wrote;
+}
+
+}  // namespace nchi

@@ -99,8 +99,30 @@ QMessageBox::StandardButton DialogChooser::message(QWidget* parent, QMessageBox:
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+namespace {
+
+// A folder dialog that also takes a file: the files are listed, and one
+// double-clicked or named (a delivery's BORING.XML) is chosen as it is.
+class FolderOrFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (files.size() == 1 && QFileInfo(files.first()).isFile()) {
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
+}  // namespace
+
 std::optional<QString> DialogChooser::folder(QWidget* parent, const QString& title) {
-    QFileDialog dlg(parent, title);
+    FolderOrFileDialog dlg(parent, title);
+    // the platform's own folder dialogs cannot choose a file
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setFilter(dlg.filter() & ~QDir::CaseSensitive);

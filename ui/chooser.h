@@ -29,8 +29,8 @@ public:
     virtual QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon,
                                                 const QString& title, const QString& text,
                                                 QMessageBox::StandardButtons buttons) = 0;
-    // A folder (the files in it are shown but cannot be chosen). Nothing is
-    // returned when the user cancels.
+    // A folder, or a file in it chosen by a double click or by its name (a
+    // delivery's BORING.XML). Nothing is returned when the user cancels.
     virtual std::optional<QString> folder(QWidget* parent, const QString& title) = 0;
     // A question with buttons of its own: the index of the button pressed,
     // -1 when the box is closed without one. The last button is the one

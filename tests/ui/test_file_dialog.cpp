@@ -19,6 +19,7 @@ class TestFileDialog : public QObject {
 private slots:
     void filtersMatchNamesInAnyCase();
     void saveDialogStartsFromTheSuggestedName();
+    void folderDialogTakesAFolderOrAFileInIt();
 };
 
 void TestFileDialog::filtersMatchNamesInAnyCase() {
@@ -107,6 +108,27 @@ void TestFileDialog::saveDialogStartsFromTheSuggestedName() {
     QCOMPARE(chooser.saveFile(nullptr, filter, dir.filePath(QStringLiteral("proj.TVG"))), std::nullopt);
     QCOMPARE(answer.folder, QDir(dir.path()).absolutePath());
     QCOMPARE(answer.name, QStringLiteral("proj.TVG"));
+}
+
+// The delivery command's dialog: a folder, or the index file itself.
+void TestFileDialog::folderDialogTakesAFolderOrAFileInIt() {
+    QTemporaryDir dir;
+    const QString boring = dir.filePath(QStringLiteral("BORING"));
+    QVERIFY(QDir().mkpath(boring));
+    const QString index = boring + QStringLiteral("/BORING.XML");
+    QFile f(index);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    DialogChooser chooser;
+    DialogAnswer answer;
+    answer.arm(boring);
+    QCOMPARE(chooser.folder(nullptr, QStringLiteral("t")), std::optional<QString>(boring));
+    answer.arm(index);
+    QCOMPARE(chooser.folder(nullptr, QStringLiteral("t")), std::optional<QString>(index));
+    // the next one starts in the folder of the file chosen
+    answer.arm(QString());
+    QCOMPARE(chooser.folder(nullptr, QStringLiteral("t")), std::nullopt);
+    QCOMPARE(answer.folder, QDir(boring).absolutePath());
 }
 
 QTEST_MAIN(TestFileDialog)

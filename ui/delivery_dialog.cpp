@@ -25,7 +25,7 @@ namespace {
 const char* kTitle = "ボーリングの選択";
 const char* kImportTitle = "ボーリング交換用データの取り込み";
 
-QString numberText(const std::optional<double>& v) {
+QString optionalNumberText(const std::optional<double>& v) {
     return v ? QString::number(*v, 'f', 2) : QString();
 }
 
@@ -308,8 +308,8 @@ DeliveryDialog::DeliveryDialog(const Delivery& d, QWidget* parent, size_t limit)
         if (b.usable()) name->setFlags(name->flags() | Qt::ItemIsUserCheckable);
         name->setCheckState(Qt::Unchecked);
         if (!b.FileName.empty()) name->setToolTip(qs(b.Path.empty() ? b.FileName : b.Path));
-        cell(ColHeight, numberText(b.GroundHeight), Qt::AlignRight);
-        cell(ColLength, numberText(b.Length), Qt::AlignRight);
+        cell(ColHeight, optionalNumberText(b.GroundHeight), Qt::AlignRight);
+        cell(ColLength, optionalNumberText(b.Length), Qt::AlignRight);
         const QString datum = b.Datum.empty() ? QString() : QStringLiteral("測地系 ") + qs(b.Datum);
         cell(ColLatitude, b.Latitude ? DmsText(*b.Latitude) : QString(), Qt::AlignRight)->setToolTip(datum);
         cell(ColLongitude, b.Longitude ? DmsText(*b.Longitude) : QString(), Qt::AlignRight)->setToolTip(datum);

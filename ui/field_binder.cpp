@@ -27,7 +27,7 @@ float floatOf(const FieldValue& v) {
 std::string textOf(const FieldValue& v) {
     if (const std::string* s = std::get_if<std::string>(&v)) return *s;
     if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);
-    return numberText(std::get<float>(v));
+    return nchi::numberText(std::get<float>(v));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/list_columns.h"
 #include "core/text.h"
 
 namespace nchi {
@@ -130,7 +131,7 @@ int IndexCount(const FieldInfo& info) {
     case Range::Single: return 1;
     case Range::PerBoring:
     case Range::PerStratum: return kSlotCount;
-    case Range::PerColumn: return 6;
+    case Range::PerColumn: return kListColumnCount;
     }
     return 1;
 }

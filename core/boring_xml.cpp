@@ -18,7 +18,6 @@ namespace {
 constexpr std::string_view kRoot = "ボーリング情報";
 constexpr std::string_view kTest = "標準貫入試験";
 using xmlread::cleanText;
-using xmlread::kMaxNesting;
 
 // The three layouts the versions use; 5.00 keeps the elements of 4.00.
 enum class Layout { V210, V300, V400 };
@@ -78,89 +77,29 @@ int roundedCount(double value) {
     return r > 32767 ? 32767 : static_cast<int>(r);
 }
 
-class Reader {
+class Reader : public xmlread::ElementReader<Reader> {
 public:
-    explicit Reader(const std::string& path) : path_(path) {}
+    using ElementReader::ElementReader;
 
     Status parse(std::string_view bytes, BoringXml& out) {
         out = BoringXml{};
         out_ = &out;
-        xmlread::Prepared input;
-        if (!xmlread::prepareBytes(bytes, input)) return fail(msg::kBadEncoding);
-        bytes = input.bytes();
-        xmlread::Parser p = xmlread::makeParser(input.encoding);
-        if (!p) return fail("メモリが足りません");
-        parser_ = p.get();
-        XML_SetUserData(parser_, this);
-        XML_SetElementHandler(parser_, &Reader::onStart, &Reader::onEnd);
-        XML_SetCharacterDataHandler(parser_, &Reader::onText);
-        XML_SetStartDoctypeDeclHandler(parser_, &Reader::onDoctype);
-        // delivered files declare no entities; a file that does is not read
-        XML_SetEntityDeclHandler(parser_, &Reader::onEntityDecl);
-
-        if (!xmlread::parseAll(parser_, bytes)) {
-            if (!failure_.ok) return failure_;
-            return fail(PositionText(line()) + ": " + XML_ErrorString(XML_GetErrorCode(parser_)), line());
-        }
+        if (Status st = read(bytes); !st) return st;
         if (!sawRoot_) return fail("ボーリング情報の要素がありません");
         return finish();
     }
 
-private:
     // The position, where known, is worded into the text beside the reason.
     Status fail(const std::string& reason, int line = 0) const {
         Status st = Status::failureAt(path_, std::string(kNotBoringXml) + "（" + reason + "）", line);
         st.error.kind = ErrorKind::NotBoringXml;
         return st;
     }
-    Status notANumber(std::string_view element) const {
-        Status st = Status::failureAt(
-            path_, std::string(msg::kNotANumber) + "（" + PositionText(line()) + " " + std::string(element) + "）",
-            line());
-        st.error.kind = ErrorKind::NotANumber;
-        return st;
-    }
-    int line() const { return static_cast<int>(XML_GetCurrentLineNumber(parser_)); }
+    Status refusal(const std::string& reason) const { return fail(reason); }
+    void doctype(std::string_view systemId) { doctypeVersion_ = versionOfDtdName(systemId); }
 
-    // Ends the parse with a failure of its own (the first one stands).
-    void stop(Status failure) {
-        if (failure_.ok) failure_ = std::move(failure);
-        XML_StopParser(parser_, XML_FALSE);
-    }
-    void stop(const std::string& reason) { stop(fail(reason)); }
-
-    std::string_view parent(size_t up = 1) const {
-        return stack_.size() > up ? std::string_view(stack_[stack_.size() - 1 - up]) : std::string_view();
-    }
-
-    static void onDoctype(void* data, const XML_Char*, const XML_Char* systemId, const XML_Char*, int) {
-        auto* r = static_cast<Reader*>(data);
-        if (systemId) r->doctypeVersion_ = versionOfDtdName(systemId);
-    }
-
-    static void onEntityDecl(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
-                             const XML_Char*, const XML_Char*, const XML_Char*) {
-        static_cast<Reader*>(data)->stop("実体の宣言を含んでいます");
-    }
-
-    static void onStart(void* data, const XML_Char* name, const XML_Char** attrs) {
-        static_cast<Reader*>(data)->start(name, attrs);
-    }
-    static void onEnd(void* data, const XML_Char*) { static_cast<Reader*>(data)->end(); }
-    static void onText(void* data, const XML_Char* s, int len) {
-        auto* r = static_cast<Reader*>(data);
-        if (r->target_) r->text_.append(s, static_cast<size_t>(len));
-    }
-
-    void start(std::string_view name, const XML_Char** attrs) {
-        // every start is pushed, so that the end the parser still reports for
-        // an empty element after a stop finds its own entry
-        stack_.emplace_back(name);
-        target_ = nullptr;
-        text_.clear();
-        if (!failure_.ok) return;
-        if (stack_.size() > kMaxNesting) return stop("要素の入れ子が深すぎます");
-        if (stack_.size() == 1) {
+    void startElement(std::string_view name, const XML_Char** attrs) {
+        if (depth() == 1) {
             if (name != kRoot) return stop("最上位の要素が" + std::string(kRoot) + "ではありません");
             sawRoot_ = true;
             for (const XML_Char** a = attrs; a[0] && a[1]; a += 2)
@@ -170,6 +109,7 @@ private:
         }
 
         const std::string_view up = parent();
+        std::optional<std::string>* target = nullptr;
         if (name == kTest) {
             test_ = RawTest{};
             inTest_ = true;
@@ -177,44 +117,34 @@ private:
         } else if (inTest_) {
             if (up == kTest)
                 for (size_t f = 0; f < kTestFields; ++f)
-                    if (name == kTestFieldNames[f]) target_ = &test_.field[f];
+                    if (name == kTestFieldNames[f]) target = &test_.field[f];
         } else if (layerKind_ >= 0) {
             const LayerElements& e = kLayerElements[static_cast<size_t>(layerKind_)];
-            if (up == e.element && name == e.bottom) target_ = &layer_.bottom;
-            if (up == e.element && name == e.name) target_ = &layer_.name;
+            if (up == e.element && name == e.bottom) target = &layer_.bottom;
+            if (up == e.element && name == e.name) target = &layer_.name;
         } else if (const auto kind = layerKindOf(name)) {
             layerKind_ = *kind;
             layer_ = RawLayer{};
             sawKnown_ = true;
         } else if (up == "調査基本情報") {
-            if (name == "ボーリング名") target_ = &boringName_, sawKnown_ = true;
-            if (name == "調査名") target_ = &surveyName_;
+            if (name == "ボーリング名") target = &boringName_, sawKnown_ = true;
+            if (name == "調査名") target = &surveyName_;
         } else if (up == "調査期間") {
-            if (name == "調査期間_開始年月日") target_ = &dates_[0];
-            if (name == "調査期間_終了年月日") target_ = &dates_[1];
+            if (name == "調査期間_開始年月日") target = &dates_[0];
+            if (name == "調査期間_終了年月日") target = &dates_[1];
         } else if (up == "調査会社") {
-            if (name == "調査会社_ボーリング責任者") target_ = &foreman_;
-            if (name == "調査会社_主任技師") target_ = &engineer_;
+            if (name == "調査会社_ボーリング責任者") target = &foreman_;
+            if (name == "調査会社_主任技師") target = &engineer_;
         } else if (up == "経度緯度情報") {
             for (size_t k = 0; k < kPositionFields.size(); ++k)
-                if (name == kPositionFields[k]) target_ = &position_[k];
+                if (name == kPositionFields[k]) target = &position_[k];
         } else if (up == "ボーリング基本情報") {
-            if (name == "孔口標高") target_ = &groundHeight_;
+            if (name == "孔口標高") target = &groundHeight_;
         }
-        if (target_) *target_ = std::string();
+        collect(target);
     }
 
-    void end() {
-        if (stack_.empty()) return;
-        const std::string name = std::move(stack_.back());
-        stack_.pop_back();
-        if (!failure_.ok) return;
-        if (target_) {
-            *target_ = std::move(text_);
-            text_.clear();
-            target_ = nullptr;
-            return;
-        }
+    void endElement(std::string_view name, size_t) {
         if (inTest_ && name == kTest) {
             inTest_ = false;
             if (Status s = takeTest(); !s) stop(std::move(s));
@@ -223,6 +153,15 @@ private:
             layerKind_ = -1;
             if (!s) stop(std::move(s));
         }
+    }
+
+private:
+    Status notANumber(std::string_view element) const {
+        Status st = Status::failureAt(
+            path_, std::string(msg::kNotANumber) + "（" + PositionText(line()) + " " + std::string(element) + "）",
+            line());
+        st.error.kind = ErrorKind::NotANumber;
+        return st;
     }
 
     static std::optional<int> layerKindOf(std::string_view name) {
@@ -345,19 +284,13 @@ private:
         return Status::success();
     }
 
-    const std::string& path_;
-    XML_Parser parser_ = nullptr;
     BoringXml* out_ = nullptr;
-    std::vector<std::string> stack_;
-    Status failure_;  // set by a handler that stopped the parse
     std::string doctypeVersion_;
     Layout layout_ = Layout::V300;
     bool knownVersion_ = false;
     bool sawRoot_ = false;
     bool sawKnown_ = false;
 
-    std::optional<std::string>* target_ = nullptr;  // the element whose text is being collected
-    std::string text_;
     bool inTest_ = false;
     RawTest test_;
     int layerKind_ = -1;  // the layer element being read, -1 outside

@@ -64,111 +64,56 @@ std::optional<double> numberOf(const std::string& text) {
     return v;
 }
 
-class IndexReader {
+class IndexReader : public xmlread::ElementReader<IndexReader> {
 public:
-    explicit IndexReader(const std::string& path) : path_(path) {}
+    using ElementReader::ElementReader;
 
     Status parse(std::string_view bytes, Delivery& out) {
         out_ = &out;
-        xmlread::Prepared input;
-        if (!xmlread::prepareBytes(bytes, input)) return fail(msg::kBadEncoding);
-        xmlread::Parser p = xmlread::makeParser(input.encoding);
-        if (!p) return fail("メモリが足りません");
-        parser_ = p.get();
-        XML_SetUserData(parser_, this);
-        XML_SetElementHandler(parser_, &IndexReader::onStart, &IndexReader::onEnd);
-        XML_SetCharacterDataHandler(parser_, &IndexReader::onText);
-        XML_SetStartDoctypeDeclHandler(parser_, &IndexReader::onDoctype);
-        // delivered indexes declare no entities; one that does is not read
-        XML_SetEntityDeclHandler(parser_, &IndexReader::onEntityDecl);
-        if (!xmlread::parseAll(parser_, input.bytes())) {
-            if (!failure_.ok) return failure_;
-            return fail(PositionText(line()) + ": " + XML_ErrorString(XML_GetErrorCode(parser_)), line());
-        }
+        if (Status st = read(bytes); !st) return st;
         if (!sawRoot_) return fail(std::string(kIndexRoot) + "の要素がありません");
         if (out.IndexVersion.empty()) out.IndexVersion = doctypeVersion_;
         return Status::success();
     }
 
-private:
     Status fail(const std::string& reason, int line = 0) const {
         return Status::failureAt(path_, std::string(kNotDeliveryIndex) + "（" + reason + "）", line);
     }
-    int line() const { return static_cast<int>(XML_GetCurrentLineNumber(parser_)); }
-    void stop(const std::string& reason) {
-        if (failure_.ok) failure_ = fail(PositionText(line()) + ": " + reason, line());
-        XML_StopParser(parser_, XML_FALSE);
-    }
+    Status refusal(const std::string& reason) const { return fail(PositionText(line()) + ": " + reason, line()); }
+    void doctype(std::string_view systemId) { doctypeVersion_ = versionOfIndexDtd(systemId); }
 
-    static void onDoctype(void* data, const XML_Char*, const XML_Char* systemId, const XML_Char*, int) {
-        if (systemId) static_cast<IndexReader*>(data)->doctypeVersion_ = versionOfIndexDtd(systemId);
-    }
-    static void onEntityDecl(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
-                             const XML_Char*, const XML_Char*, const XML_Char*) {
-        static_cast<IndexReader*>(data)->stop("実体の宣言を含んでいます");
-    }
-    static void onStart(void* data, const XML_Char* name, const XML_Char** attrs) {
-        static_cast<IndexReader*>(data)->start(name, attrs);
-    }
-    static void onEnd(void* data, const XML_Char*) { static_cast<IndexReader*>(data)->end(); }
-    static void onText(void* data, const XML_Char* s, int len) {
-        auto* r = static_cast<IndexReader*>(data);
-        if (r->target_) r->text_.append(s, static_cast<size_t>(len));
-    }
-
-    std::string_view parent(size_t up) const {
-        return stack_.size() > up ? std::string_view(stack_[stack_.size() - 1 - up]) : std::string_view();
-    }
-
-    void start(std::string_view name, const XML_Char** attrs) {
-        // every start is pushed, so that the end still reported after a stop finds its entry
-        stack_.emplace_back(name);
-        target_ = nullptr;
-        text_.clear();
-        if (!failure_.ok) return;
-        if (stack_.size() > xmlread::kMaxNesting) return stop("要素の入れ子が深すぎます");
-        if (stack_.size() == 1) {
+    void startElement(std::string_view name, const XML_Char** attrs) {
+        if (depth() == 1) {
             if (name != kIndexRoot) return stop("最上位の要素が" + std::string(kIndexRoot) + "ではありません");
             sawRoot_ = true;
             for (const XML_Char** a = attrs; a[0] && a[1]; a += 2)
                 if (std::string_view(a[0]) == "DTD_version") out_->IndexVersion = cleanText(a[1]);
             return;
         }
-        if (stack_.size() == 2 && name == kBoring) {
+        if (depth() == 2 && name == kBoring) {
             inBoring_ = true;
             fields_ = {};
             return;
         }
         if (!inBoring_) return;
         // the depth below ボーリング情報: 1 for its children, 2 for theirs
-        const size_t depth = stack_.size() - 2;
+        const size_t below = depth() - 2;
         for (size_t f = 0; f < kIndexFields; ++f) {
             const IndexElement& e = kIndexElements[f];
             if (name != e.name) continue;
-            if ((e.parent.empty() && depth == 1) || (!e.parent.empty() && depth == 2 && parent(1) == e.parent)) {
-                target_ = &fields_[f];
-                *target_ = std::string();
-            }
+            if ((e.parent.empty() && below == 1) || (!e.parent.empty() && below == 2 && parent(1) == e.parent))
+                collect(&fields_[f]);
         }
     }
 
-    void end() {
-        if (stack_.empty()) return;
-        const size_t depth = stack_.size();
-        stack_.pop_back();
-        if (!failure_.ok) return;
-        if (target_) {
-            *target_ = std::move(text_);
-            text_.clear();
-            target_ = nullptr;
-            return;
-        }
-        if (inBoring_ && depth == 2) {
+    void endElement(std::string_view, size_t level) {
+        if (inBoring_ && level == 2) {
             inBoring_ = false;
             takeBoring();
         }
     }
 
+private:
     // A value that is not a number (or a position out of range) is left
     // unset: the index only tells about the borings, their files hold the data.
     void takeBoring() {
@@ -186,17 +131,11 @@ private:
         out_->Borings.push_back(std::move(b));
     }
 
-    const std::string& path_;
-    XML_Parser parser_ = nullptr;
     Delivery* out_ = nullptr;
-    std::vector<std::string> stack_;
-    Status failure_;
     std::string doctypeVersion_;
     bool sawRoot_ = false;
     bool inBoring_ = false;
     std::array<std::optional<std::string>, kIndexFields> fields_;
-    std::optional<std::string>* target_ = nullptr;
-    std::string text_;
 };
 
 // --- the folder ---------------------------------------------------------------

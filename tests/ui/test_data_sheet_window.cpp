@@ -38,16 +38,6 @@ W* openSheet(Session& s) {
 
 QPushButton* button(W* w, int index) { return w->controls().Command1[static_cast<size_t>(index)]; }
 
-// Print jobs go to a fresh folder, counted from 1.
-QString catchJobs(Session& s) {
-    const QString dir = s.path(QStringLiteral("jobs"));
-    QDir(dir).removeRecursively();
-    QDir().mkpath(dir);
-    s.printers->jobDir = dir;
-    s.printers->jobs = 0;
-    return dir;
-}
-
 QStringList jobFiles(const QString& dir) {
     return QDir(dir).entryList({QStringLiteral("job-*.pdf")}, QDir::Files, QDir::Name);
 }

@@ -63,15 +63,6 @@ bool blackAt(const QImage& picture, double xMm, double yMm) {
     return picture.pixelColor(at) == QColor(Qt::black);
 }
 
-QString catchJobs(Session& s) {
-    const QString dir = s.path(QStringLiteral("jobs"));
-    QDir(dir).removeRecursively();
-    QDir().mkpath(dir);
-    s.printers->jobDir = dir;
-    s.printers->jobs = 0;
-    return dir;
-}
-
 }  // namespace
 
 void TestPagedOutputs::printMenuFollowsTheRegistry() {
@@ -138,7 +129,6 @@ void TestPagedOutputs::registeredOutputGetsAPreviewThatPagesPrintsAndSaves() {
     QCOMPARE(pdfPages(file), 2);
     QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
 }
-
 
 void TestPagedOutputs::sheetRefreshTakesTheStatisticsSourceAndKeepsThePage() {
     Session s;

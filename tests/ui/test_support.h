@@ -142,6 +142,16 @@ inline void useThreePageProject(Session& s) {
     s.useBoringsAndStrata(writeLargeProject(folder.toStdString(), 15));
 }
 
+// Print jobs go to a fresh folder, counted from 1.
+inline QString catchJobs(Session& s) {
+    const QString dir = s.path(QStringLiteral("jobs"));
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    s.printers->jobDir = dir;
+    s.printers->jobs = 0;
+    return dir;
+}
+
 inline void focus(QWidget* w) {
     w->setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();

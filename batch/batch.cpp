@@ -80,6 +80,12 @@ bool parseInt(const std::string& text, int& out) {
     return true;
 }
 
+std::string trimmed(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return std::string();
+    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+}
+
 bool parsePositive(const std::string& text, double& out) {
     const std::optional<double> v = parseNumber(text);
     if (!v || !(*v > 0) || !std::isfinite(*v) || text.find_first_not_of(" \t") == std::string::npos) return false;
@@ -114,7 +120,7 @@ namespace {
 enum class Place {
     Project,  // where the project comes from
     Output,
-    List,    // an option of --list, indented under it
+    List,    // an option of the output before it (--list, --depth-figure, ...), indented under it
     ListOr,  // an alternative of the --list option before, on its line: "--a | --b", "help a / help b"
     Paper,
     Other,
@@ -157,8 +163,53 @@ std::string takeColumns(BatchRequest& r, const std::string& v) {
            " までの列番号をカンマで区切って指定してください: " + v;
 }
 
-// Every registered output gives an option naming its file; the figure's
-// zoom and resolution come with it.
+// The switches of an output: an option of its own each, or one option
+// listing the items of a group ("--depth-lines mean,fit"; "none" for no item).
+void addSwitchOptions(const OutputKind& kind, std::vector<BatchOption>& options) {
+    std::vector<std::string> groups;
+    for (const OutputSwitch& sw : kind.Switches) {
+        if (sw.BatchGroup.empty()) {
+            const FieldId field = sw.Field;
+            options.push_back({sw.BatchName, nullptr, sw.BatchHelp, Place::List,
+                               [field](BatchRequest& r, const std::string&) -> std::string {
+                                   r.switches[field] = 1;
+                                   return {};
+                               }});
+            continue;
+        }
+        if (std::find(groups.begin(), groups.end(), sw.BatchGroup) != groups.end()) continue;
+        groups.push_back(sw.BatchGroup);
+        std::vector<std::pair<std::string, FieldId>> items;
+        for (const OutputSwitch& other : kind.Switches)
+            if (other.BatchGroup == sw.BatchGroup) items.emplace_back(other.BatchName, other.Field);
+        const std::string option = sw.BatchGroup;
+        options.push_back({option, "LIST", sw.BatchHelp, Place::List,
+                           [items, option](BatchRequest& r, const std::string& v) -> std::string {
+                               std::map<FieldId, int> chosen;
+                               for (const auto& [name, field] : items) chosen[field] = 0;
+                               const std::string list = trimmed(v);
+                               if (list != "none") {
+                                   for (const std::string& piece : splitText(list, ',')) {
+                                       const std::string name = trimmed(piece);
+                                       const auto item = std::find_if(items.begin(), items.end(),
+                                                                      [&](const auto& i) { return i.first == name; });
+                                       if (item == items.end()) {
+                                           std::string names;
+                                           for (const auto& i : items) names += (names.empty() ? "" : ", ") + i.first;
+                                           return "--" + option + " には " + names +
+                                                  " をカンマで区切って (または none を) 指定してください: " + v;
+                                       }
+                                       chosen[item->second] = 1;
+                                   }
+                               }
+                               for (const auto& [field, on] : chosen) r.switches[field] = on;
+                               return {};
+                           }});
+    }
+}
+
+// Every registered output gives an option naming its file, and one for each
+// of its switches; the figure's zoom and resolution come with it.
 std::vector<BatchOption> outputOptions() {
     std::vector<BatchOption> options;
     for (const OutputKind& kind : Outputs()) {
@@ -172,6 +223,7 @@ std::vector<BatchOption> outputOptions() {
                                return {};
                            },
                            kind.BatchMoreHelp});
+        addSwitchOptions(kind, options);
     }
     options.push_back({"zoom", "PCT", "", Place::Output,
                        [](BatchRequest& r, const std::string& v) -> std::string {
@@ -187,6 +239,13 @@ std::vector<BatchOption> outputOptions() {
                        },
                        {}, false});
     return options;
+}
+
+// "Ｎ値分布図、Ｎ値一覧表、... を --printer のプリンタで印刷します"
+std::string printHelp() {
+    std::string titles;
+    for (const OutputKind& kind : Outputs()) titles += (titles.empty() ? "" : "、") + kind.Title;
+    return titles + "を --printer のプリンタで印刷します";
 }
 
 // The options as the help lists them; the registry of outputs may change
@@ -277,7 +336,7 @@ std::vector<BatchOption> batchOptions() {
              if (v.empty()) return "--printer にプリンタ名を指定してください";
              return {};
          }},
-        {"print", nullptr, "図と一覧表を --printer のプリンタで印刷します", Place::Paper,
+        {"print", nullptr, printHelp(), Place::Paper,
          [](R r, V) -> std::string {
              r.print = true;
              return {};
@@ -602,6 +661,13 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     Job job{request, err, {}, {}, {}, {}, false};
     SetDefaults(job.settings, job.project);
+    const auto applySwitches = [&] {
+        // the switches given override the remembered ones
+        for (const auto& [field, on] : request.switches) {
+            const FieldRef ref = FieldInfoOf(field).ref(job.project, job.settings, 0);
+            if (int* const* value = std::get_if<int*>(&ref)) **value = on;
+        }
+    };
     job.project.ProgramDir = programDir.empty() ? SettingsFolder(false) : programDir;
     const std::string iniPath =
         request.settingsPath.empty() ? job.project.ProgramDir + kSettingsFileName : request.settingsPath;
@@ -643,6 +709,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         job.fail();
     }
     job.page = choosePage(job);
+    applySwitches();
 
     for (const OutputKind& kind : Outputs())
         if (const auto file = request.outputFiles.find(kind.Id); drawable && file != request.outputFiles.end())

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/list_columns.h"
+#include "core/project_document.h"
 
 namespace nchi {
 
@@ -29,6 +30,8 @@ struct BatchRequest {
     // The files of the paged outputs asked for (--figure, --sheet, ...), by
     // output id; each in a format its registration allows.
     std::map<std::string, std::string> outputFiles;
+    // The outputs' switches given (--elevation, --depth-lines ...): 1 on, 0 off.
+    std::map<FieldId, int> switches;
     double zoom = 100;         // percent
     int dpi = 150;             // pictures
     std::string listPath;

@@ -80,6 +80,26 @@ const std::vector<Key>& printerKeys() {
     return keys;
 }
 
+// The keys of the sections after the main keys, in the order written.
+struct SectionKey {
+    const char* section;
+    Key key;
+};
+
+const std::vector<SectionKey>& sectionKeys() {
+#define NCHI_DEPTH(member)                                                           \
+    {                                                                                \
+        "DepthFigure", {                                                             \
+            #member, [](AppSettings& s, NchiProject&) -> FieldRef { return &s.DepthFigure.member; } \
+        }                                                                            \
+    }
+    static const std::vector<SectionKey> keys = {
+        NCHI_DEPTH(Unnamed), NCHI_DEPTH(Elevation), NCHI_DEPTH(Mean), NCHI_DEPTH(Half), NCHI_DEPTH(Fit),
+    };
+#undef NCHI_DEPTH
+    return keys;
+}
+
 const Key& ownerCaptionKey() {
     static const Key key = {"OwnerCaption", [](AppSettings&, NchiProject& p) -> FieldRef { return &p.OwnerCaption; }};
     return key;
@@ -150,19 +170,39 @@ void ApplyAppSettingsText(std::string_view text, AppSettings& s, NchiProject& p)
         m.emplace(ownerCaptionKey().name, &ownerCaptionKey());
         return m;
     }();
+    auto split = [](std::string_view line, std::string_view& key, std::string_view& value) {
+        const size_t eq = line.find('=');
+        if (eq == std::string_view::npos) return false;
+        key = line.substr(0, eq);
+        const std::string_view rest = line.substr(eq + 1);
+        value = rest.substr(0, rest.find('='));
+        return true;
+    };
     std::vector<std::string> lines = splitLines(text);
-    for (size_t i = 0; i < lines.size() && i <= 100; ++i) {
+    size_t i = 0;
+    for (; i < lines.size() && i <= 100; ++i) {
         const std::string& line = lines[i];
         if (line.empty()) break;
-        size_t eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        std::string_view key = std::string_view(line).substr(0, eq);
-        std::string_view rest = std::string_view(line).substr(eq + 1);
-        std::string_view value = rest.substr(0, rest.find('='));
+        std::string_view key, value;
+        if (!split(line, key, value)) continue;
         auto it = byName.find(key);
         if (it != byName.end()) setValue(it->second->field(s, p), value);
     }
     if (s.MaxData < 5) s.MaxData = 50;
+
+    // the sections: keys count only under the header of their section
+    std::string_view section;
+    for (; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            section = line.substr(1, line.size() - 2);
+            continue;
+        }
+        std::string_view key, value;
+        if (section.empty() || !split(line, key, value)) continue;
+        for (const SectionKey& k : sectionKeys())
+            if (section == k.section && key == k.key.name) setValue(k.key.field(s, p), value);
+    }
 }
 
 Status ReadAppSettings(const std::string& path, AppSettings& s, NchiProject& p) {
@@ -184,6 +224,14 @@ std::string AppSettingsText(const AppSettings& s, const NchiProject& p) {
     if (s.PrinterSetupEnabled == 1)
         for (const auto& k : printerKeys()) put(k);
     put(ownerCaptionKey());
+    std::string_view section;
+    for (const SectionKey& k : sectionKeys()) {
+        if (section != k.section) {
+            section = k.section;
+            out += "\r\n[" + std::string(section) + "]\r\n";
+        }
+        put(k.key);
+    }
     return out;
 }
 

@@ -11,6 +11,15 @@
 
 namespace nchi {
 
+// The switches of the N-value depth figure (section [DepthFigure]): 1 on.
+struct DepthFigureSwitches {
+    int Unnamed = 0;    // tests in layers of no named stratum as grey dots
+    int Elevation = 0;  // the vertical axis in elevation instead of depth
+    int Mean = 1;       // each stratum's mean N as a line
+    int Half = 1;       // each stratum's mean - s/2 as a dashed line
+    int Fit = 1;        // each stratum's least-squares line
+};
+
 struct AppSettings {
     int MaxData = 200;
     int ThinLine = 1;
@@ -43,6 +52,10 @@ struct AppSettings {
     std::string FallbackPrinter;
     int FallbackBin = 0;
     int PrinterSetupEnabled = 1;
+    // Preferences of later outputs, each in a section of its own after the
+    // keys above (an empty line before the first section, so readers of the
+    // keys alone stop there).
+    DepthFigureSwitches DepthFigure;
 };
 
 using PitchPresets = std::array<std::string, kPresetCount>;
@@ -57,7 +70,8 @@ inline constexpr const char* kPresetsFileName = "PICHITEM.TXT";
 void SetDefaults(AppSettings& s, NchiProject& p);
 
 // Reads NCHISET.INI when it exists. Unknown keys and lines without "=" are
-// ignored; reading stops at the first empty line or after 101 lines.
+// ignored; the keys are read up to the first empty line or for 101 lines,
+// then the sections ("[Name]" and its key=value lines) after them.
 Status ReadAppSettings(const std::string& path, AppSettings& s, NchiProject& p);
 // Applies the key=value lines of a text (the reading rules above).
 void ApplyAppSettingsText(std::string_view text, AppSettings& s, NchiProject& p);

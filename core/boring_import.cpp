@@ -70,6 +70,7 @@ Status readTpjNValues(const std::vector<std::string>& lines, const std::string& 
     log.Tester = Fields(line(14)).text(3);
     if (!need(15)) return Status::failure(path, msg::kEndedEarly);
     if (!Fields(line(15)).number(0, log.GroundHeight)) return notANumberAt(path, 15, 0);
+    log.GroundHeightGiven = !Fields(line(15)).text(0).empty();
     if (!need(21)) return Status::failure(path, msg::kEndedEarly);
 
     const int maxData = log.maxData();
@@ -114,6 +115,7 @@ Status readGtjNValues(const std::vector<std::string>& lines, const std::string& 
             log.Tester = f.text(4);
         } else if (kind == "1013") {
             if (!f.number(1, log.GroundHeight)) return notANumberAt(path, i + 1, 1);
+            log.GroundHeightGiven = !f.text(1).empty();
         } else if (kind == "4000") {
             int blows[3], pen[3];
             for (size_t k = 0; k < 3; ++k) {
@@ -140,6 +142,7 @@ BoringLogLayout boringLogLayoutOf(std::string_view firstLine) {
 Status ReadBoringLogNValues(std::string_view text, const std::string& path, BoringLog& log) {
     std::vector<std::string> lines = splitLines(text);
     if (lines.empty()) return Status::failure(path, msg::kEndedEarly);
+    log.GroundHeightGiven = false;
     switch (boringLogLayoutOf(lines[0])) {
         case BoringLogLayout::Tpj:
             return readTpjNValues(lines, path, log);

@@ -337,6 +337,7 @@ void BoringXmlToLog(const BoringXml& xml, BoringLog& log) {
     for (size_t k = 0; k < 2; ++k)
         if (xml.Dates[k]) log.TestDate[k] = *xml.Dates[k];
     if (xml.GroundHeight) log.GroundHeight = *xml.GroundHeight;
+    log.GroundHeightGiven = xml.GroundHeight.has_value();
     const size_t rows = std::min(xml.Tests.size(), static_cast<size_t>(log.maxData()));
     for (size_t i = 0; i < rows; ++i) {
         const BoringXml::Test& t = xml.Tests[i];

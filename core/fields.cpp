@@ -27,6 +27,12 @@ FieldReader::FieldReader(std::string_view text, std::string path) : text_(text),
 // ends follow it: "3.5," ends in an empty field wherever it stands.
 bool FieldReader::atEnd() const { return pos_ >= contentEnd_ && !afterComma_; }
 
+bool FieldReader::nextFieldEmpty() const {
+    size_t p = pos_;
+    while (p < text_.size() && isSpaceOrTab(text_[p])) ++p;
+    return p >= text_.size() || text_[p] == ',' || isLineEnd(text_[p]);
+}
+
 bool FieldReader::fail(const char* description) {
     if (status_.ok) status_ = Status::failure(path_, description);
     return false;

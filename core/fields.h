@@ -28,6 +28,9 @@ public:
     // Reads the next field as a number (an empty field is 0); fails when the
     // field is not a number.
     bool readSingle(float& out);
+    // Whether the next field is empty (nothing but blanks before its comma
+    // or line end); the field is not read.
+    bool nextFieldEmpty() const;
     bool readInt(int& out);    // 16-bit range, rounded
     bool readLong(int32_t& out);  // 32-bit range, rounded
     bool readInts(int* out, size_t count);  // that many readInt

@@ -48,7 +48,9 @@ ReadResult ReadNValueFile(const std::string& path, BoringLog& log) {
 
     auto failed = [&]() { return ReadResult{ReadKind::Failed, in.status()}; };
     if (!in.readText(log.SiteTitle)) return failed();
-    if (!in.readText(log.PointNo) || !in.readSingle(log.GroundHeight)) return failed();
+    if (!in.readText(log.PointNo)) return failed();
+    log.GroundHeightGiven = !in.atEnd() && !in.nextFieldEmpty();
+    if (!in.readSingle(log.GroundHeight)) return failed();
     if (!in.readText(log.TestDate[0]) || !in.readText(log.TestDate[1])) return failed();
     if (!in.readText(log.Tester) || !in.readInt(log.MaxBlows)) return failed();
     if (!in.readText(log.Notes)) return failed();

@@ -16,6 +16,7 @@ struct BoringLog {
     std::string SiteTitle;
     std::string PointNo;  // the boring's name everywhere else
     float GroundHeight = 0;
+    bool GroundHeightGiven = false;  // the file gives a ground height (its field is not empty)
     std::array<std::string, 2> TestDate;
     std::string Tester;
     int MaxBlows = 50;

@@ -91,6 +91,13 @@ const std::vector<FieldInfo> kFields = {
      NCHI_T(RelDensityScale)},
     {FieldId::ConsistencyScale, "ConsistencyScale", Store::Project, false, kAspectStrata, Range::PerStratum,
      NCHI_T(ConsistencyScale)},
+    {FieldId::DepthUnnamed, "Unnamed", Store::Settings, false, kFig, Range::Single,
+     NCHI_S(DepthFigure.Unnamed)},
+    {FieldId::DepthElevation, "Elevation", Store::Settings, false, kFig, Range::Single,
+     NCHI_S(DepthFigure.Elevation)},
+    {FieldId::DepthMean, "Mean", Store::Settings, false, kFig, Range::Single, NCHI_S(DepthFigure.Mean)},
+    {FieldId::DepthHalf, "Half", Store::Settings, false, kFig, Range::Single, NCHI_S(DepthFigure.Half)},
+    {FieldId::DepthFit, "Fit", Store::Settings, false, kFig, Range::Single, NCHI_S(DepthFigure.Fit)},
 };
 
 #undef NCHI_P

@@ -51,6 +51,8 @@ enum class FieldId {
     // per stratum setting
     StratumName, PitchMode, ClassWidth, ClassMax, BarWidthMode, FreePitch, NMaxConv,
     IgnoreZeroPen, BarColor, RelDensityScale, ConsistencyScale,
+    // the switches of the N-value depth figure
+    DepthUnnamed, DepthElevation, DepthMean, DepthHalf, DepthFit,
 };
 
 using FieldValue = std::variant<int, float, std::string>;

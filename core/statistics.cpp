@@ -201,6 +201,7 @@ StatisticsResult RunStatistics(const NchiProject& project, int maxData) {
         }
         res.BoringRows[f] = log.RowCount;
         res.BoringName[f] = log.PointNo;
+        if (log.GroundHeightGiven) res.GroundHeight[f] = log.GroundHeight;
         res.BoringNameWidth = std::max(res.BoringNameWidth, cp932Width(log.PointNo));
         evaluateBoring(log, res.Tests[f]);
     }
@@ -263,7 +264,7 @@ StatisticsResult RunStatistics(const NchiProject& project, int maxData) {
                 const auto i = static_cast<size_t>(std::countr_zero(strata));
                 const StratumSetting& s = project.Strata[i];
                 if (SwitchOn(s.IgnoreZeroPen) && t.Bottom == t.Top) continue;
-                StratumValue v{t.Top, t.Bottom, t.NConv, t.BlowSum, t.PenSum, res.BoringName[f]};
+                StratumValue v{t.Top, t.Bottom, t.NConv, t.BlowSum, t.PenSum, res.BoringName[f], static_cast<int>(f)};
                 if (s.NMaxConv < v.N) {
                     v.N = s.NMaxConv;
                     t.N = s.NMaxConv;

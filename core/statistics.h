@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct BoringTest {
 struct StratumValue {
     float Top = 0, Bottom = 0, N = 0, BlowSum = 0, PenSum = 0;
     std::string Boring;
+    int Slot = 0;  // the boring slot the test is of (0..19)
 };
 
 struct StratumStats {
@@ -56,6 +58,8 @@ struct StatisticsResult {
     std::array<std::vector<BoringTest>, kSlotCount> Tests;  // index 1..BoringRows[f]; [0] unused
     std::array<int, kSlotCount> BoringRows{};
     std::array<std::string, kSlotCount> BoringName;
+    // The ground height of each boring read (m), when its file gives one.
+    std::array<std::optional<float>, kSlotCount> GroundHeight;
     std::array<std::vector<StratumValue>, kSlotCount> Values;
     std::array<StratumStats, kSlotCount> Stats;
     float CountAxisMax = 10;

@@ -26,7 +26,26 @@ bool finite(double a, double b, double c = 0, double d = 0) {
 
 void DrawSurface::Line(float x1, float y1, float x2, float y2) {
     if (!finite(toMmX(x1), toMmY(y1), toMmX(x2), toMmY(y2))) return;
-    drawLine(toMmX(x1), toMmY(y1), toMmX(x2), toMmY(y2), ForeColor, DrawWidth < 1 ? 1 : DrawWidth);
+    drawLine(toMmX(x1), toMmY(y1), toMmX(x2), toMmY(y2), ForeColor, DrawWidth < 1 ? 1 : DrawWidth,
+             DrawStyle == kDashedLine ? kDashedLine : kSolidLine);
+}
+
+void DrawSurface::FilledPolygon(const std::vector<SurfacePoint>& corners, Color fill) {
+    std::vector<double> mm;
+    mm.reserve(corners.size() * 2);
+    for (const SurfacePoint& p : corners) {
+        mm.push_back(toMmX(p.x));
+        mm.push_back(toMmY(p.y));
+        if (!finite(mm[mm.size() - 2], mm.back())) return;
+    }
+    if (corners.size() < 3) return;
+    fillPolygon(mm, fill, ForeColor, DrawWidth < 1 ? 1 : DrawWidth);
+}
+
+void DrawSurface::FilledCircle(float x, float y, float radius, Color fill) {
+    const double r = radius * unitMm();
+    if (!finite(toMmX(x), toMmY(y), r) || !(r > 0)) return;
+    fillCircle(toMmX(x), toMmY(y), r, fill, ForeColor, DrawWidth < 1 ? 1 : DrawWidth);
 }
 
 void DrawSurface::FilledBox(float x1, float y1, float x2, float y2, Color color) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace nchi {
 
@@ -17,6 +18,15 @@ using Color = int32_t;
 inline constexpr Color kBlack = 0;
 inline constexpr Color kWhite = 0xFFFFFF;
 inline constexpr Color rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+
+// DrawStyle values.
+inline constexpr int kSolidLine = 0;
+inline constexpr int kDashedLine = 1;
+
+// A point in the surface's unit (the polygons' corners).
+struct SurfacePoint {
+    float x = 0, y = 0;
+};
 
 inline constexpr int kScaleTwips = 1;
 inline constexpr int kScaleMillimetres = 6;
@@ -40,7 +50,7 @@ public:
     std::string FontName = "ＭＳ Ｐゴシック";
     float FontSize = 10;  // points, fractional sizes allowed
     int DrawWidth = 1;    // device dots (screen pixels, or 1/600 inch on paper)
-    int DrawStyle = 0;    // 0 = solid; the only style used
+    int DrawStyle = kSolidLine;  // lines: kSolidLine or kDashedLine
     Color ForeColor = kBlack;
 
     // --- operations ------------------------------------------------------
@@ -49,6 +59,12 @@ public:
     // An axis-parallel box filled and outlined in the colour (the outline
     // DrawWidth wide); a box of zero height still leaves a line of that colour.
     void FilledBox(float x1, float y1, float x2, float y2, Color color);
+    // A closed polygon filled in `fill` and outlined in ForeColor, DrawWidth
+    // wide (solid).
+    void FilledPolygon(const std::vector<SurfacePoint>& corners, Color fill);
+    // A circle of the radius (in the current unit) about (x, y), filled and
+    // outlined as a polygon.
+    void FilledCircle(float x, float y, float radius, Color fill);
     // Width and line height of a text in the current font, in the current unit
     // (0 for a font size of 0 or less).
     float TextWidth(const std::string& text);
@@ -70,8 +86,11 @@ protected:
     // Back ends work in millimetres from the top-left corner of the target.
     virtual double widthMm() const = 0;
     virtual double heightMm() const = 0;
-    virtual void drawLine(double x1, double y1, double x2, double y2, Color color, int widthDots) = 0;
+    virtual void drawLine(double x1, double y1, double x2, double y2, Color color, int widthDots, int style) = 0;
     virtual void fillBox(double x1, double y1, double x2, double y2, Color color, int widthDots) = 0;
+    // Corners as x, y pairs in millimetres.
+    virtual void fillPolygon(const std::vector<double>& corners, Color fill, Color outline, int widthDots) = 0;
+    virtual void fillCircle(double x, double y, double radius, Color fill, Color outline, int widthDots) = 0;
     virtual void drawText(double x, double y, const std::string& text, const std::string& font, double sizePt,
                           Color color) = 0;
     // Advance width and line height of a text in millimetres.

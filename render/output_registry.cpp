@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "render/depth_figure.h"
 #include "render/figure_output.h"
 #include "render/sheet_output.h"
 
@@ -9,7 +10,7 @@ namespace nchi {
 
 namespace {
 
-std::vector<OutputKind> BuiltInOutputs() { return {FigureOutputKind(), SheetOutputKind()}; }
+std::vector<OutputKind> BuiltInOutputs() { return {FigureOutputKind(), SheetOutputKind(), DepthFigureOutputKind()}; }
 
 std::vector<OutputKind>& registry() {
     static std::vector<OutputKind> outputs = BuiltInOutputs();
@@ -32,6 +33,7 @@ OutputKind FigureOutputKind() {
         .BatchMoreHelp = "  --zoom PCT           図の倍率 (%、既定 100)\n"
                          "  --dpi N              画像の解像度 (1〜600、既定 150)\n",
         .Formats = {FileFormat::Pdf, FileFormat::Svg, FileFormat::Png, FileFormat::Bmp},
+        .Switches = {},
         .Make = [](const OutputInput& in) -> std::unique_ptr<PagedOutput> {
             return std::make_unique<FigureOutput>(in.Project, in.Settings, in.Page, in.Zoom);
         },
@@ -51,8 +53,39 @@ OutputKind SheetOutputKind() {
         .BatchHelp = "Ｎ値一覧表 (.pdf は全ページを1ファイル、.png はページごとに FILE-1.png, FILE-2.png …)",
         .BatchMoreHelp = "",
         .Formats = {FileFormat::Pdf, FileFormat::Png},
+        .Switches = {},
         .Make = [](const OutputInput& in) -> std::unique_ptr<PagedOutput> {
             return std::make_unique<SheetOutput>(in.Project, in.Settings, in.Stats, in.Page);
+        },
+    };
+}
+
+OutputKind DepthFigureOutputKind() {
+    constexpr const char* kLines = "depth-lines";
+    return OutputKind{
+        .Id = "depth",
+        .Title = "Ｎ値深度分布図",
+        .MenuCaption = "Ｎ値深度分布図(&D)",
+        .MenuName = "mnuDepth",
+        .ToolKey = "深度分布",
+        .ToolTip = "[印刷]-[Ｎ値深度分布図]",
+        .ToolIcon = ":/icons/depth.svg",
+        .BatchOption = "depth-figure",
+        .BatchHelp = "Ｎ値深度分布図 (拡張子 .pdf .svg .png .bmp)",
+        .BatchMoreHelp = "",
+        .Formats = {FileFormat::Pdf, FileFormat::Svg, FileFormat::Png, FileFormat::Bmp},
+        .Switches =
+            {
+                {FieldId::DepthUnnamed, "名前のない地層も表示", "unnamed", "", "名前のない地層の試験も灰色の点で表示"},
+                {FieldId::DepthElevation, "標高で表示", "elevation", "", "縦軸を標高で表示 (孔口標高のない孔は除く)"},
+                {FieldId::DepthMean, "平均値", "mean", kLines,
+                 "地層ごとの線 (mean 平均値, half 平均−ｓ/２, fit 回帰直線; none で線なし;\n"
+                 "既定は NCHISET.INI の記憶)"},
+                {FieldId::DepthHalf, "平均−ｓ/２", "half", kLines, ""},
+                {FieldId::DepthFit, "回帰直線", "fit", kLines, ""},
+            },
+        .Make = [](const OutputInput& in) -> std::unique_ptr<PagedOutput> {
+            return std::make_unique<DepthFigureOutput>(in.Page);
         },
     };
 }

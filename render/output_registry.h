@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/project_document.h"
 #include "render/output_files.h"
 #include "render/paged_output.h"
 
@@ -27,6 +28,20 @@ struct OutputInput {
     const StatisticsResult& Stats;
     QPageLayout Page;  // the paper it is laid out on
     float Zoom = 1;    // for outputs that zoom: 1 = 100 %
+};
+
+// A switch of an output: a check box above its preview and an option of
+// nchi-batch, its value a field of the document (remembered where the field
+// table says). The output reads it from the settings it is drawn with.
+struct OutputSwitch {
+    FieldId Field;
+    std::string Caption;     // the check box: "標高で表示"
+    // nchi-batch: a switch of its own (--BatchName), or, with a group, the
+    // item BatchName of the list --BatchGroup a,b,c (the items not listed
+    // are turned off).
+    std::string BatchName;   // "elevation", or the item "mean"
+    std::string BatchGroup;  // "depth-lines"; empty: an option of its own
+    std::string BatchHelp;   // the option's help; a group's from its first switch
 };
 
 struct OutputKind {
@@ -44,6 +59,7 @@ struct OutputKind {
     std::string BatchHelp;     // "Ｎ値分布図 (拡張子 .pdf .svg .png .bmp)"
     std::string BatchMoreHelp;
     std::vector<FileFormat> Formats;  // the first one is what a preview saves by default
+    std::vector<OutputSwitch> Switches;
     std::function<std::unique_ptr<PagedOutput>(const OutputInput&)> Make;
 };
 
@@ -56,8 +72,10 @@ void RegisterOutput(OutputKind kind);
 // Takes an output off the list (tests).
 void UnregisterOutput(std::string_view id);
 
-// The registrations of the histogram figure and the data sheet.
+// The registrations of the histogram figure, the data sheet and the depth
+// figure.
 OutputKind FigureOutputKind();
 OutputKind SheetOutputKind();
+OutputKind DepthFigureOutputKind();
 
 }  // namespace nchi

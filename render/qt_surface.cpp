@@ -83,10 +83,44 @@ QPen QtPainterSurface::penFor(Color color, int widthDots) const {
     return pen;
 }
 
-void QtPainterSurface::drawLine(double x1, double y1, double x2, double y2, Color color, int widthDots) {
+void QtPainterSurface::drawLine(double x1, double y1, double x2, double y2, Color color, int widthDots, int style) {
     if (!painter_.isActive()) return;
-    painter_.setPen(penFor(color, widthDots));
+    QPen pen = penFor(color, widthDots);
+    if (style == kDashedLine) {
+        // dashes of 2 mm with gaps of 1 mm, whatever the line's width
+        const double width = pen.widthF() > 0 ? pen.widthF() : 1.0;
+        pen.setDashPattern({2.0 * pxPerMm_ / width, 1.0 * pxPerMm_ / width});
+        pen.setCapStyle(Qt::FlatCap);
+    }
+    painter_.setPen(pen);
     painter_.drawLine(QPointF(x1 * pxPerMm_, y1 * pxPerMm_), QPointF(x2 * pxPerMm_, y2 * pxPerMm_));
+}
+
+void QtPainterSurface::fillPolygon(const std::vector<double>& corners, Color fill, Color outline, int widthDots) {
+    if (!painter_.isActive()) return;
+    QPolygonF polygon;
+    polygon.reserve(static_cast<qsizetype>(corners.size() / 2));
+    for (size_t i = 0; i + 1 < corners.size(); i += 2)
+        polygon << QPointF(corners[i] * pxPerMm_, corners[i + 1] * pxPerMm_);
+    // markers are smoothed also on the preview picture, whose lines are not
+    const bool smooth = painter_.testRenderHint(QPainter::Antialiasing);
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    painter_.setPen(penFor(outline, widthDots));
+    painter_.setBrush(qcolor(fill));
+    painter_.drawPolygon(polygon);
+    painter_.setBrush(Qt::NoBrush);
+    painter_.setRenderHint(QPainter::Antialiasing, smooth);
+}
+
+void QtPainterSurface::fillCircle(double x, double y, double radius, Color fill, Color outline, int widthDots) {
+    if (!painter_.isActive()) return;
+    const bool smooth = painter_.testRenderHint(QPainter::Antialiasing);
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    painter_.setPen(penFor(outline, widthDots));
+    painter_.setBrush(qcolor(fill));
+    painter_.drawEllipse(QPointF(x * pxPerMm_, y * pxPerMm_), radius * pxPerMm_, radius * pxPerMm_);
+    painter_.setBrush(Qt::NoBrush);
+    painter_.setRenderHint(QPainter::Antialiasing, smooth);
 }
 
 void QtPainterSurface::fillBox(double x1, double y1, double x2, double y2, Color color, int widthDots) {

@@ -51,8 +51,10 @@ public:
 protected:
     double widthMm() const override { return widthMm_; }
     double heightMm() const override { return heightMm_; }
-    void drawLine(double x1, double y1, double x2, double y2, Color color, int widthDots) override;
+    void drawLine(double x1, double y1, double x2, double y2, Color color, int widthDots, int style) override;
     void fillBox(double x1, double y1, double x2, double y2, Color color, int widthDots) override;
+    void fillPolygon(const std::vector<double>& corners, Color fill, Color outline, int widthDots) override;
+    void fillCircle(double x, double y, double radius, Color fill, Color outline, int widthDots) override;
     void drawText(double x, double y, const std::string& text, const std::string& font, double sizePt,
                   Color color) override;
     double measureWidth(const std::string& text, const std::string& font, double sizePt) override;

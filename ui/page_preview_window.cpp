@@ -1,5 +1,6 @@
 #include "ui/page_preview_window.h"
 
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
@@ -16,6 +17,8 @@
 #include "render/printing.h"
 #include "render/qt_surface.h"
 #include "ui/chooser.h"
+#include "ui/document_watcher.h"
+#include "ui/field_binder.h"
 #include "ui/print_support.h"
 #include "ui/ui_text.h"
 
@@ -94,6 +97,7 @@ PagePreviewWindow::PagePreviewWindow(AppState& state, Chooser& chooser, const Ou
     setWindowTitle(qs(texts_.WindowTitle));
     stats_ = [this]() -> const StatisticsResult& { return st_.doc.statistics(); };
     buildButtons();
+    buildSwitches();
 
     // The output is laid out on the current printer's page as it is now; a
     // later change of printer or paper does not re-lay it. The picture shows
@@ -140,6 +144,31 @@ void PagePreviewWindow::buildButtons() {
     connect(c_.CmdPdf, &QPushButton::clicked, this, [this] { guarded([this] { save(); }); });
 }
 
+void PagePreviewWindow::buildSwitches() {
+    if (kind_.Switches.empty()) return;
+    binder_ = new FieldBinder(this, &st_.doc);
+    const QFont font = fontFor(kButtonFace, kButtonPoints);
+    const int rowTop = c_.CmdPdf->geometry().bottom() + 1;
+    int x = 6;
+    int rowHeight = 0;
+    for (const OutputSwitch& sw : kind_.Switches) {
+        auto* box = new QCheckBox(qs(sw.Caption), this);
+        box->setFont(font);
+        box->setObjectName(QStringLiteral("Switch_%1").arg(static_cast<int>(c_.Switches.size())));
+        box->adjustSize();
+        box->move(x, rowTop + 2);
+        x += box->width() + 14;
+        rowHeight = std::max(rowHeight, box->height());
+        binder_->check(box, sw.Field);
+        c_.Switches.push_back(box);
+    }
+    pictureTop_ = rowTop + rowHeight + 4;
+    binder_->refresh();
+    // the boxes show the document's values also when they change elsewhere
+    auto* watcher = new DocumentWatcher(st_.doc, DocumentWatcher::Delivery::AtOnce, this);
+    connect(watcher, &DocumentWatcher::changed, this, [this](unsigned aspects) { binder_->refresh(aspects); });
+}
+
 // The window is 90 % of the screen high and its client area has the
 // proportions of the sheet of paper; the picture in it shows the whole sheet.
 void PagePreviewWindow::sizeToPaper(double paperWidthTwips, double paperHeightTwips) {
@@ -150,12 +179,15 @@ void PagePreviewWindow::sizeToPaper(double paperWidthTwips, double paperHeightTw
     const int frameHeight = style()->pixelMetric(QStyle::PM_TitleBarHeight);
     const int windowHeight = static_cast<int>(std::lround(kWindowShareOfScreen * screenRect.height()));
     const int clientHeight = std::max(1, windowHeight - frameHeight);
+    const int pictureHeight = std::max(1, clientHeight - pictureTop_);
     const double shape = paperHeightTwips > 0 ? paperWidthTwips / paperHeightTwips : 210.0 / 297.0;
-    const int clientWidth = std::max(1, static_cast<int>(std::lround(clientHeight * shape)));
+    const int clientWidth = std::max(1, static_cast<int>(std::lround(pictureHeight * shape)));
     // On a small screen a portrait sheet is narrower than the row of
     // buttons: the window is widened so that none is cut off, and the
     // picture keeps the paper's proportions.
-    const int windowWidth = std::max(clientWidth, c_.CmdPdf->geometry().right() + 1);
+    int widest = c_.CmdPdf->geometry().right() + 1;
+    for (const QCheckBox* box : c_.Switches) widest = std::max(widest, box->geometry().right() + 1);
+    const int windowWidth = std::max(clientWidth, widest);
     resize(windowWidth, clientHeight);
     const QRect area = scr ? scr->availableGeometry() : screenRect;
     move(area.center().x() - windowWidth / 2, std::max(area.top(), area.center().y() - windowHeight / 2));
@@ -164,7 +196,7 @@ void PagePreviewWindow::sizeToPaper(double paperWidthTwips, double paperHeightTw
     // screen has more pixels than the window's coordinates
     const double ratio = devicePixelRatioF();
     const int dotsWide = static_cast<int>(std::lround(clientWidth * ratio));
-    picture_ = QImage(dotsWide, static_cast<int>(std::lround(clientHeight * ratio)), QImage::Format_RGB32);
+    picture_ = QImage(dotsWide, static_cast<int>(std::lround(pictureHeight * ratio)), QImage::Format_RGB32);
     picture_.setDevicePixelRatio(ratio);
     picture_.fill(Qt::white);
     // millimetres of the picture are millimetres of the whole sheet
@@ -288,7 +320,7 @@ void PagePreviewWindow::save() {
 void PagePreviewWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window));
-    if (!picture_.isNull()) painter.drawImage(QPoint(0, 0), picture_);
+    if (!picture_.isNull()) painter.drawImage(QPoint(0, pictureTop_), picture_);
 }
 
 }  // namespace nchi

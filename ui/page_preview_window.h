@@ -1,6 +1,8 @@
 // The preview of any paged output: one page at a time on a picture of the
 // whole sheet of paper, with paging, printing of the page shown or of every
-// page (each page its own print job), and saving to a file. The data sheet
+// page (each page its own print job), and saving to a file. The switches of
+// the output stand as check boxes in a row under the buttons; they edit the
+// document, so the picture follows them and they are remembered. The data sheet
 // window is this window with its own texts; an output registered without a
 // window of its own is previewed in it.
 #pragma once
@@ -17,11 +19,13 @@
 #include "render/output_registry.h"
 #include "ui/app_state.h"
 
+class QCheckBox;
 class QPushButton;
 
 namespace nchi {
 
 class Chooser;
+class FieldBinder;
 
 // The texts of a preview window.
 struct PreviewTexts {
@@ -51,6 +55,7 @@ public:
     struct Controls {
         std::array<QPushButton*, 5> Command1{};
         QPushButton* CmdPdf = nullptr;  // the save button ("PDF出力" on the data sheet)
+        std::vector<QCheckBox*> Switches;  // the output's switches, in the order registered
     };
 
     PagePreviewWindow(AppState& state, Chooser& chooser, const OutputKind& kind, QWidget* parent = nullptr);
@@ -83,6 +88,7 @@ protected:
 
 private:
     void buildButtons();
+    void buildSwitches();
     void sizeToPaper(double paperWidthTwips, double paperHeightTwips);
     void makeOutput();
     PageContext context() const;
@@ -99,6 +105,8 @@ private:
     PreviewTexts texts_;
     Controls c_;
     QImage picture_;
+    int pictureTop_ = 0;         // the picture stands below the row of switches
+    FieldBinder* binder_ = nullptr;
     QPageLayout paper_;          // the printer's page when the window opened
     double sheetWidthMm_ = 210;  // the whole sheet of paper the picture shows
     std::unique_ptr<PagedOutput> output_;

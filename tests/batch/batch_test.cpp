@@ -147,7 +147,7 @@ TEST_F(BatchTest, UsageMessages) {
     const std::vector<Case> cases = {
         {"no project", {"--list", csv}, "ヒストグラム設定ファイルを指定してください"},
         {"two projects", {tvg, "b.TVG", "--list", csv}, "ヒストグラム設定ファイルは一つだけ指定してください: b.TVG"},
-        {"nothing asked", {tvg}, "出力を指定してください (--figure, --sheet, --list, --print)"},
+        {"nothing asked", {tvg}, "出力を指定してください (--figure, --sheet, --depth-figure, --list, --print)"},
         {"unknown option", {tvg, "--bogus", "--list", csv}, "不明なオプションです: --bogus"},
         {"unknown option with a value", {tvg, "--bogus=1", "--list", csv}, "不明なオプションです: --bogus=1"},
         {"one dash", {tvg, "-x", "--list", csv}, "不明なオプションです: -x"},
@@ -291,6 +291,11 @@ TEST(BatchArgs, HelpText) {
               "  --zoom PCT           図の倍率 (%、既定 100)\n"
               "  --dpi N              画像の解像度 (1〜600、既定 150)\n"
               "  --sheet FILE         Ｎ値一覧表 (.pdf は全ページを1ファイル、.png はページごとに FILE-1.png, FILE-2.png …)\n"
+              "  --depth-figure FILE  Ｎ値深度分布図 (拡張子 .pdf .svg .png .bmp)\n"
+              "    --unnamed                    名前のない地層の試験も灰色の点で表示\n"
+              "    --elevation                  縦軸を標高で表示 (孔口標高のない孔は除く)\n"
+              "    --depth-lines LIST           地層ごとの線 (mean 平均値, half 平均−ｓ/２, fit 回帰直線; none で線なし;\n"
+              "                                 既定は NCHISET.INI の記憶)\n"
               "  --list FILE          一覧表のテキストファイル (NCHISET.INI に記憶された出力設定)\n"
               "    --by-stratum | --by-boring   地層別 / 調査孔別\n"
               "    --csv | --space              カンマ区切り / スペース区切り\n"
@@ -304,7 +309,7 @@ TEST(BatchArgs, HelpText) {
               "  --landscape          横向き\n"
               "  --portrait           縦向き\n"
               "  --printer NAME       プリンタ (CUPS のキュー名)。その印刷可能領域に配置します (既定: 用紙全体)\n"
-              "  --print              図と一覧表を --printer のプリンタで印刷します\n"
+              "  --print              Ｎ値分布図、Ｎ値一覧表、Ｎ値深度分布図を --printer のプリンタで印刷します\n"
               "\n"
               "その他:\n"
               "  --settings FILE      NCHISET.INI の代わりに読む設定ファイル\n"
@@ -628,7 +633,7 @@ TEST_F(BatchTest, RegisteredOutputGetsItsOption) {
     EXPECT_EQ(r.status, kBatchUsage);
     EXPECT_NE(r.err.find("--dummy のファイルの拡張子は .pdf か .png です: " + path("d.svg")), std::string::npos) << r.err;
     r = run({tvg});
-    EXPECT_NE(r.err.find("(--figure, --sheet, --dummy, --list, --print)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("(--figure, --sheet, --depth-figure, --dummy, --list, --print)"), std::string::npos) << r.err;
 
     // its own paper, A5 landscape, whatever the remembered paper
     r = run({tvg, "--dummy", path("d.pdf")});

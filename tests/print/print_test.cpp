@@ -200,7 +200,7 @@ TEST_F(PrintTest, EverySheetPageIsAJobOfItsOwnOnLandscapePaper) {
         << found[0] << " " << found[1] << " " << found[2];
 }
 
-TEST_F(PrintTest, BatchPrintsTheFigureAndEachSheetPage) {
+TEST_F(PrintTest, BatchPrintsTheFiguresAndEachSheetPage) {
     QTemporaryDir dir;
     NchiProject project = test::listFixtureProject();
     const std::string tvg = (dir.path() + QStringLiteral("/p.TVG")).toStdString();
@@ -215,8 +215,9 @@ TEST_F(PrintTest, BatchPrintsTheFigureAndEachSheetPage) {
     const int status = runBatch({tvg, "--printer", queue.name.toStdString(), "--print", "--paper", "A4", "--portrait"},
                                 out, err, (dir.path() + QStringLiteral("/")).toStdString());
     EXPECT_EQ(status, kBatchOk) << err.str();
-    const QStringList pdfs = queue.waitForNew(before, 1 + pages);
-    ASSERT_EQ(pdfs.size(), 1 + pages);
+    // the histogram figure, every sheet page, the depth figure
+    const QStringList pdfs = queue.waitForNew(before, 2 + pages);
+    ASSERT_EQ(pdfs.size(), 2 + pages);
     for (const QString& pdf : pdfs) {
         SCOPED_TRACE(pdf.toStdString());
         const test::PdfInfo info = test::pdfInfo(pdf);

@@ -54,6 +54,7 @@ inline OutputKind dummyOutputKind() {
         .BatchHelp = "二つの箱 (.pdf は全ページを1ファイル、.png はページごと)",
         .BatchMoreHelp = "",
         .Formats = {FileFormat::Pdf, FileFormat::Png},
+        .Switches = {},
         .Make = [](const OutputInput&) -> std::unique_ptr<PagedOutput> { return std::make_unique<DummyOutput>(); },
     };
 }

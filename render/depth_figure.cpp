@@ -1,0 +1,441 @@
+#include "render/depth_figure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <unordered_set>
+
+#include "core/text.h"
+#include "render/figure.h"
+#include "render/figure_output.h"
+#include "render/sheet_output.h"
+
+namespace nchi {
+
+namespace {
+
+constexpr const char* kChartFace = "ＭＳ Ｐゴシック";
+constexpr float kLabelPoints = 9;
+constexpr float kLegendPoints = 8;
+constexpr float kMarkerRadius = 1.1f;    // mm
+constexpr float kUnnamedRadius = 0.35f;  // mm
+constexpr Color kGridColour = rgb(200, 200, 200);
+constexpr Color kUnnamedColour = rgb(140, 140, 140);
+// Points closer than this (mm) on the page are drawn once: the same picture,
+// and a preview of hundreds of thousands of tests stays quick.
+constexpr float kSamePlaceMm = 0.02f;
+
+// Room for the parts around the axes' box (mm).
+constexpr float kTitleRoom = 12;      // a title above or below the figure
+constexpr float kTopLabelsRoom = 11;  // the N labels and the axis name above the box
+constexpr float kLeftLabelsRoom = 12;
+constexpr float kRightRoom = 8;
+constexpr float kHeaderRoom = 12;     // the header line at the top of the page
+constexpr float kFooterRoom = 10;     // the footer line at the bottom
+constexpr float kNoteRoom = 6;
+
+struct Widths {
+    int thin = 1, bold = 2;
+    int lines = 2;  // the strata's lines
+};
+
+// The strata's lines are at least this wide on paper (dots of 1/600 inch:
+// a quarter of a millimetre), so that they read beside the markers.
+constexpr int kStratumLineDots = 6;
+
+Widths widthsFor(const PageContext& c) {
+    const int lines = std::max(c.Settings.BoldLine, kStratumLineDots);
+    switch (c.Target) {
+        case PageTarget::Screen: return {1, 2, 2};
+        case PageTarget::Picture:
+            return {PictureDots(c.Settings.ThinLine, c.PictureDpi), PictureDots(c.Settings.BoldLine, c.PictureDpi),
+                    PictureDots(lines, c.PictureDpi)};
+        case PageTarget::Paper: break;
+    }
+    return {std::max(1, c.Settings.ThinLine), std::max(1, c.Settings.BoldLine), lines};
+}
+
+std::string leftOutNote(const std::vector<std::string>& names) {
+    std::string note = "孔口標高のない孔は表示していません:";
+    for (size_t i = 0; i < names.size(); ++i) note += (i == 0 ? " " : "、") + names[i];
+    return note;
+}
+
+// "N=3.21+1.45z"; "N=3.21−1.45H" in elevation.
+std::string fitText(const DepthStratum& s, bool elevation) {
+    const double b = s.FitB;
+    std::string text = std::string("N=") + (s.FitA < 0 ? "−" : "") + formatNumber(std::fabs(s.FitA), "0.00");
+    text += b < 0 ? "−" : "+";
+    text += formatNumber(std::fabs(b), "0.00");
+    text += elevation ? "H" : "z";
+    return text;
+}
+
+class Painter {
+public:
+    Painter(DrawSurface& s, const DepthPlot& plot, const DepthFigureLayout& layout, Widths w)
+        : s_(s), plot_(plot), L_(layout), w_(w) {}
+
+    void text(float x, float y, const std::string& t, float points, Color colour = kBlack) {
+        s_.FontName = kChartFace;
+        s_.FontSize = points;
+        s_.ForeColor = colour;
+        s_.CurrentX = x;
+        s_.CurrentY = y;
+        s_.PrintText(t);
+    }
+    float width(const std::string& t, float points) {
+        s_.FontName = kChartFace;
+        s_.FontSize = points;
+        return s_.TextWidth(t);
+    }
+    float height(const std::string& t, float points) {
+        s_.FontName = kChartFace;
+        s_.FontSize = points;
+        return s_.TextHeight(t);
+    }
+    void line(float x1, float y1, float x2, float y2, Color colour, int width, int style = kSolidLine) {
+        s_.ForeColor = colour;
+        s_.DrawWidth = width;
+        s_.DrawStyle = style;
+        s_.Line(x1, y1, x2, y2);
+        s_.DrawStyle = kSolidLine;
+    }
+
+    void marker(int index, float x, float y, Color fill) {
+        s_.ForeColor = kBlack;
+        s_.DrawWidth = w_.thin;
+        const float r = kMarkerRadius;
+        auto regular = [&](int corners, double turn, float radius) {
+            std::vector<SurfacePoint> p;
+            for (int k = 0; k < corners; ++k) {
+                const double a = turn + 2 * std::numbers::pi * k / corners;
+                p.push_back({x + radius * static_cast<float>(std::cos(a)), y - radius * static_cast<float>(std::sin(a))});
+            }
+            s_.FilledPolygon(p, fill);
+        };
+        switch (MarkerShapeOf(index)) {
+            case MarkerShape::Circle: s_.FilledCircle(x, y, r, fill); break;
+            case MarkerShape::Square: {
+                const float h = r * 0.88f;
+                s_.FilledPolygon({{x - h, y - h}, {x + h, y - h}, {x + h, y + h}, {x - h, y + h}}, fill);
+                break;
+            }
+            case MarkerShape::Triangle: regular(3, std::numbers::pi / 2, r * 1.2f); break;
+            case MarkerShape::Diamond: regular(4, std::numbers::pi / 2, r * 1.15f); break;
+            case MarkerShape::InvertedTriangle: regular(3, -std::numbers::pi / 2, r * 1.2f); break;
+            case MarkerShape::Hexagon: regular(6, 0, r * 1.05f); break;
+        }
+    }
+
+    // The N axis along the top with its grid, the vertical axis along the
+    // left, the names of both.
+    void axes() {
+        const DepthAxis& na = plot_.NAxis;
+        const DepthAxis& ya = plot_.YAxis;
+        // grid first, under everything
+        for (float n = na.From + na.Tick; n < na.To - na.Tick / 1000; n += na.Tick)
+            line(L_.xOf(plot_, n), L_.PlotTop, L_.xOf(plot_, n), L_.PlotBottom, kGridColour, w_.thin);
+        const float span = std::fabs(ya.To - ya.From);
+        const float dir = ya.To > ya.From ? 1.0f : -1.0f;
+        const int ticks = static_cast<int>(std::lround(span / ya.Tick));
+        const int perLabel = std::max(1, static_cast<int>(std::lround(ya.Label / ya.Tick)));
+        for (int k = 1; k < ticks; ++k)
+            if (k % perLabel == 0) {
+                const float y = L_.yOf(plot_, ya.From + dir * ya.Tick * static_cast<float>(k));
+                line(L_.PlotLeft, y, L_.PlotRight, y, kGridColour, w_.thin);
+            }
+
+        // N: labels above the box
+        const float labelH = height("0", kLabelPoints);
+        for (float n = na.From; n <= na.To + na.Tick / 1000; n += na.Tick) {
+            const float x = L_.xOf(plot_, n);
+            line(x, L_.PlotTop, x, L_.PlotTop - 1.5f, kBlack, w_.bold);
+            const std::string t = formatNumber(n, "0");
+            text(x - width(t, kLabelPoints) / 2, L_.PlotTop - 2 - labelH, t, kLabelPoints);
+        }
+        const std::string nName = "Ｎ値";
+        text((L_.PlotLeft + L_.PlotRight) / 2 - width(nName, kLabelPoints) / 2, L_.PlotTop - 3 - 2 * labelH, nName,
+             kLabelPoints);
+
+        // depth or elevation: ticks every Tick, labels every Label
+        for (int k = 0; k <= ticks; ++k) {
+            const float v = ya.From + dir * ya.Tick * static_cast<float>(k);
+            const float y = L_.yOf(plot_, v);
+            const bool labelled = k % perLabel == 0;
+            line(L_.PlotLeft, y, L_.PlotLeft + (labelled ? 2.0f : 1.2f), y, kBlack, labelled ? w_.bold : w_.thin);
+            if (!labelled) continue;
+            const std::string t = formatNumber(v + 0.0f, "0");
+            text(L_.PlotLeft - 1.5f - width(t, kLabelPoints), y - labelH / 2, t, kLabelPoints);
+        }
+        const std::string yName = plot_.Elevation ? "標高 (m)" : "深度 (m)";
+        text(L_.PlotLeft - kLeftLabelsRoom, L_.PlotTop - 3 - 2 * labelH, yName, kLabelPoints);
+    }
+
+    void box() {
+        line(L_.PlotLeft, L_.PlotTop, L_.PlotRight, L_.PlotTop, kBlack, w_.bold);
+        line(L_.PlotRight, L_.PlotTop, L_.PlotRight, L_.PlotBottom, kBlack, w_.bold);
+        line(L_.PlotRight, L_.PlotBottom, L_.PlotLeft, L_.PlotBottom, kBlack, w_.bold);
+        line(L_.PlotLeft, L_.PlotBottom, L_.PlotLeft, L_.PlotTop, kBlack, w_.bold);
+    }
+
+    // A point's place on the page, kept within the box (an N beyond the
+    // axis sits on its end).
+    bool place(const DepthPoint& p, float& x, float& y) const {
+        x = std::clamp(L_.xOf(plot_, p.N), L_.PlotLeft, L_.PlotRight);
+        y = L_.yOf(plot_, p.Y);
+        return std::isfinite(x) && std::isfinite(y) && y >= L_.PlotTop - 0.01f && y <= L_.PlotBottom + 0.01f;
+    }
+
+    // Draws each place once.
+    template <class Draw>
+    void points(const std::vector<DepthPoint>& pts, Draw&& draw) {
+        std::unordered_set<std::uint64_t> drawn;
+        drawn.reserve(std::min<size_t>(pts.size(), 1u << 16));
+        for (const DepthPoint& p : pts) {
+            float x = 0, y = 0;
+            if (!place(p, x, y)) continue;
+            const auto qx = static_cast<std::uint32_t>(std::lround(x / kSamePlaceMm));
+            const auto qy = static_cast<std::uint32_t>(std::lround(y / kSamePlaceMm));
+            if (!drawn.insert((std::uint64_t{qx} << 32) | qy).second) continue;
+            draw(x, y);
+        }
+    }
+
+    // The segment of N = a + b Y between two Ys, cut to the N axis.
+    void fitLine(const DepthStratum& s, Color colour) {
+        double y1 = s.YMin, y2 = s.YMax;
+        auto nAt = [&](double y) { return s.FitA + s.FitB * y; };
+        const double lo = plot_.NAxis.From, hi = plot_.NAxis.To;
+        // cut where N leaves lo..hi
+        double t0 = 0, t1 = 1;
+        const double n1 = nAt(y1), n2 = nAt(y2);
+        const double dn = n2 - n1;
+        for (const auto& [bound, below] : {std::pair{lo, true}, std::pair{hi, false}}) {
+            if (dn == 0) {
+                if (below ? n1 < bound : n1 > bound) return;
+                continue;
+            }
+            const double t = (bound - n1) / dn;
+            const bool entering = below ? dn > 0 : dn < 0;
+            if (entering)
+                t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
+        }
+        if (t0 > t1) return;
+        const double ya = y1 + (y2 - y1) * t0, yb = y1 + (y2 - y1) * t1;
+        line(L_.xOf(plot_, static_cast<float>(nAt(ya))), L_.yOf(plot_, static_cast<float>(ya)),
+             L_.xOf(plot_, static_cast<float>(nAt(yb))), L_.yOf(plot_, static_cast<float>(yb)), colour, std::max(1, w_.lines / 2));
+    }
+
+    void strataLines(const NchiProject& project, const DepthFigureSwitches& sw) {
+        for (const DepthStratum& s : plot_.Strata) {
+            if (s.Points.empty()) continue;
+            const Color colour = LineColourOf(ColourOf(project.Strata[static_cast<size_t>(s.Stratum)].BarColor));
+            float top = L_.yOf(plot_, s.YMin), bottom = L_.yOf(plot_, s.YMax);
+            if (top > bottom) std::swap(top, bottom);
+            if (bottom - top < 2 * kMarkerRadius) {
+                top -= kMarkerRadius;
+                bottom += kMarkerRadius;
+            }
+            auto vertical = [&](float n, int style, int width) {
+                if (!(n >= plot_.NAxis.From && n <= plot_.NAxis.To)) return;
+                const float x = L_.xOf(plot_, n);
+                line(x, top, x, bottom, colour, width, style);
+            };
+            if (SwitchOn(sw.Mean)) vertical(s.Mean, kSolidLine, w_.lines);
+            if (SwitchOn(sw.Half)) vertical(std::max(0.0f, s.Mean - s.StDev / 2), kDashedLine, w_.lines);
+            if (SwitchOn(sw.Fit) && s.HasFit) fitLine(s, colour);
+        }
+    }
+
+    // The legend in the lower right corner inside the box: a row for each
+    // stratum drawn, one for the tests of no named stratum, one for the
+    // kinds of line.
+    void legend(const NchiProject& project, const AppSettings& settings, const DepthFigureSwitches& sw) {
+        struct Row {
+            int marker = -1;  // -1: the grey dot
+            Color fill = kUnnamedColour;
+            std::array<std::string, 4> cells;
+        };
+        std::vector<Row> rows;
+        const int decimals = std::clamp(settings.FigDcml, 0, 8);
+        for (const DepthStratum& s : plot_.Strata) {
+            if (s.Points.empty()) continue;
+            Row r;
+            r.marker = s.Marker;
+            r.fill = ColourOf(project.Strata[static_cast<size_t>(s.Stratum)].BarColor);
+            r.cells = {s.Name, "n=" + std::to_string(s.Count), "平均 " + formatDecimals(s.Mean, decimals),
+                       SwitchOn(sw.Fit) && s.HasFit ? fitText(s, plot_.Elevation) : std::string()};
+            rows.push_back(std::move(r));
+        }
+        if (!plot_.Unnamed.empty()) {
+            Row r;
+            r.cells = {"名前のない地層", "n=" + std::to_string(plot_.Unnamed.size()), "", ""};
+            rows.push_back(std::move(r));
+        }
+        struct Key {
+            std::string name;
+            int style;
+            int width;
+        };
+        std::vector<Key> keys;
+        if (SwitchOn(sw.Mean)) keys.push_back({"平均値", kSolidLine, w_.lines});
+        if (SwitchOn(sw.Half)) keys.push_back({"平均−ｓ/２", kDashedLine, w_.lines});
+        if (SwitchOn(sw.Fit)) keys.push_back({"回帰直線", kSolidLine, std::max(1, w_.lines / 2)});
+        if (rows.empty()) return;
+
+        const float pad = 1.5f, gap = 2.5f, markerCell = 2 * kMarkerRadius + 2;
+        const float rowH = std::max(height("N", kLegendPoints), 2 * kMarkerRadius) + 0.8f;
+        std::array<float, 4> colW{};
+        for (const Row& r : rows)
+            for (size_t c = 0; c < 4; ++c) colW[c] = std::max(colW[c], width(r.cells[c], kLegendPoints));
+        float cellsW = markerCell;
+        for (float w : colW) cellsW += w > 0 ? w + gap : 0;
+        constexpr float kSample = 6;
+        float keysW = 0;
+        for (const Key& k : keys) keysW += kSample + 1 + width(k.name, kLegendPoints) + gap;
+        const float innerW = std::max(cellsW, keysW) - gap;
+        const float boxW = innerW + 2 * pad;
+        const float boxH = rowH * static_cast<float>(rows.size() + (keys.empty() ? 0 : 1)) + 2 * pad;
+        const float right = L_.PlotRight - 2, bottom = L_.PlotBottom - 2;
+        const float left = right - boxW, top = bottom - boxH;
+        s_.DrawWidth = w_.thin;
+        s_.FilledBox(left, top, right, bottom, kWhite);
+        line(left, top, right, top, kBlack, w_.thin);
+        line(right, top, right, bottom, kBlack, w_.thin);
+        line(right, bottom, left, bottom, kBlack, w_.thin);
+        line(left, bottom, left, top, kBlack, w_.thin);
+
+        float y = top + pad;
+        const float textH = height("N", kLegendPoints);
+        for (const Row& r : rows) {
+            const float mid = y + rowH / 2;
+            if (r.marker >= 0) {
+                marker(r.marker, left + pad + kMarkerRadius + 0.5f, mid, r.fill);
+            } else {
+                s_.ForeColor = kUnnamedColour;
+                s_.DrawWidth = 1;
+                s_.FilledCircle(left + pad + kMarkerRadius + 0.5f, mid, kUnnamedRadius, kUnnamedColour);
+            }
+            float x = left + pad + markerCell;
+            for (size_t c = 0; c < 4; ++c) {
+                if (colW[c] <= 0) continue;
+                // the counts and means stand right-aligned in their columns
+                const float w = width(r.cells[c], kLegendPoints);
+                const float at = (c == 1 || c == 2) ? x + colW[c] - w : x;
+                text(at, mid - textH / 2, r.cells[c], kLegendPoints);
+                x += colW[c] + gap;
+            }
+            y += rowH;
+        }
+        if (!keys.empty()) {
+            const float mid = y + rowH / 2;
+            float x = left + pad;
+            for (const Key& k : keys) {
+                line(x, mid, x + kSample, mid, kBlack, k.width, k.style);
+                x += kSample + 1;
+                text(x, mid - textH / 2, k.name, kLegendPoints);
+                x += width(k.name, kLegendPoints) + gap;
+            }
+        }
+    }
+
+private:
+    DrawSurface& s_;
+    const DepthPlot& plot_;
+    const DepthFigureLayout& L_;
+    Widths w_;
+};
+
+}  // namespace
+
+MarkerShape MarkerShapeOf(int marker) {
+    const int k = ((marker % kMarkerShapeCount) + kMarkerShapeCount) % kMarkerShapeCount;
+    return static_cast<MarkerShape>(k);
+}
+
+Color LineColourOf(Color bar) {
+    const int r = bar & 0xFF, g = (bar >> 8) & 0xFF, b = (bar >> 16) & 0xFF;
+    const double lum = 0.299 * r + 0.587 * g + 0.114 * b;
+    constexpr double kPalest = 140;
+    if (lum <= kPalest) return bar & 0xFFFFFF;
+    const double f = kPalest / lum;
+    auto dim = [f](int c) { return static_cast<int>(std::lround(c * f)); };
+    return rgb(dim(r), dim(g), dim(b));
+}
+
+float DepthFigureLayout::xOf(const DepthPlot& plot, float n) const {
+    const float span = plot.NAxis.To - plot.NAxis.From;
+    return PlotLeft + (n - plot.NAxis.From) / span * (PlotRight - PlotLeft);
+}
+
+float DepthFigureLayout::yOf(const DepthPlot& plot, float y) const {
+    const float span = plot.YAxis.To - plot.YAxis.From;
+    return PlotTop + (y - plot.YAxis.From) / span * (PlotBottom - PlotTop);
+}
+
+DepthFigureLayout LayoutDepthFigure(const NchiProject& project, const DepthPlot& plot, float printableWidthMm,
+                                    float printableHeightMm) {
+    const bool title = !project.FigName.empty();
+    const bool titleOnTop = ChoiceOf(project.FigNamePos, 5) < 3;
+    DepthFigureLayout L;
+    L.PlotLeft = project.PageMargin[0] + kLeftLabelsRoom;
+    L.PlotRight = printableWidthMm - kRightRoom;
+    L.PlotTop = std::max(project.PageMargin[1] + 3, kHeaderRoom) + kTopLabelsRoom + (title && titleOnTop ? kTitleRoom : 0);
+    L.PlotBottom = printableHeightMm - std::max(project.PageMargin[1] + 4, kFooterRoom) -
+                   (title && !titleOnTop ? kTitleRoom : 0) - (plot.LeftOut.empty() ? 0 : kNoteRoom);
+    // a page too small for the margins still gets a box of some size
+    if (L.PlotRight - L.PlotLeft < 20) L.PlotRight = L.PlotLeft + 20;
+    if (L.PlotBottom - L.PlotTop < 20) L.PlotBottom = L.PlotTop + 20;
+    return L;
+}
+
+std::string DepthFigureOutput::emptyText() const { return kNoStrataText; }
+
+PageOutcome DepthFigureOutput::drawPage(DrawSurface& surface, int page, const PageContext& context) {
+    if (page != 1) return PageOutcome::Empty;
+    if (context.ClearFirst) surface.Cls();
+    const DepthFigureSwitches& sw = context.Settings.DepthFigure;
+    const DepthPlot plot = MakeDepthPlot(context.Project, context.Stats, sw);
+    if (plot.NamedStrata == 0) return PageOutcome::Empty;
+
+    const float W = PrintableWidthMm(page_), H = PrintableHeightMm(page_);
+    const DepthFigureLayout L = LayoutDepthFigure(context.Project, plot, W, H);
+    const Widths widths = widthsFor(context);
+    surface.SetScaleMode(kScaleMillimetres);
+    Painter p(surface, plot, L, widths);
+    p.axes();
+
+    if (!plot.Unnamed.empty()) {
+        surface.ForeColor = kUnnamedColour;
+        surface.DrawWidth = 1;
+        p.points(plot.Unnamed, [&](float x, float y) { surface.FilledCircle(x, y, kUnnamedRadius, kUnnamedColour); });
+    }
+    for (const DepthStratum& s : plot.Strata) {
+        const Color fill = ColourOf(context.Project.Strata[static_cast<size_t>(s.Stratum)].BarColor);
+        p.points(s.Points, [&](float x, float y) { p.marker(s.Marker, x, y, fill); });
+    }
+    p.strataLines(context.Project, sw);
+    p.box();
+    p.legend(context.Project, context.Settings, sw);
+
+    if (!plot.LeftOut.empty())
+        p.text(L.PlotLeft, L.PlotBottom + 1.5f, leftOutNote(plot.LeftOut), kLegendPoints);
+
+    // title, owner caption, header and footer as on the histogram page; the
+    // title stands above or below the plot and its labels
+    FigureFrame frame = PlainPageFrame(context.Project, context.Settings, W, H);
+    const float labelsTop = L.PlotTop - kTopLabelsRoom + 1;
+    const float bottom = L.PlotBottom + (plot.LeftOut.empty() ? 1.0f : kNoteRoom);
+    frame.Extents.Left = L.PlotLeft - kLeftLabelsRoom - frame.OriginX;
+    frame.Extents.Right = L.PlotRight - frame.OriginX;
+    frame.Extents.Top = frame.PageTopY - labelsTop;
+    frame.Extents.Bottom = frame.PageTopY - bottom;
+    DrawPageFurniture(surface, context.Project, frame);
+    return PageOutcome::Drawn;
+}
+
+}  // namespace nchi

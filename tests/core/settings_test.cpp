@@ -252,6 +252,42 @@ TEST(AppSettingsFile, ReadingRules) {
     EXPECT_EQ(AppSettingsText(t, q), AppSettingsText(s, p));
 }
 
+// Later preferences stand in sections after an empty line: a reader of the
+// keys alone stops before them, keys count only under their own section,
+// and a file without them reads as the defaults.
+TEST(AppSettingsFile, SectionsAfterTheKeys) {
+    AppSettings s;
+    NchiProject p;
+    s.DepthFigure.Elevation = 1;
+    s.DepthFigure.Fit = 0;
+    const std::string text = AppSettingsText(s, p);
+    const size_t section = text.find("\r\n\r\n[DepthFigure]\r\nUnnamed=0\r\nElevation=1\r\nMean=1\r\nHalf=1\r\nFit=0\r\n");
+    ASSERT_NE(section, std::string::npos) << text;
+    EXPECT_EQ(text.find("\r\n\r\n"), section);  // the first empty line: the keys end there
+
+    AppSettings t;
+    NchiProject q;
+    ApplyAppSettingsText(text, t, q);
+    EXPECT_EQ(t.DepthFigure.Elevation, 1);
+    EXPECT_EQ(t.DepthFigure.Fit, 0);
+    EXPECT_EQ(AppSettingsText(t, q), text);
+
+    AppSettings u;
+    ApplyAppSettingsText("MaxData=100\r\nElevation=1\r\n\r\n[Other]\r\nFit=0\r\n[DepthFigure]\r\nMean=0\r\n"
+                         "[DepthFigure\r\nHalf=0\r\n",
+                         u, q);
+    EXPECT_EQ(u.MaxData, 100);
+    EXPECT_EQ(u.DepthFigure.Elevation, 0);  // among the keys: no such key
+    EXPECT_EQ(u.DepthFigure.Fit, 1);        // another section's
+    EXPECT_EQ(u.DepthFigure.Mean, 0);
+    EXPECT_EQ(u.DepthFigure.Half, 0);       // a broken header line is no header: still [DepthFigure]
+
+    AppSettings v;
+    ApplyAppSettingsText("MaxData=100\r\n", v, q);
+    EXPECT_EQ(v.DepthFigure.Mean, 1);
+    EXPECT_EQ(v.DepthFigure.Unnamed, 0);
+}
+
 TEST(PitchPresetFile, CreatedWithDefaultsThenReadAndWritten) {
     test::TempDir dir;
     const std::string path = dir.file(kPresetsFileName);

@@ -489,6 +489,51 @@ TEST_F(BatchTest, FigureInEveryFormat) {
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
 }
 
+// The depth figure: a page of the paper's size, its switches from the
+// command line, else as NCHISET.INI remembers them.
+TEST_F(BatchTest, DepthFigureAndItsSwitches) {
+    const std::string tvg = saveProject();
+    Outcome r = run({tvg, "--depth-figure", path("d.pdf")});
+    EXPECT_EQ(r.status, kBatchOk) << r.err;
+    const PdfInfo info = pdfInfo(path("d.pdf"));
+    EXPECT_EQ(info.pages, 1);
+    EXPECT_EQ(info.size, "595 x 842");
+    r = run({tvg, "--depth-figure", path("d.svg"), "--paper", "A3", "--landscape"});
+    EXPECT_EQ(r.status, kBatchOk) << r.err;
+    const std::string svg = readBytes(path("d.svg"));
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+
+    auto picture = [&](const std::string& name, std::vector<std::string> more) {
+        std::vector<std::string> args = {tvg, "--depth-figure", path(name), "--dpi", "40"};
+        args.insert(args.end(), more.begin(), more.end());
+        const Outcome o = run(args);
+        EXPECT_EQ(o.status, kBatchOk) << o.err;
+        return QImage(QString::fromStdString(path(name)));
+    };
+    const QImage all = picture("all.png", {"--depth-lines", "mean,half,fit"});
+    const QImage none = picture("none.png", {"--depth-lines", " none "});
+    const QImage fit = picture("fit.png", {"--depth-lines", "fit"});
+    ASSERT_FALSE(all.isNull());
+    EXPECT_NE(all, none);
+    EXPECT_NE(fit, none);
+    EXPECT_NE(fit, all);
+    EXPECT_NE(picture("elevation.png", {"--elevation"}), picture("depth.png", {}));
+
+    // remembered: no lines
+    settings("ExpSummary=1\r\n\r\n[DepthFigure]\r\nMean=0\r\nHalf=0\r\nFit=0\r\n");
+    EXPECT_EQ(picture("remembered.png", {}), none);
+    EXPECT_EQ(picture("asked.png", {"--depth-lines", "mean,fit,half"}), all);
+
+    r = run({tvg, "--depth-figure", path("d.pdf"), "--depth-lines", "mean,avg"});
+    EXPECT_EQ(r.status, kBatchUsage);
+    EXPECT_NE(r.err.find("--depth-lines には mean, half, fit をカンマで区切って (または none を) 指定してください: mean,avg"),
+              std::string::npos)
+        << r.err;
+    r = run({tvg, "--depth-figure", path("d.txt")});
+    EXPECT_EQ(r.status, kBatchUsage);
+}
+
 // The program itself: every option reaches the command, also the ones Qt
 // would take for itself (--title on an X11 desktop, --style anywhere).
 TEST_F(BatchTest, ProgramKeepsOptionsThatQtKnows) {

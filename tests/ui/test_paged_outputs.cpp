@@ -3,6 +3,7 @@
 // gets a working preview, and the previews redraw from the statistics
 // source on refresh().
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,6 +12,7 @@
 #include <QRegularExpression>
 #include <QToolBar>
 
+#include "app/project_commands.h"
 #include "core/statistics.h"
 #include "tests/core/large_project.h"
 #include "tests/render/dummy_output.h"
@@ -34,6 +36,7 @@ private slots:
     void registeredOutputGetsAPreviewThatPagesPrintsAndSaves();
     void sheetRefreshTakesTheStatisticsSourceAndKeepsThePage();
     void figureRefreshKeepsZoomAndShiftQuietly();
+    void depthFigureSwitchesRedrawAndAreRemembered();
 
 private:
     std::unique_ptr<DummyRegistration> dummy_;
@@ -231,6 +234,52 @@ void TestPagedOutputs::figureRefreshKeepsZoomAndShiftQuietly() {
     });
     v->refresh();
     QCOMPARE(s.chooser.count(QStringLiteral("message")), messages);
+}
+
+// The depth figure's switches stand above its picture: each redraws the
+// page as the user clicks it, without marking the project changed, and the
+// settings written at the end hold them.
+void TestPagedOutputs::depthFigureSwitchesRedrawAndAreRemembered() {
+    Session s;
+    OpenProjectFile(s.state, *s.window, s.chooser, std::string(NCHI_EXAMPLES) + "/河川改修.TVG");
+    s.window->menuItem(QStringLiteral("mnuDepth"))->trigger();
+    QApplication::processEvents();
+    auto* w = qobject_cast<PagePreviewWindow*>(s.window->outputWindows().window("depth"));
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), QStringLiteral("プレビュー (Ｎ値深度分布図)"));
+    QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
+    const auto& boxes = w->controls().Switches;
+    QCOMPARE(static_cast<int>(boxes.size()), 5);
+    const QStringList captions = {"名前のない地層も表示", "標高で表示", "平均値", "平均−ｓ/２", "回帰直線"};
+    for (int i = 0; i < 5; ++i) QCOMPARE(boxes[static_cast<size_t>(i)]->text(), captions[i]);
+    QVERIFY(!boxes[1]->isChecked());
+    QVERIFY(boxes[2]->isChecked());
+
+    const QImage byDepth = w->picture();
+    boxes[1]->click();
+    QApplication::processEvents();
+    QCOMPARE(s.state.settings().DepthFigure.Elevation, 1);
+    QVERIFY(w->picture() != byDepth);
+    const QImage withLines = w->picture();
+    boxes[2]->click();
+    boxes[3]->click();
+    boxes[4]->click();
+    QApplication::processEvents();
+    QVERIFY(w->picture() != withLines);
+    QVERIFY(!s.state.doc.isChanged());
+
+    // a window opened again shows the switches as they were left
+    w->close();
+    QApplication::processEvents();
+    s.window->menuItem(QStringLiteral("mnuDepth"))->trigger();
+    QApplication::processEvents();
+    w = qobject_cast<PagePreviewWindow*>(s.window->outputWindows().window("depth"));
+    QVERIFY(w);
+    QVERIFY(w->controls().Switches[1]->isChecked());
+    QVERIFY(!w->controls().Switches[2]->isChecked());
+    const std::string ini = AppSettingsText(s.state.settings(), s.p());
+    QVERIFY(ini.find("[DepthFigure]\r\nUnnamed=0\r\nElevation=1\r\nMean=0\r\nHalf=0\r\nFit=0\r\n") !=
+            std::string::npos);
 }
 
 QTEST_MAIN(TestPagedOutputs)

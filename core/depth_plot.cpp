@@ -128,11 +128,19 @@ DepthPlot MakeDepthPlot(const NchiProject& project, const StatisticsResult& stat
             if (!set.Name.empty()) named.push_back(standardText(set.Name));
         for (int f = 0; f < kSlotCount; ++f) {
             const std::vector<BoringTest>& tests = stats.Tests[static_cast<size_t>(f)];
+            // whether the layer of each row is a named stratum's, found once a layer
+            std::vector<signed char> layerNamed;
+            auto isNamed = [&](const BoringTest& t) {
+                if (t.Stratum.empty()) return false;
+                const auto row = static_cast<size_t>(std::max(t.LayerRow, 0));
+                if (row >= layerNamed.size()) layerNamed.resize(row + 1, -1);
+                if (layerNamed[row] < 0)
+                    layerNamed[row] = std::find(named.begin(), named.end(), standardText(t.Stratum)) != named.end();
+                return layerNamed[row] == 1;
+            };
             for (size_t j = 1; j < tests.size(); ++j) {
                 const BoringTest& t = tests[j];
-                if (!t.Stratum.empty() &&
-                    std::find(named.begin(), named.end(), standardText(t.Stratum)) != named.end())
-                    continue;
+                if (isNamed(t)) continue;
                 if (t.NConv == kNoPenetrationN || !std::isfinite(t.NConv)) continue;
                 float y = 0;
                 if (!place(f, t.Top, t.Bottom, y)) {

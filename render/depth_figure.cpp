@@ -22,8 +22,9 @@ constexpr float kMarkerRadius = 1.1f;    // mm
 constexpr float kUnnamedRadius = 0.35f;  // mm
 constexpr Color kGridColour = rgb(200, 200, 200);
 constexpr Color kUnnamedColour = rgb(140, 140, 140);
-// Points closer than this (mm) on the page are drawn once: the same picture,
-// and a preview of hundreds of thousands of tests stays quick.
+// Points of one stratum in the same dot of the target (or closer than this,
+// in mm) are drawn once: the same picture, and a preview of hundreds of
+// thousands of tests stays quick.
 constexpr float kSamePlaceMm = 0.02f;
 
 // Room for the parts around the axes' box (mm).
@@ -191,13 +192,14 @@ public:
     // Draws each place once.
     template <class Draw>
     void points(const std::vector<DepthPoint>& pts, Draw&& draw) {
+        const double same = std::max(static_cast<double>(kSamePlaceMm), s_.dotMm());
         std::unordered_set<std::uint64_t> drawn;
         drawn.reserve(std::min<size_t>(pts.size(), 1u << 16));
         for (const DepthPoint& p : pts) {
             float x = 0, y = 0;
             if (!place(p, x, y)) continue;
-            const auto qx = static_cast<std::uint32_t>(std::lround(x / kSamePlaceMm));
-            const auto qy = static_cast<std::uint32_t>(std::lround(y / kSamePlaceMm));
+            const auto qx = static_cast<std::uint32_t>(std::lround(x / same));
+            const auto qy = static_cast<std::uint32_t>(std::lround(y / same));
             if (!drawn.insert((std::uint64_t{qx} << 32) | qy).second) continue;
             draw(x, y);
         }

@@ -2,6 +2,9 @@
 
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -12,6 +15,7 @@
 #include <exception>
 
 #include "core/fileio.h"
+#include "core/text.h"
 #include "render/fonts.h"
 #include "render/output_files.h"
 #include "render/printing.h"
@@ -97,6 +101,7 @@ PagePreviewWindow::PagePreviewWindow(AppState& state, Chooser& chooser, const Ou
     setWindowTitle(qs(texts_.WindowTitle));
     stats_ = [this]() -> const StatisticsResult& { return st_.doc.statistics(); };
     buildButtons();
+    buildViewControls();
     buildSwitches();
 
     // The output is laid out on the current printer's page as it is now; a
@@ -144,11 +149,54 @@ void PagePreviewWindow::buildButtons() {
     connect(c_.CmdPdf, &QPushButton::clicked, this, [this] { guarded([this] { save(); }); });
 }
 
+// The row under the buttons: the magnification and the buttons that move
+// the picture, as in the histogram preview.
+void PagePreviewWindow::buildViewControls() {
+    const QFont font = fontFor(kButtonFace, kButtonPoints);
+    const int rowTop = c_.CmdPdf->geometry().bottom() + 1;
+    const int height = c_.CmdPdf->height();
+    int x = 6;
+    auto* label = new QLabel(QStringLiteral("倍率"), this);
+    label->setFont(font);
+    label->adjustSize();
+    label->move(x, rowTop + (height - label->height()) / 2);
+    x += label->width() + 4;
+    c_.Zoom = new QLineEdit(QStringLiteral("100"), this);
+    c_.Zoom->setObjectName(QStringLiteral("Zoom"));
+    c_.Zoom->setFont(font);
+    c_.Zoom->setAlignment(Qt::AlignRight);
+    c_.Zoom->setGeometry(x, rowTop + 1, 48, height - 2);
+    x += 50;
+    auto* percent = new QLabel(QStringLiteral("％"), this);
+    percent->setFont(font);
+    percent->adjustSize();
+    percent->move(x, rowTop + (height - percent->height()) / 2);
+    x += percent->width() + 10;
+    connect(c_.Zoom, &QLineEdit::editingFinished, this, [this] {
+        guarded([this] {
+            const double v = leadingNumber(ss(c_.Zoom->text()));
+            setZoom(v > 0 && std::isfinite(v) ? static_cast<int>(std::lround(std::clamp(v, 25.0, 400.0))) : zoom_);
+        });
+    });
+    constexpr std::array<const char*, 5> kArrows = {"←", "↓", "↑", "→", "◎"};
+    for (size_t i = 0; i < kArrows.size(); ++i) {
+        auto* b = new QPushButton(qs(kArrows[i]), this);
+        b->setFont(font);
+        b->setObjectName(QStringLiteral("Move_%1").arg(i));
+        b->setGeometry(x, rowTop, height + 4, height);
+        x += height + 4;
+        const int index = static_cast<int>(i);
+        connect(b, &QPushButton::clicked, this, [this, index] { guarded([this, index] { moveView(index); }); });
+        c_.Moves[i] = b;
+    }
+    pictureTop_ = rowTop + height + 2;
+}
+
 void PagePreviewWindow::buildSwitches() {
     if (kind_.Switches.empty()) return;
     binder_ = new FieldBinder(this, &st_.doc);
     const QFont font = fontFor(kButtonFace, kButtonPoints);
-    const int rowTop = c_.CmdPdf->geometry().bottom() + 1;
+    const int rowTop = pictureTop_;
     int x = 6;
     int rowHeight = 0;
     for (const OutputSwitch& sw : kind_.Switches) {
@@ -192,17 +240,66 @@ void PagePreviewWindow::sizeToPaper(double paperWidthTwips, double paperHeightTw
     const QRect area = scr ? scr->availableGeometry() : screenRect;
     move(area.center().x() - windowWidth / 2, std::max(area.top(), area.center().y() - windowHeight / 2));
 
+    view_ = QSize(clientWidth, pictureHeight);
     // one dot of the picture is one pixel of the screen, also where the
     // screen has more pixels than the window's coordinates
+    viewDotsPerMetre_ = clientWidth * devicePixelRatioF() / (sheetWidthMm_ / 1000.0);
+    makePicture();
+}
+
+// A blank picture of the whole sheet at the magnification: millimetres of
+// the picture are millimetres of the sheet.
+void PagePreviewWindow::makePicture() {
     const double ratio = devicePixelRatioF();
-    const int dotsWide = static_cast<int>(std::lround(clientWidth * ratio));
-    picture_ = QImage(dotsWide, static_cast<int>(std::lround(pictureHeight * ratio)), QImage::Format_RGB32);
+    const double scale = zoom_ / 100.0;
+    picture_ = QImage(std::max(1, static_cast<int>(std::lround(view_.width() * ratio * scale))),
+                      std::max(1, static_cast<int>(std::lround(view_.height() * ratio * scale))),
+                      QImage::Format_RGB32);
     picture_.setDevicePixelRatio(ratio);
     picture_.fill(Qt::white);
-    // millimetres of the picture are millimetres of the whole sheet
-    const int dotsPerMetre = static_cast<int>(std::lround(dotsWide / (sheetWidthMm_ / 1000.0)));
+    const int dotsPerMetre = static_cast<int>(std::lround(viewDotsPerMetre_ * scale));
     picture_.setDotsPerMeterX(dotsPerMetre);
     picture_.setDotsPerMeterY(dotsPerMetre);
+    clampOffset();
+}
+
+// Magnifies the picture about the centre of the view.
+void PagePreviewWindow::setZoom(int percent) {
+    percent = std::clamp(percent, 25, 400);
+    c_.Zoom->setText(QString::number(percent));
+    if (percent == zoom_) return;
+    const QPointF centre = (QPointF(offset_) + QPointF(view_.width() / 2.0, view_.height() / 2.0)) / zoom_;
+    zoom_ = percent;
+    offset_ = (centre * zoom_ - QPointF(view_.width() / 2.0, view_.height() / 2.0)).toPoint();
+    makePicture();
+    if (pageCount() > 0) showPage(page_);
+    update();
+}
+
+// A quarter of the view at a time; ◎ shows the whole sheet again.
+void PagePreviewWindow::moveView(int button) {
+    const int dx = view_.width() / 4, dy = view_.height() / 4;
+    switch (button) {
+        case MoveLeft: offset_.rx() -= dx; break;
+        case MoveRight: offset_.rx() += dx; break;
+        case MoveUp: offset_.ry() -= dy; break;
+        case MoveDown: offset_.ry() += dy; break;
+        case MoveHome:
+            offset_ = QPoint();
+            setZoom(100);
+            break;
+        default: break;
+    }
+    clampOffset();
+    update();
+}
+
+// The view stays on the picture; a picture smaller than the view stands at
+// its top-left corner.
+void PagePreviewWindow::clampOffset() {
+    const QSize shown = picture_.deviceIndependentSize().toSize();
+    offset_.setX(std::clamp(offset_.x(), 0, std::max(0, shown.width() - view_.width())));
+    offset_.setY(std::clamp(offset_.y(), 0, std::max(0, shown.height() - view_.height())));
 }
 
 void PagePreviewWindow::makeOutput() {
@@ -317,10 +414,31 @@ void PagePreviewWindow::save() {
     if (!result.Failed.empty()) ShowFileError(chooser_, this, result.Failed.front(), msg::kCannotCreate);
 }
 
+// The wheel moves the picture up and down (with Shift across); with Ctrl it
+// magnifies in steps of 25 %.
+void PagePreviewWindow::wheelEvent(QWheelEvent* event) {
+    const int steps = event->angleDelta().y() / 120;
+    if (steps == 0) return;
+    if (event->modifiers() & Qt::ControlModifier) {
+        setZoom(zoom_ + 25 * steps);
+    } else {
+        const int by = -steps * view_.height() / 10;
+        if (event->modifiers() & Qt::ShiftModifier)
+            offset_.rx() += by;
+        else
+            offset_.ry() += by;
+        clampOffset();
+        update();
+    }
+    event->accept();
+}
+
 void PagePreviewWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window));
-    if (!picture_.isNull()) painter.drawImage(QPoint(0, pictureTop_), picture_);
+    if (picture_.isNull()) return;
+    painter.setClipRect(QRect(QPoint(0, pictureTop_), view_));
+    painter.drawImage(QPoint(-offset_.x(), pictureTop_ - offset_.y()), picture_);
 }
 
 }  // namespace nchi

@@ -1,6 +1,8 @@
 // The preview of any paged output: one page at a time on a picture of the
 // whole sheet of paper, with paging, printing of the page shown or of every
-// page (each page its own print job), and saving to a file. The switches of
+// page (each page its own print job), and saving to a file. The picture can
+// be magnified (25 to 400 %) and moved in the window; the page printed and
+// saved is always the whole page. The switches of
 // the output stand as check boxes in a row under the buttons; they edit the
 // document, so the picture follows them and they are remembered. The data sheet
 // window is this window with its own texts; an output registered without a
@@ -8,6 +10,8 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
+#include <QSize>
 #include <QPageLayout>
 #include <QWidget>
 #include <array>
@@ -20,6 +24,8 @@
 #include "ui/app_state.h"
 
 class QCheckBox;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace nchi {
@@ -51,10 +57,14 @@ class PagePreviewWindow : public QWidget {
 public:
     // Indexes of the button array Command1.
     enum Command { CmdPrevious = 0, CmdNext = 1, CmdPrintShown = 2, CmdPrintAll = 3, CmdClose = 4 };
+    // Indexes of the button array Move: as the histogram preview's.
+    enum Move { MoveLeft = 0, MoveDown = 1, MoveUp = 2, MoveRight = 3, MoveHome = 4 };
 
     struct Controls {
         std::array<QPushButton*, 5> Command1{};
         QPushButton* CmdPdf = nullptr;  // the save button ("PDF出力" on the data sheet)
+        QLineEdit* Zoom = nullptr;      // magnification, %
+        std::array<QPushButton*, 5> Moves{};  // ←, ↓, ↑, →, ◎ (by Move)
         std::vector<QCheckBox*> Switches;  // the output's switches, in the order registered
     };
 
@@ -69,8 +79,13 @@ public:
     int currentPage() const { return output_ && output_->pageCount() > 0 ? page_ : 0; }
     // 0 when the output has no page.
     int pageCount() const { return output_ ? output_->pageCount() : 0; }
-    // The picture of the whole sheet the client area shows.
+    // The picture of the whole sheet, magnified; the client area shows the
+    // part of it from offset() on.
     const QImage& picture() const { return picture_; }
+    int zoomPercent() const { return zoom_; }
+    // Where the picture starts in the client area, below the controls.
+    int pictureTop() const { return pictureTop_; }
+    QPoint offset() const { return offset_; }
     // The output shown (null before it is made).
     const PagedOutput* output() const { return output_.get(); }
 
@@ -85,10 +100,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void buildButtons();
+    void buildViewControls();
     void buildSwitches();
+    void makePicture();
+    void setZoom(int percent);
+    void moveView(int button);
+    void clampOffset();
     void sizeToPaper(double paperWidthTwips, double paperHeightTwips);
     void makeOutput();
     PageContext context() const;
@@ -105,7 +126,11 @@ private:
     PreviewTexts texts_;
     Controls c_;
     QImage picture_;
-    int pictureTop_ = 0;         // the picture stands below the row of switches
+    int pictureTop_ = 0;         // the picture stands below the rows of controls
+    QSize view_;                 // the part of the client area that shows the picture
+    double viewDotsPerMetre_ = 0;  // the picture's dots per metre of the sheet at 100 %
+    int zoom_ = 100;
+    QPoint offset_;              // the picture's dot at the view's top-left corner
     FieldBinder* binder_ = nullptr;
     QPageLayout paper_;          // the printer's page when the window opened
     double sheetWidthMm_ = 210;  // the whole sheet of paper the picture shows

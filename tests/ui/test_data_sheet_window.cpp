@@ -2,6 +2,7 @@
 // jobs of their own, the window's shape from the paper, the PDF file, and a
 // project without rows.
 #include <QDir>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -23,6 +24,7 @@ private slots:
     void printShownSendsThatPage();
     void noPrinterIsToldOnce();
     void windowTakesThePaperShape();
+    void zoomAndMoveTheView();
     void pdfHoldsEveryPage();
     void pdfWriteFailureShowsThePath();
     void noRowsLeavesABlankHarmlessWindow();
@@ -167,15 +169,56 @@ void TestDataSheetWindow::windowTakesThePaperShape() {
         const QSizeF picture = w->picture().deviceIndependentSize();
         const double ratio = picture.width() / picture.height();
         QVERIFY2(std::abs(ratio - c.paperWidthMm / c.paperHeightMm) < 0.01, qPrintable(QString::number(ratio)));
-        // the picture is the whole sheet, as high as the client area
+        // the picture is the whole sheet, as high as the client area below the controls
         QVERIFY(std::abs(w->picture().widthMM() - c.paperWidthMm) <= 1);
-        QCOMPARE(qRound(picture.height()), w->height());
+        QCOMPARE(qRound(picture.height()) + w->pictureTop(), w->height());
+        QVERIFY(w->pictureTop() > w->controls().CmdPdf->geometry().bottom());
         QVERIFY(w->height() <= w->screen()->geometry().height() * 0.9 + 1);
         // the window is as wide as the sheet unless the buttons need more
         const int buttonsRight = w->controls().CmdPdf->geometry().right() + 1;
         QCOMPARE(w->width(), std::max(qRound(picture.width()), buttonsRight));
         if (c.orientation == 2) QVERIFY(w->width() > w->height());
     }
+}
+
+// The magnification redraws the sheet larger about the centre of the view;
+// the arrows move a quarter of the view and stop at the picture's edges; ◎
+// shows the whole sheet again. A wrong entry keeps the magnification.
+void TestDataSheetWindow::zoomAndMoveTheView() {
+    Session s;
+    useThreePageProject(s);
+    W* w = openSheet(s);
+    const QSize whole = w->picture().deviceIndependentSize().toSize();
+    const auto& c = w->controls();
+    auto enter = [&](const QString& text) {
+        c.Zoom->setText(text);
+        emit c.Zoom->editingFinished();
+    };
+    enter(QStringLiteral("200"));
+    QCOMPARE(w->zoomPercent(), 200);
+    const QSize twice = w->picture().deviceIndependentSize().toSize();
+    QVERIFY(std::abs(twice.width() - 2 * whole.width()) <= 1);
+    QVERIFY(std::abs(w->picture().widthMM() - 210) <= 1);  // still millimetres of the sheet
+    // about the centre: the view's centre was the sheet's
+    QVERIFY(std::abs(w->offset().x() - whole.width() / 2) <= 2);
+    const QPoint centred = w->offset();
+    c.Moves[W::MoveDown]->click();
+    QVERIFY(w->offset().y() > centred.y());
+    for (int i = 0; i < 10; ++i) c.Moves[W::MoveRight]->click();
+    QCOMPARE(w->offset().x(), twice.width() - whole.width());  // the view is as wide as the sheet at 100 %
+    for (int i = 0; i < 10; ++i) c.Moves[W::MoveLeft]->click();
+    QCOMPARE(w->offset().x(), 0);
+
+    enter(QStringLiteral("abc"));
+    QCOMPARE(w->zoomPercent(), 200);
+    QCOMPARE(c.Zoom->text(), QStringLiteral("200"));
+    enter(QStringLiteral("1000"));
+    QCOMPARE(w->zoomPercent(), 400);
+    c.Moves[W::MoveHome]->click();
+    QCOMPARE(w->zoomPercent(), 100);
+    QCOMPARE(w->offset(), QPoint());
+    QCOMPARE(w->picture().deviceIndependentSize().toSize(), whole);
+    QCOMPARE(w->currentPage(), 1);
 }
 
 void TestDataSheetWindow::pdfHoldsEveryPage() {

@@ -15,7 +15,7 @@ namespace nchi {
 
 namespace {
 
-constexpr const char* kChartFace = "ＭＳ Ｐゴシック";
+constexpr const char* kDepthChartFace = "ＭＳ Ｐゴシック";
 constexpr float kLabelPoints = 9;
 constexpr float kLegendPoints = 8;
 constexpr float kMarkerRadius = 1.1f;    // mm
@@ -79,7 +79,7 @@ public:
         : s_(s), plot_(plot), L_(layout), w_(w) {}
 
     void text(float x, float y, const std::string& t, float points, Color colour = kBlack) {
-        s_.FontName = kChartFace;
+        s_.FontName = kDepthChartFace;
         s_.FontSize = points;
         s_.ForeColor = colour;
         s_.CurrentX = x;
@@ -87,12 +87,12 @@ public:
         s_.PrintText(t);
     }
     float width(const std::string& t, float points) {
-        s_.FontName = kChartFace;
+        s_.FontName = kDepthChartFace;
         s_.FontSize = points;
         return s_.TextWidth(t);
     }
     float height(const std::string& t, float points) {
-        s_.FontName = kChartFace;
+        s_.FontName = kDepthChartFace;
         s_.FontSize = points;
         return s_.TextHeight(t);
     }

@@ -20,6 +20,7 @@
 #include "core/app_settings.h"
 #include "core/delivery.h"
 #include "core/file_kind.h"
+#include "core/ground_constants.h"
 #include "core/fileio.h"
 #include "core/list_columns.h"
 #include "core/moved_files.h"
@@ -168,6 +169,22 @@ std::string takeColumns(BatchRequest& r, const std::string& v) {
 void addSwitchOptions(const OutputKind& kind, std::vector<BatchOption>& options) {
     std::vector<std::string> groups;
     for (const OutputSwitch& sw : kind.Switches) {
+        if (!sw.Choices.empty()) {
+            const FieldId field = sw.Field;
+            const std::vector<std::string> values = sw.BatchValues;
+            std::string names;
+            for (const std::string& v : values) names += (names.empty() ? "" : "|") + v;
+            options.push_back({sw.BatchName, "VALUE", sw.BatchHelp, Place::List,
+                               [field, values, names, option = sw.BatchName](BatchRequest& r,
+                                                                             const std::string& v) -> std::string {
+                                   const auto at = std::find(values.begin(), values.end(), trimmed(v));
+                                   if (at == values.end())
+                                       return "--" + option + " には " + names + " のいずれかを指定してください: " + v;
+                                   r.switches[field] = static_cast<int>(at - values.begin());
+                                   return {};
+                               }});
+            continue;
+        }
         if (sw.BatchGroup.empty()) {
             const FieldId field = sw.Field;
             options.push_back({sw.BatchName, nullptr, sw.BatchHelp, Place::List,
@@ -273,6 +290,12 @@ std::vector<BatchOption> batchOptions() {
     const std::vector<BatchOption> outputs = outputOptions();
     options.insert(options.end(), outputs.begin(), outputs.end());
     const std::vector<BatchOption> rest = {
+        {"design-values", "FILE", "地盤定数と地盤種別の CSV ファイル (地層の表、空行、孔の表)", Place::Output,
+         [](R r, V v) -> std::string {
+             r.designValuesPath = v;
+             if (v.empty()) return "--design-values にファイルを指定してください";
+             return {};
+         }},
         {"list", "FILE", "一覧表のテキストファイル (NCHISET.INI に記憶された出力設定)", Place::Output,
          [](R r, V v) -> std::string {
              r.listPath = v;
@@ -474,10 +497,10 @@ std::string ParseBatchArgs(const std::vector<std::string>& args, BatchRequest& r
         return "ヒストグラム設定ファイルは一つだけ指定してください: " + positional[1].toLatin1().toStdString();
     r.projectPath = positional[0].toLatin1().toStdString();
     if (r.print && r.printer.empty()) return "--print には --printer でプリンタを指定してください";
-    if (r.outputFiles.empty() && r.listPath.empty() && !r.print) {
+    if (r.outputFiles.empty() && r.listPath.empty() && r.designValuesPath.empty() && !r.print) {
         std::string options;
         for (const OutputKind& kind : Outputs()) options += "--" + kind.BatchOption + ", ";
-        return "出力を指定してください (" + options + "--list, --print)";
+        return "出力を指定してください (" + options + "--design-values, --list, --print)";
     }
     return std::string();
 }
@@ -529,6 +552,19 @@ void writeOutput(Job& job, const OutputKind& kind, const std::string& path) {
     }
     for (const std::string& file : result.Failed) {
         reportWrite(job.err, file, msg::kCannotCreate);
+        job.fail();
+    }
+}
+
+// The ground constants of the named strata and the ground type of every
+// boring, as the page shows them.
+void writeDesignValues(Job& job) {
+    const GroundConstants g =
+        ComputeGroundConstants(job.project, job.stats, job.settings.GroundConstants.DesignN);
+    const Status st =
+        writeTextFile(job.request.designValuesPath, GroundConstantsCsv(g, std::clamp(job.settings.TabDcml, 0, 8)));
+    if (!st) {
+        reportWrite(job.err, st.error.path, st.error.description);
         job.fail();
     }
 }
@@ -680,7 +716,8 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     if (!request.deliveryPath.empty()) {
         if (!projectFromDelivery(job)) return kBatchFailed;
-        if (request.outputFiles.empty() && request.listPath.empty() && !request.print)
+        if (request.outputFiles.empty() && request.listPath.empty() && request.designValuesPath.empty() &&
+            !request.print)
             return job.failed ? kBatchFailed : kBatchOk;
     } else {
         if (const Status st = readProject(request.projectPath, job.project); !st) {
@@ -714,6 +751,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     for (const OutputKind& kind : Outputs())
         if (const auto file = request.outputFiles.find(kind.Id); drawable && file != request.outputFiles.end())
             writeOutput(job, kind, file->second);
+    if (!request.designValuesPath.empty()) writeDesignValues(job);
     if (!request.listPath.empty()) writeList(job);
     if (drawable && request.print) printAll(job);
     return job.failed ? kBatchFailed : kBatchOk;

@@ -34,6 +34,7 @@ struct BatchRequest {
     std::map<FieldId, int> switches;
     double zoom = 100;         // percent
     int dpi = 150;             // pictures
+    std::string designValuesPath;  // --design-values: the ground constants as CSV
     std::string listPath;
     // overrides of the remembered list options
     std::optional<int> sortType, style, nType;

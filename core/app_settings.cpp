@@ -94,7 +94,13 @@ const std::vector<SectionKey>& sectionKeys() {
         }                                                                            \
     }
     static const std::vector<SectionKey> keys = {
-        NCHI_DEPTH(Unnamed), NCHI_DEPTH(Elevation), NCHI_DEPTH(Mean), NCHI_DEPTH(Half), NCHI_DEPTH(Fit),
+        NCHI_DEPTH(Unnamed),
+        NCHI_DEPTH(Elevation),
+        NCHI_DEPTH(Mean),
+        NCHI_DEPTH(Half),
+        NCHI_DEPTH(Fit),
+        {"GroundConstants",
+         {"DesignN", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.GroundConstants.DesignN; }}},
     };
 #undef NCHI_DEPTH
     return keys;

@@ -20,6 +20,11 @@ struct DepthFigureSwitches {
     int Fit = 1;        // each stratum's least-squares line
 };
 
+// The ground constants' choices (section [GroundConstants]).
+struct GroundConstantsChoices {
+    int DesignN = 0;  // 0 mean - s/2, 1 mean
+};
+
 struct AppSettings {
     int MaxData = 200;
     int ThinLine = 1;
@@ -56,6 +61,7 @@ struct AppSettings {
     // keys above (an empty line before the first section, so readers of the
     // keys alone stop there).
     DepthFigureSwitches DepthFigure;
+    GroundConstantsChoices GroundConstants;
 };
 
 using PitchPresets = std::array<std::string, kPresetCount>;

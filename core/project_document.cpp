@@ -98,6 +98,7 @@ const std::vector<FieldInfo> kFields = {
     {FieldId::DepthMean, "Mean", Store::Settings, false, kFig, Range::Single, NCHI_S(DepthFigure.Mean)},
     {FieldId::DepthHalf, "Half", Store::Settings, false, kFig, Range::Single, NCHI_S(DepthFigure.Half)},
     {FieldId::DepthFit, "Fit", Store::Settings, false, kFig, Range::Single, NCHI_S(DepthFigure.Fit)},
+    {FieldId::DesignN, "DesignN", Store::Settings, false, kOut, Range::Single, NCHI_S(GroundConstants.DesignN)},
 };
 
 #undef NCHI_P

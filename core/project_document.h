@@ -53,6 +53,8 @@ enum class FieldId {
     IgnoreZeroPen, BarColor, RelDensityScale, ConsistencyScale,
     // the switches of the N-value depth figure
     DepthUnnamed, DepthElevation, DepthMean, DepthHalf, DepthFit,
+    // the ground constants' design N: 0 mean - s/2, 1 mean
+    DesignN,
 };
 
 using FieldValue = std::variant<int, float, std::string>;

@@ -73,6 +73,7 @@ void assignLayers(const LayerTable& layers, std::vector<BoringTest>& tests, std:
         const int found = used[static_cast<size_t>(k)];
         t.Stratum = layers.LayerName[static_cast<size_t>(found)];
         t.LayerRow = found;
+        t.InLayer = true;
         layerOf[j] = found;
     }
 }
@@ -288,6 +289,7 @@ StatisticsResult RunStatistics(const NchiProject& project, int maxData) {
         running = std::max(running, st.MaxClassCount);
     }
     res.CountAxisMax = static_cast<float>((running + 10) / 10 * 10);
+    res.Layers = std::move(layers);
     return res;
 }
 

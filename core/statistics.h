@@ -10,6 +10,7 @@
 
 #include "core/fileio.h"
 #include "core/project.h"
+#include "core/stratum_file.h"
 
 namespace nchi {
 
@@ -28,6 +29,7 @@ struct BoringTest {
     float BlowSum = 0;
     float PenSum = 0;   // cm
     int LayerRow = 0;   // layer row assigned (0 when none)
+    bool InLayer = false;  // a layer was assigned
     std::string Stratum;  // its layer's name; empty when in no layer
 };
 
@@ -58,6 +60,9 @@ struct StatisticsResult {
     std::array<std::vector<BoringTest>, kSlotCount> Tests;  // index 1..BoringRows[f]; [0] unused
     std::array<int, kSlotCount> BoringRows{};
     std::array<std::string, kSlotCount> BoringName;
+    // The layers of each boring as read (empty when its stratum file could
+    // not be read).
+    std::array<LayerTable, kSlotCount> Layers;
     // The ground height of each boring read (m), when its file gives one.
     std::array<std::optional<float>, kSlotCount> GroundHeight;
     std::array<std::vector<StratumValue>, kSlotCount> Values;

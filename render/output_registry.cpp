@@ -4,13 +4,16 @@
 
 #include "render/depth_figure.h"
 #include "render/figure_output.h"
+#include "render/ground_constants_page.h"
 #include "render/sheet_output.h"
 
 namespace nchi {
 
 namespace {
 
-std::vector<OutputKind> BuiltInOutputs() { return {FigureOutputKind(), SheetOutputKind(), DepthFigureOutputKind()}; }
+std::vector<OutputKind> BuiltInOutputs() {
+    return {FigureOutputKind(), SheetOutputKind(), DepthFigureOutputKind(), GroundConstantsOutputKind()};
+}
 
 std::vector<OutputKind>& registry() {
     static std::vector<OutputKind> outputs = BuiltInOutputs();
@@ -86,6 +89,29 @@ OutputKind DepthFigureOutputKind() {
             },
         .Make = [](const OutputInput& in) -> std::unique_ptr<PagedOutput> {
             return std::make_unique<DepthFigureOutput>(in.Page);
+        },
+    };
+}
+
+OutputKind GroundConstantsOutputKind() {
+    return OutputKind{
+        .Id = "ground",
+        .Title = "地盤定数表",
+        .MenuCaption = "地盤定数表(&G)",
+        .MenuName = "mnuGround",
+        .ToolKey = "地盤定数",
+        .ToolTip = "[印刷]-[地盤定数表]",
+        .ToolIcon = ":/icons/ground.svg",
+        .BatchOption = "design-page",
+        .BatchHelp = "地盤定数表 (.pdf は全ページを1ファイル、.png .svg .bmp はページごとに FILE-1.png …)",
+        .BatchMoreHelp = "",
+        .Formats = {FileFormat::Pdf, FileFormat::Png, FileFormat::Svg, FileFormat::Bmp},
+        .Switches = {{FieldId::DesignN, "設計用Ｎ値", "design-n", "",
+                      "設計用Ｎ値 (half 平均値−ｓ/２, mean 平均値; 既定は NCHISET.INI の記憶)",
+                      {"平均値−ｓ/２", "平均値"},
+                      {"half", "mean"}}},
+        .Make = [](const OutputInput& in) -> std::unique_ptr<PagedOutput> {
+            return std::make_unique<GroundConstantsOutput>(in.Project, in.Settings, in.Stats, in.Page);
         },
     };
 }

@@ -42,6 +42,11 @@ struct OutputSwitch {
     std::string BatchName;   // "elevation", or the item "mean"
     std::string BatchGroup;  // "depth-lines"; empty: an option of its own
     std::string BatchHelp;   // the option's help; a group's from its first switch
+    // A choice instead of a switch: radio buttons of these captions (the
+    // field's values 0, 1, ...) after the caption, and --BatchName VALUE
+    // with the values' names.
+    std::vector<std::string> Choices = {};
+    std::vector<std::string> BatchValues = {};
 };
 
 struct OutputKind {
@@ -72,10 +77,11 @@ void RegisterOutput(OutputKind kind);
 // Takes an output off the list (tests).
 void UnregisterOutput(std::string_view id);
 
-// The registrations of the histogram figure, the data sheet and the depth
-// figure.
+// The registrations of the histogram figure, the data sheet, the depth
+// figure and the ground constants.
 OutputKind FigureOutputKind();
 OutputKind SheetOutputKind();
 OutputKind DepthFigureOutputKind();
+OutputKind GroundConstantsOutputKind();
 
 }  // namespace nchi

@@ -96,8 +96,61 @@ void QtPainterSurface::drawLine(double x1, double y1, double x2, double y2, Colo
     painter_.drawLine(QPointF(x1 * pxPerMm_, y1 * pxPerMm_), QPointF(x2 * pxPerMm_, y2 * pxPerMm_));
 }
 
+// Shapes of at most this many pixels across are stamped on pictures.
+constexpr double kLargestStampPx = 64;
+
+const QtPainterSurface::Stamp& QtPainterSurface::stampOf(const StampKey& key,
+                                                          const std::function<void(QPainter&, QPointF)>& draw,
+                                                          double extentPx) {
+    const auto found = stamps_.find(key);
+    if (found != stamps_.end()) return found->second;
+    const double pen = std::max(1, key.widthDots) * dotMm_ * pxPerMm_;
+    const int side = static_cast<int>(std::ceil(extentPx + pen)) + 3;
+    Stamp s{QImage(side, side, QImage::Format_ARGB32_Premultiplied), QPointF(side / 2.0, side / 2.0)};
+    s.picture.fill(Qt::transparent);
+    QPainter p(&s.picture);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(penFor(key.outline, key.widthDots));
+    p.setBrush(qcolor(key.fill));
+    draw(p, s.centre);
+    p.end();
+    return stamps_.emplace(key, std::move(s)).first->second;
+}
+
+void QtPainterSurface::stamp(const Stamp& s, QPointF at) {
+    // to the nearest whole pixel: a shift of at most half a pixel
+    const QPointF corner = at - s.centre;
+    painter_.drawImage(QPoint(static_cast<int>(std::lround(corner.x())), static_cast<int>(std::lround(corner.y()))),
+                       s.picture);
+}
+
 void QtPainterSurface::fillPolygon(const std::vector<double>& corners, Color fill, Color outline, int widthDots) {
     if (!painter_.isActive()) return;
+    if (target_ == Target::Image && corners.size() >= 6) {
+        // the shape about the centre of its corners
+        const size_t n = corners.size() / 2;
+        double cx = 0, cy = 0, reach = 0;
+        for (size_t i = 0; i < n; ++i) {
+            cx += corners[2 * i] * pxPerMm_;
+            cy += corners[2 * i + 1] * pxPerMm_;
+        }
+        cx /= static_cast<double>(n);
+        cy /= static_cast<double>(n);
+        StampKey key{{}, fill, outline, widthDots};
+        QPolygonF shape;
+        for (size_t i = 0; i < n; ++i) {
+            const double dx = corners[2 * i] * pxPerMm_ - cx, dy = corners[2 * i + 1] * pxPerMm_ - cy;
+            reach = std::max({reach, std::fabs(dx), std::fabs(dy)});
+            key.shape.push_back(static_cast<int>(std::lround(dx * 64)));
+            key.shape.push_back(static_cast<int>(std::lround(dy * 64)));
+            shape << QPointF(dx, dy);
+        }
+        if (2 * reach <= kLargestStampPx) {
+            const Stamp& s = stampOf(key, [&](QPainter& p, QPointF c) { p.drawPolygon(shape.translated(c)); }, 2 * reach);
+            stamp(s, QPointF(cx, cy));
+            return;
+        }
+    }
     QPolygonF polygon;
     polygon.reserve(static_cast<qsizetype>(corners.size() / 2));
     for (size_t i = 0; i + 1 < corners.size(); i += 2)
@@ -114,6 +167,13 @@ void QtPainterSurface::fillPolygon(const std::vector<double>& corners, Color fil
 
 void QtPainterSurface::fillCircle(double x, double y, double radius, Color fill, Color outline, int widthDots) {
     if (!painter_.isActive()) return;
+    const double r = radius * pxPerMm_;
+    if (target_ == Target::Image && 2 * r <= kLargestStampPx) {
+        const StampKey key{{static_cast<int>(std::lround(r * 64))}, fill, outline, widthDots};
+        const Stamp& s = stampOf(key, [&](QPainter& p, QPointF c) { p.drawEllipse(c, r, r); }, 2 * r);
+        stamp(s, QPointF(x * pxPerMm_, y * pxPerMm_));
+        return;
+    }
     const bool smooth = painter_.testRenderHint(QPainter::Antialiasing);
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setPen(penFor(outline, widthDots));

@@ -2,10 +2,14 @@
 // printer (CUPS or PDF file) and an SVG file.
 #pragma once
 
+#include <QImage>
 #include <QPainter>
 #include <QSizeF>
 #include <QString>
+#include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "render/draw_surface.h"
 
@@ -65,6 +69,21 @@ protected:
 private:
     enum class Target { Image, Printer, Svg };
     QPen penFor(Color color, int widthDots) const;
+    // On a picture, a small filled shape drawn many times (the markers of
+    // a plot) is drawn once, smoothed, and then copied to every place.
+    struct Stamp {
+        QImage picture;
+        QPointF centre;  // of the shape in the picture
+    };
+    struct StampKey {
+        std::vector<int> shape;  // the corners about the centre (1/64 pixel), or the radius
+        Color fill, outline;
+        int widthDots;
+        auto operator<=>(const StampKey&) const = default;
+    };
+    const Stamp& stampOf(const StampKey& key, const std::function<void(QPainter&, QPointF)>& draw,
+                         double extentPx);
+    void stamp(const Stamp& s, QPointF at);
 
     Target target_;
     std::unique_ptr<QSvgGenerator> svg_;
@@ -73,6 +92,7 @@ private:
     double pxPerMm_ = 96.0 / 25.4;
     double widthMm_ = 0, heightMm_ = 0;
     double dotMm_ = 25.4 / 600.0;
+    std::map<StampKey, Stamp> stamps_;
 };
 
 }  // namespace nchi

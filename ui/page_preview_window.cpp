@@ -1,6 +1,8 @@
 #include "ui/page_preview_window.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -199,14 +201,33 @@ void PagePreviewWindow::buildSwitches() {
     const int rowTop = pictureTop_;
     int x = 6;
     int rowHeight = 0;
+    auto place = [&](QWidget* w) {
+        w->setFont(font);
+        w->adjustSize();
+        w->move(x, rowTop + 2);
+        x += w->width() + 14;
+        rowHeight = std::max(rowHeight, w->height());
+    };
     for (const OutputSwitch& sw : kind_.Switches) {
+        if (!sw.Choices.empty()) {
+            place(new QLabel(qs(sw.Caption), this));
+            x -= 8;
+            auto* group = new QButtonGroup(this);
+            for (size_t i = 0; i < sw.Choices.size(); ++i) {
+                auto* button = new QRadioButton(qs(sw.Choices[i]), this);
+                button->setObjectName(QStringLiteral("Choice_%1").arg(static_cast<int>(c_.Choices.size())));
+                group->addButton(button, static_cast<int>(i));
+                place(button);
+                x -= 6;
+                c_.Choices.push_back(button);
+            }
+            x += 6;
+            binder_->radios(group, sw.Field, static_cast<int>(sw.Choices.size()) - 1);
+            continue;
+        }
         auto* box = new QCheckBox(qs(sw.Caption), this);
-        box->setFont(font);
         box->setObjectName(QStringLiteral("Switch_%1").arg(static_cast<int>(c_.Switches.size())));
-        box->adjustSize();
-        box->move(x, rowTop + 2);
-        x += box->width() + 14;
-        rowHeight = std::max(rowHeight, box->height());
+        place(box);
         binder_->check(box, sw.Field);
         c_.Switches.push_back(box);
     }

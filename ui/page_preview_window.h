@@ -27,6 +27,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 
 namespace nchi {
 
@@ -66,6 +67,7 @@ public:
         QLineEdit* Zoom = nullptr;      // magnification, %
         std::array<QPushButton*, 5> Moves{};  // ←, ↓, ↑, →, ◎ (by Move)
         std::vector<QCheckBox*> Switches;  // the output's switches, in the order registered
+        std::vector<QRadioButton*> Choices;  // the buttons of the output's choices, in order
     };
 
     PagePreviewWindow(AppState& state, Chooser& chooser, const OutputKind& kind, QWidget* parent = nullptr);

@@ -12,8 +12,10 @@
 #include <sstream>
 
 #include "core/app_settings.h"
+#include "core/fileio.h"
 #include "core/nvalue_file.h"
 #include "core/statistics.h"
+#include "core/text.h"
 #include "render/list_text.h"
 #include "core/project.h"
 #include "core/settings_file.h"
@@ -147,7 +149,7 @@ TEST_F(BatchTest, UsageMessages) {
     const std::vector<Case> cases = {
         {"no project", {"--list", csv}, "ヒストグラム設定ファイルを指定してください"},
         {"two projects", {tvg, "b.TVG", "--list", csv}, "ヒストグラム設定ファイルは一つだけ指定してください: b.TVG"},
-        {"nothing asked", {tvg}, "出力を指定してください (--figure, --sheet, --depth-figure, --list, --print)"},
+        {"nothing asked", {tvg}, "出力を指定してください (--figure, --sheet, --depth-figure, --design-page, --design-values, --list, --print)"},
         {"unknown option", {tvg, "--bogus", "--list", csv}, "不明なオプションです: --bogus"},
         {"unknown option with a value", {tvg, "--bogus=1", "--list", csv}, "不明なオプションです: --bogus=1"},
         {"one dash", {tvg, "-x", "--list", csv}, "不明なオプションです: -x"},
@@ -296,6 +298,9 @@ TEST(BatchArgs, HelpText) {
               "    --elevation                  縦軸を標高で表示 (孔口標高のない孔は除く)\n"
               "    --depth-lines LIST           地層ごとの線 (mean 平均値, half 平均−ｓ/２, fit 回帰直線; none で線なし;\n"
               "                                 既定は NCHISET.INI の記憶)\n"
+              "  --design-page FILE   地盤定数表 (.pdf は全ページを1ファイル、.png .svg .bmp はページごとに FILE-1.png …)\n"
+              "    --design-n VALUE             設計用Ｎ値 (half 平均値−ｓ/２, mean 平均値; 既定は NCHISET.INI の記憶)\n"
+              "  --design-values FILE 地盤定数と地盤種別の CSV ファイル (地層の表、空行、孔の表)\n"
               "  --list FILE          一覧表のテキストファイル (NCHISET.INI に記憶された出力設定)\n"
               "    --by-stratum | --by-boring   地層別 / 調査孔別\n"
               "    --csv | --space              カンマ区切り / スペース区切り\n"
@@ -309,7 +314,7 @@ TEST(BatchArgs, HelpText) {
               "  --landscape          横向き\n"
               "  --portrait           縦向き\n"
               "  --printer NAME       プリンタ (CUPS のキュー名)。その印刷可能領域に配置します (既定: 用紙全体)\n"
-              "  --print              Ｎ値分布図、Ｎ値一覧表、Ｎ値深度分布図を --printer のプリンタで印刷します\n"
+              "  --print              Ｎ値分布図、Ｎ値一覧表、Ｎ値深度分布図、地盤定数表を --printer のプリンタで印刷します\n"
               "\n"
               "その他:\n"
               "  --settings FILE      NCHISET.INI の代わりに読む設定ファイル\n"
@@ -534,6 +539,58 @@ TEST_F(BatchTest, DepthFigureAndItsSwitches) {
     EXPECT_EQ(r.status, kBatchUsage);
 }
 
+// The ground constants: the CSV in CP932 with CR LF, its two blocks, the
+// design N as remembered or as --design-n says; the page as a PDF.
+TEST_F(BatchTest, DesignValuesAndPage) {
+    const std::string tvg = saveProject();
+    Outcome r = run({tvg, "--design-values", path("g.csv"), "--design-page", path("g.pdf")});
+    EXPECT_EQ(r.status, kBatchOk) << r.err;
+    std::string text;
+    ASSERT_TRUE(readTextFile(path("g.csv"), text));
+    EXPECT_EQ(text.rfind("地層名,土質,標本数,平均Ｎ値,標準偏差,設計用Ｎ値,φ道路橋(度),φ大崎(度),qu(kN/m2),c(kN/m2),E0(kN/m2),Vs(m/s)\r\n", 0), 0u);
+    const size_t gap = text.find("\r\n\r\n孔名,基盤面深度(m),TG(s),地盤種別,備考\r\n");
+    ASSERT_NE(gap, std::string::npos) << text;
+    EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);  // CR LF lines
+    const PdfInfo info = pdfInfo(path("g.pdf"));
+    EXPECT_GE(info.pages, 1);
+    EXPECT_EQ(info.size, "595 x 842");
+
+    // every stratum row: the design N equals the mean with --design-n mean
+    auto rows = [&](const std::string& csv) {
+        std::vector<std::vector<std::string>> out;
+        for (const std::string& line : splitText(csv.substr(0, csv.find("\r\n\r\n")), '\n')) {
+            std::string l = line;
+            if (!l.empty() && l.back() == '\r') l.pop_back();
+            out.push_back(splitText(l, ','));
+        }
+        out.erase(out.begin());
+        return out;
+    };
+    r = run({tvg, "--design-values", path("m.csv"), "--design-n", "mean"});
+    EXPECT_EQ(r.status, kBatchOk) << r.err;
+    std::string mean;
+    ASSERT_TRUE(readTextFile(path("m.csv"), mean));
+    const auto meanRows = rows(mean), halfRows = rows(text);
+    ASSERT_FALSE(meanRows.empty());
+    ASSERT_EQ(meanRows.size(), halfRows.size());
+    for (size_t i = 0; i < meanRows.size(); ++i) {
+        EXPECT_EQ(meanRows[i][5], meanRows[i][3]) << i;
+        if (halfRows[i][4] != "0.00" && !halfRows[i][4].empty()) {
+            EXPECT_NE(halfRows[i][5], halfRows[i][3]) << i;
+        }
+    }
+    // remembered
+    settings("ExpSummary=1\r\n\r\n[GroundConstants]\r\nDesignN=1\r\n");
+    r = run({tvg, "--design-values", path("r.csv")});
+    std::string remembered;
+    ASSERT_TRUE(readTextFile(path("r.csv"), remembered));
+    EXPECT_EQ(remembered, mean);
+
+    r = run({tvg, "--design-values", path("x.csv"), "--design-n", "avg"});
+    EXPECT_EQ(r.status, kBatchUsage);
+    EXPECT_NE(r.err.find("--design-n には half|mean のいずれかを指定してください: avg"), std::string::npos) << r.err;
+}
+
 // The program itself: every option reaches the command, also the ones Qt
 // would take for itself (--title on an X11 desktop, --style anywhere).
 TEST_F(BatchTest, ProgramKeepsOptionsThatQtKnows) {
@@ -678,7 +735,7 @@ TEST_F(BatchTest, RegisteredOutputGetsItsOption) {
     EXPECT_EQ(r.status, kBatchUsage);
     EXPECT_NE(r.err.find("--dummy のファイルの拡張子は .pdf か .png です: " + path("d.svg")), std::string::npos) << r.err;
     r = run({tvg});
-    EXPECT_NE(r.err.find("(--figure, --sheet, --depth-figure, --dummy, --list, --print)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("(--figure, --sheet, --depth-figure, --design-page, --dummy, --design-values, --list, --print)"), std::string::npos) << r.err;
 
     // its own paper, A5 landscape, whatever the remembered paper
     r = run({tvg, "--dummy", path("d.pdf")});

@@ -61,7 +61,7 @@ TEST(ProjectDocumentTest, EditsMarkTheProjectChangedAsTheFieldTableSays) {
 TEST(ProjectDocumentTest, FieldTableCoversEveryFieldOnceWithTheSettingsKeys) {
     std::set<FieldId> ids;
     for (const FieldInfo& f : FieldTable()) EXPECT_TRUE(ids.insert(f.id).second) << f.name;
-    EXPECT_EQ(ids.size(), static_cast<size_t>(FieldId::DepthFit) + 1);
+    EXPECT_EQ(ids.size(), static_cast<size_t>(FieldId::DesignN) + 1);
 
     AppSettings s;
     NchiProject p;

@@ -14,6 +14,7 @@
 #include "core/statistics.h"
 #include "render/data_sheet.h"
 #include "render/figure.h"
+#include "render/ground_constants_page.h"
 #include "render/printer_codes.h"
 #include "render/printer_service.h"
 #include "render/printing.h"
@@ -215,9 +216,13 @@ TEST_F(PrintTest, BatchPrintsTheFiguresAndEachSheetPage) {
     const int status = runBatch({tvg, "--printer", queue.name.toStdString(), "--print", "--paper", "A4", "--portrait"},
                                 out, err, (dir.path() + QStringLiteral("/")).toStdString());
     EXPECT_EQ(status, kBatchOk) << err.str();
-    // the histogram figure, every sheet page, the depth figure
-    const QStringList pdfs = queue.waitForNew(before, 2 + pages);
-    ASSERT_EQ(pdfs.size(), 2 + pages);
+    // the histogram figure, every sheet page, the depth figure, every page of the ground constants
+    const int groundPages =
+        GroundConstantsOutput(project, settings, RunStatistics(project, 200), printers.MakePrinter()->pageLayout())
+            .pageCount();
+    ASSERT_GE(groundPages, 1);
+    const QStringList pdfs = queue.waitForNew(before, 2 + pages + groundPages);
+    ASSERT_EQ(pdfs.size(), 2 + pages + groundPages);
     for (const QString& pdf : pdfs) {
         SCOPED_TRACE(pdf.toStdString());
         const test::PdfInfo info = test::pdfInfo(pdf);

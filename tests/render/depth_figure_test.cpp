@@ -67,8 +67,8 @@ const Primitive* line(const RecordingSurface& s, double x1, double y1, double x2
 
 // The box runs from x 42 (margin 30 + 12 for the depth labels) to 202 (8 mm
 // from the right edge) and from y 24 (top margin 10 + 3, 11 for the N
-// labels) to 271 (297 - 14 for the footer - 12 for the title below). N 0..50
-// gives 3.2 mm per N; depth 0..10 m gives 24.7 mm per metre.
+// labels) to 266 (297 - 19 for the footer - 12 for the title below). N 0..50
+// gives 3.2 mm per N; depth 0..10 m gives 24.2 mm per metre.
 TEST(DepthFigure, PointsAndLinesWhereWorkedOut) {
     test::TempDir dir;
     const NchiProject p = test::depthProject(dir);
@@ -77,20 +77,20 @@ TEST(DepthFigure, PointsAndLinesWhereWorkedOut) {
     ASSERT_EQ(d.outcome, PageOutcome::Drawn);
     const RecordingSurface& r = d.surface;
 
-    // Ac: circles in red outlined in black; N 4 at 1.15 m: (42 + 12.8, 24 + 28.405)
-    const Primitive* ac = find(r, PrimitiveKind::Circle, 54.8, 52.405);
+    // Ac: circles in red outlined in black; N 4 at 1.15 m: (42 + 12.8, 24 + 27.83)
+    const Primitive* ac = find(r, PrimitiveKind::Circle, 54.8, 51.83);
     ASSERT_TRUE(ac);
     EXPECT_EQ(ac->fill, test::kAcColour);
     EXPECT_EQ(ac->color, kBlack);
     EXPECT_NEAR(ac->x2, 1.1, 1e-6);  // the radius
     // As: squares in blue; N 10 at 1.15 m (B2) and the capped 60 of B1 at 50, 5.15 m
-    const Primitive* as = find(r, PrimitiveKind::Polygon, 74, 52.405);
+    const Primitive* as = find(r, PrimitiveKind::Polygon, 74, 51.83);
     ASSERT_TRUE(as);
     EXPECT_EQ(as->corners.size(), 8u);
     EXPECT_EQ(as->fill, test::kAsColour);
-    EXPECT_TRUE(find(r, PrimitiveKind::Polygon, 202, 24 + 5.15 * 24.7));
+    EXPECT_TRUE(find(r, PrimitiveKind::Polygon, 202, 24 + 5.15 * 24.2));
     // the test without penetration taken as 50 at its depth, 3.0 m
-    EXPECT_TRUE(find(r, PrimitiveKind::Polygon, 202, 24 + 3.0 * 24.7));
+    EXPECT_TRUE(find(r, PrimitiveKind::Polygon, 202, 24 + 3.0 * 24.2));
     // four Ac points and the legend's circle; six As points and the legend's square
     auto count = [&](PrimitiveKind kind, Color fill) {
         return std::count_if(r.primitives.begin(), r.primitives.end(),
@@ -99,19 +99,19 @@ TEST(DepthFigure, PointsAndLinesWhereWorkedOut) {
     EXPECT_EQ(count(PrimitiveKind::Circle, test::kAcColour), 5);
     EXPECT_EQ(count(PrimitiveKind::Polygon, test::kAsColour), 7);
 
-    // Ac's mean 8 at x 67.6 from 1.15 m to 4.15 m (y 52.405 to 126.505), solid
-    const Primitive* mean = line(r, 67.6, 52.405, 67.6, 126.505);
+    // Ac's mean 8 at x 67.6 from 1.15 m to 4.15 m (y 51.83 to 124.43), solid
+    const Primitive* mean = line(r, 67.6, 51.83, 67.6, 124.43);
     ASSERT_TRUE(mean);
     EXPECT_EQ(mean->style, kSolidLine);
     EXPECT_EQ(mean->color, test::kAcColour);
     EXPECT_EQ(mean->widthDots, 6);  // a quarter millimetre on paper
     // mean - s/2 = 8 - 1.8257 = 6.1743: x 61.758, dashed
     const double half = 42 + (8 - std::sqrt(40.0 / 3) / 2) * 3.2;
-    const Primitive* dashed = line(r, half, 52.405, half, 126.505);
+    const Primitive* dashed = line(r, half, 51.83, half, 124.43);
     ASSERT_TRUE(dashed);
     EXPECT_EQ(dashed->style, kDashedLine);
     // N = 0.58 + 2.8 z: N 3.8 at 1.15 m (x 54.16), 12.2 at 4.15 m (x 81.04)
-    EXPECT_TRUE(line(r, 54.16, 52.405, 81.04, 126.505));
+    EXPECT_TRUE(line(r, 54.16, 51.83, 81.04, 124.43));
 
     // axes, legend
     EXPECT_EQ(r.texts("深度 (m)").size(), 1u);
@@ -125,8 +125,8 @@ TEST(DepthFigure, PointsAndLinesWhereWorkedOut) {
 }
 
 // Elevation: the box ends 6 mm higher for the note naming B3; 10 m at the
-// top to 0 m at the bottom over 241 mm; Ac's N 4 at 8.85 m is at y
-// 24 + 1.15 * 24.1.
+// top to 0 m at the bottom over 236 mm; Ac's N 4 at 8.85 m is at y
+// 24 + 1.15 * 23.6.
 TEST(DepthFigure, ElevationNamesTheBoringLeftOut) {
     test::TempDir dir;
     const NchiProject p = test::depthProject(dir);
@@ -135,12 +135,15 @@ TEST(DepthFigure, ElevationNamesTheBoringLeftOut) {
     s.DepthFigure.Mean = s.DepthFigure.Half = s.DepthFigure.Fit = 0;
     const Drawn d = draw(p, s);
     ASSERT_EQ(d.outcome, PageOutcome::Drawn);
-    EXPECT_TRUE(find(d.surface, PrimitiveKind::Circle, 54.8, 24 + 1.15 * 24.1));
+    EXPECT_TRUE(find(d.surface, PrimitiveKind::Circle, 54.8, 24 + 1.15 * 23.6));
     EXPECT_EQ(d.surface.texts("標高 (m)").size(), 1u);
     EXPECT_EQ(d.surface.texts("孔口標高のない孔は表示していません: B3").size(), 1u);
     // no stratum lines: only the box, grid, ticks and the legend's frame
-    for (const Primitive& q : d.surface.primitives)
-        if (q.kind == PrimitiveKind::Line) EXPECT_NE(q.color, test::kAcColour);
+    for (const Primitive& q : d.surface.primitives) {
+        if (q.kind == PrimitiveKind::Line) {
+            EXPECT_NE(q.color, test::kAcColour);
+        }
+    }
     EXPECT_TRUE(d.surface.texts("N=0.58+2.80z").empty());
 }
 

@@ -4,6 +4,7 @@
 // source on refresh().
 #include <QAction>
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -37,6 +38,7 @@ private slots:
     void sheetRefreshTakesTheStatisticsSourceAndKeepsThePage();
     void figureRefreshKeepsZoomAndShiftQuietly();
     void depthFigureSwitchesRedrawAndAreRemembered();
+    void groundConstantsDesignNChoice();
 
 private:
     std::unique_ptr<DummyRegistration> dummy_;
@@ -72,7 +74,7 @@ void TestPagedOutputs::printMenuFollowsTheRegistry() {
     Session s;
     const QMenu* print = s.window->findChild<QMenu*>(QStringLiteral("mnuPrint"));
     QVERIFY(print);
-    QCOMPARE(namesOf(print->actions()), (QStringList{"mnuHisto", "mnuTable", "mnuDepth", "mnuDummy", "-", "mnuPriSet"}));
+    QCOMPARE(namesOf(print->actions()), (QStringList{"mnuHisto", "mnuTable", "mnuDepth", "mnuGround", "mnuDummy", "-", "mnuPriSet"}));
     QCOMPARE(s.window->menuItem(QStringLiteral("mnuHisto"))->text(), QStringLiteral("Ｎ値分布図(&H)"));
     QCOMPARE(s.window->menuItem(QStringLiteral("mnuTable"))->text(), QStringLiteral("Ｎ値一覧表(&T)"));
     QCOMPARE(s.window->menuItem(QStringLiteral("mnuDummy"))->text(), QStringLiteral("ダミー(&D)"));
@@ -82,7 +84,7 @@ void TestPagedOutputs::toolbarFollowsTheRegistry() {
     Session s;
     QCOMPARE(namesOf(s.c().Toolbar1->actions()),
              (QStringList{"新規作成", "開く", "取り込み", "保存", "上書保存", "-", "Ｎ値", "地層区分", "-", "ヒストグラム", "一覧表",
-                          "深度分布", "ダミー", "-", "プリンタ設定"}));
+                          "深度分布", "地盤定数", "ダミー", "-", "プリンタ設定"}));
     QAction* button = s.window->toolButton(QStringLiteral("ダミー"));
     QVERIFY(button);
     QCOMPARE(button->toolTip(), QStringLiteral("[印刷]-[ダミー]"));
@@ -280,6 +282,29 @@ void TestPagedOutputs::depthFigureSwitchesRedrawAndAreRemembered() {
     const std::string ini = AppSettingsText(s.state.settings(), s.p());
     QVERIFY(ini.find("[DepthFigure]\r\nUnnamed=0\r\nElevation=1\r\nMean=0\r\nHalf=0\r\nFit=0\r\n") !=
             std::string::npos);
+}
+
+// The ground constants' choice of design N: two radio buttons above the
+// page; the mean changes the page and is remembered.
+void TestPagedOutputs::groundConstantsDesignNChoice() {
+    Session s;
+    OpenProjectFile(s.state, *s.window, s.chooser, std::string(NCHI_EXAMPLES) + "/河川改修.TVG");
+    s.window->menuItem(QStringLiteral("mnuGround"))->trigger();
+    QApplication::processEvents();
+    auto* w = qobject_cast<PagePreviewWindow*>(s.window->outputWindows().window("ground"));
+    QVERIFY(w);
+    QCOMPARE(w->pageCount(), 1);
+    const auto& choices = w->controls().Choices;
+    QCOMPARE(static_cast<int>(choices.size()), 2);
+    QCOMPARE(choices[0]->text(), QStringLiteral("平均値−ｓ/２"));
+    QVERIFY(choices[0]->isChecked());
+    const QImage half = w->picture();
+    choices[1]->click();
+    QApplication::processEvents();
+    QCOMPARE(s.state.settings().GroundConstants.DesignN, 1);
+    QVERIFY(w->picture() != half);
+    QVERIFY(!s.state.doc.isChanged());
+    QVERIFY(AppSettingsText(s.state.settings(), s.p()).find("[GroundConstants]\r\nDesignN=1\r\n") != std::string::npos);
 }
 
 QTEST_MAIN(TestPagedOutputs)

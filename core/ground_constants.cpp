@@ -1,0 +1,247 @@
+#include "core/ground_constants.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/text.h"
+
+namespace nchi {
+
+namespace {
+
+// Full-width Latin letters as ASCII ones, so that "Ａｃ" begins like "Ac".
+std::string asciiLetters(std::string_view utf8) {
+    std::string out;
+    for (const std::string& ch : utf8Characters(utf8)) {
+        // U+FF21..U+FF3A and U+FF41..U+FF5A: EF BC A1..BA, EF BD 81..9A
+        if (ch.size() == 3 && static_cast<unsigned char>(ch[0]) == 0xEF) {
+            const auto b1 = static_cast<unsigned char>(ch[1]), b2 = static_cast<unsigned char>(ch[2]);
+            if (b1 == 0xBC && b2 >= 0xA1 && b2 <= 0xBA) {
+                out += static_cast<char>('A' + (b2 - 0xA1));
+                continue;
+            }
+            if (b1 == 0xBD && b2 >= 0x81 && b2 <= 0x9A) {
+                out += static_cast<char>('a' + (b2 - 0x81));
+                continue;
+            }
+        }
+        out += ch;
+    }
+    return out;
+}
+
+// The N of a test for the ground type: converted to 30 cm, at most 50; a
+// test without penetration counts 50.
+double groundTypeN(const BoringTest& t) {
+    if (t.NConv == kNoPenetrationN || !std::isfinite(t.NConv)) return 50;
+    return std::min(50.0, static_cast<double>(t.NConv));
+}
+
+std::string fixed(double v, int decimals) { return formatDecimals(static_cast<float>(v), decimals); }
+std::string fixed(const std::optional<double>& v, int decimals) { return v ? fixed(*v, decimals) : std::string(); }
+
+BoringGroundType groundTypeOf(const NchiProject& project, const StatisticsResult& stats, size_t f) {
+    BoringGroundType b;
+    b.Slot = static_cast<int>(f);
+    b.Boring = stats.BoringName[f];
+    const LayerTable& table = stats.Layers[f];
+    struct Layer {
+        double top = 0, bottom = 0, nSum = 0;
+        int tests = 0;
+        double n = 0;
+        SoilKind kind = SoilKind::Sandy;
+        size_t row = 0;
+    };
+    std::vector<Layer> layers;
+    double previous = 0;
+    for (size_t row = 0; row < table.rows(); ++row) {
+        const float bottom = table.LayerBottom[row];
+        if (bottom == 0.0f) continue;
+        Layer L;
+        L.top = previous;
+        L.bottom = std::max(previous, static_cast<double>(bottom));
+        L.row = row;
+        // the kind of the named stratum of its name, else by its name
+        const std::string shown = standardText(table.LayerName[row]);
+        const StratumSetting* named = nullptr;
+        for (const StratumSetting& s : project.Strata)
+            if (!s.Name.empty() && standardText(s.Name) == shown) {
+                named = &s;
+                break;
+            }
+        L.kind = named ? SoilKindOf(*named).Kind : SoilKindOfName(table.LayerName[row]);
+        layers.push_back(L);
+        previous = L.bottom;
+    }
+    if (layers.empty()) {
+        b.Note = "地層データなし";
+        return b;
+    }
+    const std::vector<BoringTest>& tests = stats.Tests[f];
+    for (size_t j = 1; j < tests.size(); ++j) {
+        const BoringTest& t = tests[j];
+        if (!t.InLayer) continue;
+        for (Layer& L : layers)
+            if (L.row == static_cast<size_t>(t.LayerRow)) {
+                L.nSum += groundTypeN(t);
+                ++L.tests;
+                break;
+            }
+    }
+    bool any = false;
+    for (Layer& L : layers)
+        if (L.tests > 0) {
+            L.n = L.nSum / L.tests;
+            any = true;
+        }
+    if (!any) {
+        b.Note = "試験なし";
+        return b;
+    }
+    // a layer without a test: the nearest layer below with tests, else above
+    for (size_t i = 0; i < layers.size(); ++i) {
+        if (layers[i].tests > 0) continue;
+        bool found = false;
+        for (size_t k = i + 1; k < layers.size() && !found; ++k)
+            if (layers[k].tests > 0) {
+                layers[i].n = layers[k].n;
+                found = true;
+            }
+        for (size_t k = i; k-- > 0 && !found;)
+            if (layers[k].tests > 0) {
+                layers[i].n = layers[k].n;
+                found = true;
+            }
+    }
+    b.HasResult = true;
+    double tg = 0;
+    for (const Layer& L : layers) {
+        const bool base = L.kind == SoilKind::Cohesive ? L.n >= 25 : L.n >= 50;
+        if (base) {
+            b.BaseDepth = L.top;
+            break;
+        }
+        tg += (L.bottom - L.top) / ShearWaveVelocity(L.kind, L.n);
+    }
+    b.TG = 4 * tg;
+    b.Type = GroundTypeOf(b.TG);
+    if (!b.BaseDepth) {
+        b.Note = "基盤未確認";
+        if (b.Type != "III") b.Type += "以上";
+    }
+    return b;
+}
+
+std::string csvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string csvLine(const std::vector<std::string>& fields) {
+    std::string line;
+    for (size_t i = 0; i < fields.size(); ++i) line += (i ? "," : "") + csvField(fields[i]);
+    return line + "\r\n";
+}
+
+}  // namespace
+
+SoilKind SoilKindOfName(std::string_view name) {
+    const std::string shown = standardText(name);
+    for (const char* word : {"粘土", "シルト", "ローム", "粘性", "腐植"})
+        if (shown.find(word) != std::string::npos) return SoilKind::Cohesive;
+    const std::string ascii = asciiLetters(shown);
+    if (ascii.size() >= 2) {
+        const char a = static_cast<char>(std::tolower(static_cast<unsigned char>(ascii[0])));
+        const char b = static_cast<char>(std::tolower(static_cast<unsigned char>(ascii[1])));
+        if ((a == 'a' && (b == 'c' || b == 'p')) || (a == 'l' && b == 'm')) return SoilKind::Cohesive;
+    }
+    return SoilKind::Sandy;
+}
+
+SoilKindOfStratum SoilKindOf(const StratumSetting& s) {
+    const bool density = SwitchOn(s.RelDensityScale), consistency = SwitchOn(s.ConsistencyScale);
+    if (density && !consistency) return {SoilKind::Sandy, false};
+    if (consistency && !density) return {SoilKind::Cohesive, false};
+    return {SoilKindOfName(s.Name), true};
+}
+
+const char* SoilKindText(SoilKind kind) { return kind == SoilKind::Sandy ? "砂質土" : "粘性土"; }
+
+double ShearWaveVelocity(SoilKind kind, double n) {
+    if (kind == SoilKind::Cohesive) return 100 * std::cbrt(std::clamp(n, 1.0, 25.0));
+    return 80 * std::cbrt(std::clamp(n, 1.0, 50.0));
+}
+
+const char* GroundTypeOf(double tg) {
+    if (tg < 0.2) return "I";
+    if (tg < 0.6) return "II";
+    return "III";
+}
+
+GroundConstants ComputeGroundConstants(const NchiProject& project, const StatisticsResult& stats, int designN) {
+    GroundConstants g;
+    for (size_t i = 0; i < kSlotCount; ++i) {
+        const StratumSetting& set = project.Strata[i];
+        const StratumStats& st = stats.Stats[i];
+        if (set.Name.empty() || st.Count < 1) continue;
+        StratumConstants s;
+        s.Stratum = static_cast<int>(i);
+        s.Name = set.Name;
+        s.Kind = SoilKindOf(set);
+        s.Count = st.Count;
+        s.Mean = st.Mean;
+        s.StDev = st.StDev;
+        s.DesignN = std::max(0.0, designN == kDesignNMean ? s.Mean : s.Mean - s.StDev / 2);
+        const double nd = s.DesignN;
+        if (s.Kind.Kind == SoilKind::Sandy) {
+            if (nd > 5) s.PhiRoad = std::min(45.0, 15 + std::sqrt(15 * nd));
+            s.PhiOsaki = 15 + std::sqrt(20 * nd);
+        } else {
+            s.Qu = 12.5 * nd;
+            s.C = 6.25 * nd;
+        }
+        s.E0 = 2800 * nd;
+        s.Vs = ShearWaveVelocity(s.Kind.Kind, nd);
+        g.Strata.push_back(std::move(s));
+    }
+    for (size_t f = 0; f < kSlotCount; ++f)
+        if (!project.Borings[f].NFile.empty() && !stats.Tests[f].empty())
+            g.Borings.push_back(groundTypeOf(project, stats, f));
+    return g;
+}
+
+std::vector<std::string> StratumRowTexts(const StratumConstants& s, int decimals) {
+    return {s.Name,
+            SoilKindText(s.Kind.Kind),
+            std::to_string(s.Count),
+            fixed(s.Mean, decimals),
+            s.Count > 1 ? fixed(s.StDev, decimals) : std::string(),
+            fixed(s.DesignN, decimals),
+            fixed(s.PhiRoad, 1),
+            fixed(s.PhiOsaki, 1),
+            fixed(s.Qu, 1),
+            fixed(s.C, 1),
+            fixed(s.E0, 0),
+            fixed(s.Vs, 0)};
+}
+
+std::vector<std::string> BoringRowTexts(const BoringGroundType& b) {
+    if (!b.HasResult) return {b.Boring, "", "", "", b.Note};
+    return {b.Boring, fixed(b.BaseDepth, 2), fixed(b.TG, 3), b.Type, b.Note};
+}
+
+std::string GroundConstantsCsv(const GroundConstants& g, int decimals) {
+    std::string out = "地層名,土質,標本数,平均Ｎ値,標準偏差,設計用Ｎ値,φ道路橋(度),φ大崎(度),qu(kN/m2),c(kN/m2),E0(kN/m2),"
+                      "Vs(m/s)\r\n";
+    for (const StratumConstants& s : g.Strata) out += csvLine(StratumRowTexts(s, decimals));
+    out += "\r\n孔名,基盤面深度(m),TG(s),地盤種別,備考\r\n";
+    for (const BoringGroundType& b : g.Borings) out += csvLine(BoringRowTexts(b));
+    return out;
+}
+
+}  // namespace nchi

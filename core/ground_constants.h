@@ -1,0 +1,82 @@
+// Ground constants estimated from N: per named stratum the design N and the
+// usual reference values (friction angle, unconfined strength, cohesion,
+// deformation modulus, shear-wave velocity), and per boring the seismic
+// ground type from the characteristic period of its layers. Reference
+// values only; the formulas and their sources are listed with them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/app_settings.h"
+#include "core/project.h"
+#include "core/statistics.h"
+
+namespace nchi {
+
+enum class SoilKind { Sandy, Cohesive };
+
+struct SoilKindOfStratum {
+    SoilKind Kind = SoilKind::Sandy;
+    bool ByName = false;  // guessed from the name (no scale switch said it)
+};
+
+// By name: cohesive when the name contains 粘土, シルト, ローム, 粘性 or 腐植,
+// or begins with Ac, Ap or Lm (any case, also in full-width letters);
+// sandy otherwise.
+SoilKind SoilKindOfName(std::string_view name);
+// By the stratum's scale switches (relative density alone: sandy,
+// consistency alone: cohesive), else by its name.
+SoilKindOfStratum SoilKindOf(const StratumSetting& stratum);
+// "砂質土" or "粘性土".
+const char* SoilKindText(SoilKind kind);
+
+// DesignNSwitches::Choice values.
+inline constexpr int kDesignNHalf = 0;  // mean - s/2
+inline constexpr int kDesignNMean = 1;  // mean
+
+struct StratumConstants {
+    int Stratum = 0;
+    std::string Name;
+    SoilKindOfStratum Kind;
+    int Count = 0;
+    double Mean = 0, StDev = 0, DesignN = 0;
+    std::optional<double> PhiRoad, PhiOsaki, Qu, C, E0, Vs;
+};
+
+struct BoringGroundType {
+    int Slot = 0;
+    std::string Boring;
+    bool HasResult = false;
+    std::optional<double> BaseDepth;  // m; none when no layer qualifies
+    double TG = 0;                    // s
+    std::string Type;                 // "I", "II", "III", "I以上", "II以上"; empty without result
+    std::string Note;                 // "基盤未確認", or why there is no result
+};
+
+struct GroundConstants {
+    std::vector<StratumConstants> Strata;  // named strata with at least one test, in their order
+    std::vector<BoringGroundType> Borings;  // the borings read, in the table's order
+};
+
+// Vs of a layer or stratum of N: 100 N^(1/3) for cohesive soil with N
+// within 1..25, 80 N^(1/3) for sandy soil with N within 1..50 (m/s).
+double ShearWaveVelocity(SoilKind kind, double n);
+// I, II or III by the characteristic period TG (s).
+const char* GroundTypeOf(double tg);
+
+GroundConstants ComputeGroundConstants(const NchiProject& project, const StatisticsResult& stats, int designN);
+
+// The two blocks of the CSV file (CP932 is the writer's business): the
+// strata, an empty line, the borings. Numbers with the decimals the page
+// shows (`decimals` for N, s and Nd); a value that does not apply is empty.
+std::string GroundConstantsCsv(const GroundConstants& g, int decimals);
+
+// The texts of one stratum row and one boring row as the page and the CSV
+// show them (empty where a value does not apply).
+std::vector<std::string> StratumRowTexts(const StratumConstants& s, int decimals);
+std::vector<std::string> BoringRowTexts(const BoringGroundType& b);
+
+}  // namespace nchi

@@ -1,0 +1,329 @@
+#include "render/ground_constants_page.h"
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+
+#include "core/text.h"
+#include "render/figure.h"
+#include "render/figure_output.h"
+#include "render/sheet_output.h"
+
+namespace nchi {
+
+namespace {
+
+constexpr const char* kTableFace = "ＭＳ Ｐゴシック";
+constexpr const char* kTitleFaceOfTable = "ＭＳ ゴシック";
+constexpr float kTablePoints = 8;
+constexpr float kNotePoints = 7;
+constexpr float kTitlePoints = 12;
+// Heights (mm) of the parts at full width.
+constexpr float kTitleHeight = 12;
+constexpr float kHeadingHeight = 9;
+constexpr float kRowHeight = 5.5f;
+constexpr float kGapHeight = 6;
+constexpr float kNoteHeight = 3.8f;
+constexpr float kTopRoom = 12;     // the header line
+constexpr float kFooterRoom = 9;   // the footer line and its distance
+constexpr float kRightRoom = 5;
+
+struct Column {
+    const char* top;
+    const char* bottom;
+    float width;  // mm at full size
+    bool number;
+};
+
+constexpr std::array<Column, 12> kStratumColumns = {{
+    {"地層名", "", 26, false},
+    {"土質", "", 24, false},
+    {"標本数", "n", 10, true},
+    {"平均", "Ｎ値", 13, true},
+    {"標準", "偏差", 13, true},
+    {"設計用", "Ｎ値", 13, true},
+    {"φ 道路橋", "(度)", 14, true},
+    {"φ 大崎", "(度)", 13, true},
+    {"qu", "(kN/m²)", 14, true},
+    {"c", "(kN/m²)", 14, true},
+    {"E0", "(kN/m²)", 15, true},
+    {"Vs", "(m/s)", 12, true},
+}};
+
+constexpr std::array<Column, 5> kBoringColumns = {{
+    {"孔名", "", 30, false},
+    {"基盤面深度", "(m)", 22, true},
+    {"TG", "(s)", 18, true},
+    {"地盤種別", "", 20, false},
+    {"備考", "", 30, false},
+}};
+
+template <size_t N>
+float widthOf(const std::array<Column, N>& columns) {
+    return std::accumulate(columns.begin(), columns.end(), 0.0f, [](float a, const Column& c) { return a + c.width; });
+}
+
+float contentLeft(const NchiProject& p) { return p.PageMargin[0]; }
+float contentTop(const NchiProject& p) { return std::max(p.PageMargin[1] + 3, kTopRoom); }
+float contentBottom(const NchiProject& p, float height) {
+    return height - std::max(p.PageMargin[1] + kFooterRoom, 12.0f);
+}
+
+class TablePen {
+public:
+    TablePen(DrawSurface& s, float scale, int thin, int bold) : s_(s), scale_(scale), thin_(thin), bold_(bold) {}
+
+    void line(float x1, float y1, float x2, float y2, bool bold = false) {
+        s_.ForeColor = kBlack;
+        s_.DrawWidth = bold ? bold_ : thin_;
+        s_.DrawStyle = kSolidLine;
+        s_.Line(x1, y1, x2, y2);
+    }
+    // A text in a cell: left, right-aligned or centred, shrunk to fit.
+    void cell(const std::string& text, float left, float width, float top, float height, float points,
+              int align /* -1 left, 0 centre, 1 right */, const char* face = kTableFace) {
+        if (text.empty()) return;
+        s_.FontName = face;
+        float size = points * scale_;
+        s_.FontSize = size;
+        const float room = width - 2 * scale_;
+        while (s_.TextWidth(text) > room && size > 3) {
+            size -= 0.25f;
+            s_.FontSize = size;
+        }
+        const float w = s_.TextWidth(text), h = s_.TextHeight(text);
+        s_.ForeColor = kBlack;
+        s_.CurrentX = align < 0 ? left + scale_ : align > 0 ? left + width - scale_ - w : left + (width - w) / 2;
+        s_.CurrentY = top + (height - h) / 2;
+        s_.PrintText(text);
+    }
+    void text(const std::string& t, float x, float y, float points, const char* face = kTableFace) {
+        s_.FontName = face;
+        s_.FontSize = points;
+        s_.ForeColor = kBlack;
+        s_.CurrentX = x;
+        s_.CurrentY = y;
+        s_.PrintText(t);
+    }
+    float width(const std::string& t, float points, const char* face = kTableFace) {
+        s_.FontName = face;
+        s_.FontSize = points;
+        return s_.TextWidth(t);
+    }
+
+private:
+    DrawSurface& s_;
+    float scale_;
+    int thin_, bold_;
+};
+
+template <size_t N>
+void drawHeading(TablePen& pen, const std::array<Column, N>& columns, float left, float top, float scale) {
+    const float h = kHeadingHeight * scale;
+    float x = left;
+    for (size_t c = 0; c < N; ++c) {
+        const float w = columns[c].width * scale;
+        const std::string topText = columns[c].top;
+        if (*columns[c].bottom) {
+            pen.cell(topText, x, w, top, h / 2 + 0.5f * scale, kTablePoints, 0);
+            pen.cell(columns[c].bottom, x, w, top + h / 2 - 0.5f * scale, h / 2, kTablePoints, 0);
+        } else {
+            pen.cell(topText, x, w, top, h, kTablePoints, 0);
+        }
+        x += w;
+    }
+    const float right = x;
+    pen.line(left, top, right, top, true);
+    pen.line(left, top + h, right, top + h, true);
+    x = left;
+    for (size_t c = 0; c <= N; ++c) {
+        pen.line(x, top, x, top + h, c == 0 || c == N);
+        if (c < N) x += columns[c].width * scale;
+    }
+}
+
+template <size_t N>
+void drawRow(TablePen& pen, const std::array<Column, N>& columns, const std::vector<std::string>& texts, float left,
+             float top, float scale, bool last) {
+    const float h = kRowHeight * scale;
+    float x = left;
+    for (size_t c = 0; c < N; ++c) {
+        const float w = columns[c].width * scale;
+        const std::string& t = c < texts.size() ? texts[c] : std::string();
+        if (t.empty())
+            pen.cell("－", x, w, top, h, kTablePoints, 0);
+        else
+            pen.cell(t, x, w, top, h, kTablePoints, columns[c].number ? 1 : -1);
+        x += w;
+    }
+    pen.line(left, top + h, x, top + h, last);
+    x = left;
+    for (size_t c = 0; c <= N; ++c) {
+        pen.line(x, top, x, top + h, c == 0 || c == N);
+        if (c < N) x += columns[c].width * scale;
+    }
+}
+
+}  // namespace
+
+const std::vector<std::string>& GroundConstantsNotes() {
+    static const std::vector<std::string> notes = {
+        "設計用Ｎ値 Nd：平均Ｎ値 − ｓ/２（または平均Ｎ値。画面の選択による）、0 未満は 0",
+        "φ 道路橋 = 15 + √(15·Nd) ≦ 45 度（砂質土、Nd > 5）　道路橋示方書・同解説 Ⅳ下部構造編（平成8年）式(解7.5.1)",
+        "φ 大崎 = 15 + √(20·Nd) 度（砂質土）　大崎の式",
+        "qu = 12.5·Nd kN/m²、c = qu/2 = 6.25·Nd kN/m²（粘性土）　Terzaghi–Peck（qu ≒ N/8 kgf/cm²）",
+        "E0 = 2800·Nd kN/m²（すべての地層）　平板載荷試験の繰返し曲線から求めた変形係数相当",
+        "Vs = 100·Nd^(1/3) m/s（粘性土、1 ≦ Nd ≦ 25）、80·Nd^(1/3) m/s（砂質土、1 ≦ Nd ≦ 50）",
+        "　道路橋示方書・同解説 Ⅴ耐震設計編",
+        "地盤種別：TG = 4·Σ Hi/Vsi（耐震設計上の基盤面より上の層、Hi 層厚 m）、Ⅰ種 TG < 0.2 s、",
+        "　Ⅱ種 0.2 ≦ TG < 0.6 s、Ⅲ種 TG ≧ 0.6 s。基盤面は粘性土 N ≧ 25、砂質土 N ≧ 50 の最初の層の上面。",
+        "　層のＮ値はその層の試験の平均（30cm換算、50 を超えるもの・貫入量 0 は 50）。試験のない層は",
+        "　下の最も近い層（なければ上の層）のＮ値。基盤面が確認できないときは全層で求めた下限値。",
+        "土質の「（名称）」は地層名から推定したもの（目盛の設定がないとき）。",
+        "設計には地盤調査・試験結果と合わせて判断すること。",
+    };
+    return notes;
+}
+
+GroundConstantsOutput::GroundConstantsOutput(const NchiProject& project, const AppSettings& settings,
+                                             const StatisticsResult& stats, const QPageLayout& page)
+    : page_(page),
+      constants_(ComputeGroundConstants(project, stats, settings.GroundConstants.DesignN)),
+      decimals_(std::clamp(settings.TabDcml, 0, 8)),
+      named_(NamedStrataCount(project) > 0) {
+    const float available = PrintableWidthMm(page) - contentLeft(project) - kRightRoom;
+    scale_ = std::clamp(available / widthOf(kStratumColumns), 0.3f, 1.0f);
+    if (named_) paginate(project);
+}
+
+void GroundConstantsOutput::paginate(const NchiProject& project) {
+    const float top = contentTop(project) + kTitleHeight;
+    const float bottom = contentBottom(project, PrintableHeightMm(page_));
+    const float s = scale_;
+    auto heightOf = [&](LineKind k) {
+        switch (k) {
+            case LineKind::StratumHeading:
+            case LineKind::BoringHeading: return kHeadingHeight * s;
+            case LineKind::StratumRow:
+            case LineKind::BoringRow: return kRowHeight * s;
+            case LineKind::Gap: return kGapHeight;
+            case LineKind::Note: return kNoteHeight;
+        }
+        return 0.0f;
+    };
+    pages_.assign(1, {});
+    float y = top;
+    auto newPage = [&] {
+        pages_.emplace_back();
+        y = top;
+    };
+    auto put = [&](Line line) {
+        pages_.back().push_back(line);
+        y += heightOf(line.kind);
+    };
+    auto table = [&](LineKind heading, LineKind row, int rows) {
+        if (rows == 0) return;
+        if (!pages_.back().empty()) put({LineKind::Gap});
+        if (y + heightOf(heading) + heightOf(row) > bottom && !pages_.back().empty()) newPage();
+        put({heading});
+        for (int i = 0; i < rows; ++i) {
+            if (y + heightOf(row) > bottom) {
+                newPage();
+                put({heading});
+            }
+            put({row, i});
+        }
+    };
+    table(LineKind::StratumHeading, LineKind::StratumRow, static_cast<int>(constants_.Strata.size()));
+    table(LineKind::BoringHeading, LineKind::BoringRow, static_cast<int>(constants_.Borings.size()));
+    // the notes stay together when they fit on a page at all
+    const int notes = static_cast<int>(GroundConstantsNotes().size());
+    const float notesHeight = kGapHeight + kNoteHeight * static_cast<float>(notes);
+    if (y + notesHeight > bottom && !pages_.back().empty() && top + notesHeight <= bottom) newPage();
+    if (!pages_.back().empty()) put({LineKind::Gap});
+    for (int i = 0; i < notes; ++i) {
+        if (y + kNoteHeight > bottom && !pages_.back().empty()) newPage();
+        put({LineKind::Note, i});
+    }
+}
+
+QString GroundConstantsOutput::jobName(int page) const {
+    if (pageCount() <= 1) return QString::fromUtf8(kGroundConstantsJobName);
+    return QStringLiteral("%1 %2-%3").arg(QString::fromUtf8(kGroundConstantsJobName)).arg(page).arg(pageCount());
+}
+
+std::string GroundConstantsOutput::emptyText() const { return kNoStrataText; }
+
+PageOutcome GroundConstantsOutput::drawPage(DrawSurface& surface, int page, const PageContext& context) {
+    if (page < 1 || page > pageCount()) return PageOutcome::Empty;
+    if (context.ClearFirst) surface.Cls();
+    surface.SetScaleMode(kScaleMillimetres);
+    const NchiProject& project = context.Project;
+    int thin = std::max(1, context.Settings.ThinLine), bold = std::max(1, context.Settings.BoldLine);
+    if (context.Target == PageTarget::Screen) {
+        thin = 1;
+        bold = 2;
+    } else if (context.Target == PageTarget::Picture) {
+        thin = PictureDots(thin, context.PictureDpi);
+        bold = PictureDots(bold, context.PictureDpi);
+    }
+    TablePen pen(surface, scale_, thin, bold);
+    const float left = contentLeft(project);
+    float y = contentTop(project);
+
+    pen.text(kGroundConstantsTitle, left, y, kTitlePoints, kTitleFaceOfTable);
+    if (pageCount() > 1) {
+        const std::string label = std::to_string(page) + "/" + std::to_string(pageCount());
+        pen.text(label, left + widthOf(kStratumColumns) * scale_ - pen.width(label, kTablePoints), y + 1,
+                 kTablePoints);
+    }
+    y += kTitleHeight;
+
+    const auto& lines = pages_[static_cast<size_t>(page - 1)];
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line& line = lines[i];
+        const bool lastOfTable = i + 1 == lines.size() || lines[i + 1].kind != line.kind;
+        switch (line.kind) {
+            case LineKind::StratumHeading:
+                drawHeading(pen, kStratumColumns, left, y, scale_);
+                y += kHeadingHeight * scale_;
+                break;
+            case LineKind::StratumRow: {
+                const StratumConstants& s = constants_.Strata[static_cast<size_t>(line.index)];
+                std::vector<std::string> texts = StratumRowTexts(s, decimals_);
+                if (s.Kind.ByName) texts[1] += "（名称）";
+                drawRow(pen, kStratumColumns, texts, left, y, scale_, lastOfTable);
+                y += kRowHeight * scale_;
+                break;
+            }
+            case LineKind::BoringHeading:
+                drawHeading(pen, kBoringColumns, left, y, scale_);
+                y += kHeadingHeight * scale_;
+                break;
+            case LineKind::BoringRow:
+                drawRow(pen, kBoringColumns, BoringRowTexts(constants_.Borings[static_cast<size_t>(line.index)]), left,
+                        y, scale_, lastOfTable);
+                y += kRowHeight * scale_;
+                break;
+            case LineKind::Gap: y += kGapHeight; break;
+            case LineKind::Note:
+                pen.text(GroundConstantsNotes()[static_cast<size_t>(line.index)], left, y, kNotePoints);
+                y += kNoteHeight;
+                break;
+        }
+    }
+
+    // header, footer and owner caption as on the other pages (no figure title)
+    NchiProject furniture = project;
+    furniture.FigName.clear();
+    const float W = PrintableWidthMm(page_), H = PrintableHeightMm(page_);
+    FigureFrame frame = PlainPageFrame(furniture, context.Settings, W, H);
+    frame.Extents.Left = 0;
+    frame.Extents.Right = W - frame.OriginX;
+    frame.Extents.Top = frame.PageTopY - contentTop(project);
+    frame.Extents.Bottom = frame.PageTopY - y;
+    DrawPageFurniture(surface, furniture, frame);
+    return PageOutcome::Drawn;
+}
+
+}  // namespace nchi

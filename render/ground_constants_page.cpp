@@ -166,9 +166,11 @@ void drawRow(TablePen& pen, const std::array<Column, N>& columns, const std::vec
 
 }  // namespace
 
-const std::vector<std::string>& GroundConstantsNotes() {
-    static const std::vector<std::string> notes = {
-        "設計用Ｎ値 Nd：平均Ｎ値 − ｓ/２（または平均Ｎ値。画面の選択による）、0 未満は 0",
+std::vector<std::string> GroundConstantsNotes(int designN, int stDevMode) {
+    const std::string dev = SwitchOn(stDevMode) ? "ｓ" : "σ";
+    std::vector<std::string> notes = {
+        designN == kDesignNMean ? "設計用Ｎ値 Nd = 平均Ｎ値"
+                                : "設計用Ｎ値 Nd = 平均Ｎ値 − " + dev + "/２（0 未満は 0）",
         "φ 道路橋 = 15 + √(15·Nd) ≦ 45 度（砂質土、Nd > 5）　道路橋示方書・同解説 Ⅳ下部構造編（平成8年）式(解7.5.1)",
         "φ 大崎 = 15 + √(20·Nd) 度（砂質土）　大崎の式",
         "qu = 12.5·Nd kN/m²、c = qu/2 = 6.25·Nd kN/m²（粘性土）　Terzaghi–Peck（qu ≒ N/8 kgf/cm²）",
@@ -190,6 +192,7 @@ GroundConstantsOutput::GroundConstantsOutput(const NchiProject& project, const A
     : page_(page),
       constants_(ComputeGroundConstants(project, stats, settings.GroundConstants.DesignN)),
       decimals_(std::clamp(settings.TabDcml, 0, 8)),
+      notes_(GroundConstantsNotes(settings.GroundConstants.DesignN, project.StDevMode)),
       named_(NamedStrataCount(project) > 0) {
     const float available = PrintableWidthMm(page) - contentLeft(project) - kRightRoom;
     scale_ = std::clamp(available / widthOf(kStratumColumns), 0.3f, 1.0f);
@@ -237,7 +240,7 @@ void GroundConstantsOutput::paginate(const NchiProject& project) {
     table(LineKind::StratumHeading, LineKind::StratumRow, static_cast<int>(constants_.Strata.size()));
     table(LineKind::BoringHeading, LineKind::BoringRow, static_cast<int>(constants_.Borings.size()));
     // the notes stay together when they fit on a page at all
-    const int notes = static_cast<int>(GroundConstantsNotes().size());
+    const int notes = static_cast<int>(notes_.size());
     const float notesHeight = kGapHeight + kNoteHeight * static_cast<float>(notes);
     if (y + notesHeight > bottom && !pages_.back().empty() && top + notesHeight <= bottom) newPage();
     if (!pages_.back().empty()) put({LineKind::Gap});
@@ -307,7 +310,7 @@ PageOutcome GroundConstantsOutput::drawPage(DrawSurface& surface, int page, cons
                 break;
             case LineKind::Gap: y += kGapHeight; break;
             case LineKind::Note:
-                pen.text(GroundConstantsNotes()[static_cast<size_t>(line.index)], left, y, kNotePoints);
+                pen.text(notes_[static_cast<size_t>(line.index)], left, y, kNotePoints);
                 y += kNoteHeight;
                 break;
         }

@@ -16,8 +16,10 @@ namespace nchi {
 inline constexpr const char* kGroundConstantsTitle = "Ｎ値から推定した地盤定数（参考値）";
 inline constexpr const char* kGroundConstantsJobName = "地盤定数表";
 
-// The lines of formulas and sources under the tables.
-const std::vector<std::string>& GroundConstantsNotes();
+// The lines of formulas and sources under the tables: the design N as
+// chosen (kDesignNHalf or kDesignNMean) with the deviation's symbol of the
+// project (ｓ for the sample, σ for the population).
+std::vector<std::string> GroundConstantsNotes(int designN, int stDevMode);
 
 class GroundConstantsOutput final : public PagedOutput {
 public:
@@ -46,6 +48,7 @@ private:
     QPageLayout page_;
     GroundConstants constants_;
     int decimals_ = 2;
+    std::vector<std::string> notes_;
     bool named_ = false;
     float scale_ = 1;  // the tables are narrowed (and their texts with them) to fit the page's width
     std::vector<std::vector<Line>> pages_;

@@ -31,11 +31,11 @@ constexpr float kSamePlaceMm = 0.02f;
 constexpr float kTitleRoom = 12;      // a title above or below the figure
 constexpr float kTopLabelsRoom = 11;  // the N labels and the axis name above the box
 constexpr float kLeftLabelsRoom = 12;
-constexpr float kRightRoom = 8;
+constexpr float kDepthRightRoom = 8;
 constexpr float kHeaderRoom = 12;     // the header line at the top of the page
 // the footer line: its top stands 4 mm above the bottom margin, and the
 // labels of the box's bottom edge keep 5 mm from it
-constexpr float kFooterRoom = 9;
+constexpr float kDepthFooterRoom = 9;
 constexpr float kNoteRoom = 6;
 
 struct Widths {
@@ -387,9 +387,9 @@ DepthFigureLayout LayoutDepthFigure(const NchiProject& project, const DepthPlot&
     const bool titleOnTop = ChoiceOf(project.FigNamePos, 5) < 3;
     DepthFigureLayout L;
     L.PlotLeft = project.PageMargin[0] + kLeftLabelsRoom;
-    L.PlotRight = printableWidthMm - kRightRoom;
+    L.PlotRight = printableWidthMm - kDepthRightRoom;
     L.PlotTop = std::max(project.PageMargin[1] + 3, kHeaderRoom) + kTopLabelsRoom + (title && titleOnTop ? kTitleRoom : 0);
-    L.PlotBottom = printableHeightMm - std::max(project.PageMargin[1] + kFooterRoom, 12.0f) -
+    L.PlotBottom = printableHeightMm - std::max(project.PageMargin[1] + kDepthFooterRoom, 12.0f) -
                    (title && !titleOnTop ? kTitleRoom : 0) - (plot.LeftOut.empty() ? 0 : kNoteRoom);
     // a page too small for the margins still gets a box of some size
     if (L.PlotRight - L.PlotLeft < 20) L.PlotRight = L.PlotLeft + 20;

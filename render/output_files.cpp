@@ -13,7 +13,6 @@ namespace nchi {
 
 namespace {
 
-constexpr double kMmPerInch = 25.4;
 
 QImage blankPicture(double widthMm, double heightMm, int dpi) {
     const int w = std::max(1, static_cast<int>(std::lround(widthMm / kMmPerInch * dpi)));

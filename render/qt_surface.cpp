@@ -14,7 +14,6 @@ namespace nchi {
 
 namespace {
 
-constexpr double kMmPerInch = 25.4;
 
 QColor qcolor(Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 

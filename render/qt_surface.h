@@ -21,6 +21,7 @@ namespace nchi {
 
 // Dots of a page on paper: one dot is 1/600 inch.
 inline constexpr int kPaperDotsPerInch = 600;
+inline constexpr double kMmPerInch = 25.4;
 
 // The printer's measurements as the figure and the preview use them: the
 // printable area in millimetres and the whole sheet in twips (1440 per inch),

@@ -35,7 +35,6 @@ namespace {
 constexpr const char* kButtonFace = "ＭＳ ゴシック";
 constexpr double kButtonPoints = 9;
 constexpr double kTwipsPerInch = 1440;
-constexpr double kMmPerInch = 25.4;
 constexpr double kWindowShareOfScreen = 0.9;
 // Pictures saved from the window.
 constexpr int kSavedPictureDpi = 150;

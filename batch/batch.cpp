@@ -30,6 +30,7 @@
 #include "desktop/desktop.h"
 #include "core/text.h"
 #include "render/list_text.h"
+#include "render/workbook.h"
 #include "render/printer_codes.h"
 #include "render/printer_service.h"
 #include "render/output_registry.h"
@@ -296,6 +297,12 @@ std::vector<BatchOption> batchOptions() {
              if (v.empty()) return "--design-values にファイルを指定してください";
              return {};
          }},
+        {"xlsx", "FILE", "結果の Excel ブック (.xlsx: 一覧、まとめ、度数分布とグラフ、地盤定数、データ)", Place::Output,
+         [](R r, V v) -> std::string {
+             r.xlsxPath = v;
+             if (v.empty()) return "--xlsx にファイルを指定してください";
+             return {};
+         }},
         {"list", "FILE", "一覧表のテキストファイル (NCHISET.INI に記憶された出力設定)", Place::Output,
          [](R r, V v) -> std::string {
              r.listPath = v;
@@ -497,10 +504,10 @@ std::string ParseBatchArgs(const std::vector<std::string>& args, BatchRequest& r
         return "ヒストグラム設定ファイルは一つだけ指定してください: " + positional[1].toLatin1().toStdString();
     r.projectPath = positional[0].toLatin1().toStdString();
     if (r.print && r.printer.empty()) return "--print には --printer でプリンタを指定してください";
-    if (r.outputFiles.empty() && r.listPath.empty() && r.designValuesPath.empty() && !r.print) {
+    if (r.outputFiles.empty() && r.listPath.empty() && r.designValuesPath.empty() && r.xlsxPath.empty() && !r.print) {
         std::string options;
         for (const OutputKind& kind : Outputs()) options += "--" + kind.BatchOption + ", ";
-        return "出力を指定してください (" + options + "--design-values, --list, --print)";
+        return "出力を指定してください (" + options + "--design-values, --xlsx, --list, --print)";
     }
     return std::string();
 }
@@ -563,6 +570,21 @@ void writeDesignValues(Job& job) {
         ComputeGroundConstants(job.project, job.stats, job.settings.GroundConstants.DesignN);
     const Status st =
         writeTextFile(job.request.designValuesPath, GroundConstantsCsv(g, std::clamp(job.settings.TabDcml, 0, 8)));
+    if (!st) {
+        reportWrite(job.err, st.error.path, st.error.description);
+        job.fail();
+    }
+}
+
+// The workbook: the list part ordered and its N written as --by-stratum,
+// --by-boring and --n-format say, else as remembered.
+void writeXlsx(Job& job) {
+    const BatchRequest& r = job.request;
+    WorkbookOptions o;
+    o.SortType = r.sortType.value_or(job.settings.TFSortType);
+    o.NType = r.nType.value_or(job.settings.TFNType);
+    o.MaxData = job.settings.MaxData;
+    const Status st = WriteWorkbook(r.xlsxPath, o, job.project, job.settings, job.stats);
     if (!st) {
         reportWrite(job.err, st.error.path, st.error.description);
         job.fail();
@@ -717,7 +739,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!request.deliveryPath.empty()) {
         if (!projectFromDelivery(job)) return kBatchFailed;
         if (request.outputFiles.empty() && request.listPath.empty() && request.designValuesPath.empty() &&
-            !request.print)
+            request.xlsxPath.empty() && !request.print)
             return job.failed ? kBatchFailed : kBatchOk;
     } else {
         if (const Status st = readProject(request.projectPath, job.project); !st) {
@@ -752,6 +774,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (const auto file = request.outputFiles.find(kind.Id); drawable && file != request.outputFiles.end())
             writeOutput(job, kind, file->second);
     if (!request.designValuesPath.empty()) writeDesignValues(job);
+    if (!request.xlsxPath.empty()) writeXlsx(job);
     if (!request.listPath.empty()) writeList(job);
     if (drawable && request.print) printAll(job);
     return job.failed ? kBatchFailed : kBatchOk;

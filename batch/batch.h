@@ -35,6 +35,7 @@ struct BatchRequest {
     double zoom = 100;         // percent
     int dpi = 150;             // pictures
     std::string designValuesPath;  // --design-values: the ground constants as CSV
+    std::string xlsxPath;          // --xlsx: the workbook
     std::string listPath;
     // overrides of the remembered list options
     std::optional<int> sortType, style, nType;

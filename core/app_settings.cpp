@@ -101,6 +101,7 @@ const std::vector<SectionKey>& sectionKeys() {
         NCHI_DEPTH(Fit),
         {"GroundConstants",
          {"DesignN", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.GroundConstants.DesignN; }}},
+        {"ListExport", {"Workbook", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.ListExport.Workbook; }}},
     };
 #undef NCHI_DEPTH
     return keys;

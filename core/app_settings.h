@@ -20,6 +20,12 @@ struct DepthFigureSwitches {
     int Fit = 1;        // each stratum's least-squares line
 };
 
+// The list export window's choice of a workbook (section [ListExport]); the
+// text file's style stays in TFStyle, which other readers of the file know.
+struct ListExportChoices {
+    int Workbook = 0;  // 1: the export window writes an Excel workbook
+};
+
 // The ground constants' choices (section [GroundConstants]).
 struct GroundConstantsChoices {
     int DesignN = 0;  // 0 mean - s/2, 1 mean
@@ -62,6 +68,7 @@ struct AppSettings {
     // keys alone stop there).
     DepthFigureSwitches DepthFigure;
     GroundConstantsChoices GroundConstants;
+    ListExportChoices ListExport;
 };
 
 using PitchPresets = std::array<std::string, kPresetCount>;

@@ -87,8 +87,8 @@ FrmTxtfile::FrmTxtfile(AppState& state, Chooser& chooser, QWidget* parent)
     addOptions<2>(c_.Frame2, c_.OptSortType, sortGroup_, "OptSortType", {"地層別(&F)", "調査孔別(&B)"});
     v->addWidget(c_.Frame2);
     c_.Frame1 = frame("Frame1", "記述形式");
-    addOptions<2>(c_.Frame1, c_.OptTxtStyle, styleGroup_, "OptTxtStyle",
-                  {"(CSV)カンマ区切り(&C)", "スペース区切り(&S)"});
+    addOptions<3>(c_.Frame1, c_.OptTxtStyle, styleGroup_, "OptTxtStyle",
+                  {"(CSV)カンマ区切り(&C)", "スペース区切り(&S)", "Excelブック (*.xlsx)(&E)"});
     v->addWidget(c_.Frame1);
     c_.Frame4 = frame("Frame4", "N値の表示形式");
     addOptions<3>(c_.Frame4, c_.OptNvalu, nTypeGroup_, "OptNvalu",
@@ -153,7 +153,7 @@ void FrmTxtfile::fillFromRemembered() {
     c_.TxtHyodai->setText(qs(o.Title));
     c_.TxtHyodai->setCursorPosition(0);
     check(sortGroup_, o.SortType, 0);
-    check(styleGroup_, o.Style, 0);
+    check(styleGroup_, SwitchOn(st_.settings().ListExport.Workbook) ? kWorkbookStyle : o.Style, 0);
     check(nTypeGroup_, o.NType, 2);
     for (size_t i = 0; i < c_.ChkWrtData.size(); ++i) c_.ChkWrtData[i]->setChecked(o.Columns[i] != 0);
     // the summary labels follow the deviation mode of the project when the
@@ -165,7 +165,8 @@ ListOptions FrmTxtfile::chosenOptions() const {
     ListOptions o = ListOptionsFrom(st_.settings(), st_.project());
     o.Title = ss(c_.TxtHyodai->text());
     o.SortType = std::max(0, sortGroup_->checkedId());
-    o.Style = std::max(0, styleGroup_->checkedId());
+    // the text file's style; the workbook keeps the remembered one
+    if (styleGroup_->checkedId() == 0 || styleGroup_->checkedId() == 1) o.Style = styleGroup_->checkedId();
     o.NType = nTypeGroup_->checkedId() < 0 ? 2 : nTypeGroup_->checkedId();
     for (size_t i = 0; i < c_.ChkWrtData.size(); ++i) o.Columns[i] = c_.ChkWrtData[i]->isChecked() ? 1 : 0;
     return o;
@@ -197,8 +198,10 @@ void FrmTxtfile::writeAndRemember() {
     st_.doc.dataFilesChanged();
     const StatisticsResult& stats = st_.doc.statistics();
 
-    const QString ext = o.Style == 1 ? QStringLiteral("txt") : QStringLiteral("csv");
-    const QString filter = QStringLiteral("テキストファイル (*.%1)|*.%1|").arg(ext);
+    const bool workbook = styleGroup_->checkedId() == kWorkbookStyle;
+    const QString ext = workbook ? QStringLiteral("xlsx") : o.Style == 1 ? QStringLiteral("txt") : QStringLiteral("csv");
+    const QString filter = workbook ? QStringLiteral("Excelブック (*.xlsx)|*.xlsx|")
+                                    : QStringLiteral("テキストファイル (*.%1)|*.%1|").arg(ext);
     const std::optional<QString> path = chooser_.saveFile(this, filter, QStringLiteral("Ｎ値一覧.") + ext);
     if (!path) {
         backToPrompt();
@@ -206,6 +209,22 @@ void FrmTxtfile::writeAndRemember() {
     }
 
     setStatus(kWriting);
+    if (workbook) {
+        const Status st = WriteWorkbook(ss(*path),
+                                        WorkbookOptions{.SortType = o.SortType, .NType = o.NType,
+                                                        .MaxData = st_.settings().MaxData},
+                                        st_.project(), st_.settings(), stats);
+        if (!st) {
+            setStatus(kPrompt);
+            ShowFileError(chooser_, this, st.error);
+            MoveFocusTo(c_.TxtHyodai);
+            return;
+        }
+        remember(o, true);
+        setStatus(kFinished);
+        backToPrompt();
+        return;
+    }
     std::string lastListLine;
     const Status st = WriteListFile(ss(*path), o, st_.project(), stats, &lastListLine);
     if (!st) {
@@ -219,18 +238,19 @@ void FrmTxtfile::writeAndRemember() {
         setStatus(kPrompt);
         return;
     }
-    remember(o);
+    remember(o, false);
     setStatus(kFinished);
     backToPrompt();
 }
 
-void FrmTxtfile::remember(const ListOptions& o) {
+void FrmTxtfile::remember(const ListOptions& o, bool workbook) {
     st_.doc.edit(kAspectOutput, [&](NchiProject&, AppSettings& s) {
-    s.TxtFileHL = o.Title;
-    s.TFSortType = o.SortType;
-    s.TFStyle = o.Style;
-    s.TFNType = o.NType;
-    s.ListColumns = o.Columns;
+        s.TxtFileHL = o.Title;
+        s.TFSortType = o.SortType;
+        if (!workbook) s.TFStyle = o.Style;
+        s.TFNType = o.NType;
+        s.ListColumns = o.Columns;
+        s.ListExport.Workbook = workbook ? 1 : 0;
     });
 }
 

@@ -9,6 +9,7 @@
 #include "core/list_columns.h"
 #include "ui/app_state.h"
 #include "render/list_text.h"
+#include "render/workbook.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -37,7 +38,7 @@ public:
         QGroupBox* Frame2 = nullptr;
         std::array<QRadioButton*, 2> OptSortType{};
         QGroupBox* Frame1 = nullptr;
-        std::array<QRadioButton*, 2> OptTxtStyle{};
+        std::array<QRadioButton*, 3> OptTxtStyle{};  // comma, space, workbook
         QGroupBox* Frame4 = nullptr;
         std::array<QRadioButton*, 3> OptNvalu{};
         QGroupBox* Frame3 = nullptr;
@@ -53,6 +54,8 @@ public:
     static constexpr const char* kStarting = "テキストファイルを出力します";
     static constexpr const char* kWriting = "テキストファイル出力中";
     static constexpr const char* kFinished = "テキストファイルの出力を終了しました";
+    // The style of the workbook among the option buttons.
+    static constexpr int kWorkbookStyle = 2;
 
 private:
     void fillFromRemembered();
@@ -61,7 +64,7 @@ private:
     ListOptions chosenOptions() const;
     void exportList();
     void writeAndRemember();
-    void remember(const ListOptions& o);
+    void remember(const ListOptions& o, bool workbook);
     void setStatus(const char* text);
     void backToPrompt();
 

@@ -149,7 +149,7 @@ TEST_F(BatchTest, UsageMessages) {
     const std::vector<Case> cases = {
         {"no project", {"--list", csv}, "ヒストグラム設定ファイルを指定してください"},
         {"two projects", {tvg, "b.TVG", "--list", csv}, "ヒストグラム設定ファイルは一つだけ指定してください: b.TVG"},
-        {"nothing asked", {tvg}, "出力を指定してください (--figure, --sheet, --depth-figure, --design-page, --design-values, --list, --print)"},
+        {"nothing asked", {tvg}, "出力を指定してください (--figure, --sheet, --depth-figure, --design-page, --design-values, --xlsx, --list, --print)"},
         {"unknown option", {tvg, "--bogus", "--list", csv}, "不明なオプションです: --bogus"},
         {"unknown option with a value", {tvg, "--bogus=1", "--list", csv}, "不明なオプションです: --bogus=1"},
         {"one dash", {tvg, "-x", "--list", csv}, "不明なオプションです: -x"},
@@ -301,6 +301,7 @@ TEST(BatchArgs, HelpText) {
               "  --design-page FILE   地盤定数表 (.pdf は全ページを1ファイル、.png .svg .bmp はページごとに FILE-1.png …)\n"
               "    --design-n VALUE             設計用Ｎ値 (half 平均値−ｓ/２, mean 平均値; 既定は NCHISET.INI の記憶)\n"
               "  --design-values FILE 地盤定数と地盤種別の CSV ファイル (地層の表、空行、孔の表)\n"
+              "  --xlsx FILE          結果の Excel ブック (.xlsx: 一覧、まとめ、度数分布とグラフ、地盤定数、データ)\n"
               "  --list FILE          一覧表のテキストファイル (NCHISET.INI に記憶された出力設定)\n"
               "    --by-stratum | --by-boring   地層別 / 調査孔別\n"
               "    --csv | --space              カンマ区切り / スペース区切り\n"
@@ -735,7 +736,7 @@ TEST_F(BatchTest, RegisteredOutputGetsItsOption) {
     EXPECT_EQ(r.status, kBatchUsage);
     EXPECT_NE(r.err.find("--dummy のファイルの拡張子は .pdf か .png です: " + path("d.svg")), std::string::npos) << r.err;
     r = run({tvg});
-    EXPECT_NE(r.err.find("(--figure, --sheet, --depth-figure, --design-page, --dummy, --design-values, --list, --print)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("(--figure, --sheet, --depth-figure, --design-page, --dummy, --design-values, --xlsx, --list, --print)"), std::string::npos) << r.err;
 
     // its own paper, A5 landscape, whatever the remembered paper
     r = run({tvg, "--dummy", path("d.pdf")});

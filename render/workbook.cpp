@@ -1,0 +1,454 @@
+#include "render/workbook.h"
+
+#include <xlsxwriter.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include <sys/stat.h>
+#include <memory>
+#include <vector>
+
+#include "core/ground_constants.h"
+#include "core/list_columns.h"
+#include "core/nvalue_file.h"
+#include "core/text.h"
+
+#ifndef NCHI_VERSION
+#define NCHI_VERSION "1.0.0"
+#endif
+
+namespace nchi {
+
+namespace {
+
+constexpr const char* kApplication = "Ｎ値統計処理システム " NCHI_VERSION;
+constexpr const char* kNoFiniteN = "---";
+// The most characters a cell's text may hold.
+constexpr size_t kLongestCellText = 32767;
+
+// A text as a cell may hold it: no control characters but tab and line
+// feed (they would break the file's XML), at most the cell's length.
+std::string cellText(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (char c : utf8) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 && c != '\t' && c != '\n') continue;
+        if (u == 0x7F) continue;
+        out += c;
+    }
+    if (out.size() > kLongestCellText) {
+        size_t cut = kLongestCellText;
+        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+        out.resize(cut);
+    }
+    return out;
+}
+
+// A float as the decimal number a user reads (its shortest round-trip
+// text): 1.15f is written as 1.15, not as 1.1499999761581421.
+double decimalOf(float v) {
+    if (!std::isfinite(v)) return v;
+    return std::strtod(numberText(v).c_str(), nullptr);
+}
+
+// The number pattern of the program as Excel's number format.
+std::string excelFormat(std::string_view pattern) {
+    std::string f(pattern);
+    const size_t e = f.find("E-");
+    if (e != std::string::npos) f.replace(e, 2, "E+");
+    return f;
+}
+
+class Book {
+public:
+    explicit Book(const std::string& path) {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;  // rows are written in order, one at a time
+        book_ = workbook_new_opt(path.c_str(), &options);
+        if (book_) {
+            header_ = workbook_add_format(book_);
+            format_set_bold(header_);
+            format_set_text_wrap(header_);
+            format_set_align(header_, LXW_ALIGN_CENTER);
+            format_set_align(header_, LXW_ALIGN_VERTICAL_CENTER);
+            format_set_bg_color(header_, 0xE8EEF6);
+            format_set_border(header_, LXW_BORDER_THIN);
+        }
+    }
+    ~Book() {
+        if (book_) workbook_close(book_);
+    }
+    Book(const Book&) = delete;
+    Book& operator=(const Book&) = delete;
+
+    bool ok() const { return book_ != nullptr && error_ == LXW_NO_ERROR; }
+    lxw_workbook* get() { return book_; }
+
+    // Closes the file; the error of the first failure on the way, if any.
+    lxw_error close() {
+        const lxw_error e = workbook_close(book_);
+        book_ = nullptr;
+        return error_ != LXW_NO_ERROR ? error_ : e;
+    }
+    void note(lxw_error e) {
+        if (e != LXW_NO_ERROR && error_ == LXW_NO_ERROR) error_ = e;
+    }
+
+    lxw_format* header() { return header_; }
+    // A number format, made once.
+    lxw_format* number(const std::string& pattern) {
+        for (auto& [p, f] : numberFormats_)
+            if (p == pattern) return f;
+        lxw_format* f = workbook_add_format(book_);
+        format_set_num_format(f, pattern.c_str());
+        numberFormats_.emplace_back(pattern, f);
+        return f;
+    }
+
+private:
+    lxw_workbook* book_ = nullptr;
+    lxw_format* header_ = nullptr;
+    lxw_error error_ = LXW_NO_ERROR;
+    std::vector<std::pair<std::string, lxw_format*>> numberFormats_;
+};
+
+// Writes the cells of one sheet row by row.
+class Sheet {
+public:
+    Sheet(Book& book, const char* name) : book_(book), sheet_(workbook_add_worksheet(book.get(), name)) {
+        if (!sheet_) book_.note(LXW_ERROR_MEMORY_MALLOC_FAILED);
+    }
+    bool ok() const { return sheet_ != nullptr; }
+    lxw_worksheet* get() { return sheet_; }
+
+    void text(lxw_row_t row, lxw_col_t col, std::string_view t, lxw_format* format = nullptr) {
+        if (!sheet_) return;
+        const std::string s = cellText(t);
+        if (s.empty()) {
+            if (format) book_.note(worksheet_write_blank(sheet_, row, col, format));
+            return;
+        }
+        book_.note(worksheet_write_string(sheet_, row, col, s.c_str(), format));
+    }
+    // A finite number; anything else leaves the cell empty. A float is
+    // written as the decimal it reads as.
+    void number(lxw_row_t row, lxw_col_t col, double v, lxw_format* format = nullptr) {
+        if (!sheet_ || !std::isfinite(v)) return;
+        book_.note(worksheet_write_number(sheet_, row, col, v, format));
+    }
+    void number(lxw_row_t row, lxw_col_t col, float v, lxw_format* format = nullptr) {
+        number(row, col, decimalOf(v), format);
+    }
+    void number(lxw_row_t row, lxw_col_t col, int v, lxw_format* format = nullptr) {
+        number(row, col, static_cast<double>(v), format);
+    }
+    void number(lxw_row_t row, lxw_col_t col, const std::optional<double>& v, lxw_format* format = nullptr) {
+        if (v) number(row, col, *v, format);
+    }
+    // The heading row, its columns as wide as the headings (CP932 bytes)
+    // or `least`.
+    void headings(lxw_row_t row, const std::vector<std::string>& names, int least = 8) {
+        for (size_t c = 0; c < names.size(); ++c) {
+            text(row, static_cast<lxw_col_t>(c), names[c], book_.header());
+            const double width = std::max(least, cp932Width(names[c]) + 2);
+            if (sheet_) worksheet_set_column(sheet_, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), width, nullptr);
+        }
+    }
+    void freezeHeader() {
+        if (sheet_) worksheet_freeze_panes(sheet_, 1, 0);
+    }
+    void filter(lxw_row_t lastRow, lxw_col_t lastCol) {
+        if (sheet_) book_.note(worksheet_autofilter(sheet_, 0, 0, lastRow, lastCol));
+    }
+
+private:
+    Book& book_;
+    lxw_worksheet* sheet_;
+};
+
+struct Formats {
+    lxw_format* depth;
+    lxw_format* n;
+    lxw_format* stats;
+    lxw_format* whole;
+};
+
+// 一覧: the tests as the list file lists them.
+void listSheet(Book& book, const Formats& f, const WorkbookOptions& o, const NchiProject& project,
+               const StatisticsResult& stats) {
+    Sheet sheet(book, kSheetList);
+    sheet.headings(0, {"地層区分", "孔名", "上端深度 (m)", "下端深度 (m)", "中央深度 (m)", "打撃回数", "貫入量 (cm)",
+                       "Ｎ値", "Ｎ値表示"});
+    sheet.freezeHeader();
+    const char* nPattern = kListColumns[kColN].numberFormat;
+    auto nShown = [&](float blows, float pen, float n, bool finite) {
+        if (o.NType == 0 || o.NType == 1) return formatNumber(blows, "0") + "/" + formatNumber(pen, "0");
+        return finite ? formatNumber(n, nPattern) : std::string(kNoFiniteN);
+    };
+    lxw_row_t row = 1;
+    auto put = [&](const std::string& stratum, const std::string& boring, float top, float bottom, float blows,
+                   float pen, float n) {
+        const bool finite = std::isfinite(n) && n != kNoPenetrationN;
+        sheet.text(row, 0, stratum);
+        sheet.text(row, 1, boring);
+        sheet.number(row, 2, top, f.depth);
+        sheet.number(row, 3, bottom, f.depth);
+        sheet.number(row, 4, (top + bottom) / 2.0f, f.depth);
+        sheet.number(row, 5, blows, f.whole);
+        sheet.number(row, 6, pen, f.whole);
+        if (finite) sheet.number(row, 7, n, f.n);
+        sheet.text(row, 8, nShown(blows, pen, n, finite));
+        ++row;
+    };
+    if (o.SortType != 1) {
+        for (size_t s = 0; s < kSlotCount; ++s) {
+            const std::string& name = project.Strata[s].Name;
+            if (name.empty()) continue;
+            for (const StratumValue& v : stats.Values[s]) put(name, v.Boring, v.Top, v.Bottom, v.BlowSum, v.PenSum, v.N);
+        }
+    } else {
+        for (size_t b = 0; b < kSlotCount; ++b) {
+            if (stats.BoringName[b].empty()) continue;
+            const auto& tests = stats.Tests[b];
+            for (int r = 1; r <= stats.BoringRows[b] && static_cast<size_t>(r) < tests.size(); ++r) {
+                const BoringTest& t = tests[static_cast<size_t>(r)];
+                put(t.Stratum, stats.BoringName[b], t.Top, t.Bottom, t.BlowSum, t.PenSum, t.N);
+            }
+        }
+    }
+    sheet.filter(std::max<lxw_row_t>(row - 1, 1), 8);
+}
+
+// まとめ: the summary of every named stratum.
+void summarySheet(Book& book, const Formats& f, const NchiProject& project, const StatisticsResult& stats) {
+    Sheet sheet(book, kSheetSummary);
+    const std::string sym = SdSymbolOf(project.StDevMode);
+    sheet.headings(0, {"地層名", "標本数 ｎ", "最小Ｎ値", "最大Ｎ値", "平均Ｎ値", "標準偏差 " + sym, "変動係数 " + sym + "/Ｎ",
+                       "Ｎ−" + sym + "/２"});
+    sheet.freezeHeader();
+    lxw_row_t row = 1;
+    for (size_t s = 0; s < kSlotCount; ++s) {
+        const std::string& name = project.Strata[s].Name;
+        if (name.empty()) continue;
+        const StratumStats& st = stats.Stats[s];
+        sheet.text(row, 0, name);
+        sheet.number(row, 1, st.Count, f.whole);
+        if (st.Count > 0) {
+            sheet.number(row, 2, st.Min, f.n);
+            sheet.number(row, 3, st.Max, f.n);
+            sheet.number(row, 4, st.Mean, f.stats);
+            sheet.number(row, 5, st.StDev, f.stats);
+            if (st.Mean != 0.0f) sheet.number(row, 6, st.StDev / st.Mean, f.stats);
+            sheet.number(row, 7, st.Mean - st.StDev / 2.0f, f.stats);
+        }
+        ++row;
+    }
+}
+
+// 度数分布: per stratum with data its classes and a column chart beside them.
+void classesSheet(Book& book, const Formats& f, const NchiProject& project, const StatisticsResult& stats) {
+    Sheet sheet(book, kSheetClasses);
+    if (!sheet.ok()) return;
+    worksheet_set_column(sheet.get(), 0, 0, 14, nullptr);
+    worksheet_set_column(sheet.get(), 1, 4, 10, nullptr);
+    const bool percent = ChoiceOf(project.YAxisMode, 2) == 0;
+    lxw_row_t row = 0;
+    constexpr lxw_row_t kChartRows = 16;
+    for (size_t s = 0; s < kSlotCount; ++s) {
+        const StratumSetting& set = project.Strata[s];
+        const StratumStats& st = stats.Stats[s];
+        if (set.Name.empty() || st.Count < 1 || st.LastClass < 0) continue;
+        const lxw_row_t top = row;
+        sheet.text(row, 0, set.Name, book.header());
+        ++row;
+        for (lxw_col_t c = 0; const char* h : {"階級", "下限", "上限", "度数", "頻度（％）"})
+            sheet.text(row, c++, h, book.header());
+        ++row;
+        const lxw_row_t first = row;
+        for (int k = 0; k <= st.LastClass; ++k) {
+            const auto i = static_cast<size_t>(k);
+            const float lo = st.ClassBound[i], hi = st.ClassBound[i + 1];
+            const bool open = hi >= kOpenBound;
+            const std::string label = numberText(lo) + "～" + (open ? std::string() : numberText(hi));
+            sheet.text(row, 0, label);
+            sheet.number(row, 1, lo, f.n);
+            if (!open) sheet.number(row, 2, hi, f.n);
+            sheet.number(row, 3, i < st.ClassCount.size() ? st.ClassCount[i] : 0, f.whole);
+            sheet.number(row, 4, i < st.ClassFreq.size() ? 100.0 * decimalOf(st.ClassFreq[i]) : 0.0, f.stats);
+            ++row;
+        }
+        const lxw_row_t last = row - 1;
+
+        lxw_chart* chart = workbook_add_chart(book.get(), LXW_CHART_COLUMN);
+        if (chart) {
+            lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
+            chart_series_set_categories(series, kSheetClasses, first, 0, last, 0);
+            chart_series_set_values(series, kSheetClasses, first, percent ? 4 : 3, last, percent ? 4 : 3);
+            const int32_t c = ColourOf(set.BarColor);
+            lxw_chart_fill fill{};
+            fill.color = static_cast<lxw_color_t>(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
+            chart_series_set_fill(series, &fill);
+            lxw_chart_line border{};
+            border.color = 0x404040;
+            chart_series_set_line(series, &border);
+            chart_set_series_gap(chart, 0);
+            // the title is the stratum's name cell: a name is never read as a formula
+            chart_title_set_name_range(chart, kSheetClasses, top, 0);
+            chart_axis_set_name(chart->x_axis, "Ｎ値");
+            chart_axis_set_name(chart->y_axis, percent ? "頻度（％）" : "度数");
+            chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
+            lxw_chart_options place{};
+            place.x_scale = 1.0;
+            place.y_scale = 0.95;
+            book.note(worksheet_insert_chart_opt(sheet.get(), top, 6, chart, &place));
+        }
+        row = std::max(row, top + kChartRows) + 1;
+    }
+}
+
+// 地盤定数: the strata and borings tables of the ground constants.
+void groundSheet(Book& book, const Formats& f, const NchiProject& project, const AppSettings& settings,
+                 const StatisticsResult& stats) {
+    Sheet sheet(book, kSheetGround);
+    const GroundConstants g = ComputeGroundConstants(project, stats, settings.GroundConstants.DesignN);
+    sheet.headings(0, {"地層名", "土質", "標本数", "平均Ｎ値", "標準偏差", "設計用Ｎ値", "φ道路橋(度)", "φ大崎(度)",
+                       "qu(kN/m2)", "c(kN/m2)", "E0(kN/m2)", "Vs(m/s)"});
+    lxw_format* one = book.number("0.0");
+    lxw_row_t row = 1;
+    for (const StratumConstants& s : g.Strata) {
+        sheet.text(row, 0, s.Name);
+        sheet.text(row, 1, SoilKindText(s.Kind.Kind));
+        sheet.number(row, 2, s.Count, f.whole);
+        sheet.number(row, 3, s.Mean, f.stats);
+        if (s.Count > 1) sheet.number(row, 4, s.StDev, f.stats);
+        sheet.number(row, 5, s.DesignN, f.stats);
+        sheet.number(row, 6, s.PhiRoad, one);
+        sheet.number(row, 7, s.PhiOsaki, one);
+        sheet.number(row, 8, s.Qu, one);
+        sheet.number(row, 9, s.C, one);
+        sheet.number(row, 10, s.E0, f.whole);
+        sheet.number(row, 11, s.Vs, f.whole);
+        ++row;
+    }
+    ++row;
+    for (lxw_col_t c = 0; const char* h : {"孔名", "基盤面深度(m)", "TG(s)", "地盤種別", "備考"})
+        sheet.text(row, c++, h, book.header());
+    ++row;
+    lxw_format* two = book.number("0.00");
+    lxw_format* three = book.number("0.000");
+    for (const BoringGroundType& b : g.Borings) {
+        sheet.text(row, 0, b.Boring);
+        if (b.HasResult) {
+            sheet.number(row, 1, b.BaseDepth, two);
+            sheet.number(row, 2, b.TG, three);
+            sheet.text(row, 3, b.Type);
+        }
+        sheet.text(row, 4, b.Note);
+        ++row;
+    }
+}
+
+// データ: every test of every boring as read, also those of no stratum.
+void dataSheet(Book& book, const Formats& f, const WorkbookOptions& o, const NchiProject& project,
+               const StatisticsResult& stats) {
+    Sheet sheet(book, kSheetData);
+    std::vector<std::string> names = {"孔名", "試験番号", "開始深度 (m)"};
+    for (int k = 1; k <= 6; ++k) {
+        names.push_back("打撃" + std::to_string(k));
+        names.push_back("貫入" + std::to_string(k) + " (cm)");
+    }
+    for (const char* n : {"打撃回数", "貫入量 (cm)", "換算Ｎ値", "地層"}) names.push_back(n);
+    sheet.headings(0, names, 7);
+    sheet.freezeHeader();
+    lxw_row_t row = 1;
+    for (size_t b = 0; b < kSlotCount; ++b) {
+        const std::string& file = project.Borings[b].NFile;
+        if (file.empty() || stats.Tests[b].empty()) continue;
+        BoringLog log(std::max(o.MaxData, 1));
+        if (!ReadNValueFile(file, log).ok()) continue;
+        const auto& tests = stats.Tests[b];
+        for (int r = 1; r <= log.RowCount && r <= log.maxData(); ++r) {
+            const auto i = static_cast<size_t>(r);
+            sheet.text(row, 0, stats.BoringName[b]);
+            sheet.number(row, 1, r, f.whole);
+            sheet.number(row, 2, log.Depth[i], f.depth);
+            int blows = 0, pen = 0;
+            for (size_t k = 0; k < 6; ++k) {
+                const auto col = static_cast<lxw_col_t>(3 + 2 * k);
+                if (log.Blows[i][k] != 0 || log.Pen[i][k] != 0) {
+                    sheet.number(row, col, log.Blows[i][k], f.whole);
+                    sheet.number(row, col + 1, log.Pen[i][k], f.whole);
+                }
+                blows += log.Blows[i][k];
+                pen += log.Pen[i][k];
+            }
+            sheet.number(row, 15, blows, f.whole);
+            sheet.number(row, 16, pen, f.whole);
+            if (i < tests.size()) {
+                const BoringTest& t = tests[i];
+                if (t.NConv != kNoPenetrationN) sheet.number(row, 17, t.NConv, f.n);
+                sheet.text(row, 18, t.Stratum);
+            }
+            ++row;
+        }
+    }
+    sheet.filter(std::max<lxw_row_t>(row - 1, 1), 18);
+}
+
+}  // namespace
+
+Status WriteWorkbook(const std::string& path, const WorkbookOptions& options, const NchiProject& project,
+                     const AppSettings& settings, const StatisticsResult& stats) {
+    // the file is made beside the target and takes its place when complete
+    const QFileInfo target(QString::fromStdString(path));
+    QTemporaryFile temporary(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+    if (!temporary.open()) return Status::failure(path, msg::kCannotCreate);
+    temporary.close();
+    const std::string part = temporary.fileName().toStdString();
+
+    lxw_error written = LXW_NO_ERROR;
+    {
+        Book book(part);
+        if (!book.get()) return Status::failure(path, msg::kCannotCreate);
+        const std::string title = cellText(project.FigName);
+        const std::string application = kApplication;
+        lxw_doc_properties properties{};
+        properties.title = const_cast<char*>(title.c_str());
+        properties.comments = const_cast<char*>(application.c_str());
+        book.note(workbook_set_properties(book.get(), &properties));
+        book.note(workbook_set_custom_property_string(book.get(), "作成プログラム", application.c_str()));
+
+        const Formats f{book.number(kListColumns[kColTop].numberFormat), book.number(kListColumns[kColN].numberFormat),
+                        book.number(excelFormat(DecimalFormatOf(settings.TabDcml))), book.number("0")};
+        listSheet(book, f, options, project, stats);
+        summarySheet(book, f, project, stats);
+        classesSheet(book, f, project, stats);
+        groundSheet(book, f, project, settings, stats);
+        dataSheet(book, f, options, project, stats);
+        written = book.close();
+    }
+    if (written != LXW_NO_ERROR) {
+        QFile::remove(QString::fromStdString(part));
+        return Status::failure(path, std::string(msg::kCannotCreate) + " (" + lxw_strerror(written) + ")");
+    }
+    // the complete workbook takes the target's place in one step, with the
+    // permissions a new file gets (the temporary one is the owner's only)
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(part.c_str(), static_cast<mode_t>(0666 & ~mask));
+    if (std::rename(part.c_str(), path.c_str()) != 0) {
+        QFile::remove(QString::fromStdString(part));
+        return Status::failure(path, msg::kCannotCreate);
+    }
+    return Status::success();
+}
+
+}  // namespace nchi

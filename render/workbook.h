@@ -1,0 +1,37 @@
+// The results as an Excel workbook (.xlsx, written with libxlsxwriter):
+// the listed tests (一覧), the summary (まとめ), each stratum's class table
+// with a native column chart (度数分布), the ground constants (地盤定数) and
+// every test read (データ). Numbers are written as numbers with the
+// program's decimals as their number formats; texts are always texts,
+// never formulas.
+#pragma once
+
+#include <string>
+
+#include "core/app_settings.h"
+#include "core/fileio.h"
+#include "core/project.h"
+#include "core/statistics.h"
+
+namespace nchi {
+
+struct WorkbookOptions {
+    int SortType = 0;  // 一覧: 0 by stratum, 1 by boring
+    int NType = 2;     // Ｎ値表示: 0 and 1 "25/30", 2 converted to 30 cm
+    int MaxData = 200;  // rows read of each N-value file for データ
+};
+
+// The names of the sheets, in their order.
+inline constexpr const char* kSheetList = "一覧";
+inline constexpr const char* kSheetSummary = "まとめ";
+inline constexpr const char* kSheetClasses = "度数分布";
+inline constexpr const char* kSheetGround = "地盤定数";
+inline constexpr const char* kSheetData = "データ";
+
+// Writes the workbook through a temporary file in the same folder that
+// replaces `path` only when it is complete: a failure leaves nothing
+// half-written (and an earlier file as it was).
+Status WriteWorkbook(const std::string& path, const WorkbookOptions& options, const NchiProject& project,
+                     const AppSettings& settings, const StatisticsResult& stats);
+
+}  // namespace nchi

@@ -1,6 +1,7 @@
 // The list text file export window: the options it shows and writes, the
 // save dialog it asks, and when its choices are remembered.
 #include <QAction>
+#include <QDir>
 #include <QCheckBox>
 #include <QFile>
 #include <QGridLayout>
@@ -29,6 +30,7 @@ private slots:
     void emptyTitle();
     void nothingListed();
     void writeFailure();
+    void workbookIsTheThirdFileType();
     void cancelledSaveDialog();
     void titleBoxKeys();
 };
@@ -353,6 +355,44 @@ void TestTxtfile::titleBoxKeys() {
     w->controls().CmdCancel->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!s.window->txtfileWindow());
+}
+
+// The third file type writes the workbook (a zip file), suggests an .xlsx
+// name, and is remembered without changing the text style; a workbook that
+// cannot be written shows the path and reason and leaves no file behind.
+void TestTxtfile::workbookIsTheThirdFileType() {
+    Session s;
+    useListFixture(s);
+    FrmTxtfile* w = openWindow(s);
+    QVERIFY(w);
+    const auto& c = w->controls();
+    QCOMPARE(c.OptTxtStyle[FrmTxtfile::kWorkbookStyle]->text(), QStringLiteral("Excelブック (*.xlsx)(&E)"));
+    const int style = s.state.settings().TFStyle;
+    c.OptTxtStyle[FrmTxtfile::kWorkbookStyle]->click();
+    const QString out = s.path(QStringLiteral("book.xlsx"));
+    s.chooser.files.push_back(out);
+    c.CmdTxtOut->click();
+    const FakeChooser::Call* save = s.chooser.last(QStringLiteral("save"));
+    QVERIFY(save);
+    QCOMPARE(save->filter, QStringLiteral("Excelブック (*.xlsx)|*.xlsx|"));
+    QCOMPARE(save->suggested, QStringLiteral("Ｎ値一覧.xlsx"));
+    QCOMPARE(readBytes(out).left(2), QByteArrayLiteral("PK"));
+    QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
+    QCOMPARE(s.state.settings().ListExport.Workbook, 1);
+    QCOMPARE(s.state.settings().TFStyle, style);
+    closeWindow(w);
+    w = openWindow(s);
+    QVERIFY(w->controls().OptTxtStyle[FrmTxtfile::kWorkbookStyle]->isChecked());
+
+    const QString failing = s.path(QStringLiteral("no-folder/book.xlsx"));
+    s.chooser.files.push_back(failing);
+    w->controls().CmdTxtOut->click();
+    QCOMPARE(s.chooser.count(QStringLiteral("message")), 1);
+    QVERIFY(s.chooser.last(QStringLiteral("message"))->text.startsWith(failing + QStringLiteral("\n")));
+    QVERIFY(!QFile::exists(failing));
+    // nothing but the workbook written before in the session's folder
+    QCOMPARE(QDir(s.path(QString())).entryList({QStringLiteral("*book*")}, QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("book.xlsx")});
 }
 
 QTEST_MAIN(TestTxtfile)

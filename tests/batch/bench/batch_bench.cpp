@@ -2,6 +2,7 @@
 // figure, every page of the data sheet and the list text file, and the
 // data sheet alone on the recording surface.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -88,6 +89,33 @@ void ListTextOf32000TestsThroughBatch(benchmark::State& state) {
     state.SetLabel("target: under 0.5 s in a Release build (before the speed-up: 0.9 s on a quiet machine, 1.4-5 s under load)");
 }
 BENCHMARK(ListTextOf32000TestsThroughBatch)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The workbook of the same project, as `--xlsx F` writes it; the peak
+// memory of the process after it is printed beside the time.
+void WorkbookOf32000TestsThroughBatch(benchmark::State& state) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    NchiProject project = test::writeLargeProject(folder, 32000);
+    const std::string tvg = folder + "/large.TVG", ini = folder + "/NCHISET.INI";
+    (void)WriteSettingsFile(tvg, project);
+    AppSettings settings;
+    settings.MaxData = 32000;
+    NchiProject unused;
+    (void)WriteAppSettings(ini, settings, unused);
+    const std::vector<std::string> args = {tvg, "--settings", ini, "--xlsx", folder + "/w.xlsx"};
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        benchmark::DoNotOptimize(runBatch(args, out, err, folder + "/"));
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    // about 14 million cells (一覧 640,000 rows of 9, データ 640,000 rows of 13);
+    // libxlsxwriter prints every number and deflates the sheets: about 1 µs a cell
+    state.SetLabel("target: a few seconds (under 5 s) in a Release build, memory bounded by the statistics run; "
+                   "measured 15.7 s and 138 MiB on the 2-core build machine (not met)");
+}
+BENCHMARK(WorkbookOf32000TestsThroughBatch)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -732,7 +732,10 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!request.settingsPath.empty() || fileExists(iniPath)) {
         const Status st = ReadAppSettings(iniPath, job.settings, job.project);
         if (!st.ok || !fileExists(iniPath)) {
-            reportRead(err, st.ok ? FileError{iniPath, msg::kNoSuchFile} : st.error);
+            reportRead(err, st.ok ? FileError{iniPath, QFileInfo::exists(QString::fromStdString(iniPath))
+                                                           ? msg::kNotRegularFile
+                                                           : msg::kNoSuchFile}
+                                  : st.error);
             job.fail();
         }
     }

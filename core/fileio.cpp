@@ -50,6 +50,7 @@ ErrorKind ErrorKindOf(std::string_view description) {
         {msg::kEndedEarly, ErrorKind::EndedEarly},
         {msg::kQuoteInText, ErrorKind::QuoteInText},
         {msg::kNoSuchFile, ErrorKind::NoSuchFile},
+        {msg::kNotRegularFile, ErrorKind::NotRegularFile},
         {msg::kPathNotStorable, ErrorKind::PathNotStorable},
         {msg::kWouldNotReadBack, ErrorKind::WouldNotReadBack},
     };
@@ -104,9 +105,11 @@ Status readBytesFile(const std::string& path, std::string& bytes, size_t maxByte
     struct stat st {};
     if (fd.get() < 0) {
         if (::stat(onDisk.c_str(), &st) != 0) return Status::failure(path, msg::kNoSuchFile);
+        if (!S_ISREG(st.st_mode)) return Status::failure(path, msg::kNotRegularFile);
         return Status::failure(path, msg::kCannotOpen);
     }
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return Status::failure(path, msg::kCannotOpen);
+    if (::fstat(fd.get(), &st) != 0) return Status::failure(path, msg::kCannotOpen);
+    if (!S_ISREG(st.st_mode)) return Status::failure(path, msg::kNotRegularFile);
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) return Status::failure(path, msg::kTooLarge);
     // the whole file in one read; a file that grew meanwhile is read on
     std::string data(static_cast<size_t>(st.st_size) + 1, '\0');

@@ -21,6 +21,7 @@ enum class ErrorKind {
     EndedEarly,
     QuoteInText,
     NoSuchFile,
+    NotRegularFile,
     PathNotStorable,
     WouldNotReadBack,
     NotBoringXml,
@@ -78,6 +79,7 @@ inline constexpr const char* kNotANumber = "数値に変換できない項目が
 inline constexpr const char* kEndedEarly = "ファイルが途中で終わっています";
 inline constexpr const char* kQuoteInText = "項目に二重引用符(\")を含むため保存できません";
 inline constexpr const char* kNoSuchFile = "ファイルが見つかりません";
+inline constexpr const char* kNotRegularFile = "通常のファイルではありません";  // a folder, device or pipe
 inline constexpr const char* kPathNotStorable = "ファイル名に保存できない文字があります";
 inline constexpr const char* kWouldNotReadBack = "同じ内容で読み込めない項目があるため保存できません";
 }  // namespace msg

@@ -592,6 +592,16 @@ TEST_F(BatchTest, DesignValuesAndPage) {
     EXPECT_NE(r.err.find("--design-n には half|mean のいずれかを指定してください: avg"), std::string::npos) << r.err;
 }
 
+// A settings "file" that is a device or a folder is named as such.
+TEST_F(BatchTest, SettingsThatAreNoRegularFile) {
+    const std::string tvg = saveProject();
+    for (const std::string& settings : {std::string("/dev/null"), path("")}) {
+        const Outcome r = run({tvg, "--settings", settings, "--list", path("l.csv")});
+        EXPECT_EQ(r.status, kBatchFailed) << settings;
+        EXPECT_NE(r.err.find("読み込めません: " + settings + "（通常のファイルではありません）"), std::string::npos) << r.err;
+    }
+}
+
 // The program itself: every option reaches the command, also the ones Qt
 // would take for itself (--title on an X11 desktop, --style anywhere).
 TEST_F(BatchTest, ProgramKeepsOptionsThatQtKnows) {

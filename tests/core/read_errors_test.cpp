@@ -2,6 +2,7 @@
 // the format counts fields, the field of that line, shown after the
 // description as "（12行目、3項目）".
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -177,4 +178,26 @@ TEST(ReadErrors, PositionText) {
     const Status missing = Status::failure("/x/a.NCH", msg::kNoSuchFile);
     EXPECT_EQ(missing.error.kind, ErrorKind::NoSuchFile);
     EXPECT_EQ(FileErrorMessage(missing.error), msg::kNoSuchFile);
+}
+
+// A path naming a folder, a device or a pipe says so (a pipe without a
+// writer must not hang the reading); a missing file is still missing.
+TEST(ReadErrors, WhatIsNotARegularFile) {
+    test::TempDir dir;
+    const std::string fifo = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        ErrorKind kind;
+    };
+    for (const Case& c : {Case{dir.path(), ErrorKind::NotRegularFile}, Case{"/dev/null", ErrorKind::NotRegularFile},
+                          Case{fifo, ErrorKind::NotRegularFile}, Case{dir.file("none.TVG"), ErrorKind::NoSuchFile}}) {
+        std::string text;
+        const Status st = readTextFile(c.path, text);
+        EXPECT_FALSE(st.ok) << c.path;
+        EXPECT_EQ(st.error.kind, c.kind) << c.path;
+        if (c.kind == ErrorKind::NotRegularFile) {
+            EXPECT_EQ(st.error.description, msg::kNotRegularFile) << c.path;
+        }
+    }
 }

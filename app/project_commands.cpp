@@ -38,7 +38,10 @@ bool mayDiscard(AppState& st, FrmNmain& w, Chooser& ch) {
 
 bool writeProject(AppState& st, FrmNmain& w, Chooser& ch, const std::string& path) {
     Status s;
-    st.doc.edit(kAspectFile, [&](NchiProject& p, AppSettings&) { s = WriteSettingsFile(path, p); });
+    st.doc.edit(kAspectFile, [&](NchiProject& p, AppSettings& settings) {
+        s = WriteSettingsFile(path, p);
+        if (s) AddRecentFile(settings.Recent, path);
+    });
     if (!s) ShowFileError(ch, &w, s.error.path, s.error.description);
     return s.ok;
 }
@@ -79,10 +82,11 @@ QString MovedFilesText(const std::vector<MovedFile>& moved) {
 void OpenProjectFile(AppState& st, FrmNmain& w, Chooser& ch, const std::string& path) {
     Status s;
     std::vector<MovedFile> moved;
-    st.doc.edit(kAspectAll, [&](NchiProject& p, AppSettings&) {
+    st.doc.edit(kAspectAll, [&](NchiProject& p, AppSettings& settings) {
         ResetFigure(p);
         ResetStrata(p);
         s = ReadSettingsFile(path, p);
+        if (s) AddRecentFile(settings.Recent, path);
         // Files named as on the machine the project was made on are looked
         // for beside the settings file.
         moved = FindMovedProjectFiles(p, ss(QFileInfo(qs(path)).absolutePath()));
@@ -230,6 +234,9 @@ void ConnectProjectCommands(AppState& st, FrmNmain& w, Chooser& ch) {
     QObject::connect(&w, &FrmNmain::openRequested, &w, [&] { OpenProject(st, w, ch); });
     QObject::connect(&w, &FrmNmain::saveRequested, &w, [&] { SaveProject(st, w, ch); });
     QObject::connect(&w, &FrmNmain::saveAsRequested, &w, [&] { SaveProjectAs(st, w, ch); });
+    QObject::connect(&w, &FrmNmain::recentRequested, &w, [&](const QString& path) {
+        if (mayDiscard(st, w, ch)) OpenProjectFile(st, w, ch, ss(path));
+    });
     w.closeHandler = [&st, &w, &ch] { return ShutDown(st, w, ch); };
 }
 

@@ -103,8 +103,16 @@ const std::vector<SectionKey>& sectionKeys() {
          {"DesignN", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.GroundConstants.DesignN; }}},
         {"ListExport", {"Workbook", [](AppSettings& s, NchiProject&) -> FieldRef { return &s.ListExport.Workbook; }}},
     };
+    static const std::vector<SectionKey> all = [] {
+        std::vector<SectionKey> k = keys;
+        for (size_t i = 0; i < kRecentFileCount; ++i)
+            k.push_back({"RecentFiles", {"File" + std::to_string(i + 1), [i](AppSettings& s, NchiProject&) -> FieldRef {
+                                             return &s.Recent[i];
+                                         }}});
+        return k;
+    }();
 #undef NCHI_DEPTH
-    return keys;
+    return all;
 }
 
 const Key& ownerCaptionKey() {
@@ -139,6 +147,14 @@ PitchPresets DefaultPitchPresets() {
     p[2] = "0,10,20,30,40,50,70";
     p[3] = "0,10,30,50,100,150,200,250,300";
     return p;
+}
+
+void AddRecentFile(RecentFiles& recent, const std::string& path) {
+    if (path.empty() || path.find_first_of("\r\n") != std::string::npos || !encodeCp932(path)) return;
+    std::vector<std::string> list = {path};
+    for (const std::string& p : recent)
+        if (!p.empty() && p != path) list.push_back(p);
+    for (size_t i = 0; i < recent.size(); ++i) recent[i] = i < list.size() ? list[i] : std::string();
 }
 
 void SetDefaults(AppSettings& s, NchiProject& p) {
@@ -205,8 +221,10 @@ void ApplyAppSettingsText(std::string_view text, AppSettings& s, NchiProject& p)
             section = line.substr(1, line.size() - 2);
             continue;
         }
-        std::string_view key, value;
-        if (section.empty() || !split(line, key, value)) continue;
+        // in a section the value is everything after the first "=" (a path may hold one)
+        const size_t eq = line.find('=');
+        if (section.empty() || eq == std::string_view::npos) continue;
+        const std::string_view key = line.substr(0, eq), value = line.substr(eq + 1);
         for (const SectionKey& k : sectionKeys())
             if (section == k.section && key == k.key.name) setValue(k.key.field(s, p), value);
     }

@@ -26,6 +26,10 @@ struct ListExportChoices {
     int Workbook = 0;  // 1: the export window writes an Excel workbook
 };
 
+// The projects last opened or saved, newest first (section [RecentFiles]).
+inline constexpr size_t kRecentFileCount = 8;
+using RecentFiles = std::array<std::string, kRecentFileCount>;
+
 // The ground constants' choices (section [GroundConstants]).
 struct GroundConstantsChoices {
     int DesignN = 0;  // 0 mean - s/2, 1 mean
@@ -69,6 +73,7 @@ struct AppSettings {
     DepthFigureSwitches DepthFigure;
     GroundConstantsChoices GroundConstants;
     ListExportChoices ListExport;
+    RecentFiles Recent;
 };
 
 using PitchPresets = std::array<std::string, kPresetCount>;
@@ -76,6 +81,11 @@ PitchPresets DefaultPitchPresets();
 
 inline constexpr const char* kSettingsFileName = "NCHISET.INI";
 inline constexpr const char* kPresetsFileName = "PICHITEM.TXT";
+
+// Puts a project first among the recent ones (once; the eighth before drops
+// off). A path the settings file cannot hold (a character outside CP932, a
+// line break) is not remembered.
+void AddRecentFile(RecentFiles& recent, const std::string& path);
 
 // Sets every default of the settings (the printer values excepted) and the
 // shared project fields: header and footer texts empty, TypicalN and the

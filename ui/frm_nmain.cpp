@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -155,6 +156,30 @@ QAction* FrmNmain::toolButton(const QString& key) const {
     return nullptr;
 }
 
+// The last projects, newest first: "&1 path"; a file no longer there is
+// shown disabled; "一覧を消去" at the end.
+void FrmNmain::fillRecentMenu() {
+    recentMenu_->clear();
+    int n = 0;
+    for (const std::string& path : st_.settings().Recent) {
+        if (path.empty()) continue;
+        ++n;
+        const QString file = qs(path);
+        QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(n).arg(file));
+        a->setObjectName(QStringLiteral("mnuRecent%1").arg(n));
+        a->setEnabled(QFileInfo(file).isFile());
+        connect(a, &QAction::triggered, this, [this, file] { emit recentRequested(file); });
+    }
+    if (n > 0) recentMenu_->addSeparator();
+    QAction* clear = recentMenu_->addAction(QStringLiteral("一覧を消去(&C)"));
+    clear->setObjectName(QStringLiteral("mnuRecentClear"));
+    clear->setEnabled(n > 0);
+    connect(clear, &QAction::triggered, this, [this] {
+        st_.doc.edit(kAspectFile, [](NchiProject&, AppSettings& s) { s.Recent = {}; });
+        fillRecentMenu();
+    });
+}
+
 void FrmNmain::buildMenus() {
     auto item = [this](QMenu* menu, const char* name, const char* caption, auto slot,
                        bool enabled = true) {
@@ -172,6 +197,10 @@ void FrmNmain::buildMenus() {
     file->addSeparator();
     item(file, "mnuOpen", "開く(&O)", [this] { emit openRequested(); });
     item(file, "mnuImportDelivery", "ボーリング交換用データの取り込み(&I)...", [this] { importDelivery(); });
+    recentMenu_ = file->addMenu(QStringLiteral("最近使ったファイル(&R)"));
+    recentMenu_->setObjectName(QStringLiteral("mnuRecent"));
+    connect(recentMenu_, &QMenu::aboutToShow, this, &FrmNmain::fillRecentMenu);
+    fillRecentMenu();
     file->addSeparator();
     item(file, "mnuSaveAs", "名前を付けて保存(&A)", [this] { emit saveAsRequested(); });
     item(file, "mnuSave", "上書保存(&S)", [this] { emit saveRequested(); });

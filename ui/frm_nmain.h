@@ -101,6 +101,9 @@ public:
 
     // Menu items by name ("mnuNew" …) and toolbar buttons by key ("新規作成" …).
     QAction* menuItem(const QString& name) const;
+    // "最近使ったファイル": made again from the settings each time it opens.
+    QMenu* recentMenu() const { return recentMenu_; }
+    void fillRecentMenu();
     QAction* toolButton(const QString& key) const;
 
     // Shows tab 0 "全体書式" (after start-up, New, Open and Save As).
@@ -125,6 +128,8 @@ signals:
     void openRequested();
     void saveRequested();
     void saveAsRequested();
+    // A project of "最近使ったファイル" chosen.
+    void recentRequested(const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -180,6 +185,7 @@ private:
     KeyChains* keys_ = nullptr;
     FieldBinder* binder_ = nullptr;
     std::vector<std::pair<QString, QAction*>> menuItems_;
+    QMenu* recentMenu_ = nullptr;
     std::vector<std::pair<QString, QAction*>> toolButtons_;
     QPointer<FrmHelp> help_;
     OutputWindows* outputs_ = nullptr;  // the preview windows of the outputs

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -30,6 +31,7 @@ private slots:
     void startUpWithoutSettingsWritesCompleteFileAtShutDown();
     void shutDownPrompt();
     void helpAndVersionWindows();
+    void recentProjects();
 };
 
 namespace {
@@ -345,6 +347,60 @@ void TestProjectCommands::helpAndVersionWindows() {
     frmAbout about(chooser);
     about.cmdSysInfo->click();
     QCOMPARE(chooser.last(QStringLiteral("message"))->text, QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません"));
+}
+
+// "最近使ったファイル": the projects opened or saved, newest first, at most
+// eight; a file gone is shown but disabled; choosing one asks about the
+// changes first; "一覧を消去" empties it; the list is in NCHISET.INI.
+void TestProjectCommands::recentProjects() {
+    Session s;
+    FrmNmain& w = *s.window;
+    auto shown = [&] {
+        w.fillRecentMenu();
+        QStringList texts;
+        for (const QAction* a : w.recentMenu()->actions())
+            texts << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isEnabled() ? "" : " (off)"));
+        return texts;
+    };
+    QCOMPARE(shown(), (QStringList{"一覧を消去(&C) (off)"}));
+
+    // ten projects saved: the last eight, newest first
+    QStringList files;
+    for (int i = 1; i <= 10; ++i) {
+        files << s.path(QStringLiteral("p%1.TVG").arg(i));
+        s.chooser.files.push_back(files.back());
+        w.menuItem(QStringLiteral("mnuSaveAs"))->trigger();
+    }
+    QStringList expected;
+    for (int i = 10; i >= 3; --i) expected << QStringLiteral("&%1 %2").arg(11 - i).arg(files[i - 1]);
+    expected << "-" << "一覧を消去(&C)";
+    QCOMPARE(shown(), expected);
+
+    // opening one puts it first again, once
+    OpenProjectFile(s.state, w, s.chooser, files[4].toStdString());
+    QCOMPARE(shown().first(), QStringLiteral("&1 ") + files[4]);
+    QCOMPARE(shown().count(), 10);
+
+    // a file gone: disabled
+    QFile::remove(files[9]);
+    QCOMPARE(shown()[1], QStringLiteral("&2 ") + files[9] + " (off)");
+
+    // choosing one with changes asks first; "No" keeps the project
+    s.edit([](NchiProject& p, AppSettings&) { p.FigName = "changed"; });
+    s.doc().markChanged();
+    s.chooser.answers.push_back(QMessageBox::No);
+    w.recentMenu()->actions()[2]->trigger();
+    QCOMPARE(s.p().FigName, std::string("changed"));
+    s.chooser.answers.push_back(QMessageBox::Yes);  // go on without the changes
+    w.recentMenu()->actions()[2]->trigger();  // p9
+    QCOMPARE(s.p().ProjectPath, files[8].toStdString());
+
+    // remembered in NCHISET.INI, and cleared
+    const std::string ini = AppSettingsText(s.state.settings(), s.p());
+    QVERIFY(ini.find("\r\n[RecentFiles]\r\nFile1=" + files[8].toStdString() + "\r\n") != std::string::npos);
+    for (QAction* a : w.recentMenu()->actions())
+        if (a->objectName() == QStringLiteral("mnuRecentClear")) a->trigger();
+    QCOMPARE(shown(), (QStringList{"一覧を消去(&C) (off)"}));
 }
 
 QTEST_MAIN(TestProjectCommands)

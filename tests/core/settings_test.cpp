@@ -1,6 +1,8 @@
 // Histogram settings files, NCHISET.INI and PICHITEM.TXT.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/app_settings.h"
 #include "core/settings_file.h"
 #include "core/text.h"
@@ -286,6 +288,36 @@ TEST(AppSettingsFile, SectionsAfterTheKeys) {
     ApplyAppSettingsText("MaxData=100\r\n", v, q);
     EXPECT_EQ(v.DepthFigure.Mean, 1);
     EXPECT_EQ(v.DepthFigure.Unnamed, 0);
+}
+
+// The recent projects: newest first, once each, eight at most; a path the
+// file cannot hold is not remembered; a path with "=" reads back whole.
+TEST(AppSettingsFile, RecentFiles) {
+    RecentFiles r{};
+    for (int i = 1; i <= 9; ++i) AddRecentFile(r, "/p/" + std::to_string(i) + ".TVG");
+    EXPECT_EQ(r[0], "/p/9.TVG");
+    EXPECT_EQ(r[7], "/p/2.TVG");
+    AddRecentFile(r, "/p/5.TVG");
+    EXPECT_EQ(r[0], "/p/5.TVG");
+    EXPECT_EQ(r[1], "/p/9.TVG");
+    EXPECT_EQ(std::count(r.begin(), r.end(), "/p/5.TVG"), 1);
+    AddRecentFile(r, "/p/\U0001F600.TVG");  // outside CP932
+    AddRecentFile(r, "/p/a\nb.TVG");
+    AddRecentFile(r, "");
+    EXPECT_EQ(r[0], "/p/5.TVG");
+
+    AppSettings s;
+    NchiProject p;
+    AddRecentFile(s.Recent, "/home/u/a=b/現場.TVG");
+    const std::string text = AppSettingsText(s, p);
+    EXPECT_NE(text.find("\r\n[RecentFiles]\r\nFile1=/home/u/a=b/現場.TVG\r\nFile2=\r\n"), std::string::npos);
+    AppSettings t;
+    ApplyAppSettingsText(text, t, p);
+    EXPECT_EQ(t.Recent[0], "/home/u/a=b/現場.TVG");
+    EXPECT_EQ(t.Recent[1], "");
+    // and the keys before the sections read as they always did
+    EXPECT_EQ(t.MaxData, s.MaxData);
+    EXPECT_EQ(AppSettingsText(t, p), text);
 }
 
 TEST(PitchPresetFile, CreatedWithDefaultsThenReadAndWritten) {

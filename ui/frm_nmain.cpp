@@ -7,6 +7,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QUrl>
+#include <QTimer>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QDragEnterEvent>
+#include <QDir>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -69,6 +75,7 @@ FrmNmain::FrmNmain(AppState& state, Chooser& chooser, QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
     keys_ = new KeyChains(this);
     binder_ = new FieldBinder(this, &st_.doc);
+    setAcceptDrops(true);
 
     buildMenus();
     buildToolbar();
@@ -101,6 +108,8 @@ FrmNmain::FrmNmain(AppState& state, Chooser& chooser, QWidget* parent)
     c_.User0->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     v->addWidget(c_.User0);
     setCentralWidget(central);
+    // files dropped anywhere are the window's (a text box would take the file's address as text)
+    for (QLineEdit* box : central->findChildren<QLineEdit*>()) box->setAcceptDrops(false);
 
     binder_->text(c_.Text1, FieldId::FigName);
     c_.Text1->installEventFilter(this);
@@ -290,6 +299,11 @@ void FrmNmain::showClm() { showModeless(clm_, st_, chooser_); }
 void FrmNmain::importDelivery() {
     const auto path = chooser_.folder(this, QStringLiteral("ボーリング交換用データのフォルダ（BORING）"));
     if (!path) return;
+    importDeliveryFrom(*path);
+}
+
+void FrmNmain::importDeliveryFrom(const QString& folder) {
+    const std::optional<QString> path = folder;
     try {
         Delivery delivery;
         const Status read = ReadDelivery(ss(*path), delivery);
@@ -444,6 +458,104 @@ void FrmNmain::bindBoringList() {
     }
     connect(c_.CmdNsansyo, &QPushButton::clicked, this, [this] { chooseBoringFile(false); });
     connect(c_.CmdCsansyo, &QPushButton::clicked, this, [this] { chooseBoringFile(true); });
+}
+
+// ---- drops ----
+
+namespace {
+
+// A folder a delivery is read from: BORING (with its index), the folder
+// holding BORING, or its DATA folder.
+bool isDeliveryFolder(const QString& path) {
+    const QDir dir(path);
+    for (const QString& entry : dir.entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot)) {
+        const QString upper = entry.toUpper();
+        if (upper == QStringLiteral("BORING.XML") || upper == QStringLiteral("BORING") ||
+            (upper.startsWith(QStringLiteral("BED")) && upper.endsWith(QStringLiteral(".XML"))))
+            return true;
+    }
+    return false;
+}
+
+bool nValueKind(FileKind k) {
+    return k == FileKind::NValue || k == FileKind::BoringLog || k == FileKind::RockLog || k == FileKind::ExchangeXml;
+}
+bool stratumKind(FileKind k) {
+    return k == FileKind::Stratum || k == FileKind::BoringLog || k == FileKind::RockLog || k == FileKind::ExchangeXml;
+}
+
+}  // namespace
+
+FrmNmain::Drop FrmNmain::dropAt(const QMimeData* mime, const QPoint& pos) const {
+    Drop d;
+    if (!mime || !mime->hasUrls() || mime->urls().size() != 1 || !mime->urls().front().isLocalFile()) return d;
+    d.path = mime->urls().front().toLocalFile();
+    const QFileInfo info(d.path);
+    if (info.isDir()) {
+        if (isDeliveryFolder(d.path)) d.kind = Drop::DeliveryFolder;
+        return d;
+    }
+    if (!info.isFile()) return d;
+    const FileKind kind = FileKindOf(ss(d.path));
+    if (kind == FileKind::Settings) {
+        d.kind = Drop::Project;
+        return d;
+    }
+    // a data file goes in the field it is dropped on
+    const QWidget* at = childAt(pos);
+    for (int r = 0; r < 10; ++r) {
+        if (at == c_.TxbNfile[r] && nValueKind(kind)) {
+            d.kind = Drop::NField;
+            d.row = r;
+        } else if (at == c_.TxbCLfile[r] && stratumKind(kind)) {
+            d.kind = Drop::ClmField;
+            d.row = r;
+        }
+    }
+    return d;
+}
+
+void FrmNmain::dragEnterEvent(QDragEnterEvent* event) {
+    // anything that may be dropped somewhere on the window; the move tells where
+    const Drop d = dropAt(event->mimeData(), event->position().toPoint());
+    if (d.kind != Drop::Refused || (event->mimeData()->hasUrls() && event->mimeData()->urls().size() == 1))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void FrmNmain::dragMoveEvent(QDragMoveEvent* event) {
+    if (dropAt(event->mimeData(), event->position().toPoint()).kind != Drop::Refused)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void FrmNmain::dropEvent(QDropEvent* event) {
+    const Drop d = dropAt(event->mimeData(), event->position().toPoint());
+    if (d.kind == Drop::Refused) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    const std::string path = ss(d.path);
+    switch (d.kind) {
+        case Drop::Project: emit recentRequested(d.path); break;
+        case Drop::DeliveryFolder:
+            // after the drop has ended: the dialog is modal
+            QTimer::singleShot(0, this, [this, folder = d.path] { importDeliveryFrom(folder); });
+            break;
+        case Drop::NField: {
+            // a boring log or exchange file names the stratum file too, as "参照" does
+            const int slot = boringIndex(d.row);
+            st_.doc.set(FieldId::BoringNFile, slot, path);
+            if (FileKindOf(path) != FileKind::NValue && p().Borings[static_cast<size_t>(slot)].ClmFile.empty())
+                st_.doc.set(FieldId::BoringClmFile, slot, path);
+            break;
+        }
+        case Drop::ClmField: st_.doc.set(FieldId::BoringClmFile, boringIndex(d.row), path); break;
+        case Drop::Refused: break;
+    }
 }
 
 void FrmNmain::chooseBoringFile(bool stratumColumn) {

@@ -24,6 +24,11 @@ class QRadioButton;
 class QTabWidget;
 class QToolBar;
 
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QMimeData;
+
 namespace nchi {
 
 class Chooser;
@@ -128,11 +133,14 @@ signals:
     void openRequested();
     void saveRequested();
     void saveAsRequested();
-    // A project of "最近使ったファイル" chosen.
+    // A project to open: chosen in "最近使ったファイル" or dropped on the window.
     void recentRequested(const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -144,6 +152,14 @@ private:
     int currentStratum() const { return stratumIndex(p().CurStratumRow); }
     const StratumSetting& stratumSetting(int index) const { return p().Strata[static_cast<size_t>(index)]; }
 
+    // What a drop of `mime` at `pos` (window coordinates) would do.
+    struct Drop {
+        enum Kind { Refused, Project, NField, ClmField, DeliveryFolder } kind = Refused;
+        int row = 0;
+        QString path;
+    };
+    Drop dropAt(const QMimeData* mime, const QPoint& pos) const;
+    void importDeliveryFrom(const QString& folder);
     void buildMenus();
     void buildToolbar();
     QWidget* buildFigureTab();

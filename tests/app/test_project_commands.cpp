@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QUrl>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -32,6 +35,7 @@ private slots:
     void shutDownPrompt();
     void helpAndVersionWindows();
     void recentProjects();
+    void drops();
 };
 
 namespace {
@@ -401,6 +405,84 @@ void TestProjectCommands::recentProjects() {
     for (QAction* a : w.recentMenu()->actions())
         if (a->objectName() == QStringLiteral("mnuRecentClear")) a->trigger();
     QCOMPARE(shown(), (QStringList{"一覧を消去(&C) (off)"}));
+}
+
+namespace {
+
+// Drags `path` over the window to the middle of `target` (the window itself
+// when null) and drops it there, as a user does. Returns whether the window
+// accepted it.
+bool dropOn(FrmNmain& w, const QString& path, QWidget* target = nullptr, bool release = true) {
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at = target ? target->mapTo(&w, target->rect().center()) : QPoint(5, w.height() - 5);
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &move);
+    if (!move.isAccepted() || !release) return move.isAccepted();
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &drop);
+    return drop.isAccepted();
+}
+
+}  // namespace
+
+// A project dropped anywhere opens it (asking about changes first); a data
+// file dropped on a boring's field names it there (a boring log on the
+// N-value field names the stratum file too); a file of the wrong kind, two
+// files or a plain folder are refused.
+void TestProjectCommands::drops() {
+    Session s;
+    FrmNmain& w = *s.window;
+    auto touch = [&](const QString& name) {
+        QFile f(s.path(name));
+        f.open(QIODevice::WriteOnly);
+        f.write("x");
+        return s.path(name);
+    };
+    // a project
+    NchiProject other;
+    other.FigName = "落とした図";
+    const QString tvg = s.path(QStringLiteral("dropped.TVG"));
+    QVERIFY(WriteSettingsFile(tvg.toStdString(), other));
+    QVERIFY(dropOn(w, tvg, s.c().Text1));
+    QCOMPARE(s.p().FigName, std::string("落とした図"));
+    QCOMPARE(s.p().ProjectPath, tvg.toStdString());
+
+    // data files on the fields of boring row 2
+    const QString nch = touch(QStringLiteral("B-2.NCH")), clm = touch(QStringLiteral("B-2.CLM")),
+                  bor = touch(QStringLiteral("B-3.BOR")), txt = touch(QStringLiteral("memo.txt"));
+    QVERIFY(dropOn(w, nch, s.c().TxbNfile[1]));
+    QCOMPARE(s.p().Borings[1].NFile, nch.toStdString());
+    QCOMPARE(s.p().Borings[1].ClmFile, std::string());
+    QVERIFY(dropOn(w, clm, s.c().TxbCLfile[1]));
+    QCOMPARE(s.p().Borings[1].ClmFile, clm.toStdString());
+    QVERIFY(dropOn(w, bor, s.c().TxbNfile[2]));
+    QCOMPARE(s.p().Borings[2].NFile, bor.toStdString());
+    QCOMPARE(s.p().Borings[2].ClmFile, bor.toStdString());
+    QVERIFY(s.doc().isChanged());
+
+    // refused: a stratum file on the N-value field, an N-value file on the
+    // stratum field, an unknown kind, a data file outside the fields, a plain folder
+    QVERIFY(!dropOn(w, clm, s.c().TxbNfile[3]));
+    QVERIFY(!dropOn(w, nch, s.c().TxbCLfile[3]));
+    QVERIFY(!dropOn(w, txt, s.c().TxbNfile[3]));
+    QVERIFY(!dropOn(w, nch));
+    QVERIFY(!dropOn(w, s.path(QString())));
+    // a delivered folder may be dropped (the import starts after the drop)
+    QVERIFY(QDir().mkpath(s.path(QStringLiteral("site/BORING"))));
+    touch(QStringLiteral("site/BORING/BORING.XML"));
+    QVERIFY(dropOn(w, s.path(QStringLiteral("site")), nullptr, false));
+    QVERIFY(dropOn(w, s.path(QStringLiteral("site/BORING")), nullptr, false));
+    QCOMPARE(s.p().Borings[3].NFile, std::string());
+    QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
+
+    // a project dropped over changes asks first; "No" keeps them
+    s.chooser.answers.push_back(QMessageBox::No);
+    QVERIFY(dropOn(w, tvg));
+    QCOMPARE(s.p().Borings[1].NFile, nch.toStdString());
+    QCOMPARE(s.chooser.count(QStringLiteral("message")), 1);
 }
 
 QTEST_MAIN(TestProjectCommands)

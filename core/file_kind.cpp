@@ -68,4 +68,14 @@ std::string ReplaceExtensions(std::string_view path, std::string_view ext) {
     return out;
 }
 
+bool NamesNValues(FileKind kind) {
+    return kind == FileKind::NValue || kind == FileKind::BoringLog || kind == FileKind::RockLog ||
+           kind == FileKind::ExchangeXml;
+}
+
+bool NamesStrata(FileKind kind) {
+    return kind == FileKind::Stratum || kind == FileKind::BoringLog || kind == FileKind::RockLog ||
+           kind == FileKind::ExchangeXml;
+}
+
 }  // namespace nchi

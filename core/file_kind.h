@@ -20,6 +20,12 @@ enum class FileKind {
     Other,        // any other extension, or none
 };
 
+// Whether a file of the kind can be named as a boring's N-value file (an
+// N-value file, a boring log, exchange data) or as its stratum file (a
+// stratum file, a boring log, exchange data).
+bool NamesNValues(FileKind kind);
+bool NamesStrata(FileKind kind);
+
 // The file name of a path: what follows its last '/' or '\'.
 std::string_view FileNameOf(std::string_view path);
 

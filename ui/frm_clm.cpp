@@ -20,6 +20,7 @@
 #include "core/text.h"
 #include "ui/chooser.h"
 #include "ui/field_binder.h"
+#include "ui/file_drop.h"
 #include "ui/key_chains.h"
 #include "ui/ui_text.h"
 
@@ -203,6 +204,13 @@ FrmClm::FrmClm(AppState& state, Chooser& chooser, QWidget* parent)
     // an empty table and no file
     c_.OptFNOsel[0]->setChecked(true);
     showPage();
+
+    // a stratum file dropped on the window opens as "開く" does
+    new FileDropTarget(
+        this, [](const QString& path) { return NamesStrata(FileKindOf(ss(path))); },
+        [this](const QString& path) {
+            if (mayDiscard()) openPath(path);
+        });
 
     setFixedSize(sizeHint());
     if (const QScreen* screen = QApplication::primaryScreen())

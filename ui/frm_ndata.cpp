@@ -28,6 +28,7 @@
 #include "core/text.h"
 #include "ui/chooser.h"
 #include "ui/field_binder.h"
+#include "ui/file_drop.h"
 #include "ui/frm_about.h"
 #include "ui/frm_help.h"
 #include "ui/key_chains.h"
@@ -142,6 +143,13 @@ FrmNData::FrmNData(AppState& state, Chooser& chooser, QWidget* parent)
     clearData();
     c_.User1->setText(qs(st_.project().OwnerCaption));
     setRowButtons(false);
+
+    // a file of N-values dropped on the window opens as "開く" does
+    new FileDropTarget(
+        this, [](const QString& path) { return NamesNValues(FileKindOf(ss(path))); },
+        [this](const QString& path) {
+            if (askContinue()) OpenPath(path);
+        });
 }
 
 FrmNData::~FrmNData() {

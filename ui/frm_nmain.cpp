@@ -36,6 +36,7 @@
 #include "ui/delivery_dialog.h"
 #include "ui/document_watcher.h"
 #include "ui/field_binder.h"
+#include "ui/file_drop.h"
 #include "ui/frm_clm.h"
 #include "ui/frm_help.h"
 #include "ui/frm_ndata.h"
@@ -477,19 +478,13 @@ bool isDeliveryFolder(const QString& path) {
     return false;
 }
 
-bool nValueKind(FileKind k) {
-    return k == FileKind::NValue || k == FileKind::BoringLog || k == FileKind::RockLog || k == FileKind::ExchangeXml;
-}
-bool stratumKind(FileKind k) {
-    return k == FileKind::Stratum || k == FileKind::BoringLog || k == FileKind::RockLog || k == FileKind::ExchangeXml;
-}
-
 }  // namespace
 
 FrmNmain::Drop FrmNmain::dropAt(const QMimeData* mime, const QPoint& pos) const {
     Drop d;
-    if (!mime || !mime->hasUrls() || mime->urls().size() != 1 || !mime->urls().front().isLocalFile()) return d;
-    d.path = mime->urls().front().toLocalFile();
+    const std::optional<QString> dropped = DroppedPath(mime);
+    if (!dropped) return d;
+    d.path = *dropped;
     const QFileInfo info(d.path);
     if (info.isDir()) {
         if (isDeliveryFolder(d.path)) d.kind = Drop::DeliveryFolder;
@@ -504,10 +499,10 @@ FrmNmain::Drop FrmNmain::dropAt(const QMimeData* mime, const QPoint& pos) const 
     // a data file goes in the field it is dropped on
     const QWidget* at = childAt(pos);
     for (int r = 0; r < 10; ++r) {
-        if (at == c_.TxbNfile[r] && nValueKind(kind)) {
+        if (at == c_.TxbNfile[r] && NamesNValues(kind)) {
             d.kind = Drop::NField;
             d.row = r;
-        } else if (at == c_.TxbCLfile[r] && stratumKind(kind)) {
+        } else if (at == c_.TxbCLfile[r] && NamesStrata(kind)) {
             d.kind = Drop::ClmField;
             d.row = r;
         }

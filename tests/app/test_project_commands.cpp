@@ -16,6 +16,10 @@
 
 #include "core/fileio.h"
 #include "core/settings_file.h"
+#include "ui/frm_ndata.h"
+#include "ui/frm_clm.h"
+#include "core/stratum_file.h"
+#include "core/nvalue_file.h"
 #include "ui/frm_about.h"
 #include "ui/frm_help.h"
 #include "ui/test_support.h"
@@ -36,6 +40,7 @@ private slots:
     void helpAndVersionWindows();
     void recentProjects();
     void drops();
+    void editorDrops();
 };
 
 namespace {
@@ -426,6 +431,19 @@ bool dropOn(FrmNmain& w, const QString& path, QWidget* target = nullptr, bool re
     return drop.isAccepted();
 }
 
+// Drags a file over a window's middle and drops it; whether it was taken.
+bool dropOnWidget(QWidget& w, const QString& path) {
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at = w.rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &drop);
+    return drop.isAccepted();
+}
+
 }  // namespace
 
 // A project dropped anywhere opens it (asking about changes first); a data
@@ -483,6 +501,44 @@ void TestProjectCommands::drops() {
     QVERIFY(dropOn(w, tvg));
     QCOMPARE(s.p().Borings[1].NFile, nch.toStdString());
     QCOMPARE(s.chooser.count(QStringLiteral("message")), 1);
+}
+
+// A file dropped on an editor opens there as "開く" does, after the change
+// prompt; a file of the other editor is refused.
+void TestProjectCommands::editorDrops() {
+    Session s;
+    FrmNmain& w = *s.window;
+    BoringLog log(10);
+    log.PointNo = "落下";
+    log.Depth[1] = 1.15f;
+    log.Blows[1][0] = 10;
+    log.Pen[1][0] = 30;
+    log.RowCount = 1;
+    const QString nch = s.path(QStringLiteral("drop.NCH")), clm = s.path(QStringLiteral("drop.CLM"));
+    QVERIFY(WriteNValueFile(nch.toStdString(), log));
+    LayerTable t;
+    t.LayerBottom[0] = 5;
+    t.LayerName[0] = "砂";
+    QVERIFY(WriteStratumFile(clm.toStdString(), t));
+
+    w.menuItem(QStringLiteral("mnuNdata"))->trigger();
+    QApplication::processEvents();
+    FrmNData* n = w.nDataWindow();
+    QVERIFY(n);
+    QVERIFY(!dropOnWidget(*n, clm));
+    QVERIFY(dropOnWidget(*n, nch));
+    QApplication::processEvents();
+    QCOMPARE(n->editorTitle(), nch);
+
+    w.menuItem(QStringLiteral("mnuFormation"))->trigger();
+    QApplication::processEvents();
+    FrmClm* c = w.clmWindow();
+    QVERIFY(c);
+    QVERIFY(!dropOnWidget(*c, nch));
+    QVERIFY(dropOnWidget(*c, clm));
+    QApplication::processEvents();
+    QCOMPARE(c->path(), clm.toStdString());
+    QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
 }
 
 QTEST_MAIN(TestProjectCommands)

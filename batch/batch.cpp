@@ -36,6 +36,10 @@
 #include "render/output_registry.h"
 #include "render/printing.h"
 
+#ifndef NCHI_VERSION
+#error "NCHI_VERSION comes from the project's version (batch/CMakeLists.txt)"
+#endif
+
 namespace nchi {
 
 namespace {
@@ -381,6 +385,11 @@ std::vector<BatchOption> batchOptions() {
              r.help = true;
              return {};
          }},
+        {"version", nullptr, "版数", Place::Other,
+         [](R r, V) -> std::string {
+             r.version = true;
+             return {};
+         }},
     };
     options.insert(options.end(), rest.begin(), rest.end());
     return options;
@@ -489,7 +498,7 @@ std::string ParseBatchArgs(const std::vector<std::string>& args, BatchRequest& r
         if (const std::string problem = findBatchOption(options, name.toStdString())->take(r, value); !problem.empty())
             return problem;
     }
-    if (r.help) return std::string();
+    if (r.help || r.version) return std::string();
     const QStringList positional = parser.positionalArguments();
     if (!r.deliveryPath.empty() || !r.saveProjectPath.empty()) {
         if (r.deliveryPath.empty()) return "--save-project には --from-delivery で納品フォルダを指定してください";
@@ -714,6 +723,10 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     if (request.help) {
         out << BatchUsageText();
+        return kBatchOk;
+    }
+    if (request.version) {
+        out << "nchi-batch " << NCHI_VERSION << "\n";
         return kBatchOk;
     }
 

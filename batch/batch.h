@@ -47,6 +47,7 @@ struct BatchRequest {
     std::string printer;               // a CUPS queue
     bool print = false;
     bool help = false;
+    bool version = false;
 };
 
 // Reads the arguments (without the program name). Returns an empty text when

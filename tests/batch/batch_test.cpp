@@ -136,6 +136,14 @@ TEST_F(BatchTest, HelpListsEveryOption) {
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
+// The version is the project's, as the windows program and the package give it.
+TEST_F(BatchTest, Version) {
+    const Outcome r = run({"--version"});
+    EXPECT_EQ(r.status, kBatchOk);
+    EXPECT_EQ(r.out, std::string("nchi-batch ") + NCHI_PROJECT_VERSION + "\n");
+    EXPECT_TRUE(r.err.empty());
+}
+
 // Each refused command line says why on the first line of standard error,
 // names the argument as it was given and writes nothing.
 TEST_F(BatchTest, UsageMessages) {
@@ -320,6 +328,7 @@ TEST(BatchArgs, HelpText) {
               "その他:\n"
               "  --settings FILE      NCHISET.INI の代わりに読む設定ファイル\n"
               "  --help               この説明\n"
+              "  --version            版数\n"
               "\n"
               "終了コード: 0 すべて出力, 1 入力または出力の失敗あり (他の出力は書き出します), 2 使い方の誤り\n"
               "--from-delivery では取り込まないボーリングとその理由を標準エラーに書き、1本も取り込めないときは 1 "

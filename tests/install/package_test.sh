@@ -19,7 +19,7 @@ DEB=$(ls "$TMP"/out/nchi_*.deb 2>/dev/null | head -n 1)
 [ -n "$DEB" ] || fail "cpack wrote no .deb"
 
 depends=$(dpkg-deb -f "$DEB" Depends)
-for p in libqt6widgets6 libqt6printsupport6 qt6-translations-l10n fonts-ipafont-gothic \
+for p in libqt6widgets6 libqt6printsupport6 libxlsxwriter4 qt6-translations-l10n fonts-ipafont-gothic \
          fonts-ipafont-mincho fonts-liberation; do
     echo "$depends" | grep -q "$p" || fail "the package does not depend on $p: $depends"
 done
@@ -34,6 +34,11 @@ if command -v apt-get >/dev/null; then
 fi
 
 dpkg-deb -x "$DEB" "$TMP/root"
+# the desktop entry as the desktop's menus read it: no error, no hint
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$TMP/root/usr/share/applications/nchi.desktop" >"$TMP/desktop.log" 2>&1 || true
+    [ ! -s "$TMP/desktop.log" ] || { cat "$TMP/desktop.log" >&2; fail "desktop-file-validate"; }
+fi
 export QT_QPA_PLATFORM=offscreen HOME="$TMP/home" XDG_CONFIG_HOME="$TMP/home/.config"
 "$TMP/root/usr/bin/nchi" --version | grep -q '^nchi [0-9]' || fail "the packaged nchi does not run"
 cp -r "$TMP/root/usr/share/nchi/examples" "$TMP/project"

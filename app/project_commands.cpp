@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <exception>
 
 #include "app/command_line.h"
 #include "core/file_kind.h"
@@ -234,8 +235,12 @@ void ConnectProjectCommands(AppState& st, FrmNmain& w, Chooser& ch) {
     QObject::connect(&w, &FrmNmain::openRequested, &w, [&] { OpenProject(st, w, ch); });
     QObject::connect(&w, &FrmNmain::saveRequested, &w, [&] { SaveProject(st, w, ch); });
     QObject::connect(&w, &FrmNmain::saveAsRequested, &w, [&] { SaveProjectAs(st, w, ch); });
-    QObject::connect(&w, &FrmNmain::recentRequested, &w, [&](const QString& path) {
-        if (mayDiscard(st, w, ch)) OpenProjectFile(st, w, ch, ss(path));
+    QObject::connect(&w, &FrmNmain::recentRequested, &w, [&](const QString& path) noexcept {
+        try {
+            if (mayDiscard(st, w, ch)) OpenProjectFile(st, w, ch, ss(path));
+        } catch (const std::exception& e) {
+            ShowFileError(ch, &w, ss(path), e.what());
+        }
     });
     w.closeHandler = [&st, &w, &ch] { return ShutDown(st, w, ch); };
 }

@@ -52,7 +52,13 @@ bool FileDropTarget::eventFilter(QObject* watched, QEvent* event) {
             }
             drop->acceptProposedAction();
             // after the drop: opening may ask about the changes first
-            QTimer::singleShot(0, window_, [open = open_, file = *path] { open(file); });
+            QTimer::singleShot(0, window_, [open = open_, file = *path]() noexcept {
+                try {
+                    open(file);
+                } catch (...) {
+                    // the window stays as it was
+                }
+            });
             return true;
         }
         default: return false;

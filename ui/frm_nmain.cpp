@@ -527,6 +527,15 @@ void FrmNmain::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void FrmNmain::dropEvent(QDropEvent* event) {
+    try {
+        takeDrop(event);
+    } catch (const std::exception& e) {
+        // the window stays as it was
+        ShowFileError(chooser_, this, ss(DroppedPath(event->mimeData()).value_or(QString())), e.what());
+    }
+}
+
+void FrmNmain::takeDrop(QDropEvent* event) {
     const Drop d = dropAt(event->mimeData(), event->position().toPoint());
     if (d.kind == Drop::Refused) {
         event->ignore();

@@ -159,6 +159,7 @@ private:
         QString path;
     };
     Drop dropAt(const QMimeData* mime, const QPoint& pos) const;
+    void takeDrop(QDropEvent* event);
     void importDeliveryFrom(const QString& folder);
     void buildMenus();
     void buildToolbar();

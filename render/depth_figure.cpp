@@ -48,15 +48,8 @@ struct Widths {
 constexpr int kStratumLineDots = 6;
 
 Widths widthsFor(const PageContext& c) {
-    const int lines = std::max(c.Settings.BoldLine, kStratumLineDots);
-    switch (c.Target) {
-        case PageTarget::Screen: return {1, 2, 2};
-        case PageTarget::Picture:
-            return {PictureDots(c.Settings.ThinLine, c.PictureDpi), PictureDots(c.Settings.BoldLine, c.PictureDpi),
-                    PictureDots(lines, c.PictureDpi)};
-        case PageTarget::Paper: break;
-    }
-    return {std::max(1, c.Settings.ThinLine), std::max(1, c.Settings.BoldLine), lines};
+    return {LineDots(c, std::max(1, c.Settings.ThinLine), 1), LineDots(c, std::max(1, c.Settings.BoldLine), 2),
+            LineDots(c, std::max(c.Settings.BoldLine, kStratumLineDots), 2)};
 }
 
 std::string leftOutNote(const std::vector<std::string>& names) {

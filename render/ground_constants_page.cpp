@@ -262,15 +262,8 @@ PageOutcome GroundConstantsOutput::drawPage(DrawSurface& surface, int page, cons
     if (context.ClearFirst) surface.Cls();
     surface.SetScaleMode(kScaleMillimetres);
     const NchiProject& project = context.Project;
-    int thin = std::max(1, context.Settings.ThinLine), bold = std::max(1, context.Settings.BoldLine);
-    if (context.Target == PageTarget::Screen) {
-        thin = 1;
-        bold = 2;
-    } else if (context.Target == PageTarget::Picture) {
-        thin = PictureDots(thin, context.PictureDpi);
-        bold = PictureDots(bold, context.PictureDpi);
-    }
-    TablePen pen(surface, scale_, thin, bold);
+    TablePen pen(surface, scale_, LineDots(context, std::max(1, context.Settings.ThinLine), 1),
+                 LineDots(context, std::max(1, context.Settings.BoldLine), 2));
     const float left = contentLeft(project);
     float y = contentTop(project);
 

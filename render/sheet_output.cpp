@@ -11,6 +11,15 @@ int PictureDots(int printerDots, int dpi) {
     return std::max(1, static_cast<int>(std::lround(static_cast<double>(printerDots) * dpi / kPaperDotsPerInch)));
 }
 
+int LineDots(const PageContext& context, int paperDots, int screenDots) {
+    switch (context.Target) {
+        case PageTarget::Screen: return screenDots;
+        case PageTarget::Picture: return PictureDots(paperDots, context.PictureDpi);
+        case PageTarget::Paper: break;
+    }
+    return paperDots;
+}
+
 SheetOutput::SheetOutput(const NchiProject& project, const AppSettings& settings, const StatisticsResult& stats,
                          const QPageLayout& page)
     : sheet_(BuildSheet(project, stats, SheetOptionsFrom(settings, project), PrintableWidthMm(page),
@@ -23,20 +32,8 @@ PageOutcome SheetOutput::drawPage(DrawSurface& surface, int page, const PageCont
     if (page < 1 || page > pageCount()) return PageOutcome::Empty;
     SheetLayout& L = sheet_.Layout;
     L.SheetFontScale = 1;
-    switch (context.Target) {
-        case PageTarget::Screen:
-            L.ThinWidth = 1;
-            L.ThickWidth = 1;
-            break;
-        case PageTarget::Picture:
-            L.ThinWidth = PictureDots(context.Settings.ThinLine, context.PictureDpi);
-            L.ThickWidth = PictureDots(context.Settings.FrameLine, context.PictureDpi);
-            break;
-        case PageTarget::Paper:
-            L.ThinWidth = context.Settings.ThinLine;
-            L.ThickWidth = context.Settings.FrameLine;
-            break;
-    }
+    L.ThinWidth = LineDots(context, context.Settings.ThinLine, 1);
+    L.ThickWidth = LineDots(context, context.Settings.FrameLine, 1);
     L.CurrentPage = page;
     L.PageLabel = PageLabelOf(page, L.PageCount);
     if (context.ClearFirst) surface.Cls();

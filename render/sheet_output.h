@@ -37,5 +37,8 @@ private:
 // Line widths in pixels of a picture for widths given in printer dots
 // (1/600 inch); at least one pixel.
 int PictureDots(int printerDots, int dpi);
+// The width of a line of `paperDots` on the context's target: `screenDots`
+// pixels on a preview, the same width on a picture, the dots on paper.
+int LineDots(const PageContext& context, int paperDots, int screenDots);
 
 }  // namespace nchi

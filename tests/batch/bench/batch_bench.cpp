@@ -69,22 +69,34 @@ void ListText(benchmark::State& state) {
 }
 BENCHMARK(ListText)->Unit(benchmark::kMillisecond);
 
+// 20 borings of 32,000 tests in a folder with their project and settings,
+// as the batch command reads them.
+struct LargeOnDisk {
+    QTemporaryDir dir;
+    std::string folder = dir.path().toStdString();
+    std::string tvg = folder + "/large.TVG", ini = folder + "/NCHISET.INI";
+    LargeOnDisk() {
+        NchiProject project = test::writeLargeProject(folder, 32000);
+        (void)WriteSettingsFile(tvg, project);
+        AppSettings settings;
+        settings.MaxData = 32000;
+        (void)WriteAppSettings(ini, settings, NchiProject{});
+    }
+    std::vector<std::string> args(std::vector<std::string> outputs) const {
+        std::vector<std::string> a = {tvg, "--settings", ini};
+        a.insert(a.end(), outputs.begin(), outputs.end());
+        return a;
+    }
+};
+
 // The list text of 20 borings of 32,000 tests through the batch command,
 // as `nchi-batch PROJECT.TVG --settings NCHISET.INI --list F` writes it.
 void ListTextOf32000TestsThroughBatch(benchmark::State& state) {
-    QTemporaryDir dir;
-    const std::string folder = dir.path().toStdString();
-    NchiProject project = test::writeLargeProject(folder, 32000);
-    const std::string tvg = folder + "/large.TVG", ini = folder + "/NCHISET.INI";
-    (void)WriteSettingsFile(tvg, project);
-    AppSettings settings;
-    settings.MaxData = 32000;
-    NchiProject unused;
-    (void)WriteAppSettings(ini, settings, unused);
-    const std::vector<std::string> args = {tvg, "--settings", ini, "--list", folder + "/l.csv"};
+    const LargeOnDisk large;
+    const std::vector<std::string> args = large.args({"--list", large.folder + "/l.csv"});
     for (auto _ : state) {
         std::ostringstream out, err;
-        benchmark::DoNotOptimize(runBatch(args, out, err, folder + "/"));
+        benchmark::DoNotOptimize(runBatch(args, out, err, large.folder + "/"));
     }
     state.SetLabel("target: under 0.5 s in a Release build (before the speed-up: 0.9 s on a quiet machine, 1.4-5 s under load)");
 }
@@ -93,19 +105,11 @@ BENCHMARK(ListTextOf32000TestsThroughBatch)->Unit(benchmark::kMillisecond)->Iter
 // The workbook of the same project, as `--xlsx F` writes it; the peak
 // memory of the process after it is printed beside the time.
 void WorkbookOf32000TestsThroughBatch(benchmark::State& state) {
-    QTemporaryDir dir;
-    const std::string folder = dir.path().toStdString();
-    NchiProject project = test::writeLargeProject(folder, 32000);
-    const std::string tvg = folder + "/large.TVG", ini = folder + "/NCHISET.INI";
-    (void)WriteSettingsFile(tvg, project);
-    AppSettings settings;
-    settings.MaxData = 32000;
-    NchiProject unused;
-    (void)WriteAppSettings(ini, settings, unused);
-    const std::vector<std::string> args = {tvg, "--settings", ini, "--xlsx", folder + "/w.xlsx"};
+    const LargeOnDisk large;
+    const std::vector<std::string> args = large.args({"--xlsx", large.folder + "/w.xlsx"});
     for (auto _ : state) {
         std::ostringstream out, err;
-        benchmark::DoNotOptimize(runBatch(args, out, err, folder + "/"));
+        benchmark::DoNotOptimize(runBatch(args, out, err, large.folder + "/"));
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -375,6 +375,11 @@ std::vector<BatchOption> batchOptions() {
              r.print = true;
              return {};
          }},
+        {"progress", nullptr, "長い処理の各段階 (読み込み、集計、書き出し) を1行ずつ標準エラーに表示", Place::Other,
+         [](R r, V) -> std::string {
+             r.progress = true;
+             return {};
+         }},
         {"settings", "FILE", "NCHISET.INI の代わりに読む設定ファイル", Place::Other,
          [](R r, V v) -> std::string {
              r.settingsPath = v;
@@ -541,9 +546,40 @@ struct Job {
     StatisticsResult stats;
     PageSetup page;
     bool failed = false;
+    // --progress: a line for each step on `err`; null without it
+    Progress* progress = nullptr;
 
     void fail() { failed = true; }
 };
+
+// Prints a step of long work once, when it starts: "nchi-batch: 一覧.xlsx: データ".
+class StepLines final : public Progress {
+public:
+    explicit StepLines(std::ostream& err) : err_(err) {}
+    // What the steps belong to (the file being written); empty: nothing.
+    void setTask(std::string task) { task_ = std::move(task); }
+    bool report(std::string_view step, std::int64_t, std::int64_t total) override {
+        std::string line = "nchi-batch: ";
+        if (!task_.empty()) line += task_ + ": ";
+        line += step;
+        if (total > 0 && step.find("ページ") != std::string_view::npos) line += " / " + std::to_string(total);
+        if (line != last_) {
+            err_ << line << "\n" << std::flush;
+            last_ = std::move(line);
+        }
+        return true;
+    }
+
+private:
+    std::ostream& err_;
+    std::string task_;
+    std::string last_;
+};
+
+// Names the task of the steps that follow when --progress is given.
+void task(Job& job, const std::string& what) {
+    if (auto* lines = dynamic_cast<StepLines*>(job.progress)) lines->setTask(what);
+}
 
 // --- outputs -----------------------------------------------------------------
 
@@ -559,9 +595,13 @@ void writeOutput(Job& job, const OutputKind& kind, const std::string& path) {
                               .Stats = job.stats,
                               .Page = job.page.layout(),
                               .Zoom = static_cast<float>(job.request.zoom / 100.0)});
-    const FileResult result = WriteOutputFile(
-        *output, contextOf(job, job.settings),
-        FileRequest{.Path = path, .Format = *FileFormatOf(path), .Dpi = job.request.dpi, .Page = std::nullopt});
+    task(job, path);
+    const FileResult result = WriteOutputFile(*output, contextOf(job, job.settings),
+                                              FileRequest{.Path = path,
+                                                          .Format = *FileFormatOf(path),
+                                                          .Dpi = job.request.dpi,
+                                                          .Page = std::nullopt,
+                                                          .progress = job.progress});
     if (result.Drawn == PageOutcome::Empty) {
         if (const std::string why = output->emptyText(); !why.empty()) job.err << why << "\n";
         job.fail();
@@ -575,6 +615,8 @@ void writeOutput(Job& job, const OutputKind& kind, const std::string& path) {
 // The ground constants of the named strata and the ground type of every
 // boring, as the page shows them.
 void writeDesignValues(Job& job) {
+    task(job, job.request.designValuesPath);
+    GoOn(job.progress, "書き込み", 0, 1);
     const GroundConstants g =
         ComputeGroundConstants(job.project, job.stats, job.settings.GroundConstants.DesignN);
     const Status st =
@@ -593,7 +635,8 @@ void writeXlsx(Job& job) {
     o.SortType = r.sortType.value_or(job.settings.TFSortType);
     o.NType = r.nType.value_or(job.settings.TFNType);
     o.MaxData = job.settings.MaxData;
-    const Status st = WriteWorkbook(r.xlsxPath, o, job.project, job.settings, job.stats);
+    task(job, r.xlsxPath);
+    const Status st = WriteWorkbook(r.xlsxPath, o, job.project, job.settings, job.stats, job.progress);
     if (!st) {
         reportWrite(job.err, st.error.path, st.error.description);
         job.fail();
@@ -609,7 +652,8 @@ void writeList(Job& job) {
     if (r.columns) o.Columns = *r.columns;
     if (r.title) o.Title = *r.title;
     std::string lastListLine;
-    const Status st = WriteListFile(r.listPath, o, job.project, job.stats, &lastListLine);
+    task(job, r.listPath);
+    const Status st = WriteListFile(r.listPath, o, job.project, job.stats, &lastListLine, job.progress);
     if (!st) {
         reportWrite(job.err, st.error.path, st.error.description);
         job.fail();
@@ -644,7 +688,9 @@ void printAll(Job& job) {
         PageContext context = contextOf(job, settings);
         context.Relayout = true;
         PageOutcome drawn = PageOutcome::Drawn;
-        printed = PrintPages(printers, *output, context, 1, output->pageCount(), &drawn) == PrintOutcome::Printed;
+        task(job, "印刷 " + kind.Id);
+        printed = PrintPages(printers, *output, context, 1, output->pageCount(), &drawn, job.progress) ==
+                  PrintOutcome::Printed;
         if (drawn == PageOutcome::Empty) {
             if (const std::string why = output->emptyText(); !why.empty()) job.err << why << "\n";
             job.fail();
@@ -688,7 +734,7 @@ PageSetup choosePage(Job& job) {
 bool projectFromDelivery(Job& job) {
     const BatchRequest& r = job.request;
     Delivery delivery;
-    if (const Status st = ReadDelivery(r.deliveryPath, delivery); !st) {
+    if (const Status st = ReadDelivery(r.deliveryPath, delivery, job.progress); !st) {
         reportRead(job.err, st.error);
         return false;
     }
@@ -730,7 +776,9 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return kBatchOk;
     }
 
-    Job job{request, err, {}, {}, {}, {}, false};
+    Job job{request, err, {}, {}, {}, {}, false, nullptr};
+    StepLines stepLines(err);
+    if (request.progress) job.progress = &stepLines;
     SetDefaults(job.settings, job.project);
     const auto applySwitches = [&] {
         // the switches given override the remembered ones
@@ -778,7 +826,11 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     const bool drawable = NamedStrataCount(job.project) > 0;
 
-    job.stats = RunStatistics(job.project, job.settings.MaxData);
+    task(job, std::string());
+    if (job.progress)
+        job.stats = *RunStatistics(job.project, job.settings.MaxData, *job.progress);  // never stopped
+    else
+        job.stats = RunStatistics(job.project, job.settings.MaxData);
     for (const FileError& e : job.stats.Problems) {
         reportRead(err, e);
         job.fail();

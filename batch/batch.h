@@ -46,6 +46,7 @@ struct BatchRequest {
     std::optional<bool> landscape;     // empty: the remembered orientation
     std::string printer;               // a CUPS queue
     bool print = false;
+    bool progress = false;  // a line for each step of long work on standard error
     bool help = false;
     bool version = false;
 };

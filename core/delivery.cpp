@@ -255,7 +255,7 @@ Status ParseDeliveryIndex(std::string_view bytes, const std::string& path, Deliv
     return st;
 }
 
-Status ReadDelivery(const std::string& path, Delivery& out) {
+Status ReadDelivery(const std::string& path, Delivery& out, Progress* progress) {
     out = Delivery{};
     const fs::path boring = boringFolderOf(fs::path(path));
     if (boring.empty()) return Status::failure(path, kNoDelivery);
@@ -288,7 +288,14 @@ Status ReadDelivery(const std::string& path, Delivery& out) {
             }
         if (out.IndexPath.empty() && out.Borings.empty()) return Status::failure(path, kNoDelivery);
     }
-    for (DeliveryBoring& b : out.Borings) readFileOf(b, data, dataEntries);
+    for (size_t i = 0; i < out.Borings.size(); ++i) {
+        if (!GoOn(progress, "読み込み " + out.Borings[i].FileName, static_cast<std::int64_t>(i),
+                  static_cast<std::int64_t>(out.Borings.size()))) {
+            out = Delivery{};
+            return Status::failure(path, msg::kCancelled);
+        }
+        readFileOf(out.Borings[i], data, dataEntries);
+    }
     return Status::success();
 }
 

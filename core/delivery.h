@@ -11,6 +11,7 @@
 
 #include "core/boring_xml.h"  // DmsAngle
 #include "core/fileio.h"
+#include "core/progress.h"
 #include "core/project.h"
 
 namespace nchi {
@@ -65,8 +66,9 @@ Status ParseDeliveryIndex(std::string_view bytes, const std::string& path, Deliv
 // looked for in DATA/ and read to tell its state, version and (when the
 // index has none) its position and ground height. Without an index, or
 // with one that cannot be read (IndexProblem), every BED*.XML of DATA/ is
-// listed. Fails only when no delivery is found at the path.
-Status ReadDelivery(const std::string& path, Delivery& out);
+// listed. Fails only when no delivery is found at the path, or as cancelled
+// when the progress (optional) stops the reading.
+Status ReadDelivery(const std::string& path, Delivery& out, Progress* progress = nullptr);
 
 // Which borings a project takes: the first `limit` usable ones in order.
 // The others are left out with the reason ("ファイルがありません",

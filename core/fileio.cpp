@@ -53,6 +53,7 @@ ErrorKind ErrorKindOf(std::string_view description) {
         {msg::kNotRegularFile, ErrorKind::NotRegularFile},
         {msg::kPathNotStorable, ErrorKind::PathNotStorable},
         {msg::kWouldNotReadBack, ErrorKind::WouldNotReadBack},
+        {msg::kCancelled, ErrorKind::Cancelled},
     };
     for (const auto& [text, kind] : kKinds)
         if (description == text) return kind;

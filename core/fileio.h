@@ -25,6 +25,7 @@ enum class ErrorKind {
     PathNotStorable,
     WouldNotReadBack,
     NotBoringXml,
+    Cancelled,  // the user stopped the work; nothing was written
 };
 
 // A failed file operation: the path of the file and a short description,
@@ -52,6 +53,8 @@ struct Status {
     // A failure at a line (and field) of the file.
     static Status failureAt(std::string path, std::string description, int line, int field = 0);
     explicit operator bool() const { return ok; }
+    // The work was stopped by the user: nothing to tell in a message box.
+    bool cancelled() const { return !ok && error.kind == ErrorKind::Cancelled; }
 };
 
 // The kind of one of the descriptions of `msg`; Other for any other text.
@@ -81,6 +84,7 @@ inline constexpr const char* kQuoteInText = "項目に二重引用符(\")を含�
 inline constexpr const char* kNoSuchFile = "ファイルが見つかりません";
 inline constexpr const char* kNotRegularFile = "通常のファイルではありません";  // a folder, device or pipe
 inline constexpr const char* kPathNotStorable = "ファイル名に保存できない文字があります";
+inline constexpr const char* kCancelled = "キャンセルしました";
 inline constexpr const char* kWouldNotReadBack = "同じ内容で読み込めない項目があるため保存できません";
 }  // namespace msg
 

@@ -208,6 +208,12 @@ const StatisticsResult& ProjectDocument::statistics() {
     return *stats_;
 }
 
+bool ProjectDocument::adoptStatistics(StatisticsResult result, std::uint64_t revision) {
+    if (revision != statsRevision_) return false;
+    stats_ = std::make_unique<StatisticsResult>(std::move(result));
+    return true;
+}
+
 void ProjectDocument::dataFilesChanged() {
     Batch batch(*this);
     touched(kAspectData);
@@ -224,7 +230,10 @@ void ProjectDocument::removeObserver(DocumentObserver* o) {
 void ProjectDocument::touched(Aspects aspects) {
     // a stratum's settings, the borings named or their files: the figures
     // are drawn from a new statistics run
-    if (aspects & kStatisticsAspects) stats_.reset();
+    if (aspects & kStatisticsAspects) {
+        stats_.reset();
+        ++statsRevision_;
+    }
     pending_ |= aspects;
 }
 

@@ -4,6 +4,7 @@
 // are told which aspects of the project changed.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -142,6 +143,12 @@ public:
     // have changed.
     const StatisticsResult& statistics();
     bool hasStatistics() const { return stats_ != nullptr; }
+    // Counts the changes that make the statistics stale: a run made
+    // elsewhere (on a worker thread, from a copy of the project) is taken
+    // with adoptStatistics only when the count is still the one it started
+    // at. False when it was not taken.
+    std::uint64_t statisticsRevision() const { return statsRevision_; }
+    bool adoptStatistics(StatisticsResult result, std::uint64_t revision);
     // The files named may have been written (an editor saved, the user asked
     // for a fresh picture): the next statistics are read afresh.
     void dataFilesChanged();
@@ -172,6 +179,7 @@ private:
     AppSettings settings_;
     PitchPresets presets_;
     std::unique_ptr<StatisticsResult> stats_;
+    std::uint64_t statsRevision_ = 0;
     std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
     std::vector<DocumentObserver*> observers_;
     int batchDepth_ = 0;

@@ -185,14 +185,37 @@ void ComputeClassBounds(const StratumSetting& s, StratumStats& st) {
     st.LastClass = static_cast<int>(st.ClassBound.size()) - 2;
 }
 
-StatisticsResult RunStatistics(const NchiProject& project, int maxData) {
+namespace {
+
+// Counts the files a run reads and reports each before it is read.
+class FileSteps {
+public:
+    FileSteps(const NchiProject& project, Progress* progress) : progress_(progress) {
+        for (const BoringSlot& slot : project.Borings) total_ += !slot.NFile.empty() + !slot.ClmFile.empty();
+    }
+    std::int64_t total() const { return total_; }
+    bool next(const std::string& path) {
+        const size_t slash = path.find_last_of('/');
+        return GoOn(progress_, "読み込み " + path.substr(slash == std::string::npos ? 0 : slash + 1), done_++,
+                    total_);
+    }
+
+private:
+    Progress* progress_;
+    std::int64_t total_ = 0;
+    std::int64_t done_ = 0;
+};
+
+std::optional<StatisticsResult> runStatistics(const NchiProject& project, int maxData, Progress* progress) {
     StatisticsResult res;
     std::array<LayerTable, kSlotCount> layers{};
+    FileSteps steps(project, progress);
 
     // tests of every boring
     for (size_t f = 0; f < kSlotCount; ++f) {
         const BoringSlot& slot = project.Borings[f];
         if (slot.NFile.empty()) continue;
+        if (!steps.next(slot.NFile)) return std::nullopt;
         BoringLog log(maxData);
         ReadResult r = ReadNValueFile(slot.NFile, log);
         if (!r.ok()) {
@@ -211,6 +234,7 @@ StatisticsResult RunStatistics(const NchiProject& project, int maxData) {
     for (size_t f = 0; f < kSlotCount; ++f) {
         const BoringSlot& slot = project.Borings[f];
         if (slot.ClmFile.empty()) continue;
+        if (!steps.next(slot.ClmFile)) return std::nullopt;
         ReadResult r = ReadStratumFile(slot.ClmFile, layers[f]);
         if (!r.ok()) {
             layers[f].clear();
@@ -290,7 +314,18 @@ StatisticsResult RunStatistics(const NchiProject& project, int maxData) {
     }
     res.CountAxisMax = static_cast<float>((running + 10) / 10 * 10);
     res.Layers = std::move(layers);
+    GoOn(progress, "集計", steps.total(), steps.total());
     return res;
+}
+
+}  // namespace
+
+StatisticsResult RunStatistics(const NchiProject& project, int maxData) {
+    return *runStatistics(project, maxData, nullptr);
+}
+
+std::optional<StatisticsResult> RunStatistics(const NchiProject& project, int maxData, Progress& progress) {
+    return runStatistics(project, maxData, &progress);
 }
 
 }  // namespace nchi

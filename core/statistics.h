@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/fileio.h"
+#include "core/progress.h"
 #include "core/project.h"
 #include "core/stratum_file.h"
 
@@ -79,6 +80,8 @@ struct StatisticsResult {
 // Runs the statistics on the project. Every file is read afresh into the
 // run's own buffers.
 StatisticsResult RunStatistics(const NchiProject& project, int maxData);
+// The same, reporting each file read; nothing when the progress stops it.
+std::optional<StatisticsResult> RunStatistics(const NchiProject& project, int maxData, Progress& progress);
 
 // The class bounds of one stratum setting; sets LastClass and ClassBound,
 // or DivisionProblem when the division cannot be made.

@@ -324,9 +324,13 @@ ListText BuildListText(const ListOptions& options, const NchiProject& project, c
 }
 
 Status WriteListFile(const std::string& path, const ListOptions& options, const NchiProject& project,
-                     const StatisticsResult& stats, std::string* lastListLine) {
+                     const StatisticsResult& stats, std::string* lastListLine, Progress* progress) {
+    if (!GoOn(progress, "一覧", 0, 1)) return Status::failure(path, msg::kCancelled);
     ListText t = BuildListText(options, project, stats);
     if (lastListLine) *lastListLine = t.LastListLine;
+    // the last moment the writing can be called off; the file itself is
+    // written whole or not at all
+    if (!GoOn(progress, "書き込み", 1, 1)) return Status::failure(path, msg::kCancelled);
     return writeTextFile(path, t.Text);
 }
 

@@ -9,6 +9,7 @@
 #include "core/app_settings.h"
 #include "core/fileio.h"
 #include "core/list_columns.h"
+#include "core/progress.h"
 #include "core/project.h"
 #include "core/statistics.h"
 
@@ -44,8 +45,10 @@ struct ListText {
 ListText BuildListText(const ListOptions& options, const NchiProject& project, const StatisticsResult& stats);
 
 // Writes the list file. `lastListLine` (optional) receives the last line of
-// the list part, which is empty when nothing was listed.
+// the list part, which is empty when nothing was listed. When the progress
+// (optional) stops the work, nothing is written and the status is cancelled.
 Status WriteListFile(const std::string& path, const ListOptions& options, const NchiProject& project,
-                     const StatisticsResult& stats, std::string* lastListLine = nullptr);
+                     const StatisticsResult& stats, std::string* lastListLine = nullptr,
+                     Progress* progress = nullptr);
 
 }  // namespace nchi

@@ -1,5 +1,6 @@
 #include "render/output_files.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -13,6 +14,8 @@ namespace nchi {
 
 namespace {
 
+
+std::string pageStep(int page) { return std::to_string(page) + "ページ"; }
 
 QImage blankPicture(double widthMm, double heightMm, int dpi) {
     const int w = std::max(1, static_cast<int>(std::lround(widthMm / kMmPerInch * dpi)));
@@ -53,6 +56,11 @@ void writePdf(PagedOutput& output, const PageContext& context, const FileRequest
         if (surface.isActive()) {
             written = true;
             for (int p = 1; p <= output.pageCount(); ++p) {
+                if (!GoOn(request.progress, pageStep(p), p - 1, output.pageCount())) {
+                    result.Cancelled = true;
+                    printer.abort();
+                    break;
+                }
                 if (p > 1 && !printer.newPage()) {
                     written = false;
                     break;
@@ -62,6 +70,10 @@ void writePdf(PagedOutput& output, const PageContext& context, const FileRequest
             surface.EndDoc();
             written = written && printer.printerState() != QPrinter::Error;
         }
+    }
+    if (result.Cancelled) {
+        QFile::remove(QString::fromStdString(request.Path));
+        return;
     }
     (written ? result.Written : result.Failed).push_back(request.Path);
 }
@@ -108,6 +120,15 @@ FileResult WriteOutputFile(PagedOutput& output, const PageContext& context, cons
     }
     const std::vector<std::string> names = PictureFileNames(output, request.Path);
     for (int p = 1; p <= static_cast<int>(names.size()); ++p) {
+        if (!GoOn(request.progress, pageStep(p), p - 1, static_cast<std::int64_t>(names.size()))) {
+            // the pages of one request belong together: none is kept
+            for (const std::string& done : result.Written) QFile::remove(QString::fromStdString(done));
+            for (const std::string& failed : result.Failed) QFile::remove(QString::fromStdString(failed));
+            result.Written.clear();
+            result.Failed.clear();
+            result.Cancelled = true;
+            return result;
+        }
         const std::string& file = names[static_cast<size_t>(p - 1)];
         const QPageLayout layout = request.Page ? *request.Page : output.pageLayout(p);
         PageOutcome drawn = PageOutcome::Drawn;

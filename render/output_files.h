@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/progress.h"
 #include "render/paged_output.h"
 
 namespace nchi {
@@ -24,13 +25,15 @@ struct FileRequest {
     FileFormat Format = FileFormat::Pdf;
     int Dpi = 150;                    // pictures
     std::optional<QPageLayout> Page = std::nullopt;  // the paper of every page; default: the output's own
+    Progress* progress = nullptr;     // hears each page; may stop the writing
 };
 
 struct FileResult {
     std::vector<std::string> Written;  // the files written, in page order
     std::vector<std::string> Failed;   // the files that could not be written
     PageOutcome Drawn = PageOutcome::Drawn;  // Empty when a page drew nothing
-    bool ok() const { return Failed.empty(); }
+    bool Cancelled = false;  // stopped through the progress: every file of the request removed
+    bool ok() const { return Failed.empty() && !Cancelled; }
 };
 
 // The names of the picture files of an output's pages: the path itself, or
@@ -41,7 +44,9 @@ std::vector<std::string> PictureFileNames(const PagedOutput& output, const std::
 // PageTarget::Paper on the page's printable area. An SVG file covers the
 // printable area, drawn for paper. A PNG or BMP picture shows the whole
 // sheet of paper at Dpi with the page drawn for PageTarget::Picture on its
-// printable area. The context's target is set for each format.
+// printable area. The context's target is set for each format. When the
+// request's progress stops the work, the file being written and the page
+// files written before it are removed: nothing of the request is left.
 FileResult WriteOutputFile(PagedOutput& output, const PageContext& context, const FileRequest& request);
 
 }  // namespace nchi

@@ -57,10 +57,12 @@ PrintOutcome PrintPage(PrinterService& printers, PagedOutput& output, const Page
 }
 
 PrintOutcome PrintPages(PrinterService& printers, PagedOutput& output, const PageContext& context, int first,
-                        int last, PageOutcome* drawn) {
+                        int last, PageOutcome* drawn, Progress* progress) {
     if (drawn) *drawn = PageOutcome::Drawn;
     PrintOutcome outcome = PrintOutcome::Printed;
     for (int p = first; p <= last && outcome == PrintOutcome::Printed; ++p) {
+        if (!GoOn(progress, "印刷 " + std::to_string(p) + "ページ", p - first, last - first + 1))
+            return PrintOutcome::Cancelled;
         PageOutcome o = PageOutcome::Drawn;
         outcome = PrintPage(printers, output, context, p, &o);
         if (drawn && o == PageOutcome::Empty) *drawn = PageOutcome::Empty;

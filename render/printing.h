@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/app_settings.h"
+#include "core/progress.h"
 #include "core/project.h"
 #include "core/statistics.h"
 #include "render/data_sheet.h"
@@ -17,6 +18,7 @@ enum class PrintOutcome {
     Printed,
     NoPrinter,  // no printer is installed: nothing was sent
     Failed,     // the job could not be started or ended
+    Cancelled,  // the user stopped the pages: the pages before were sent, no further job
 };
 
 // Page `page` of the output as one print job named by the output, drawn
@@ -28,9 +30,11 @@ PrintOutcome PrintPage(PrinterService& printers, PagedOutput& output, const Page
                        PageOutcome* drawn = nullptr);
 // Pages first ... last, each as a job of its own, in order; stops at the
 // first job that is not printed and returns its outcome. `drawn` (optional)
-// is Empty when any page drew nothing.
+// is Empty when any page drew nothing. The progress (optional) hears each
+// page before its job starts; when it stops the pages, no further job is
+// started and the outcome is Cancelled.
 PrintOutcome PrintPages(PrinterService& printers, PagedOutput& output, const PageContext& context, int first,
-                        int last, PageOutcome* drawn = nullptr);
+                        int last, PageOutcome* drawn = nullptr, Progress* progress = nullptr);
 
 // The figure page as a preview shows it, as one print job: the histograms
 // at the given zoom (percent) with the frame's OriginX and PanY, the page

@@ -98,6 +98,11 @@ public:
         book_ = nullptr;
         return error_ != LXW_NO_ERROR ? error_ : e;
     }
+    // Drops everything written so far without packing it into the file.
+    void discard() {
+        lxw_workbook_free(book_);
+        book_ = nullptr;
+    }
     void note(lxw_error e) {
         if (e != LXW_NO_ERROR && error_ == LXW_NO_ERROR) error_ = e;
     }
@@ -183,7 +188,7 @@ struct Formats {
 
 // 一覧: the tests as the list file lists them.
 void listSheet(Book& book, const Formats& f, const WorkbookOptions& o, const NchiProject& project,
-               const StatisticsResult& stats) {
+               const StatisticsResult& stats, Progress* progress, bool& stopped) {
     Sheet sheet(book, kSheetList);
     sheet.headings(0, {"地層区分", "孔名", "上端深度 (m)", "下端深度 (m)", "中央深度 (m)", "打撃回数", "貫入量 (cm)",
                        "Ｎ値", "Ｎ値表示"});
@@ -193,6 +198,10 @@ void listSheet(Book& book, const Formats& f, const WorkbookOptions& o, const Nch
         if (o.NType == 0 || o.NType == 1) return formatNumber(blows, "0") + "/" + formatNumber(pen, "0");
         return finite ? formatNumber(n, nPattern) : std::string(kNoFiniteN);
     };
+    std::int64_t total = 0;
+    for (size_t s = 0; s < kSlotCount; ++s)
+        total += o.SortType != 1 ? static_cast<std::int64_t>(stats.Values[s].size()) : stats.BoringRows[s];
+    ProgressCounter counter(progress, kSheetList, total);
     lxw_row_t row = 1;
     auto put = [&](const std::string& stratum, const std::string& boring, float top, float bottom, float blows,
                    float pen, float n) {
@@ -212,19 +221,24 @@ void listSheet(Book& book, const Formats& f, const WorkbookOptions& o, const Nch
         for (size_t s = 0; s < kSlotCount; ++s) {
             const std::string& name = project.Strata[s].Name;
             if (name.empty()) continue;
-            for (const StratumValue& v : stats.Values[s]) put(name, v.Boring, v.Top, v.Bottom, v.BlowSum, v.PenSum, v.N);
+            for (const StratumValue& v : stats.Values[s]) {
+                if (!counter.next()) break;
+                put(name, v.Boring, v.Top, v.Bottom, v.BlowSum, v.PenSum, v.N);
+            }
         }
     } else {
         for (size_t b = 0; b < kSlotCount; ++b) {
             if (stats.BoringName[b].empty()) continue;
             const auto& tests = stats.Tests[b];
             for (int r = 1; r <= stats.BoringRows[b] && static_cast<size_t>(r) < tests.size(); ++r) {
+                if (!counter.next()) break;
                 const BoringTest& t = tests[static_cast<size_t>(r)];
                 put(t.Stratum, stats.BoringName[b], t.Top, t.Bottom, t.BlowSum, t.PenSum, t.N);
             }
         }
     }
     sheet.filter(std::max<lxw_row_t>(row - 1, 1), 8);
+    stopped = counter.stopped();
 }
 
 // まとめ: the summary of every named stratum.
@@ -358,7 +372,7 @@ void groundSheet(Book& book, const Formats& f, const NchiProject& project, const
 
 // データ: every test of every boring as read, also those of no stratum.
 void dataSheet(Book& book, const Formats& f, const WorkbookOptions& o, const NchiProject& project,
-               const StatisticsResult& stats) {
+               const StatisticsResult& stats, Progress* progress, bool& stopped) {
     Sheet sheet(book, kSheetData);
     std::vector<std::string> names = {"孔名", "試験番号", "開始深度 (m)"};
     for (int k = 1; k <= 6; ++k) {
@@ -368,14 +382,18 @@ void dataSheet(Book& book, const Formats& f, const WorkbookOptions& o, const Nch
     for (const char* n : {"打撃回数", "貫入量 (cm)", "換算Ｎ値", "地層"}) names.push_back(n);
     sheet.headings(0, names, 7);
     sheet.freezeHeader();
+    std::int64_t total = 0;
+    for (size_t b = 0; b < kSlotCount; ++b) total += std::min(stats.BoringRows[b], std::max(o.MaxData, 1));
+    ProgressCounter counter(progress, kSheetData, total);
     lxw_row_t row = 1;
-    for (size_t b = 0; b < kSlotCount; ++b) {
+    for (size_t b = 0; b < kSlotCount && !counter.stopped(); ++b) {
         const std::string& file = project.Borings[b].NFile;
         if (file.empty() || stats.Tests[b].empty()) continue;
         BoringLog log(std::max(o.MaxData, 1));
         if (!ReadNValueFile(file, log).ok()) continue;
         const auto& tests = stats.Tests[b];
         for (int r = 1; r <= log.RowCount && r <= log.maxData(); ++r) {
+            if (!counter.next()) break;
             const auto i = static_cast<size_t>(r);
             sheet.text(row, 0, stats.BoringName[b]);
             sheet.number(row, 1, r, f.whole);
@@ -401,12 +419,13 @@ void dataSheet(Book& book, const Formats& f, const WorkbookOptions& o, const Nch
         }
     }
     sheet.filter(std::max<lxw_row_t>(row - 1, 1), 18);
+    stopped = counter.stopped();
 }
 
 }  // namespace
 
 Status WriteWorkbook(const std::string& path, const WorkbookOptions& options, const NchiProject& project,
-                     const AppSettings& settings, const StatisticsResult& stats) {
+                     const AppSettings& settings, const StatisticsResult& stats, Progress* progress) {
     // the file is made beside the target and takes its place when complete
     const QFileInfo target(QString::fromStdString(path));
     QTemporaryFile temporary(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
@@ -415,6 +434,7 @@ Status WriteWorkbook(const std::string& path, const WorkbookOptions& options, co
     const std::string part = temporary.fileName().toStdString();
 
     lxw_error written = LXW_NO_ERROR;
+    bool stopped = false;
     {
         Book book(part);
         if (!book.get()) return Status::failure(path, msg::kCannotCreate);
@@ -428,12 +448,25 @@ Status WriteWorkbook(const std::string& path, const WorkbookOptions& options, co
 
         const Formats f{book.number(kListColumns[kColTop].numberFormat), book.number(kListColumns[kColN].numberFormat),
                         book.number(excelFormat(DecimalFormatOf(settings.TabDcml))), book.number("0")};
-        listSheet(book, f, options, project, stats);
-        summarySheet(book, f, project, stats);
-        classesSheet(book, f, project, stats);
-        groundSheet(book, f, project, settings, stats);
-        dataSheet(book, f, options, project, stats);
-        written = book.close();
+        listSheet(book, f, options, project, stats, progress, stopped);
+        if (!stopped) {
+            summarySheet(book, f, project, stats);
+            classesSheet(book, f, project, stats);
+            groundSheet(book, f, project, settings, stats);
+            dataSheet(book, f, options, project, stats, progress, stopped);
+        }
+        // packing the sheets into the file is one step that cannot be counted
+        stopped = stopped || !GoOn(progress, "保存", 0, 0);
+        if (stopped) {
+            book.discard();
+        } else {
+            written = book.close();
+            stopped = !GoOn(progress, "保存", 1, 1);
+        }
+    }
+    if (stopped) {
+        QFile::remove(QString::fromStdString(part));
+        return Status::failure(path, msg::kCancelled);
     }
     if (written != LXW_NO_ERROR) {
         QFile::remove(QString::fromStdString(part));

@@ -10,6 +10,7 @@
 
 #include "core/app_settings.h"
 #include "core/fileio.h"
+#include "core/progress.h"
 #include "core/project.h"
 #include "core/statistics.h"
 
@@ -30,8 +31,10 @@ inline constexpr const char* kSheetData = "データ";
 
 // Writes the workbook through a temporary file in the same folder that
 // replaces `path` only when it is complete: a failure leaves nothing
-// half-written (and an earlier file as it was).
+// half-written (and an earlier file as it was). The progress (optional)
+// hears the rows of 一覧 and データ; when it stops the work, nothing is
+// written and the status is cancelled.
 Status WriteWorkbook(const std::string& path, const WorkbookOptions& options, const NchiProject& project,
-                     const AppSettings& settings, const StatisticsResult& stats);
+                     const AppSettings& settings, const StatisticsResult& stats, Progress* progress = nullptr);
 
 }  // namespace nchi

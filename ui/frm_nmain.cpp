@@ -45,6 +45,7 @@
 #include "ui/frm_view.h"
 #include "ui/key_chains.h"
 #include "ui/output_actions.h"
+#include "ui/progress_runner.h"
 #include "ui/ui_text.h"
 
 static void initNchiUiResources() { Q_INIT_RESOURCE(nchi_ui); }
@@ -307,7 +308,9 @@ void FrmNmain::importDeliveryFrom(const QString& folder) {
     const std::optional<QString> path = folder;
     try {
         Delivery delivery;
-        const Status read = ReadDelivery(ss(*path), delivery);
+        const Status read = ProgressRunner(this, QStringLiteral("ボーリング交換用データの取り込み"))
+                                .inWorker([&](Progress& progress) { return ReadDelivery(ss(*path), delivery, &progress); });
+        if (read.cancelled()) return;
         if (!read) {
             ShowFileError(chooser_, this, read.error);
             return;

@@ -17,6 +17,7 @@
 #include "core/statistics.h"
 #include "ui/chooser.h"
 #include "ui/key_chains.h"
+#include "ui/progress_runner.h"
 #include "ui/ui_text.h"
 
 namespace nchi {
@@ -196,7 +197,12 @@ void FrmTxtfile::writeAndRemember() {
     const ListOptions o = chosenOptions();
     // the files are read afresh for the file written
     st_.doc.dataFilesChanged();
-    const StatisticsResult& stats = st_.doc.statistics();
+    const StatisticsResult* run = StatisticsWithProgress(this, st_.doc, windowTitle());
+    if (!run) {
+        backToPrompt();
+        return;
+    }
+    const StatisticsResult& stats = *run;
 
     const bool workbook = styleGroup_->checkedId() == kWorkbookStyle;
     const QString ext = workbook ? QStringLiteral("xlsx") : o.Style == 1 ? QStringLiteral("txt") : QStringLiteral("csv");
@@ -209,11 +215,18 @@ void FrmTxtfile::writeAndRemember() {
     }
 
     setStatus(kWriting);
+    // the writing runs beside the window from copies of what it writes; the
+    // statistics stay as they are while the progress dialog holds the input
+    const NchiProject project = st_.project();
+    const AppSettings settings = st_.settings();
     if (workbook) {
-        const Status st = WriteWorkbook(ss(*path),
-                                        WorkbookOptions{.SortType = o.SortType, .NType = o.NType,
-                                                        .MaxData = st_.settings().MaxData},
-                                        st_.project(), st_.settings(), stats);
+        const WorkbookOptions wo{.SortType = o.SortType, .NType = o.NType, .MaxData = settings.MaxData};
+        const Status st = ProgressRunner(this, windowTitle()).inWorker(
+            [&](Progress& progress) { return WriteWorkbook(ss(*path), wo, project, settings, stats, &progress); });
+        if (st.cancelled()) {
+            backToPrompt();
+            return;
+        }
         if (!st) {
             setStatus(kPrompt);
             ShowFileError(chooser_, this, st.error);
@@ -226,7 +239,12 @@ void FrmTxtfile::writeAndRemember() {
         return;
     }
     std::string lastListLine;
-    const Status st = WriteListFile(ss(*path), o, st_.project(), stats, &lastListLine);
+    const Status st = ProgressRunner(this, windowTitle()).inWorker(
+        [&](Progress& progress) { return WriteListFile(ss(*path), o, project, stats, &lastListLine, &progress); });
+    if (st.cancelled()) {
+        backToPrompt();
+        return;
+    }
     if (!st) {
         setStatus(kPrompt);
         ShowFileError(chooser_, this, st.error);

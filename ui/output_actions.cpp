@@ -3,12 +3,14 @@
 #include <QAction>
 #include <QIcon>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QToolBar>
 
 #include "ui/data_sheet_window.h"
 #include "ui/document_watcher.h"
 #include "ui/frm_view.h"
 #include "ui/page_preview_window.h"
+#include "ui/progress_runner.h"
 #include "ui/ui_text.h"
 
 namespace nchi {
@@ -58,8 +60,12 @@ OutputWindows::OutputWindows(AppState& state, Chooser& chooser, QObject* parent)
 QWidget* OutputWindows::show(const OutputKind& kind) {
     QPointer<QWidget>& window = windows_[kind.Id];
     if (!window) {
-        // a preview opened shows the files as they are now on disk
+        // a preview opened shows the files as they are now on disk, read
+        // beside the window (a large project takes a moment)
         st_.doc.dataFilesChanged();
+        QString title = qs(kind.MenuCaption);
+        title.remove(QRegularExpression(QStringLiteral("\\(&.\\)$")));
+        if (!StatisticsWithProgress(qobject_cast<QWidget*>(parent()), st_.doc, title)) return nullptr;
         window = makeWindow(st_, chooser_, kind);
         window->setAttribute(Qt::WA_DeleteOnClose);
         if (stats_) {

@@ -33,7 +33,8 @@ public:
     OutputWindows(AppState& state, Chooser& chooser, QObject* parent = nullptr);
 
     // Opens the output's preview, or brings it to the front when it is
-    // open; the window lives until it is closed.
+    // open; the window lives until it is closed. Null when the user
+    // cancelled reading the project's files.
     QWidget* show(const OutputKind& kind);
     // The open preview of an output (null when it is not open).
     QWidget* window(const std::string& id) const;

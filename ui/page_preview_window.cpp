@@ -26,6 +26,7 @@
 #include "ui/document_watcher.h"
 #include "ui/field_binder.h"
 #include "ui/print_support.h"
+#include "ui/progress_runner.h"
 #include "ui/ui_text.h"
 
 namespace nchi {
@@ -410,7 +411,13 @@ void PagePreviewWindow::printAll() {
         ReportPrintOutcome(chooser_, this, PrintOutcome::NoPrinter);
         return;
     }
-    const PrintOutcome outcome = PrintPages(*st_.printers, *output_, context(), 1, pageCount());
+    PrintOutcome outcome = PrintOutcome::Printed;
+    {
+        // many pages take a while: the window is drawn between them and
+        // "キャンセル" sends no further page
+        ProgressRunner progress(this, windowTitle());
+        outcome = PrintPages(*st_.printers, *output_, context(), 1, pageCount(), nullptr, &progress);
+    }
     if (outcome != PrintOutcome::Printed) ReportPrintOutcome(chooser_, this, outcome);
 }
 
@@ -429,8 +436,13 @@ void PagePreviewWindow::save() {
                                   : (formats.empty() ? FileFormat::Pdf : formats.front());
     std::optional<QPageLayout> page;
     if (output_->pageLayout(1) == paper_) page = MakePrinterOf(st_.printers)->pageLayout();
-    const FileResult result = WriteOutputFile(
-        *output_, context(), FileRequest{.Path = file, .Format = format, .Dpi = kSavedPictureDpi, .Page = page});
+    FileResult result;
+    {
+        ProgressRunner progress(this, windowTitle());
+        result = WriteOutputFile(*output_, context(),
+                                 FileRequest{.Path = file, .Format = format, .Dpi = kSavedPictureDpi, .Page = page,
+                                             .progress = &progress});
+    }
     if (!result.Failed.empty()) ShowFileError(chooser_, this, result.Failed.front(), msg::kCannotCreate);
 }
 

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -326,6 +328,7 @@ TEST(BatchArgs, HelpText) {
               "  --print              Ｎ値分布図、Ｎ値一覧表、Ｎ値深度分布図、地盤定数表を --printer のプリンタで印刷します\n"
               "\n"
               "その他:\n"
+              "  --progress           長い処理の各段階 (読み込み、集計、書き出し) を1行ずつ標準エラーに表示\n"
               "  --settings FILE      NCHISET.INI の代わりに読む設定ファイル\n"
               "  --help               この説明\n"
               "  --version            版数\n"
@@ -352,6 +355,44 @@ TEST_F(BatchTest, ListFile) {
     const std::string text = readBytes(path("l.txt"));
     EXPECT_EQ(text.rfind("\x95\x5c\x81\x40", 0), 0u);  // "表　" in CP932
     EXPECT_NE(text.find("10/30\r\n"), std::string::npos);
+}
+
+// --progress: one line per step on standard error, in the order done, none
+// repeated; the files are those written without it, and without it nothing
+// extra is printed.
+TEST_F(BatchTest, ProgressLinesOnePerStep) {
+    const std::string tvg = saveProject();
+    const Outcome quiet = run({tvg, "--list", path("q.csv"), "--sheet", path("q.pdf")});
+    EXPECT_EQ(quiet.status, kBatchOk) << quiet.err;
+    EXPECT_EQ(quiet.err, "");
+
+    const Outcome r = run({tvg, "--list", path("l.csv"), "--sheet", path("s.pdf"), "--xlsx", path("b.xlsx"),
+                           "--progress"});
+    EXPECT_EQ(r.status, kBatchOk) << r.err;
+    EXPECT_EQ(readBytes(path("l.csv")), readBytes(path("q.csv")));
+    std::vector<std::string> lines;
+    std::istringstream in(r.err);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_FALSE(lines.empty());
+    const std::string first = QFileInfo(QString::fromStdString(project.Borings[0].NFile)).fileName().toStdString();
+    EXPECT_EQ(lines.front(), "nchi-batch: 読み込み " + first);
+    auto at = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) - lines.begin();
+    };
+    const auto counted = at("nchi-batch: 集計");
+    const auto sheet = at("nchi-batch: " + path("s.pdf") + ": 1ページ / 1");
+    const auto book = at("nchi-batch: " + path("b.xlsx") + ": 一覧");
+    const auto data = at("nchi-batch: " + path("b.xlsx") + ": データ");
+    const auto packed = at("nchi-batch: " + path("b.xlsx") + ": 保存");
+    const auto list = at("nchi-batch: " + path("l.csv") + ": 一覧");
+    const auto written = at("nchi-batch: " + path("l.csv") + ": 書き込み");
+    const auto end = static_cast<std::ptrdiff_t>(lines.size());
+    EXPECT_TRUE(counted < sheet && sheet < book && book < data && data < packed && packed < list &&
+                list < written && written < end)
+        << r.err;
+    std::vector<std::string> sorted = lines;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << r.err;
 }
 
 TEST_F(BatchTest, SheetAsPdf) {

@@ -14,6 +14,7 @@
 #include "core/delivery.h"
 #include "core/statistics.h"
 #include "core/text.h"
+#include "tests/core/stopping_progress.h"
 #include "tests/core/test_util.h"
 
 using namespace nchi;
@@ -359,6 +360,24 @@ TEST_F(HandMadeDelivery, FilesMatchInAnyCaseAndTheFileFillsWhatTheIndexLacks) {
     const StatisticsResult r = RunStatistics(p, 200);
     EXPECT_EQ(r.BoringName[0], "B-1");
     EXPECT_EQ(r.Stats[0].Count, 2);  // one test in 盛土 per boring: 1.15 + 0.15 m lies above 2.0 m
+}
+
+// Each boring's file is reported before it is read (4 of the index); a stop
+// at the second gives a cancelled status and an empty delivery.
+TEST_F(HandMadeDelivery, EachFileIsReportedAndAStopLeavesNothing) {
+    test::StoppingProgress all;
+    Delivery d;
+    ASSERT_TRUE(ReadDelivery(dir.file("BORING"), d, &all).ok);
+    ASSERT_EQ(all.reports.size(), 4u);
+    EXPECT_EQ(all.reports[0].step, "読み込み BED0001.XML");
+    EXPECT_EQ(all.reports[3].done, 3);
+    EXPECT_EQ(all.reports[3].total, 4);
+
+    test::StoppingProgress second(2);
+    const Status st = ReadDelivery(dir.file("BORING"), d, &second);
+    EXPECT_TRUE(st.cancelled());
+    EXPECT_TRUE(d.Borings.empty());
+    EXPECT_TRUE(d.BoringFolder.empty());
 }
 
 TEST_F(HandMadeDelivery, AnUnreadableIndexFallsBackToTheDataFolderWithTheReason) {

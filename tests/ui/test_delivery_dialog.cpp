@@ -534,12 +534,16 @@ void TestDeliveryDialog::menuCommandOnADeliveredSet() {
     s.markSaved();
     s.chooser.files.push_back(boring);
     QStringList shown;
-    QTimer::singleShot(0, [&] {
+    // the folder is read beside the window first: the dialog comes after
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dlg = qobject_cast<DeliveryDialog*>(QApplication::activeModalWidget());
         if (!dlg) return;
+        poll.stop();
         for (int r = 0; r < dlg->table()->rowCount(); ++r) shown << nameCell(*dlg, r)->text();
         dlg->accept();
     });
+    poll.start(5);
     s.window->menuItem(QStringLiteral("mnuImportDelivery"))->trigger();
     QCOMPARE(shown, (QStringList{"BP1-1", "BP2-1", "BP2-2", "BW-1"}));
     // BP2-2's file is absent: the others fill rows 1 to 3

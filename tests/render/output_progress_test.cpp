@@ -1,0 +1,144 @@
+// Files written through a progress: each page or row block is reported, and
+// a stop leaves nothing of the request behind (an earlier workbook stays).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/app_settings.h"
+#include "core/statistics.h"
+#include "render/list_text.h"
+#include "render/output_files.h"
+#include "render/workbook.h"
+#include "tests/core/large_project.h"
+#include "tests/core/stopping_progress.h"
+#include "tests/render/dummy_output.h"
+
+using namespace nchi;
+using test::StoppingProgress;
+
+namespace {
+
+QStringList filesIn(const QTemporaryDir& dir) {
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+struct Fixture {
+    NchiProject project;
+    AppSettings settings;
+    StatisticsResult stats;
+};
+
+// 20 borings of `rows` tests in 20 named strata.
+Fixture largeFixture(const std::string& folder, int rows) {
+    Fixture f;
+    SetDefaults(f.settings, f.project);
+    const NchiProject p = test::writeLargeProject(folder, rows);
+    f.project.Borings = p.Borings;
+    f.project.Strata = p.Strata;
+    f.settings.MaxData = rows;
+    f.stats = RunStatistics(f.project, rows);
+    return f;
+}
+
+}  // namespace
+
+// The dummy output's two pages: reported as "1ページ" and "2ページ" of 2.
+// Stopped before the second page, neither the PDF nor the first page's
+// picture is left.
+TEST(OutputProgress, PagesAreReportedAndAStopRemovesTheRequestsFiles) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const NchiProject project;
+    const AppSettings settings;
+    const StatisticsResult stats;
+    const PageContext context{.Project = project, .Settings = settings, .Stats = stats};
+    struct Case {
+        const char* name;
+        FileFormat format;
+    };
+    for (const Case& c : {Case{"out.pdf", FileFormat::Pdf}, Case{"out.png", FileFormat::Png}}) {
+        SCOPED_TRACE(c.name);
+        test::DummyOutput output;
+        const std::string path = dir.filePath(QString::fromLatin1(c.name)).toStdString();
+        StoppingProgress all;
+        FileResult done = WriteOutputFile(output, context, FileRequest{.Path = path, .Format = c.format,
+                                                                        .progress = &all});
+        EXPECT_TRUE(done.ok());
+        ASSERT_EQ(all.reports.size(), 2u);
+        EXPECT_EQ(all.reports[1].step, "2ページ");
+        EXPECT_EQ(all.reports[1].done, 1);
+        EXPECT_EQ(all.reports[1].total, 2);
+        for (const std::string& file : done.Written) QFile::remove(QString::fromStdString(file));
+
+        StoppingProgress second(2);
+        const FileResult stopped = WriteOutputFile(output, context, FileRequest{.Path = path, .Format = c.format,
+                                                                                 .progress = &second});
+        EXPECT_TRUE(stopped.Cancelled);
+        EXPECT_FALSE(stopped.ok());
+        EXPECT_TRUE(stopped.Written.empty());
+        EXPECT_EQ(filesIn(dir), QStringList()) << "left: " << filesIn(dir).join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+// 20 × 150 tests: 3,000 rows of 一覧, reported from row 0 every 2,048 rows,
+// then データ and 保存. Stopped at row 2,048 nothing is written: an earlier
+// workbook at the path is kept byte for byte and no temporary file stays.
+TEST(OutputProgress, AStoppedWorkbookLeavesTheEarlierFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const Fixture f = largeFixture(dir.filePath(QStringLiteral("")).toStdString(), 150);
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const std::string path = out.filePath(QStringLiteral("book.xlsx")).toStdString();
+
+    StoppingProgress all;
+    ASSERT_TRUE(WriteWorkbook(path, WorkbookOptions{.MaxData = 150}, f.project, f.settings, f.stats, &all).ok);
+    ASSERT_GE(all.reports.size(), 4u);
+    EXPECT_EQ(all.reports[0].step, "一覧");
+    EXPECT_EQ(all.reports[0].total, 3000);
+    EXPECT_EQ(all.reports[1].done, 2048);
+    std::vector<std::string> steps;
+    for (const auto& r : all.reports)
+        if (steps.empty() || steps.back() != r.step) steps.push_back(r.step);
+    EXPECT_EQ(steps, (std::vector<std::string>{"一覧", "データ", "保存"}));
+
+    QFile earlier(QString::fromStdString(path));
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    const QByteArray before = earlier.readAll();
+    earlier.close();
+    StoppingProgress second(2);
+    const Status st = WriteWorkbook(path, WorkbookOptions{.MaxData = 150}, f.project, f.settings, f.stats, &second);
+    EXPECT_TRUE(st.cancelled());
+    EXPECT_EQ(st.error.description, msg::kCancelled);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), before);
+    EXPECT_EQ(filesIn(out), QStringList{QStringLiteral("book.xlsx")});
+
+    // stopped while packing: the packed file is dropped as well
+    const std::string fresh = out.filePath(QStringLiteral("fresh.xlsx")).toStdString();
+    StoppingProgress atTheEnd(all.reports.size());
+    EXPECT_TRUE(WriteWorkbook(fresh, WorkbookOptions{.MaxData = 150}, f.project, f.settings, f.stats, &atTheEnd)
+                    .cancelled());
+    EXPECT_EQ(filesIn(out), QStringList{QStringLiteral("book.xlsx")});
+}
+
+// The list file is made whole in memory; a stop before it is written leaves
+// no file.
+TEST(OutputProgress, AStoppedListFileIsNotWritten) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const Fixture f = largeFixture(dir.filePath(QStringLiteral("")).toStdString(), 3);
+    QTemporaryDir out;
+    const std::string path = out.filePath(QStringLiteral("list.csv")).toStdString();
+    StoppingProgress second(2);
+    const Status st = WriteListFile(path, ListOptions{}, f.project, f.stats, nullptr, &second);
+    EXPECT_TRUE(st.cancelled());
+    ASSERT_EQ(second.reports.size(), 2u);
+    EXPECT_EQ(second.reports[1].step, "書き込み");
+    EXPECT_EQ(filesIn(out), QStringList());
+    StoppingProgress all;
+    EXPECT_TRUE(WriteListFile(path, ListOptions{}, f.project, f.stats, nullptr, &all).ok);
+    EXPECT_EQ(filesIn(out), QStringList{QStringLiteral("list.csv")});
+}

@@ -23,5 +23,7 @@ grep -q "<mime-type type=\"$mediatype\"" "$MIME" || fail "mediatype $mediatype i
 grep -q "^MimeType=$mediatype;" "$DESKTOP" || fail "the desktop entry does not open $mediatype"
 # the screenshot is the one kept in the repository's doc/ folder
 image=$(sed -n 's:.*<image>[^<]*/\(doc/[^<]*\)</image>.*:\1:p' "$METAINFO")
-[ -n "$image" ] && [ -f "$(dirname "$METAINFO")/../$image" ] || fail "the screenshot ${image:-(none)} is not in the repository"
+if [ -z "$image" ] || [ ! -f "$(dirname "$METAINFO")/../$image" ]; then
+    fail "the screenshot ${image:-(none)} is not in the repository"
+fi
 echo "appstream test: ok"

@@ -2,7 +2,9 @@
 # Makes the Debian package with cpack and checks it as dpkg and apt see it:
 # the runtime dependencies are named, apt can install it on this system (a
 # simulated installation: the test changes nothing outside its temporary
-# folder), and the programs unpacked from it run the example project.
+# folder), lintian finds no error and no warning (beyond the package's own
+# overrides, usr/share/lintian/overrides/nchi), the documents Debian expects
+# are there, and the programs unpacked from it run the example project.
 # Arguments: the build folder.
 set -eu
 BUILD=$1
@@ -24,9 +26,28 @@ for p in libqt6widgets6 libqt6printsupport6 libxlsxwriter4 qt6-translations-l10n
     echo "$depends" | grep -q "$p" || fail "the package does not depend on $p: $depends"
 done
 dpkg-deb -c "$DEB" >"$TMP/contents"
-for f in ./usr/bin/nchi ./usr/bin/nchi-batch ./usr/share/applications/nchi.desktop ./usr/share/nchi/NchiReadme.txt; do
+for f in ./usr/bin/nchi ./usr/bin/nchi-batch ./usr/share/applications/nchi.desktop ./usr/share/nchi/NchiReadme.txt \
+         ./usr/share/doc/nchi/copyright ./usr/share/doc/nchi/changelog.gz ./usr/share/doc/nchi/changelog.Debian.gz \
+         ./usr/share/man/man1/nchi.1.gz ./usr/share/man/man1/nchi-batch.1.gz \
+         ./usr/share/man/ja/man1/nchi.1.gz ./usr/share/man/ja/man1/nchi-batch.1.gz \
+         ./usr/share/metainfo/org.example.nchi.metainfo.xml ./usr/share/lintian/overrides/nchi; do
     grep -q " $f\$" "$TMP/contents" || fail "$f is not in the package"
 done
+
+# Debian's own checks of a binary package. Only the tags the package
+# overrides itself pass (each with its reason in the overrides file); an
+# error or a warning fails, informational tags are shown. As root lintian
+# says it should not be run that way: that line is not a finding.
+lintian_missing=""
+if ! command -v lintian >/dev/null; then
+    lintian_missing=1
+else
+    lintian --display-info --fail-on error,warning "$DEB" >"$TMP/lintian.log" 2>&1 && status=0 || status=$?
+    grep -v '^running with root privileges is not recommended!$' "$TMP/lintian.log" >&2 || true
+    if [ "$status" -ne 0 ] || grep -q '^[EW]: ' "$TMP/lintian.log"; then
+        fail "lintian finds errors or warnings (exit status $status)"
+    fi
+fi
 
 if command -v apt-get >/dev/null; then
     apt-get install -s "$DEB" >"$TMP/apt.log" 2>&1 || { cat "$TMP/apt.log" >&2; fail "apt cannot install the package"; }
@@ -46,4 +67,8 @@ TVG=$(ls "$TMP"/project/*.TVG | head -n 1)
 "$TMP/root/usr/bin/nchi-batch" "$TVG" --list "$TMP/list.csv" 2>"$TMP/err" ||
     { cat "$TMP/err" >&2; fail "the packaged nchi-batch on the example project"; }
 [ -s "$TMP/list.csv" ] || fail "no list written"
+if [ -n "$lintian_missing" ]; then
+    echo "package test: skipped, lintian is missing (apt install lintian); everything else passed"
+    exit 77
+fi
 echo "package test: ok"

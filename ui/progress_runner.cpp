@@ -76,7 +76,8 @@ void ProgressRunner::update() {
         total = total_;
     }
     QString label = QString::fromStdString(step);
-    if (total > 0) label += QStringLiteral("（%1 / %2）").arg(countText(done), countText(total));
+    // the step, and below it how much of the whole is done
+    if (total > 0) label += QStringLiteral("\n%1 / %2 済み").arg(countText(done), countText(total));
     if (cancelled_) label = QStringLiteral("キャンセルしています…");
     dialog_->setLabelText(label);
     // a step that cannot be counted shows the busy bar; counts above int are scaled

@@ -7,6 +7,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include "ui/data_sheet_window.h"
@@ -97,8 +98,8 @@ void TestProgress::cancelledWorkbookLeavesNothing() {
     const QString out = s.path(QStringLiteral("book.xlsx"));
     s.chooser.files.push_back(out);
 
-    // the count shown: "一覧（2,048 / 120,000）" and on
-    Canceller canceller(QStringLiteral(" / 120,000）"));
+    // the count shown: "一覧\n2,048 / 120,000 済み" and on
+    Canceller canceller(QStringLiteral(" / 120,000 済み"));
     c.CmdTxtOut->click();
 
     QVERIFY2(canceller.pressed, qPrintable(canceller.labels.join(QLatin1Char('|'))));
@@ -132,7 +133,8 @@ void TestProgress::cancelledSheetPdfAndPrintingStopBetweenPages() {
         Canceller canceller(QStringLiteral("ページ"));
         w->controls().CmdPdf->click();
         QVERIFY2(canceller.pressed, qPrintable(canceller.labels.join(QLatin1Char('|'))));
-        QVERIFY(canceller.labels.filter(QStringLiteral(" / %1）").arg(pages)).size() > 0);
+        QVERIFY(canceller.labels.filter(QRegularExpression(QStringLiteral("^\\d+ページ\n[\\d,]+ / %1 済み$").arg(pages)))
+                    .size() > 0);
     }
     QVERIFY(!QFile::exists(pdf));
     QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);

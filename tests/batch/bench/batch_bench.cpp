@@ -115,7 +115,12 @@ void WorkbookOf32000TestsThroughBatch(benchmark::State& state) {
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
     // about 14 million cells (一覧 640,000 rows of 9, データ 640,000 rows of 13);
-    // libxlsxwriter prints every number and deflates the sheets: about 1 µs a cell
+    // libxlsxwriter prints every number and deflates the sheets: about 1 µs a cell.
+    // Profiled (perf, 2 cores): 45 % in zlib's deflate at the level
+    // libxlsxwriter fixes, 30 % in libc's printf of the numbers, 12 % in the
+    // kernel (its temporary files), 4 % in this program. Deflating at level
+    // 1 instead (tried by interposing minizip) saves only a fifth; the
+    // library has no setting for either.
     state.SetLabel("target: a few seconds (under 5 s) in a Release build, memory bounded by the statistics run; "
                    "measured 15.7 s and 138 MiB on the 2-core build machine (not met)");
 }

@@ -4,6 +4,7 @@
 #include "core/statistics.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QCoreApplication>
 #include <QLocale>
 #include <QProgressDialog>
@@ -23,12 +24,23 @@ QString countText(std::int64_t n) { return QLocale(QLocale::Japanese).toString(s
 
 }  // namespace
 
+bool ProgressRunner::CloseGuard::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close && watched->isWidgetType() &&
+        !qobject_cast<QProgressDialog*>(watched)) {
+        event->ignore();
+        return true;
+    }
+    return false;
+}
+
 ProgressRunner::ProgressRunner(QWidget* parent, QString title) : parent_(parent), title_(std::move(title)) {
     clock_.start();
     QApplication::setOverrideCursor(Qt::BusyCursor);
+    qApp->installEventFilter(&closeGuard_);
 }
 
 ProgressRunner::~ProgressRunner() {
+    qApp->removeEventFilter(&closeGuard_);
     QApplication::restoreOverrideCursor();
     if (dialog_) {
         dialog_->hide();

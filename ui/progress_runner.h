@@ -64,8 +64,16 @@ private:
     // last report on it.
     void update();
 
+    // Keeps every window open while the work runs: a window closed under
+    // the work would take away what it works on.
+    class CloseGuard : public QObject {
+    public:
+        bool eventFilter(QObject* watched, QEvent* event) override;
+    };
+
     QPointer<QWidget> parent_;
     QString title_;
+    CloseGuard closeGuard_;
     QElapsedTimer clock_;
     qint64 lastEvents_ = -1;
     QPointer<QProgressDialog> dialog_;

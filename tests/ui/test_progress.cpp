@@ -84,7 +84,8 @@ QStringList leftIn(const QString& folder, const QString& pattern) {
 // 20 × 6,000 tests: the workbook's 一覧 and データ of 120,000 rows each take
 // seconds. Cancelled while they are written (whichever the dialog shows), no
 // workbook nor temporary file is left, no message comes, the choice is not
-// remembered and the window is back at its prompt, usable again.
+// remembered and the window is back at its prompt, usable again. Neither
+// window can be closed while the work runs.
 void TestProgress::cancelledWorkbookLeavesNothing() {
     Session s;
     useLargeProject(s, 6000);
@@ -100,7 +101,12 @@ void TestProgress::cancelledWorkbookLeavesNothing() {
 
     // the count shown: "一覧\n2,048 / 120,000 済み" and on
     Canceller canceller(QStringLiteral(" / 120,000 済み"));
+    // a window closed under the work stays open (before the dialog shows)
+    bool closed = true;
+    QTimer::singleShot(100, w, [&] { closed = w->close() || s.window->close(); });
     c.CmdTxtOut->click();
+    QVERIFY(!closed);
+    QVERIFY(w->isVisible() && s.window->isVisible());
 
     QVERIFY2(canceller.pressed, qPrintable(canceller.labels.join(QLatin1Char('|'))));
     QCOMPARE(canceller.title, w->windowTitle());

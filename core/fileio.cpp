@@ -141,57 +141,69 @@ Status readTextFile(const std::string& path, std::string& utf8) {
     return Status::success();
 }
 
-Status writeBytesFile(const std::string& path, std::string_view bytes) {
+ReplacingFile::ReplacingFile(const std::string& path) : path_(path) {
     const std::string onDisk = standardText(path);
     // a file the user may not write to is not replaced behind its back
-    if (::access(onDisk.c_str(), F_OK) == 0 && ::access(onDisk.c_str(), W_OK) != 0)
-        return Status::failure(path, msg::kCannotCreate);
+    if (::access(onDisk.c_str(), F_OK) == 0 && ::access(onDisk.c_str(), W_OK) != 0) return;
     // writing through a link replaces the file it points to, not the link
-    std::string target = onDisk;
+    target_ = onDisk;
     struct stat lst {};
     if (::lstat(onDisk.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
         if (char* real = ::realpath(onDisk.c_str(), nullptr)) {
-            target = real;
+            target_ = real;
             std::free(real);
         }
     }
-    std::string folder = folderOf(target);
-    std::string tmp;
-    int fd = -1;
+    const std::string folder = folderOf(target_);
     std::random_device rd;
-    for (int attempt = 0; attempt < 20 && fd < 0; ++attempt) {
+    for (int attempt = 0; attempt < 20 && fd_ < 0; ++attempt) {
         char name[32];
         std::snprintf(name, sizeof name, "/.nchi-%08x.tmp", static_cast<unsigned>(rd()));
-        tmp = folder + name;
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
+        temporary_ = folder + name;
+        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && errno != EEXIST) break;
     }
-    if (fd < 0) return Status::failure(path, msg::kCannotCreate);
+    if (fd_ < 0) temporary_.clear();
+}
+
+ReplacingFile::~ReplacingFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+Status ReplacingFile::write(std::string_view bytes) {
+    if (fd_ < 0) return Status::failure(path_, msg::kCannotCreate);
     const char* p = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
+        const ssize_t n = ::write(fd_, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return Status::failure(path, msg::kCannotWrite);
+            return Status::failure(path_, msg::kCannotWrite);
         }
         p += n;
         left -= static_cast<size_t>(n);
     }
-    // keep the permissions of a file we replace
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        ::unlink(tmp.c_str());
-        return Status::failure(path, msg::kCannotWrite);
-    }
-    if (::rename(tmp.c_str(), target.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        return Status::failure(path, msg::kCannotCreate);
-    }
     return Status::success();
+}
+
+Status ReplacingFile::commit() {
+    if (fd_ < 0) return Status::failure(path_, msg::kCannotCreate);
+    // keep the permissions of a file we replace (a writer that reopened the
+    // temporary file by its name wrote to the same file)
+    struct stat st {};
+    if (::stat(target_.c_str(), &st) == 0) ::chmod(temporary_.c_str(), st.st_mode & 07777);
+    const int fd = std::exchange(fd_, -1);
+    if (::fsync(fd) != 0 || ::close(fd) != 0) return Status::failure(path_, msg::kCannotWrite);
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) return Status::failure(path_, msg::kCannotCreate);
+    temporary_.clear();
+    return Status::success();
+}
+
+Status writeBytesFile(const std::string& path, std::string_view bytes) {
+    ReplacingFile file(path);
+    if (Status st = file.write(bytes); !st) return st;
+    return file.commit();
 }
 
 Status writeTextFile(const std::string& path, std::string_view utf8) {

@@ -106,6 +106,34 @@ Status writeTextFile(const std::string& path, std::string_view utf8);
 // Same for bytes already encoded.
 Status writeBytesFile(const std::string& path, std::string_view bytes);
 
+// A file written under a temporary name beside its target that takes the
+// target's place only when committed, so a failure or a cancel leaves the
+// earlier file as it was. Writing through a link replaces the file it points
+// to; a replaced file keeps its permissions, a new one gets those of the
+// umask. A file the user may not write to is not replaced. Without a commit
+// the temporary file is removed.
+class ReplacingFile {
+public:
+    explicit ReplacingFile(const std::string& path);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    // False when the temporary file could not be made.
+    bool ok() const { return fd_ >= 0; }
+    // Where another writer (a library that opens files by name) writes.
+    const std::string& temporaryPath() const { return temporary_; }
+    Status write(std::string_view bytes);
+    // Puts the file in the target's place.
+    Status commit();
+
+private:
+    std::string path_;       // as the user named it (for messages)
+    std::string target_;     // the file replaced
+    std::string temporary_;  // empty once committed or when not made
+    int fd_ = -1;
+};
+
 bool fileExists(const std::string& path);
 
 // Splits a text into lines at CR LF, LF or CR; a final line end does not

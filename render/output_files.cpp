@@ -7,7 +7,9 @@
 #include <QPrinter>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include "core/fileio.h"
 #include "render/qt_surface.h"
 
 namespace nchi {
@@ -45,20 +47,21 @@ QImage drawPicture(PagedOutput& output, int page, const PageContext& context, co
 }
 
 void writePdf(PagedOutput& output, const PageContext& context, const FileRequest& request, FileResult& result) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(request.Path));
-    printer.setFullPage(false);
-    printer.setPageLayout(request.Page ? *request.Page : output.pageLayout(1));
+    // written beside the file asked for, which it replaces once complete
+    ReplacingFile file(request.Path);
     bool written = false;
-    {
+    if (file.ok()) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(file.temporaryPath()));
+        printer.setFullPage(false);
+        printer.setPageLayout(request.Page ? *request.Page : output.pageLayout(1));
         QtPainterSurface surface(printer);
         if (surface.isActive()) {
             written = true;
             for (int p = 1; p <= output.pageCount(); ++p) {
                 if (!GoOn(request.progress, pageStep(p), p - 1, output.pageCount())) {
                     result.Cancelled = true;
-                    printer.abort();
                     break;
                 }
                 if (p > 1 && !printer.newPage()) {
@@ -71,10 +74,8 @@ void writePdf(PagedOutput& output, const PageContext& context, const FileRequest
             written = written && printer.printerState() != QPrinter::Error;
         }
     }
-    if (result.Cancelled) {
-        QFile::remove(QString::fromStdString(request.Path));
-        return;
-    }
+    if (result.Cancelled) return;  // the temporary file goes with `file`
+    written = written && file.commit().ok;
     (written ? result.Written : result.Failed).push_back(request.Path);
 }
 
@@ -118,36 +119,43 @@ FileResult WriteOutputFile(PagedOutput& output, const PageContext& context, cons
         writePdf(output, c, request, result);
         return result;
     }
+    // every page is written beside its file first; the files replace the
+    // earlier ones together once all are written, so a cancel leaves them all
+    // as they were
     const std::vector<std::string> names = PictureFileNames(output, request.Path);
+    std::vector<std::pair<std::string, std::unique_ptr<ReplacingFile>>> drawnFiles;
     for (int p = 1; p <= static_cast<int>(names.size()); ++p) {
         if (!GoOn(request.progress, pageStep(p), p - 1, static_cast<std::int64_t>(names.size()))) {
-            // the pages of one request belong together: none is kept
-            for (const std::string& done : result.Written) QFile::remove(QString::fromStdString(done));
-            for (const std::string& failed : result.Failed) QFile::remove(QString::fromStdString(failed));
-            result.Written.clear();
-            result.Failed.clear();
             result.Cancelled = true;
             return result;
         }
-        const std::string& file = names[static_cast<size_t>(p - 1)];
+        const std::string& name = names[static_cast<size_t>(p - 1)];
+        auto file = std::make_unique<ReplacingFile>(name);
+        const QString part = QString::fromStdString(file->temporaryPath());
         const QPageLayout layout = request.Page ? *request.Page : output.pageLayout(p);
         PageOutcome drawn = PageOutcome::Drawn;
         bool written = false;
-        if (request.Format == FileFormat::Svg) {
+        if (!file->ok()) {
+            written = false;
+        } else if (request.Format == FileFormat::Svg) {
             // the SVG picture covers the printable area
             const QRectF printable = layout.paintRect(QPageLayout::Millimeter);
-            QtPainterSurface surface(QString::fromStdString(file), printable.width(), printable.height());
+            QtPainterSurface surface(part, printable.width(), printable.height());
             written = surface.isActive();
             if (written) drawn = output.drawPage(surface, p, c);
             surface.EndDoc();
-            written = written && QFileInfo(QString::fromStdString(file)).size() > 0;
+            written = written && QFileInfo(part).size() > 0;
         } else {
             const QImage image = drawPicture(output, p, c, layout, request.Dpi, drawn);
-            written = image.save(QString::fromStdString(file), request.Format == FileFormat::Bmp ? "BMP" : "PNG");
+            written = image.save(part, request.Format == FileFormat::Bmp ? "BMP" : "PNG");
         }
         if (drawn == PageOutcome::Empty) result.Drawn = PageOutcome::Empty;
-        (written ? result.Written : result.Failed).push_back(file);
+        if (written)
+            drawnFiles.emplace_back(name, std::move(file));
+        else
+            result.Failed.push_back(name);
     }
+    for (auto& [name, file] : drawnFiles) (file->commit().ok ? result.Written : result.Failed).push_back(name);
     return result;
 }
 

@@ -32,7 +32,7 @@ struct FileResult {
     std::vector<std::string> Written;  // the files written, in page order
     std::vector<std::string> Failed;   // the files that could not be written
     PageOutcome Drawn = PageOutcome::Drawn;  // Empty when a page drew nothing
-    bool Cancelled = false;  // stopped through the progress: every file of the request removed
+    bool Cancelled = false;  // stopped through the progress: nothing written
     bool ok() const { return Failed.empty() && !Cancelled; }
 };
 
@@ -44,9 +44,11 @@ std::vector<std::string> PictureFileNames(const PagedOutput& output, const std::
 // PageTarget::Paper on the page's printable area. An SVG file covers the
 // printable area, drawn for paper. A PNG or BMP picture shows the whole
 // sheet of paper at Dpi with the page drawn for PageTarget::Picture on its
-// printable area. The context's target is set for each format. When the
-// request's progress stops the work, the file being written and the page
-// files written before it are removed: nothing of the request is left.
+// printable area. The context's target is set for each format. Every file is
+// written under a temporary name beside it and replaces an earlier file only
+// once complete (the picture files of a request all at the end), so a
+// failure or a stop through the request's progress leaves the earlier files
+// as they were and nothing of the request behind.
 FileResult WriteOutputFile(PagedOutput& output, const PageContext& context, const FileRequest& request);
 
 }  // namespace nchi

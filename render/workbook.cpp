@@ -2,16 +2,11 @@
 
 #include <xlsxwriter.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include <sys/stat.h>
 #include <memory>
 #include <vector>
 
@@ -427,11 +422,9 @@ void dataSheet(Book& book, const Formats& f, const WorkbookOptions& o, const Nch
 Status WriteWorkbook(const std::string& path, const WorkbookOptions& options, const NchiProject& project,
                      const AppSettings& settings, const StatisticsResult& stats, Progress* progress) {
     // the file is made beside the target and takes its place when complete
-    const QFileInfo target(QString::fromStdString(path));
-    QTemporaryFile temporary(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-    if (!temporary.open()) return Status::failure(path, msg::kCannotCreate);
-    temporary.close();
-    const std::string part = temporary.fileName().toStdString();
+    ReplacingFile file(path);
+    if (!file.ok()) return Status::failure(path, msg::kCannotCreate);
+    const std::string& part = file.temporaryPath();
 
     lxw_error written = LXW_NO_ERROR;
     bool stopped = false;
@@ -464,24 +457,10 @@ Status WriteWorkbook(const std::string& path, const WorkbookOptions& options, co
             stopped = !GoOn(progress, "保存", 1, 1);
         }
     }
-    if (stopped) {
-        QFile::remove(QString::fromStdString(part));
-        return Status::failure(path, msg::kCancelled);
-    }
-    if (written != LXW_NO_ERROR) {
-        QFile::remove(QString::fromStdString(part));
+    if (stopped) return Status::failure(path, msg::kCancelled);
+    if (written != LXW_NO_ERROR)
         return Status::failure(path, std::string(msg::kCannotCreate) + " (" + lxw_strerror(written) + ")");
-    }
-    // the complete workbook takes the target's place in one step, with the
-    // permissions a new file gets (the temporary one is the owner's only)
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(part.c_str(), static_cast<mode_t>(0666 & ~mask));
-    if (std::rename(part.c_str(), path.c_str()) != 0) {
-        QFile::remove(QString::fromStdString(part));
-        return Status::failure(path, msg::kCannotCreate);
-    }
-    return Status::success();
+    return file.commit();
 }
 
 }  // namespace nchi

@@ -20,6 +20,11 @@ using test::StoppingProgress;
 
 namespace {
 
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
 QStringList filesIn(const QTemporaryDir& dir) {
     return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
@@ -45,11 +50,9 @@ Fixture largeFixture(const std::string& folder, int rows) {
 }  // namespace
 
 // The dummy output's two pages: reported as "1ページ" and "2ページ" of 2.
-// Stopped before the second page, neither the PDF nor the first page's
-// picture is left.
-TEST(OutputProgress, PagesAreReportedAndAStopRemovesTheRequestsFiles) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+// Stopped before the second page, the files written before (the PDF, the
+// two page pictures) stay byte for byte and no temporary file is left.
+TEST(OutputProgress, PagesAreReportedAndAStopKeepsTheEarlierFiles) {
     const NchiProject project;
     const AppSettings settings;
     const StatisticsResult stats;
@@ -57,29 +60,52 @@ TEST(OutputProgress, PagesAreReportedAndAStopRemovesTheRequestsFiles) {
     struct Case {
         const char* name;
         FileFormat format;
+        QStringList files;
     };
-    for (const Case& c : {Case{"out.pdf", FileFormat::Pdf}, Case{"out.png", FileFormat::Png}}) {
+    for (const Case& c : {Case{"out.pdf", FileFormat::Pdf, {"out.pdf"}},
+                          Case{"out.png", FileFormat::Png, {"out-1.png", "out-2.png"}}}) {
         SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
         test::DummyOutput output;
         const std::string path = dir.filePath(QString::fromLatin1(c.name)).toStdString();
         StoppingProgress all;
-        FileResult done = WriteOutputFile(output, context, FileRequest{.Path = path, .Format = c.format,
-                                                                        .progress = &all});
+        const FileResult done =
+            WriteOutputFile(output, context, FileRequest{.Path = path, .Format = c.format, .progress = &all});
         EXPECT_TRUE(done.ok());
         ASSERT_EQ(all.reports.size(), 2u);
         EXPECT_EQ(all.reports[1].step, "2ページ");
         EXPECT_EQ(all.reports[1].done, 1);
         EXPECT_EQ(all.reports[1].total, 2);
-        for (const std::string& file : done.Written) QFile::remove(QString::fromStdString(file));
+        ASSERT_EQ(filesIn(dir), c.files);
+        std::vector<QByteArray> before;
+        for (const QString& f : c.files) before.push_back(bytesOf(dir.filePath(f)));
 
         StoppingProgress second(2);
-        const FileResult stopped = WriteOutputFile(output, context, FileRequest{.Path = path, .Format = c.format,
-                                                                                 .progress = &second});
+        const FileResult stopped =
+            WriteOutputFile(output, context, FileRequest{.Path = path, .Format = c.format, .progress = &second});
         EXPECT_TRUE(stopped.Cancelled);
         EXPECT_FALSE(stopped.ok());
         EXPECT_TRUE(stopped.Written.empty());
-        EXPECT_EQ(filesIn(dir), QStringList()) << "left: " << filesIn(dir).join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(filesIn(dir), c.files);
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(bytesOf(dir.filePath(c.files[static_cast<qsizetype>(i)])), before[i]) << i;
     }
+}
+
+// A PDF that cannot be made (its folder is gone) fails by name and leaves
+// no temporary file.
+TEST(OutputProgress, AFailedPdfLeavesNothing) {
+    QTemporaryDir dir;
+    const NchiProject project;
+    const AppSettings settings;
+    const StatisticsResult stats;
+    const PageContext context{.Project = project, .Settings = settings, .Stats = stats};
+    test::DummyOutput output;
+    const std::string path = dir.filePath(QStringLiteral("gone/out.pdf")).toStdString();
+    const FileResult r = WriteOutputFile(output, context, FileRequest{.Path = path, .Format = FileFormat::Pdf});
+    EXPECT_EQ(r.Failed, std::vector<std::string>{path});
+    EXPECT_EQ(filesIn(dir), QStringList());
 }
 
 // 20 × 150 tests: 3,000 rows of 一覧, reported from row 0 every 2,048 rows,

@@ -537,21 +537,6 @@ Status readProject(const std::string& path, NchiProject& project) {
     return st;
 }
 
-// Everything one run works with.
-struct Job {
-    const BatchRequest& request;
-    std::ostream& err;
-    AppSettings settings;
-    NchiProject project;
-    StatisticsResult stats;
-    PageSetup page;
-    bool failed = false;
-    // --progress: a line for each step on `err`; null without it
-    Progress* progress = nullptr;
-
-    void fail() { failed = true; }
-};
-
 // Prints a step of long work once, when it starts: "nchi-batch: 一覧.xlsx: データ".
 class StepLines final : public Progress {
 public:
@@ -576,9 +561,24 @@ private:
     std::string last_;
 };
 
+// Everything one run works with.
+struct Job {
+    const BatchRequest& request;
+    std::ostream& err;
+    AppSettings settings;
+    NchiProject project;
+    StatisticsResult stats;
+    PageSetup page;
+    bool failed = false;
+    // --progress: a line for each step on `err`; null without it
+    StepLines* progress = nullptr;
+
+    void fail() { failed = true; }
+};
+
 // Names the task of the steps that follow when --progress is given.
 void task(Job& job, const std::string& what) {
-    if (auto* lines = dynamic_cast<StepLines*>(job.progress)) lines->setTask(what);
+    if (job.progress) job.progress->setTask(what);
 }
 
 // --- outputs -----------------------------------------------------------------
@@ -688,7 +688,7 @@ void printAll(Job& job) {
         PageContext context = contextOf(job, settings);
         context.Relayout = true;
         PageOutcome drawn = PageOutcome::Drawn;
-        task(job, "印刷 " + kind.Id);
+        task(job, kind.Title);
         printed = PrintPages(printers, *output, context, 1, output->pageCount(), &drawn, job.progress) ==
                   PrintOutcome::Printed;
         if (drawn == PageOutcome::Empty) {

@@ -195,7 +195,7 @@ public:
     }
     std::int64_t total() const { return total_; }
     bool next(const std::string& path) {
-        const size_t slash = path.find_last_of('/');
+        const size_t slash = path.find_last_of("/\\");  // a Windows path too
         return GoOn(progress_, "読み込み " + path.substr(slash == std::string::npos ? 0 : slash + 1), done_++,
                     total_);
     }

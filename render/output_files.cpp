@@ -1,6 +1,5 @@
 #include "render/output_files.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>

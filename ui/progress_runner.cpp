@@ -1,16 +1,16 @@
 #include "ui/progress_runner.h"
 
-#include "core/project_document.h"
-#include "core/statistics.h"
-
 #include <QApplication>
-#include <QEvent>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLocale>
 #include <QProgressDialog>
 #include <QThread>
 #include <chrono>
 #include <thread>
+
+#include "core/project_document.h"
+#include "core/statistics.h"
 
 namespace nchi {
 
@@ -66,6 +66,7 @@ bool ProgressRunner::report(std::string_view step, std::int64_t done, std::int64
 
 void ProgressRunner::update() {
     if (!dialog_ && clock_.elapsed() >= kShowAfterMs) {
+        // owned by the window it belongs to; the runner deletes it when done
         dialog_ = new QProgressDialog(parent_);
         dialog_->setObjectName(QStringLiteral("progressDialog"));
         dialog_->setWindowTitle(title_);
@@ -117,10 +118,6 @@ void ProgressRunner::runWorker(const std::function<void()>& body) {
     worker.join();
     if (thrown) std::rethrow_exception(thrown);
 }
-
-}  // namespace nchi
-
-namespace nchi {
 
 const StatisticsResult* StatisticsWithProgress(QWidget* parent, ProjectDocument& doc, const QString& title) {
     if (doc.hasStatistics()) return &doc.statistics();

@@ -84,10 +84,6 @@ private:
     std::int64_t total_ = 0;
 };
 
-}  // namespace nchi
-
-namespace nchi {
-
 class ProjectDocument;
 struct StatisticsResult;
 

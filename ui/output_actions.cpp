@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QIcon>
 #include <QMenu>
-#include <QRegularExpression>
 #include <QToolBar>
 
 #include "ui/data_sheet_window.h"
@@ -63,9 +62,7 @@ QWidget* OutputWindows::show(const OutputKind& kind) {
         // a preview opened shows the files as they are now on disk, read
         // beside the window (a large project takes a moment)
         st_.doc.dataFilesChanged();
-        QString title = qs(kind.MenuCaption);
-        title.remove(QRegularExpression(QStringLiteral("\\(&.\\)$")));
-        if (!StatisticsWithProgress(qobject_cast<QWidget*>(parent()), st_.doc, title)) return nullptr;
+        if (!StatisticsWithProgress(qobject_cast<QWidget*>(parent()), st_.doc, qs(kind.Title))) return nullptr;
         window = makeWindow(st_, chooser_, kind);
         window->setAttribute(Qt::WA_DeleteOnClose);
         if (stats_) {

@@ -3,17 +3,21 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "core/ground_constants.h"
 #include "core/list_columns.h"
 #include "core/nvalue_file.h"
 #include "core/text.h"
+#include "render/deflate_level.h"
 
 #ifndef NCHI_VERSION
 #define NCHI_VERSION "1.0.0"
@@ -51,7 +55,21 @@ std::string cellText(std::string_view utf8) {
 // text): 1.15f is written as 1.15, not as 1.1499999761581421.
 double decimalOf(float v) {
     if (!std::isfinite(v)) return v;
-    return std::strtod(numberText(v).c_str(), nullptr);
+    char text[32];
+    const auto shortest = std::to_chars(text, text + sizeof text, v);
+    double d = v;
+    std::from_chars(text, shortest.ptr, d);
+    return d;
+}
+
+// A depth as the decimal it reads as, to a tenth of a millimetre: a
+// bottom worked out in single precision (4.4500003) is written as 4.45.
+double depthValue(double metres) {
+    if (!std::isfinite(metres)) return metres;
+    return std::round(metres * 1e4) / 1e4;
+}
+double depthValue(float metres) {
+    return depthValue(decimalOf(metres));
 }
 
 // The number pattern of the program as Excel's number format.
@@ -102,7 +120,27 @@ public:
         if (e != LXW_NO_ERROR && error_ == LXW_NO_ERROR) error_ = e;
     }
 
+    // Adds a sheet. Its rows go to a temporary file of its own, through a
+    // buffer of a megabyte rather than the usual few kilobytes: a large
+    // sheet takes a few hundred system calls instead of a hundred thousand.
+    lxw_worksheet* addSheet(const char* name) {
+        lxw_worksheet* sheet = workbook_add_worksheet(book_, name);
+        if (sheet && sheet->optimize_tmpfile) {
+            constexpr size_t kBuffer = size_t{1} << 20;
+            buffers_.push_back(std::make_unique<char[]>(kBuffer));
+            setvbuf(sheet->optimize_tmpfile, buffers_.back().get(), _IOFBF, kBuffer);
+        }
+        return sheet;
+    }
+
     lxw_format* header() { return header_; }
+    // Gives every format made so far its style number now. A format takes
+    // it, in the workbook's shared table, when a cell first uses it; fixed
+    // beforehand, sheets written on threads of their own only read it.
+    void fixStyles() {
+        if (header_) lxw_format_get_xf_index(header_);
+        for (auto& [p, f] : numberFormats_) lxw_format_get_xf_index(f);
+    }
     // A number format, made once.
     lxw_format* number(const std::string& pattern) {
         for (auto& [p, f] : numberFormats_)
@@ -115,34 +153,41 @@ public:
 
 private:
     lxw_workbook* book_ = nullptr;
+    // the buffers of the sheets' files: freed after the workbook
+    std::vector<std::unique_ptr<char[]>> buffers_;
     lxw_format* header_ = nullptr;
     lxw_error error_ = LXW_NO_ERROR;
     std::vector<std::pair<std::string, lxw_format*>> numberFormats_;
 };
 
-// Writes the cells of one sheet row by row.
+// Writes the cells of one sheet row by row. A sheet is written by one
+// thread at a time; it keeps the first failure on it.
 class Sheet {
 public:
-    Sheet(Book& book, const char* name) : book_(book), sheet_(workbook_add_worksheet(book.get(), name)) {
-        if (!sheet_) book_.note(LXW_ERROR_MEMORY_MALLOC_FAILED);
+    Sheet(Book& book, const char* name) : book_(book), sheet_(book.addSheet(name)) {
+        if (!sheet_) error_ = LXW_ERROR_MEMORY_MALLOC_FAILED;
     }
     bool ok() const { return sheet_ != nullptr; }
     lxw_worksheet* get() { return sheet_; }
+    lxw_error error() const { return error_; }
+    void note(lxw_error e) {
+        if (e != LXW_NO_ERROR && error_ == LXW_NO_ERROR) error_ = e;
+    }
 
     void text(lxw_row_t row, lxw_col_t col, std::string_view t, lxw_format* format = nullptr) {
         if (!sheet_) return;
         const std::string s = cellText(t);
         if (s.empty()) {
-            if (format) book_.note(worksheet_write_blank(sheet_, row, col, format));
+            if (format) note(worksheet_write_blank(sheet_, row, col, format));
             return;
         }
-        book_.note(worksheet_write_string(sheet_, row, col, s.c_str(), format));
+        note(worksheet_write_string(sheet_, row, col, s.c_str(), format));
     }
     // A finite number; anything else leaves the cell empty. A float is
     // written as the decimal it reads as.
     void number(lxw_row_t row, lxw_col_t col, double v, lxw_format* format = nullptr) {
         if (!sheet_ || !std::isfinite(v)) return;
-        book_.note(worksheet_write_number(sheet_, row, col, v, format));
+        note(worksheet_write_number(sheet_, row, col, v, format));
     }
     void number(lxw_row_t row, lxw_col_t col, float v, lxw_format* format = nullptr) {
         number(row, col, decimalOf(v), format);
@@ -166,12 +211,13 @@ public:
         if (sheet_) worksheet_freeze_panes(sheet_, 1, 0);
     }
     void filter(lxw_row_t lastRow, lxw_col_t lastCol) {
-        if (sheet_) book_.note(worksheet_autofilter(sheet_, 0, 0, lastRow, lastCol));
+        if (sheet_) note(worksheet_autofilter(sheet_, 0, 0, lastRow, lastCol));
     }
 
 private:
     Book& book_;
     lxw_worksheet* sheet_;
+    lxw_error error_ = LXW_NO_ERROR;
 };
 
 struct Formats {
@@ -181,10 +227,26 @@ struct Formats {
     lxw_format* whole;
 };
 
+// The rows of 一覧: the tests of the named strata, or of every boring.
+std::int64_t listRows(const WorkbookOptions& o, const NchiProject& project, const StatisticsResult& stats) {
+    std::int64_t total = 0;
+    for (size_t s = 0; s < kSlotCount; ++s) {
+        if (o.SortType == 1) total += stats.BoringName[s].empty() ? 0 : stats.BoringRows[s];
+        else if (!project.Strata[s].Name.empty()) total += static_cast<std::int64_t>(stats.Values[s].size());
+    }
+    return total;
+}
+
+// The rows of データ: every test read, up to the rows read of a file.
+std::int64_t dataRows(const WorkbookOptions& o, const StatisticsResult& stats) {
+    std::int64_t total = 0;
+    for (size_t b = 0; b < kSlotCount; ++b) total += std::min(stats.BoringRows[b], std::max(o.MaxData, 1));
+    return total;
+}
+
 // 一覧: the tests as the list file lists them.
-void listSheet(Book& book, const Formats& f, const WorkbookOptions& o, const NchiProject& project,
+void listSheet(Sheet& sheet, const Formats& f, const WorkbookOptions& o, const NchiProject& project,
                const StatisticsResult& stats, Progress* progress, bool& stopped) {
-    Sheet sheet(book, kSheetList);
     sheet.headings(0, {"地層区分", "孔名", "上端深度 (m)", "下端深度 (m)", "中央深度 (m)", "打撃回数", "貫入量 (cm)",
                        "Ｎ値", "Ｎ値表示"});
     sheet.freezeHeader();
@@ -193,21 +255,20 @@ void listSheet(Book& book, const Formats& f, const WorkbookOptions& o, const Nch
         if (o.NType == 0 || o.NType == 1) return formatNumber(blows, "0") + "/" + formatNumber(pen, "0");
         return finite ? formatNumber(n, nPattern) : std::string(kNoFiniteN);
     };
-    std::int64_t total = 0;
-    for (size_t s = 0; s < kSlotCount; ++s)
-        total += o.SortType != 1 ? static_cast<std::int64_t>(stats.Values[s].size()) : stats.BoringRows[s];
-    ProgressCounter counter(progress, kSheetList, total);
+    ProgressCounter counter(progress, kSheetList, listRows(o, project, stats));
     lxw_row_t row = 1;
     auto put = [&](const std::string& stratum, const std::string& boring, float top, float bottom, float blows,
                    float pen, float n) {
         const bool finite = std::isfinite(n) && n != kNoPenetrationN;
         sheet.text(row, 0, stratum);
         sheet.text(row, 1, boring);
-        sheet.number(row, 2, top, f.depth);
-        sheet.number(row, 3, bottom, f.depth);
-        sheet.number(row, 4, (top + bottom) / 2.0f, f.depth);
-        sheet.number(row, 5, blows, f.whole);
-        sheet.number(row, 6, pen, f.whole);
+        sheet.number(row, 2, depthValue(top), f.depth);
+        sheet.number(row, 3, depthValue(bottom), f.depth);
+        sheet.number(row, 4, depthValue((depthValue(top) + depthValue(bottom)) / 2.0), f.depth);
+        // a whole number reads the same without a number format, and a cell
+        // without one is shorter in the file
+        sheet.number(row, 5, blows);
+        sheet.number(row, 6, pen);
         if (finite) sheet.number(row, 7, n, f.n);
         sheet.text(row, 8, nShown(blows, pen, n, finite));
         ++row;
@@ -237,8 +298,7 @@ void listSheet(Book& book, const Formats& f, const WorkbookOptions& o, const Nch
 }
 
 // まとめ: the summary of every named stratum.
-void summarySheet(Book& book, const Formats& f, const NchiProject& project, const StatisticsResult& stats) {
-    Sheet sheet(book, kSheetSummary);
+void summarySheet(Sheet& sheet, const Formats& f, const NchiProject& project, const StatisticsResult& stats) {
     const std::string sym = SdSymbolOf(project.StDevMode);
     sheet.headings(0, {"地層名", "標本数 ｎ", "最小Ｎ値", "最大Ｎ値", "平均Ｎ値", "標準偏差 " + sym, "変動係数 " + sym + "/Ｎ",
                        "Ｎ−" + sym + "/２"});
@@ -263,8 +323,7 @@ void summarySheet(Book& book, const Formats& f, const NchiProject& project, cons
 }
 
 // 度数分布: per stratum with data its classes and a column chart beside them.
-void classesSheet(Book& book, const Formats& f, const NchiProject& project, const StatisticsResult& stats) {
-    Sheet sheet(book, kSheetClasses);
+void classesSheet(Book& book, Sheet& sheet, const Formats& f, const NchiProject& project, const StatisticsResult& stats) {
     if (!sheet.ok()) return;
     worksheet_set_column(sheet.get(), 0, 0, 14, nullptr);
     worksheet_set_column(sheet.get(), 1, 4, 10, nullptr);
@@ -324,9 +383,8 @@ void classesSheet(Book& book, const Formats& f, const NchiProject& project, cons
 }
 
 // 地盤定数: the strata and borings tables of the ground constants.
-void groundSheet(Book& book, const Formats& f, const NchiProject& project, const AppSettings& settings,
+void groundSheet(Book& book, Sheet& sheet, const Formats& f, const NchiProject& project, const AppSettings& settings,
                  const StatisticsResult& stats) {
-    Sheet sheet(book, kSheetGround);
     const GroundConstants g = ComputeGroundConstants(project, stats, settings.GroundConstants.DesignN);
     sheet.headings(0, {"地層名", "土質", "標本数", "平均Ｎ値", "標準偏差", "設計用Ｎ値", "φ道路橋(度)", "φ大崎(度)",
                        "qu(kN/m2)", "c(kN/m2)", "E0(kN/m2)", "Vs(m/s)"});
@@ -366,9 +424,8 @@ void groundSheet(Book& book, const Formats& f, const NchiProject& project, const
 }
 
 // データ: every test of every boring as read, also those of no stratum.
-void dataSheet(Book& book, const Formats& f, const WorkbookOptions& o, const NchiProject& project,
+void dataSheet(Sheet& sheet, const Formats& f, const WorkbookOptions& o, const NchiProject& project,
                const StatisticsResult& stats, Progress* progress, bool& stopped) {
-    Sheet sheet(book, kSheetData);
     std::vector<std::string> names = {"孔名", "試験番号", "開始深度 (m)"};
     for (int k = 1; k <= 6; ++k) {
         names.push_back("打撃" + std::to_string(k));
@@ -377,9 +434,7 @@ void dataSheet(Book& book, const Formats& f, const WorkbookOptions& o, const Nch
     for (const char* n : {"打撃回数", "貫入量 (cm)", "換算Ｎ値", "地層"}) names.push_back(n);
     sheet.headings(0, names, 7);
     sheet.freezeHeader();
-    std::int64_t total = 0;
-    for (size_t b = 0; b < kSlotCount; ++b) total += std::min(stats.BoringRows[b], std::max(o.MaxData, 1));
-    ProgressCounter counter(progress, kSheetData, total);
+    ProgressCounter counter(progress, kSheetData, dataRows(o, stats));
     lxw_row_t row = 1;
     for (size_t b = 0; b < kSlotCount && !counter.stopped(); ++b) {
         const std::string& file = project.Borings[b].NFile;
@@ -391,20 +446,20 @@ void dataSheet(Book& book, const Formats& f, const WorkbookOptions& o, const Nch
             if (!counter.next()) break;
             const auto i = static_cast<size_t>(r);
             sheet.text(row, 0, stats.BoringName[b]);
-            sheet.number(row, 1, r, f.whole);
-            sheet.number(row, 2, log.Depth[i], f.depth);
+            sheet.number(row, 1, r);
+            sheet.number(row, 2, depthValue(log.Depth[i]), f.depth);
             int blows = 0, pen = 0;
             for (size_t k = 0; k < 6; ++k) {
                 const auto col = static_cast<lxw_col_t>(3 + 2 * k);
                 if (log.Blows[i][k] != 0 || log.Pen[i][k] != 0) {
-                    sheet.number(row, col, log.Blows[i][k], f.whole);
-                    sheet.number(row, col + 1, log.Pen[i][k], f.whole);
+                    sheet.number(row, col, log.Blows[i][k]);
+                    sheet.number(row, col + 1, log.Pen[i][k]);
                 }
                 blows += log.Blows[i][k];
                 pen += log.Pen[i][k];
             }
-            sheet.number(row, 15, blows, f.whole);
-            sheet.number(row, 16, pen, f.whole);
+            sheet.number(row, 15, blows);
+            sheet.number(row, 16, pen);
             if (i < tests.size()) {
                 const BoringTest& t = tests[i];
                 if (t.NConv != kNoPenetrationN) sheet.number(row, 17, t.NConv, f.n);
@@ -416,6 +471,32 @@ void dataSheet(Book& book, const Formats& f, const WorkbookOptions& o, const Nch
     sheet.filter(std::max<lxw_row_t>(row - 1, 1), 18);
     stopped = counter.stopped();
 }
+
+// 一覧 and データ, the two long sheets, are written side by side, each on a
+// thread of its own, and report to the caller's progress as one step with
+// their rows together. A stop asked for there, or a failure on either
+// side, stops both.
+class SideBySide final : public Progress {
+public:
+    SideBySide(Progress* to, std::int64_t total) : to_(to), total_(total) {}
+    bool report(std::string_view step, std::int64_t done, std::int64_t) override {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        (step == kSheetList ? list_ : data_) = done;
+        if (!stopped_ && !GoOn(to_, kStepSheets, list_ + data_, total_)) stopped_ = true;
+        return !stopped_;
+    }
+    void stop() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stopped_ = true;
+    }
+
+private:
+    Progress* to_;
+    std::int64_t total_;
+    std::mutex mutex_;
+    std::int64_t list_ = 0, data_ = 0;
+    bool stopped_ = false;
+};
 
 }  // namespace
 
@@ -441,18 +522,49 @@ Status WriteWorkbook(const std::string& path, const WorkbookOptions& options, co
 
         const Formats f{book.number(kListColumns[kColTop].numberFormat), book.number(kListColumns[kColN].numberFormat),
                         book.number(excelFormat(DecimalFormatOf(settings.TabDcml))), book.number("0")};
-        listSheet(book, f, options, project, stats, progress, stopped);
-        if (!stopped) {
-            summarySheet(book, f, project, stats);
-            classesSheet(book, f, project, stats);
-            groundSheet(book, f, project, settings, stats);
-            dataSheet(book, f, options, project, stats, progress, stopped);
+        // the sheets in their order; each is written on its own afterwards
+        Sheet list(book, kSheetList), summary(book, kSheetSummary), classes(book, kSheetClasses),
+            ground(book, kSheetGround), data(book, kSheetData);
+        book.fixStyles();
+
+        SideBySide sides(progress, listRows(options, project, stats) + dataRows(options, stats));
+        bool dataStopped = false, dataFailed = false;
+        {
+            std::jthread dataThread([&] {
+                try {
+                    dataSheet(data, f, options, project, stats, &sides, dataStopped);
+                } catch (...) {
+                    dataFailed = true;
+                    sides.stop();
+                }
+            });
+            try {
+                listSheet(list, f, options, project, stats, &sides, stopped);
+                if (!stopped) {
+                    summarySheet(summary, f, project, stats);
+                    classesSheet(book, classes, f, project, stats);
+                    groundSheet(book, ground, f, project, settings, stats);
+                }
+            } catch (...) {
+                sides.stop();  // the other side stops and is waited for on the way out
+                throw;
+            }
         }
+        // a failure on the データ side stopped the other: it is no cancel
+        if (dataFailed) book.note(LXW_ERROR_MEMORY_MALLOC_FAILED);
+        stopped = !dataFailed && (stopped || dataStopped);
+        for (const Sheet* sheet : {&list, &summary, &classes, &ground, &data}) book.note(sheet->error());
         // packing the sheets into the file is one step that cannot be counted
-        stopped = stopped || !GoOn(progress, "保存", 0, 0);
-        if (stopped) {
+        stopped = stopped || (!dataFailed && !GoOn(progress, "保存", 0, 0));
+        if (dataFailed) {
+            book.discard();
+            written = LXW_ERROR_MEMORY_MALLOC_FAILED;
+        } else if (stopped) {
             book.discard();
         } else {
+            // the sheets are large and alike: the fastest deflate packs them
+            // in a third of the time for a file about a third larger
+            const FastDeflate fast;
             written = book.close();
             stopped = !GoOn(progress, "保存", 1, 1);
         }

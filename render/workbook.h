@@ -28,12 +28,16 @@ inline constexpr const char* kSheetSummary = "まとめ";
 inline constexpr const char* kSheetClasses = "度数分布";
 inline constexpr const char* kSheetGround = "地盤定数";
 inline constexpr const char* kSheetData = "データ";
+// The progress step of writing 一覧 and データ, which are written side by
+// side; the packing of the file follows as the step "保存".
+inline constexpr const char* kStepSheets = "一覧・データ";
 
 // Writes the workbook through a temporary file in the same folder that
 // replaces `path` only when it is complete: a failure leaves nothing
 // half-written (and an earlier file as it was). The progress (optional)
-// hears the rows of 一覧 and データ; when it stops the work, nothing is
-// written and the status is cancelled.
+// hears the rows of 一覧 and データ together, from the threads writing them
+// (one call at a time); when it stops the work, nothing is written and the
+// status is cancelled.
 Status WriteWorkbook(const std::string& path, const WorkbookOptions& options, const NchiProject& project,
                      const AppSettings& settings, const StatisticsResult& stats, Progress* progress = nullptr);
 

@@ -381,13 +381,12 @@ TEST_F(BatchTest, ProgressLinesOnePerStep) {
     };
     const auto counted = at("nchi-batch: 集計");
     const auto sheet = at("nchi-batch: " + path("s.pdf") + ": 1ページ / 1");
-    const auto book = at("nchi-batch: " + path("b.xlsx") + ": 一覧");
-    const auto data = at("nchi-batch: " + path("b.xlsx") + ": データ");
+    const auto book = at("nchi-batch: " + path("b.xlsx") + ": 一覧・データ");
     const auto packed = at("nchi-batch: " + path("b.xlsx") + ": 保存");
     const auto list = at("nchi-batch: " + path("l.csv") + ": 一覧");
     const auto written = at("nchi-batch: " + path("l.csv") + ": 書き込み");
     const auto end = static_cast<std::ptrdiff_t>(lines.size());
-    EXPECT_TRUE(counted < sheet && sheet < book && book < data && data < packed && packed < list &&
+    EXPECT_TRUE(counted < sheet && sheet < book && book < packed && packed < list &&
                 list < written && written < end)
         << r.err;
     std::vector<std::string> sorted = lines;

@@ -2,12 +2,15 @@
 // a stop leaves nothing of the request behind (an earlier workbook stays).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "core/app_settings.h"
 #include "core/statistics.h"
+#include "render/deflate_level.h"
 #include "render/list_text.h"
 #include "render/output_files.h"
 #include "render/workbook.h"
@@ -108,9 +111,11 @@ TEST(OutputProgress, AFailedPdfLeavesNothing) {
     EXPECT_EQ(filesIn(dir), QStringList());
 }
 
-// 20 × 150 tests: 3,000 rows of 一覧, reported from row 0 every 2,048 rows,
-// then データ and 保存. Stopped at row 2,048 nothing is written: an earlier
-// workbook at the path is kept byte for byte and no temporary file stays.
+// 20 × 150 tests: 3,000 rows of 一覧 and 3,000 of データ, written side by
+// side and reported as one step of 6,000 rows (each side from row 0 and
+// every 2,048 rows: their sum from 0 to 4,096 never going back), then 保存.
+// Stopped during the sheets nothing is written: an earlier workbook at the
+// path is kept byte for byte and no temporary file stays.
 TEST(OutputProgress, AStoppedWorkbookLeavesTheEarlierFile) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -120,21 +125,31 @@ TEST(OutputProgress, AStoppedWorkbookLeavesTheEarlierFile) {
     const std::string path = out.filePath(QStringLiteral("book.xlsx")).toStdString();
 
     StoppingProgress all;
+    const long fastBefore = FastDeflate::streamsMadeFast();
     ASSERT_TRUE(WriteWorkbook(path, WorkbookOptions{.MaxData = 150}, f.project, f.settings, f.stats, &all).ok);
-    ASSERT_GE(all.reports.size(), 4u);
-    EXPECT_EQ(all.reports[0].step, "一覧");
-    EXPECT_EQ(all.reports[0].total, 3000);
-    EXPECT_EQ(all.reports[1].done, 2048);
+    // every part packed at the fastest level, the five sheets among them
+    EXPECT_GE(FastDeflate::streamsMadeFast() - fastBefore, 5);
+    ASSERT_EQ(all.reports.size(), 6u);
     std::vector<std::string> steps;
-    for (const auto& r : all.reports)
+    std::vector<std::int64_t> done;
+    for (const auto& r : all.reports) {
         if (steps.empty() || steps.back() != r.step) steps.push_back(r.step);
-    EXPECT_EQ(steps, (std::vector<std::string>{"一覧", "データ", "保存"}));
+        if (r.step == kStepSheets) {
+            EXPECT_EQ(r.total, 6000);
+            done.push_back(r.done);
+        }
+    }
+    EXPECT_EQ(steps, (std::vector<std::string>{kStepSheets, "保存"}));
+    ASSERT_EQ(done.size(), 4u);
+    EXPECT_EQ(done.front(), 0);
+    EXPECT_EQ(done.back(), 4096);
+    EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
 
     QFile earlier(QString::fromStdString(path));
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     const QByteArray before = earlier.readAll();
     earlier.close();
-    StoppingProgress second(2);
+    StoppingProgress second(3);
     const Status st = WriteWorkbook(path, WorkbookOptions{.MaxData = 150}, f.project, f.settings, f.stats, &second);
     EXPECT_TRUE(st.cancelled());
     EXPECT_EQ(st.error.description, msg::kCancelled);

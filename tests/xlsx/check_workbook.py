@@ -88,6 +88,10 @@ with tempfile.TemporaryDirectory() as tmp:
     formats = [c.number_format for c in ws[2]]
     check(formats[2:5] == ["0.00"] * 3 and formats[7] == "0.0", "一覧: number formats %s" % formats)
     check(all(isinstance(r[2], float) or isinstance(r[2], int) for r in rows), "一覧: depths are numbers")
+    # a bottom worked out in single precision (4.4500003) is written as the
+    # decimal it reads as (4.45), the middle as the middle of the two
+    tails = [r[:5] for r in rows if any(v != round(v, 4) for v in r[2:5]) or abs((r[2] + r[3]) / 2 - r[4]) > 1e-9]
+    check(not tails, "一覧: depths without single-precision tails %s" % tails[:3])
     check(ws.column_dimensions["C"].width >= 12, "一覧: a column fits its heading")
 
     ws = wb["まとめ"]

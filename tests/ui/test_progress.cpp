@@ -81,14 +81,16 @@ QStringList leftIn(const QString& folder, const QString& pattern) {
 
 }  // namespace
 
-// 20 × 6,000 tests: the workbook's 一覧 and データ of 120,000 rows each take
-// seconds. Cancelled while they are written (side by side), no
+// 20 × 15,000 tests: the workbook's 一覧 and データ of 300,000 rows each
+// take seconds even side by side on two cores, well after the dialog shows
+// at half a second (a loaded machine shows it later). Cancelled while
+// they are written, no
 // workbook nor temporary file is left, no message comes, the choice is not
 // remembered and the window is back at its prompt, usable again. Neither
 // window can be closed while the work runs.
 void TestProgress::cancelledWorkbookLeavesNothing() {
     Session s;
-    useLargeProject(s, 6000);
+    useLargeProject(s, 15000);
     s.window->menuItem(QStringLiteral("mnuTxtOut"))->trigger();
     QApplication::processEvents();
     FrmTxtfile* w = s.window->txtfileWindow();
@@ -99,8 +101,8 @@ void TestProgress::cancelledWorkbookLeavesNothing() {
     const QString out = s.path(QStringLiteral("book.xlsx"));
     s.chooser.files.push_back(out);
 
-    // the count shown: "一覧・データ\n2,048 / 240,000 済み" and on
-    Canceller canceller(QStringLiteral(" / 240,000 済み"));
+    // the count shown: "一覧・データ\n2,048 / 600,000 済み" and on
+    Canceller canceller(QStringLiteral(" / 600,000 済み"));
     // a window closed under the work stays open (before the dialog shows)
     bool closed = true;
     QTimer::singleShot(100, w, [&] { closed = w->close() || s.window->close(); });

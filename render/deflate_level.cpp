@@ -23,8 +23,8 @@ DeflateInit2 zlibDeflateInit2() {
 
 }  // namespace
 
-// deflateInit() and deflateInit2() are macros for these two; minizip calls
-// the second.
+// zlib.h makes deflateInit2() a macro for this function; minizip calls it
+// for every file it adds to a zip.
 extern "C" __attribute__((visibility("default"))) int deflateInit2_(z_streamp strm, int level, int method,
                                                                    int windowBits, int memLevel, int strategy,
                                                                    const char* version, int stream_size) {

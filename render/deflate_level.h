@@ -2,8 +2,8 @@
 //
 // libxlsxwriter packs a workbook's parts at zlib's default level (6) and
 // offers no setting for it; for a workbook of hundreds of megabytes of
-// sheet XML that level takes most of the time of writing it, while level 1
-// costs a third of it for a file about a third larger. While a
+// sheet XML it takes most of the time of writing it; level 1 packs the same
+// in under a third of that time, for a file about a third larger. While a
 // FastDeflate lives, the zlib streams its thread opens deflate at level 1;
 // streams of other threads, and of this one before and after, are as
 // their callers open them.

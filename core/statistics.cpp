@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/file_kind.h"
 #include "core/nvalue_file.h"
 #include "core/stratum_file.h"
 #include "core/text.h"
@@ -195,9 +196,7 @@ public:
     }
     std::int64_t total() const { return total_; }
     bool next(const std::string& path) {
-        const size_t slash = path.find_last_of("/\\");  // a Windows path too
-        return GoOn(progress_, "読み込み " + path.substr(slash == std::string::npos ? 0 : slash + 1), done_++,
-                    total_);
+        return GoOn(progress_, "読み込み " + std::string(FileNameOf(path)), done_++, total_);
     }
 
 private:

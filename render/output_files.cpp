@@ -133,10 +133,8 @@ FileResult WriteOutputFile(PagedOutput& output, const PageContext& context, cons
         const QString part = QString::fromStdString(file->temporaryPath());
         const QPageLayout layout = request.Page ? *request.Page : output.pageLayout(p);
         PageOutcome drawn = PageOutcome::Drawn;
-        bool written = false;
-        if (!file->ok()) {
-            written = false;
-        } else if (request.Format == FileFormat::Svg) {
+        bool written = false;  // stays false when the temporary file could not be made
+        if (file->ok() && request.Format == FileFormat::Svg) {
             // the SVG picture covers the printable area
             const QRectF printable = layout.paintRect(QPageLayout::Millimeter);
             QtPainterSurface surface(part, printable.width(), printable.height());
@@ -144,7 +142,7 @@ FileResult WriteOutputFile(PagedOutput& output, const PageContext& context, cons
             if (written) drawn = output.drawPage(surface, p, c);
             surface.EndDoc();
             written = written && QFileInfo(part).size() > 0;
-        } else {
+        } else if (file->ok()) {
             const QImage image = drawPicture(output, p, c, layout, request.Dpi, drawn);
             written = image.save(part, request.Format == FileFormat::Bmp ? "BMP" : "PNG");
         }

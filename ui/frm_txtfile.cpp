@@ -219,28 +219,15 @@ void FrmTxtfile::writeAndRemember() {
     // statistics stay as they are while the progress dialog holds the input
     const NchiProject project = st_.project();
     const AppSettings settings = st_.settings();
-    if (workbook) {
-        const WorkbookOptions wo{.SortType = o.SortType, .NType = o.NType, .MaxData = settings.MaxData};
-        const Status st = ProgressRunner(this, windowTitle()).inWorker(
-            [&](Progress& progress) { return WriteWorkbook(ss(*path), wo, project, settings, stats, &progress); });
-        if (st.cancelled()) {
-            backToPrompt();
-            return;
-        }
-        if (!st) {
-            setStatus(kPrompt);
-            ShowFileError(chooser_, this, st.error);
-            MoveFocusTo(c_.TxtHyodai);
-            return;
-        }
-        remember(o, true);
-        setStatus(kFinished);
-        backToPrompt();
-        return;
-    }
+    const std::string file = ss(*path);
     std::string lastListLine;
-    const Status st = ProgressRunner(this, windowTitle()).inWorker(
-        [&](Progress& progress) { return WriteListFile(ss(*path), o, project, stats, &lastListLine, &progress); });
+    const Status st = ProgressRunner(this, windowTitle()).inWorker([&](Progress& progress) {
+        if (workbook) {
+            const WorkbookOptions wo{.SortType = o.SortType, .NType = o.NType, .MaxData = settings.MaxData};
+            return WriteWorkbook(file, wo, project, settings, stats, &progress);
+        }
+        return WriteListFile(file, o, project, stats, &lastListLine, &progress);
+    });
     if (st.cancelled()) {
         backToPrompt();
         return;
@@ -251,12 +238,12 @@ void FrmTxtfile::writeAndRemember() {
         MoveFocusTo(c_.TxtHyodai);
         return;
     }
-    if (lastListLine.empty()) {
+    if (!workbook && lastListLine.empty()) {
         chooser_.message(this, QMessageBox::Information, qs(kEmptyTitle), qs(kNoData), QMessageBox::Ok);
         setStatus(kPrompt);
         return;
     }
-    remember(o, false);
+    remember(o, workbook);
     setStatus(kFinished);
     backToPrompt();
 }

@@ -54,10 +54,6 @@ public:
         }
     }
 
-    bool cancelled() const { return cancelled_.load(); }
-    // The dialog once it is shown (null before).
-    QProgressDialog* dialog() const { return dialog_; }
-
 private:
     void runWorker(const std::function<void()>& body);
     // The window's thread: shows the dialog when it is time and puts the

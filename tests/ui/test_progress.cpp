@@ -83,11 +83,10 @@ QStringList leftIn(const QString& folder, const QString& pattern) {
 
 // 20 × 15,000 tests: the workbook's 一覧 and データ of 300,000 rows each
 // take seconds even side by side on two cores, well after the dialog shows
-// at half a second (a loaded machine shows it later). Cancelled while
-// they are written, no
-// workbook nor temporary file is left, no message comes, the choice is not
-// remembered and the window is back at its prompt, usable again. Neither
-// window can be closed while the work runs.
+// at half a second (a loaded machine shows it later). Cancelled while they
+// are written, no workbook nor temporary file is left, no message comes,
+// the choice is not remembered and the window is back at its prompt,
+// usable again. Neither window can be closed while the work runs.
 void TestProgress::cancelledWorkbookLeavesNothing() {
     Session s;
     useLargeProject(s, 15000);

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace nchi {
 
@@ -18,6 +20,8 @@ inline constexpr const char* kDefaultOwnerCaption = "Ｎ値統計処理システ
 struct BoringSlot {
     std::string NFile;    // N-value data file (.NCH) or boring log (.BOR/.GAN)
     std::string ClmFile;  // stratum classification file (.CLM) or boring log
+    // groundwater depth below the ground surface (m); empty when not known
+    std::optional<double> WaterDepth;
 
     bool operator==(const BoringSlot&) const = default;
 };
@@ -34,6 +38,11 @@ struct StratumSetting {
     int32_t BarColor = kDefaultBarColor;
     int RelDensityScale = 0;   // draw the relative density scale
     int ConsistencyScale = 0;  // draw the consistency scale
+    // further layer names this stratum takes, beside its own name
+    std::vector<std::string> Members;
+    // unit weights above and below the groundwater (kN/m3), fines content
+    // (%) and mean grain size D50 (mm); empty when not given
+    std::optional<double> GammaT, GammaSat, Fc, D50;
 
     bool operator==(const StratumSetting&) const = default;
 };
@@ -56,6 +65,12 @@ struct NchiProject {
     std::string HeaderFont = "ＭＳ Ｐ明朝", FooterFont = "ＭＳ 明朝";
     float HeaderSize = 10, FooterSize = 10;
     float HeaderVtune = 0, FooterVtune = 0;  // mm, kept in NCHISET.INI only
+
+    // design earthquake: 1 type I (plate boundary), 2 type II (inland)
+    int EarthquakeType = 1;
+    // design horizontal seismic coefficient at the ground surface; empty
+    // when not given
+    std::optional<double> Khg;
 
     std::array<BoringSlot, kSlotCount> Borings;
     std::array<StratumSetting, kSlotCount> Strata;

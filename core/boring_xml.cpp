@@ -22,15 +22,17 @@ using xmlread::cleanText;
 // The three layouts the versions use; 5.00 keeps the elements of 4.00.
 enum class Layout { V210, V300, V400 };
 
-// The layer elements of each layout: the element, its bottom depth and its name.
+// The layer elements of each layout: the element, its bottom depth, its
+// name and its soil symbol.
 struct LayerElements {
-    std::string_view element, bottom, name;
+    std::string_view element, bottom, name, symbol;
 };
 constexpr std::array<LayerElements, 3> kLayerElements{{
-    {"土質岩種区分", "土質岩種区分_下端深度", "土質岩種区分_土質岩種区分1"},
-    {"岩石土区分", "岩石土区分_下端深度", "岩石土区分_岩石土名"},
+    {"土質岩種区分", "土質岩種区分_下端深度", "土質岩種区分_土質岩種区分1", "土質岩種区分_土質岩種記号1"},
+    {"岩石土区分", "岩石土区分_下端深度", "岩石土区分_岩石土名", "岩石土区分_岩石土記号"},
     {"工学的地質区分名現場土質名", "工学的地質区分名現場土質名_下端深度",
-     "工学的地質区分名現場土質名_工学的地質区分名現場土質名"},
+     "工学的地質区分名現場土質名_工学的地質区分名現場土質名",
+     "工学的地質区分名現場土質名_工学的地質区分名現場土質名記号"},
 }};
 
 // The fields of one test, as their element names give them.
@@ -122,6 +124,7 @@ public:
             const LayerElements& e = kLayerElements[static_cast<size_t>(layerKind_)];
             if (up == e.element && name == e.bottom) target = &layer_.bottom;
             if (up == e.element && name == e.name) target = &layer_.name;
+            if (up == e.element && name == e.symbol) target = &layer_.symbol;
         } else if (const auto kind = layerKindOf(name)) {
             layerKind_ = *kind;
             layer_ = RawLayer{};
@@ -186,7 +189,7 @@ private:
         std::array<std::optional<std::string>, kTestFields> field;
     };
     struct RawLayer {
-        std::optional<std::string> bottom, name;
+        std::optional<std::string> bottom, name, symbol;
     };
 
     // A value of a test or layer: nothing for an absent or empty element,
@@ -241,7 +244,8 @@ private:
         if (!bottom) return Status::success();  // a layer without a bottom cannot be placed
         const auto b = toSingle(*bottom);
         if (!b) return notANumber(kLayerElements[kind].bottom);
-        layers_[kind].push_back({*b, cleanText(layer_.name.value_or(std::string()))});
+        layers_[kind].push_back(
+            {*b, cleanText(layer_.name.value_or(std::string())), cleanText(layer_.symbol.value_or(std::string()))});
         return Status::success();
     }
 
@@ -353,9 +357,11 @@ void BoringXmlToLog(const BoringXml& xml, BoringLog& log) {
 
 void BoringXmlToLayers(const BoringXml& xml, LayerTable& table) {
     table.resize(xml.Layers.size());
+    table.LayerSymbol.assign(table.LayerName.size(), std::string());
     for (size_t k = 0; k < xml.Layers.size(); ++k) {
         table.LayerBottom[k] = xml.Layers[k].Bottom;
         table.LayerName[k] = xml.Layers[k].Name;
+        table.LayerSymbol[k] = xml.Layers[k].Symbol;
     }
 }
 

@@ -63,6 +63,7 @@ struct BoringXml {
     struct Layer {
         float Bottom = 0;  // m
         std::string Name;  // trimmed; may be empty
+        std::string Symbol;  // the soil symbol ("GS-M", "BS_CH-G"), trimmed; empty when not given
     };
     std::vector<Layer> Layers;  // in file order
 };

@@ -18,8 +18,17 @@ struct LayerTable {
     // and the table then grows to hold them all.
     std::vector<float> LayerBottom = std::vector<float>(kLayerRows + 1, 0.0f);  // 0 = row not in use
     std::vector<std::string> LayerName = std::vector<std::string>(kLayerRows + 1);
+    // The soil symbol of each row where a boring's exchange data gives one
+    // (as LayerName); empty for tables of other files. Only read, never
+    // written, and not kept when rows are moved.
+    std::vector<std::string> LayerSymbol;
 
     size_t rows() const { return LayerBottom.size() - 1; }
+    // The soil symbol of a row; empty when none is known.
+    const std::string& symbolOf(size_t row) const {
+        static const std::string none;
+        return row < LayerSymbol.size() ? LayerSymbol[row] : none;
+    }
     // Back to kLayerRows empty rows.
     void clear() { resize(kLayerRows); }
     // Empties the table and sizes it to `rows` rows (at least kLayerRows).
@@ -27,6 +36,7 @@ struct LayerTable {
         if (rows < kLayerRows) rows = kLayerRows;
         LayerBottom.assign(rows + 1, 0.0f);
         LayerName.assign(rows + 1, std::string());
+        LayerSymbol.clear();
     }
     // The number of rows in use: the last row with a depth or a name.
     size_t usedRows() const {

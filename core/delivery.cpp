@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/stratum_names.h"
+#include "core/grouping.h"
 #include "core/text.h"
 #include "core/xml_reading.h"
 
@@ -366,7 +366,7 @@ void TakeDelivery(NchiProject& p, const Delivery& d, const DeliveryChoice& choic
         p.Borings[slot].NFile = p.Borings[slot].ClmFile = d.Borings[index].Path;
         ++slot;
     }
-    AutoNameStrata(p, CollectStratumNames(p));
+    ProposeAndApply(p);
 }
 
 NchiProject ProjectFromDelivery(const Delivery& d, const DeliveryChoice& choice) {

@@ -91,13 +91,13 @@ struct PlanPoint {
 std::vector<std::optional<PlanPoint>> PlanPositions(const Delivery& d);
 
 // A new project (defaults as after New) naming the taken borings' files
-// (full paths) as both N-value and stratum file, the strata named with the
-// distinct layer names in order of first appearance (at most 20).
+// (full paths) as both N-value and stratum file, the strata named by the
+// proposed grouping of their layer names (ProposeGrouping).
 NchiProject ProjectFromDelivery(const Delivery& d, const DeliveryChoice& choice);
 
 // The same on a project that keeps its remembered settings (header, footer,
 // axis and deviation modes): the figure and strata reset as by New, the
-// taken borings in the slots, the strata named from their layers.
+// taken borings in the slots, the strata named by the proposed grouping.
 void TakeDelivery(NchiProject& p, const Delivery& d, const DeliveryChoice& choice);
 
 }  // namespace nchi

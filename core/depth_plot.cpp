@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/text.h"
 
 namespace nchi {
 
@@ -122,21 +121,14 @@ DepthPlot MakeDepthPlot(const NchiProject& project, const StatisticsResult& stat
     }
 
     if (SwitchOn(switches.Unnamed)) {
-        // the names as the run matches them: either code of a character
-        std::vector<std::string> named;
-        for (const StratumSetting& set : project.Strata)
-            if (!set.Name.empty()) named.push_back(standardText(set.Name));
         for (int f = 0; f < kSlotCount; ++f) {
             const std::vector<BoringTest>& tests = stats.Tests[static_cast<size_t>(f)];
-            // whether the layer of each row is a named stratum's, found once a layer
-            std::vector<signed char> layerNamed;
+            const std::vector<std::uint32_t>& taken = stats.LayerStrata[static_cast<size_t>(f)];
+            // a test of a layer some named stratum takes (by its name or a member)
             auto isNamed = [&](const BoringTest& t) {
-                if (t.Stratum.empty()) return false;
+                if (!t.InLayer) return false;
                 const auto row = static_cast<size_t>(std::max(t.LayerRow, 0));
-                if (row >= layerNamed.size()) layerNamed.resize(row + 1, -1);
-                if (layerNamed[row] < 0)
-                    layerNamed[row] = std::find(named.begin(), named.end(), standardText(t.Stratum)) != named.end();
-                return layerNamed[row] == 1;
+                return row < taken.size() && taken[row] != 0;
             };
             for (size_t j = 1; j < tests.size(); ++j) {
                 const BoringTest& t = tests[j];

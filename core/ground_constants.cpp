@@ -9,27 +9,6 @@ namespace nchi {
 
 namespace {
 
-// Full-width Latin letters as ASCII ones, so that "Ａｃ" begins like "Ac".
-std::string asciiLetters(std::string_view utf8) {
-    std::string out;
-    for (const std::string& ch : utf8Characters(utf8)) {
-        // U+FF21..U+FF3A and U+FF41..U+FF5A: EF BC A1..BA, EF BD 81..9A
-        if (ch.size() == 3 && static_cast<unsigned char>(ch[0]) == 0xEF) {
-            const auto b1 = static_cast<unsigned char>(ch[1]), b2 = static_cast<unsigned char>(ch[2]);
-            if (b1 == 0xBC && b2 >= 0xA1 && b2 <= 0xBA) {
-                out += static_cast<char>('A' + (b2 - 0xA1));
-                continue;
-            }
-            if (b1 == 0xBD && b2 >= 0x81 && b2 <= 0x9A) {
-                out += static_cast<char>('a' + (b2 - 0x81));
-                continue;
-            }
-        }
-        out += ch;
-    }
-    return out;
-}
-
 // The N of a test for the ground type: converted to 30 cm, at most 50; a
 // test without penetration counts 50.
 double groundTypeN(const BoringTest& t) {
@@ -40,7 +19,11 @@ double groundTypeN(const BoringTest& t) {
 std::string fixed(double v, int decimals) { return formatDecimals(static_cast<float>(v), decimals); }
 std::string fixed(const std::optional<double>& v, int decimals) { return v ? fixed(*v, decimals) : std::string(); }
 
-BoringGroundType groundTypeOf(const NchiProject& project, const StatisticsResult& stats, size_t f) {
+// The kind of each named stratum, for the layers they take.
+using StrataKinds = std::array<SoilKindOfStratum, kSlotCount>;
+
+BoringGroundType groundTypeOf(const NchiProject& project, const StatisticsResult& stats, const StrataKinds& kinds,
+                              size_t f) {
     BoringGroundType b;
     b.Slot = static_cast<int>(f);
     b.Boring = stats.BoringName[f];
@@ -49,7 +32,7 @@ BoringGroundType groundTypeOf(const NchiProject& project, const StatisticsResult
         double top = 0, bottom = 0, nSum = 0;
         int tests = 0;
         double n = 0;
-        SoilKind kind = SoilKind::Sandy;
+        SoilKind kind = SoilKind::Unknown;
         size_t row = 0;
     };
     std::vector<Layer> layers;
@@ -61,15 +44,10 @@ BoringGroundType groundTypeOf(const NchiProject& project, const StatisticsResult
         L.top = previous;
         L.bottom = std::max(previous, static_cast<double>(bottom));
         L.row = row;
-        // the kind of the named stratum of its name, else by its name
-        const std::string shown = standardText(table.LayerName[row]);
-        const StratumSetting* named = nullptr;
-        for (const StratumSetting& s : project.Strata)
-            if (!s.Name.empty() && standardText(s.Name) == shown) {
-                named = &s;
-                break;
-            }
-        L.kind = named ? SoilKindOf(*named).Kind : SoilKindOfName(table.LayerName[row]);
+        // the kind of the first named stratum taking it, else its own
+        const int taker = StratumOfLayer(project, table.LayerName[row]);
+        L.kind = taker >= 0 ? kinds[static_cast<size_t>(taker)].Kind
+                            : ReadLayerSoil(table.LayerName[row], table.symbolOf(row)).Kind;
         layers.push_back(L);
         previous = L.bottom;
     }
@@ -115,6 +93,7 @@ BoringGroundType groundTypeOf(const NchiProject& project, const StatisticsResult
     }
     b.HasResult = true;
     double tg = 0;
+    // rock and unknown layers as sandy ones: N >= 50 and 80 N^(1/3)
     for (const Layer& L : layers) {
         const bool base = L.kind == SoilKind::Cohesive ? L.n >= 25 : L.n >= 50;
         if (base) {
@@ -150,28 +129,6 @@ std::string csvLine(const std::vector<std::string>& fields) {
 
 }  // namespace
 
-SoilKind SoilKindOfName(std::string_view name) {
-    const std::string shown = standardText(name);
-    for (const char* word : {"粘土", "シルト", "ローム", "粘性", "腐植"})
-        if (shown.find(word) != std::string::npos) return SoilKind::Cohesive;
-    const std::string ascii = asciiLetters(shown);
-    if (ascii.size() >= 2) {
-        const char a = static_cast<char>(std::tolower(static_cast<unsigned char>(ascii[0])));
-        const char b = static_cast<char>(std::tolower(static_cast<unsigned char>(ascii[1])));
-        if ((a == 'a' && (b == 'c' || b == 'p')) || (a == 'l' && b == 'm')) return SoilKind::Cohesive;
-    }
-    return SoilKind::Sandy;
-}
-
-SoilKindOfStratum SoilKindOf(const StratumSetting& s) {
-    const bool density = SwitchOn(s.RelDensityScale), consistency = SwitchOn(s.ConsistencyScale);
-    if (density && !consistency) return {SoilKind::Sandy, false};
-    if (consistency && !density) return {SoilKind::Cohesive, false};
-    return {SoilKindOfName(s.Name), true};
-}
-
-const char* SoilKindText(SoilKind kind) { return kind == SoilKind::Sandy ? "砂質土" : "粘性土"; }
-
 double ShearWaveVelocity(SoilKind kind, double n) {
     if (kind == SoilKind::Cohesive) return 100 * std::cbrt(std::clamp(n, 1.0, 25.0));
     return 80 * std::cbrt(std::clamp(n, 1.0, 50.0));
@@ -185,6 +142,9 @@ const char* GroundTypeOf(double tg) {
 
 GroundConstants ComputeGroundConstants(const NchiProject& project, const StatisticsResult& stats, int designN) {
     GroundConstants g;
+    StrataKinds kinds{};
+    for (size_t i = 0; i < kSlotCount; ++i)
+        if (!project.Strata[i].Name.empty()) kinds[i] = SoilKindOf(project, i, stats);
     for (size_t i = 0; i < kSlotCount; ++i) {
         const StratumSetting& set = project.Strata[i];
         const StratumStats& st = stats.Stats[i];
@@ -192,32 +152,33 @@ GroundConstants ComputeGroundConstants(const NchiProject& project, const Statist
         StratumConstants s;
         s.Stratum = static_cast<int>(i);
         s.Name = set.Name;
-        s.Kind = SoilKindOf(set);
+        s.Kind = kinds[i];
         s.Count = st.Count;
         s.Mean = st.Mean;
         s.StDev = st.StDev;
         s.DesignN = std::max(0.0, designN == kDesignNMean ? s.Mean : s.Mean - s.StDev / 2);
         const double nd = s.DesignN;
+        // rock and soil of unknown kind: no strength or modulus from N
         if (s.Kind.Kind == SoilKind::Sandy) {
             if (nd > 5) s.PhiRoad = std::min(45.0, 15 + std::sqrt(15 * nd));
             s.PhiOsaki = 15 + std::sqrt(20 * nd);
-        } else {
+        } else if (s.Kind.Kind == SoilKind::Cohesive) {
             s.Qu = 12.5 * nd;
             s.C = 6.25 * nd;
         }
-        s.E0 = 2800 * nd;
+        if (s.Kind.Kind == SoilKind::Sandy || s.Kind.Kind == SoilKind::Cohesive) s.E0 = 2800 * nd;
         s.Vs = ShearWaveVelocity(s.Kind.Kind, nd);
         g.Strata.push_back(std::move(s));
     }
     for (size_t f = 0; f < kSlotCount; ++f)
         if (!project.Borings[f].NFile.empty() && !stats.Tests[f].empty())
-            g.Borings.push_back(groundTypeOf(project, stats, f));
+            g.Borings.push_back(groundTypeOf(project, stats, kinds, f));
     return g;
 }
 
 std::vector<std::string> StratumRowTexts(const StratumConstants& s, int decimals) {
     return {s.Name,
-            SoilKindText(s.Kind.Kind),
+            SoilKindLabel(s.Kind),
             std::to_string(s.Count),
             fixed(s.Mean, decimals),
             s.Count > 1 ? fixed(s.StDev, decimals) : std::string(),

@@ -11,27 +11,11 @@
 #include <vector>
 
 #include "core/app_settings.h"
+#include "core/grouping.h"  // SoilKindOf, SoilKindLabel
 #include "core/project.h"
 #include "core/statistics.h"
 
 namespace nchi {
-
-enum class SoilKind { Sandy, Cohesive };
-
-struct SoilKindOfStratum {
-    SoilKind Kind = SoilKind::Sandy;
-    bool ByName = false;  // guessed from the name (no scale switch said it)
-};
-
-// By name: cohesive when the name contains 粘土, シルト, ローム, 粘性 or 腐植,
-// or begins with Ac, Ap or Lm (any case, also in full-width letters);
-// sandy otherwise.
-SoilKind SoilKindOfName(std::string_view name);
-// By the stratum's scale switches (relative density alone: sandy,
-// consistency alone: cohesive), else by its name.
-SoilKindOfStratum SoilKindOf(const StratumSetting& stratum);
-// "砂質土" or "粘性土".
-const char* SoilKindText(SoilKind kind);
 
 // DesignNSwitches::Choice values.
 inline constexpr int kDesignNHalf = 0;  // mean - s/2
@@ -62,7 +46,8 @@ struct GroundConstants {
 };
 
 // Vs of a layer or stratum of N: 100 N^(1/3) for cohesive soil with N
-// within 1..25, 80 N^(1/3) for sandy soil with N within 1..50 (m/s).
+// within 1..25, 80 N^(1/3) for any other (sandy, rock, unknown) with N
+// within 1..50 (m/s).
 double ShearWaveVelocity(SoilKind kind, double n);
 // I, II or III by the characteristic period TG (s).
 const char* GroundTypeOf(double tg);

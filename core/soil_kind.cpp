@@ -269,7 +269,7 @@ SoilReading readPieces(std::u32string_view text) {
     for (auto p = pieces.rbegin(); p != pieces.rend(); ++p) {
         const SoilReading r = readSegment(*p);
         out.Fill = out.Fill || r.Fill;
-        if (!decided && r.Main != MainSoil::None) {
+        if (!decided && (r.Main != MainSoil::None || r.Symbol)) {
             out.Main = r.Main;
             out.Symbol = r.Symbol;
             decided = true;

@@ -253,19 +253,42 @@ std::optional<StatisticsResult> runStatistics(const NchiProject& project, int ma
         for (size_t L = 0; L < layers[f].rows(); ++L) shownLayerName[f][L] = standardText(layers[f].LayerName[L]);
     }
 
-    // the strata that take each layer, as bits of stratum numbers
+    // the strata that take each layer, as bits of stratum numbers: by their
+    // own name, or by a member
     static_assert(kSlotCount <= 32);
-    std::array<std::vector<std::uint32_t>, kSlotCount> takenBy;
-    for (size_t f = 0; f < kSlotCount; ++f) takenBy[f].assign(layers[f].rows(), 0);
+    std::array<std::vector<std::uint32_t>, kSlotCount>& takenBy = res.LayerStrata;
+    std::array<std::vector<std::uint32_t>, kSlotCount> byName;
+    for (size_t f = 0; f < kSlotCount; ++f) {
+        takenBy[f].assign(layers[f].rows(), 0);
+        byName[f].assign(layers[f].rows(), 0);
+    }
     for (size_t i = 0; i < kSlotCount; ++i) {
         const StratumSetting& s = project.Strata[i];
         if (s.Name.empty()) continue;
         res.StratumNameWidth = std::max(res.StratumNameWidth, cp932Width(s.Name));
         const std::string shownName = standardText(s.Name);
+        std::vector<std::string> shownMembers;
+        for (const std::string& m : s.Members) shownMembers.push_back(standardText(m));
         for (size_t f = 0; f < kSlotCount; ++f)
-            for (size_t L = 0; L < shownLayerName[f].size(); ++L)
-                if (shownLayerName[f][L] == shownName) takenBy[f][L] |= std::uint32_t{1} << i;
+            for (size_t L = 0; L < shownLayerName[f].size(); ++L) {
+                const std::string& layer = shownLayerName[f][L];
+                if (layer == shownName) {
+                    byName[f][L] |= std::uint32_t{1} << i;
+                    takenBy[f][L] |= std::uint32_t{1} << i;
+                } else if (std::find(shownMembers.begin(), shownMembers.end(), layer) != shownMembers.end()) {
+                    takenBy[f][L] |= std::uint32_t{1} << i;
+                }
+            }
     }
+    // a test of a layer taken only as a member shows the stratum's name, as
+    // if its stratum file named the layer so
+    for (size_t f = 0; f < kSlotCount; ++f)
+        for (size_t j = 1; j < res.Tests[f].size(); ++j)
+            if (const int L = layerOf[f][j]; L >= 0) {
+                const auto row = static_cast<size_t>(L);
+                if (byName[f][row] == 0 && takenBy[f][row] != 0)
+                    res.Tests[f][j].Stratum = project.Strata[static_cast<size_t>(std::countr_zero(takenBy[f][row]))].Name;
+            }
 
     // room for every value at once
     std::array<size_t, kSlotCount> counts{};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,7 +32,10 @@ struct BoringTest {
     float PenSum = 0;   // cm
     int LayerRow = 0;   // layer row assigned (0 when none)
     bool InLayer = false;  // a layer was assigned
-    std::string Stratum;  // its layer's name; empty when in no layer
+    // its layer's name, or when a stratum takes the layer only as a member
+    // (no stratum has the layer's name), that stratum's name; empty when in
+    // no layer
+    std::string Stratum;
 };
 
 struct StratumValue {
@@ -64,6 +68,9 @@ struct StatisticsResult {
     // The layers of each boring as read (empty when its stratum file could
     // not be read).
     std::array<LayerTable, kSlotCount> Layers;
+    // For each layer row of each boring, the named strata that take it
+    // (its name is theirs or one of their members), bit i for stratum i.
+    std::array<std::vector<std::uint32_t>, kSlotCount> LayerStrata;
     // The ground height of each boring read (m), when its file gives one.
     std::array<std::optional<float>, kSlotCount> GroundHeight;
     std::array<std::vector<StratumValue>, kSlotCount> Values;

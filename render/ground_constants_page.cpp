@@ -174,14 +174,17 @@ std::vector<std::string> GroundConstantsNotes(int designN, int stDevMode) {
         "φ 道路橋 = 15 + √(15·Nd) ≦ 45 度（砂質土、Nd > 5）　道路橋示方書・同解説 Ⅳ下部構造編（平成8年）式(解7.5.1)",
         "φ 大崎 = 15 + √(20·Nd) 度（砂質土）　大崎の式",
         "qu = 12.5·Nd kN/m²、c = qu/2 = 6.25·Nd kN/m²（粘性土）　Terzaghi–Peck（qu ≒ N/8 kgf/cm²）",
-        "E0 = 2800·Nd kN/m²（すべての地層）　平板載荷試験の繰返し曲線から求めた変形係数相当",
-        "Vs = 100·Nd^(1/3) m/s（粘性土、1 ≦ Nd ≦ 25）、80·Nd^(1/3) m/s（砂質土、1 ≦ Nd ≦ 50）",
+        "E0 = 2800·Nd kN/m²（砂質土・粘性土）　平板載荷試験の繰返し曲線から求めた変形係数相当",
+        "岩・不明の地層には φ、qu、c、E0 を求めない（Ｎ値による土の推定式のため）。",
+        "Vs = 100·Nd^(1/3) m/s（粘性土、1 ≦ Nd ≦ 25）、80·Nd^(1/3) m/s（砂質土・岩・不明、1 ≦ Nd ≦ 50）",
         "　道路橋示方書・同解説 Ⅴ耐震設計編",
         "地盤種別：TG = 4·Σ Hi/Vsi（耐震設計上の基盤面より上の層、Hi 層厚 m）、Ⅰ種 TG < 0.2 s、",
-        "　Ⅱ種 0.2 ≦ TG < 0.6 s、Ⅲ種 TG ≧ 0.6 s。基盤面は粘性土 N ≧ 25、砂質土 N ≧ 50 の最初の層の上面。",
+        "　Ⅱ種 0.2 ≦ TG < 0.6 s、Ⅲ種 TG ≧ 0.6 s。基盤面は粘性土 N ≧ 25、砂質土 N ≧ 50 の最初の層の上面",
+        "　（岩・不明の層は Vs、基盤面とも砂質土として扱う）。",
         "　層のＮ値はその層の試験の平均（30cm換算、50 を超えるもの・貫入量 0 は 50）。試験のない層は",
         "　下の最も近い層（なければ上の層）のＮ値。基盤面が確認できないときは全層で求めた下限値。",
-        "土質の「（名称）」は地層名から推定したもの（目盛の設定がないとき）。",
+        "土質の「（名称）」は地層名・層名から推定したもの（目盛の設定がないとき）、「（構成）」は",
+        "　地層に含む層の土質が分かれるときの試験数の最も多い土質。",
         "設計には地盤調査・試験結果と合わせて判断すること。",
     };
     return notes;
@@ -286,9 +289,7 @@ PageOutcome GroundConstantsOutput::drawPage(DrawSurface& surface, int page, cons
                 break;
             case LineKind::StratumRow: {
                 const StratumConstants& s = constants_.Strata[static_cast<size_t>(line.index)];
-                std::vector<std::string> texts = StratumRowTexts(s, decimals_);
-                if (s.Kind.ByName) texts[1] += "（名称）";
-                drawRow(pen, kStratumColumns, texts, left, y, scale_, lastOfTable);
+                drawRow(pen, kStratumColumns, StratumRowTexts(s, decimals_), left, y, scale_, lastOfTable);
                 y += kRowHeight * scale_;
                 break;
             }

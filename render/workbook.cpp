@@ -392,7 +392,7 @@ void groundSheet(Book& book, Sheet& sheet, const Formats& f, const NchiProject& 
     lxw_row_t row = 1;
     for (const StratumConstants& s : g.Strata) {
         sheet.text(row, 0, s.Name);
-        sheet.text(row, 1, SoilKindText(s.Kind.Kind));
+        sheet.text(row, 1, SoilKindLabel(s.Kind));
         sheet.number(row, 2, s.Count, f.whole);
         sheet.number(row, 3, s.Mean, f.stats);
         if (s.Count > 1) sheet.number(row, 4, s.StDev, f.stats);

@@ -352,10 +352,12 @@ TEST_F(HandMadeDelivery, FilesMatchInAnyCaseAndTheFileFillsWhatTheIndexLacks) {
     EXPECT_NE(text.find("No.2（BED0002.XML）: ファイルがありません"), std::string::npos) << text;
     EXPECT_NE(text.find("No.3（BED0003.XML）: 読めません（"), std::string::npos) << text;
 
-    // the strata of a new project: the layer names in order of first appearance
+    // the strata of a new project: the proposed grouping of the layer names
     const NchiProject p = ProjectFromDelivery(d, c);
     EXPECT_EQ(p.Strata[0].Name, "盛土");
-    EXPECT_EQ(p.Strata[1].Name, "粘土");
+    EXPECT_TRUE(p.Strata[0].Members.empty());
+    EXPECT_EQ(p.Strata[1].Name, "粘性土");
+    EXPECT_EQ(p.Strata[1].Members, (std::vector<std::string>{"粘土"}));
     EXPECT_EQ(p.Strata[2].Name, "");
     const StatisticsResult r = RunStatistics(p, 200);
     EXPECT_EQ(r.BoringName[0], "B-1");

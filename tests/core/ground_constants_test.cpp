@@ -41,27 +41,18 @@ struct OneStratum {
 
 }  // namespace
 
-TEST(SoilKind, ByNameAndByTheScaleSwitches) {
-    struct Case {
-        const char* name;
-        SoilKind kind;
-    };
-    for (const Case& c : {Case{"Ac1", SoilKind::Cohesive}, Case{"ac", SoilKind::Cohesive},
-                          Case{"AP", SoilKind::Cohesive}, Case{"lm2", SoilKind::Cohesive},
-                          Case{"Ａｃ", SoilKind::Cohesive}, Case{"粘性土", SoilKind::Cohesive},
-                          Case{"砂質シルト", SoilKind::Cohesive}, Case{"関東ローム", SoilKind::Cohesive},
-                          Case{"腐植土", SoilKind::Cohesive}, Case{"粘土混り砂", SoilKind::Cohesive},
-                          Case{"As", SoilKind::Sandy}, Case{"Dg", SoilKind::Sandy}, Case{"A", SoilKind::Sandy},
-                          Case{"Bc", SoilKind::Sandy}, Case{"盛土", SoilKind::Sandy}, Case{"", SoilKind::Sandy}}) {
-        EXPECT_EQ(SoilKindOfName(c.name), c.kind) << c.name;
-    }
+// The scale switches first; then the name (read in core/soil_kind, tested
+// there); the mark tells which.
+TEST(StratumKind, ByTheScaleSwitchesElseByTheName) {
     StratumSetting s;
     s.Name = "Ac";
     EXPECT_EQ(SoilKindOf(s).Kind, SoilKind::Cohesive);
     EXPECT_TRUE(SoilKindOf(s).ByName);
+    EXPECT_EQ(SoilKindLabel(SoilKindOf(s)), "粘性土（名称）");
     s.RelDensityScale = 1;  // the relative density scale alone: sandy, whatever the name
     EXPECT_EQ(SoilKindOf(s).Kind, SoilKind::Sandy);
     EXPECT_FALSE(SoilKindOf(s).ByName);
+    EXPECT_EQ(SoilKindLabel(SoilKindOf(s)), "砂質土");
     s.ConsistencyScale = 1;  // both: by the name again
     EXPECT_EQ(SoilKindOf(s).Kind, SoilKind::Cohesive);
     EXPECT_TRUE(SoilKindOf(s).ByName);
@@ -69,6 +60,11 @@ TEST(SoilKind, ByNameAndByTheScaleSwitches) {
     s.RelDensityScale = 0;  // the consistency scale alone: cohesive
     EXPECT_EQ(SoilKindOf(s).Kind, SoilKind::Cohesive);
     EXPECT_FALSE(SoilKindOf(s).ByName);
+    s.ConsistencyScale = 0;
+    s.Name = "風化岩";
+    EXPECT_EQ(SoilKindLabel(SoilKindOf(s)), "岩（名称）");
+    s.Name = "盛土";
+    EXPECT_EQ(SoilKindLabel(SoilKindOf(s)), "不明（名称）");
 }
 
 // Sandy, N 10, 20, 30: mean 20, s 10, Nd = 20 - 5 = 15.
@@ -135,6 +131,24 @@ TEST(GroundConstants, CapsClampsAndLimits) {
     NchiProject p;
     p.Strata[3].Name = "X";
     EXPECT_TRUE(ComputeGroundConstants(p, StatisticsResult{}, kDesignNHalf).Strata.empty());
+}
+
+// 岩 and 不明 get no φ, qu, c or E0 (shown empty); Vs by the sandy formula.
+// 風化岩, N 30, 50: mean 40, s 14.142, Nd = 32.929, Vs = 80 × 32.929^(1/3) = 256.4.
+// 盛土, N 4: Nd 4, Vs = 80 × 4^(1/3) = 127.0.
+TEST(GroundConstants, RockAndUnknownStrataGetNoStrengthOrModulus) {
+    const StratumConstants rock = OneStratum("風化岩", {30, 50}).constants();
+    EXPECT_EQ(rock.Kind.Kind, SoilKind::Rock);
+    EXPECT_FALSE(rock.PhiRoad || rock.PhiOsaki || rock.Qu || rock.C || rock.E0);
+    EXPECT_EQ(StratumRowTexts(rock, 1),
+              (std::vector<std::string>{"風化岩", "岩（名称）", "2", "40.0", "14.1", "32.9", "", "", "", "", "", "256"}));
+    const StratumConstants fill = OneStratum("盛土", {4}).constants();
+    EXPECT_EQ(fill.Kind.Kind, SoilKind::Unknown);
+    EXPECT_FALSE(fill.PhiRoad || fill.PhiOsaki || fill.Qu || fill.C || fill.E0);
+    EXPECT_EQ(StratumRowTexts(fill, 1)[1], "不明（名称）");
+    EXPECT_EQ(StratumRowTexts(fill, 1)[11], "127");
+    // the scale switch still decides: a 盛土 with the relative density scale is sandy
+    EXPECT_TRUE(OneStratum("盛土", {4}, 1, 0).constants().PhiOsaki);
 }
 
 namespace {
@@ -231,8 +245,49 @@ TEST(GroundConstants, CsvOfASmallProject) {
     EXPECT_EQ(csv,
               "地層名,土質,標本数,平均Ｎ値,標準偏差,設計用Ｎ値,φ道路橋(度),φ大崎(度),qu(kN/m2),c(kN/m2),E0(kN/m2),Vs(m/s)\r\n"
               "As,砂質土,3,20.00,10.00,15.00,30.0,32.3,,,42000,197\r\n"
-              "\"粘土,上部\",粘性土,2,3.00,1.41,2.29,,,28.7,14.3,6420,132\r\n"
+              "\"粘土,上部\",粘性土（名称）,2,3.00,1.41,2.29,,,28.7,14.3,6420,132\r\n"
               "\r\n"
               "孔名,基盤面深度(m),TG(s),地盤種別,備考\r\n"
               "B-1,3.00,0.070,I,\r\n");
+}
+
+// A stratum whose name tells nothing takes the kind of the layers it takes:
+// the one they share, or that of most of its tests, marked （構成）.
+TEST(StratumKind, FromItsLayersWhenTheNameTellsNothing) {
+    NchiProject p;
+    StatisticsResult st;
+    p.Strata[0].Name = "盛土";
+    p.Strata[0].Members = {"盛土、砂礫", "盛土、粘土"};
+    addBoring(p, st, 0, "B1", {{1, "盛土、砂礫"}, {2, "盛土、粘土"}, {5, "砂礫"}},
+              {{0, 10}, {0, 12}, {1, 3}, {2, 30}});
+    const SoilKindOfStratum mixed = SoilKindOf(p, 0, st);
+    EXPECT_EQ(mixed.Kind, SoilKind::Sandy);  // two tests of gravel, one of clay
+    EXPECT_EQ(SoilKindLabel(mixed), "砂質土（構成）");
+    p.Strata[0].Members = {"盛土、粘土"};
+    EXPECT_EQ(SoilKindLabel(SoilKindOf(p, 0, st)), "粘性土（名称）");
+    // without tests its members count one each
+    EXPECT_EQ(SoilKindLabel(SoilKindOf(p, 0, StatisticsResult{})), "粘性土（名称）");
+    // a name that tells the kind decides, whatever the members
+    p.Strata[0].Name = "礫質土";
+    EXPECT_EQ(SoilKindLabel(SoilKindOf(p, 0, st)), "砂質土（名称）");
+}
+
+// In TG a rock or unknown layer takes the sandy Vs and base rule (N >= 50):
+//   盛土 0-2 m N 30 (unknown; no base, though N >= 25), 粘土 2-5 m N 4,
+//   風化岩 5-8 m N 40 (rock; no base), 風化岩、チャート 8-10 m N 50: the base at 8 m.
+//   TG = 4 (2 / (80 × 30^(1/3)) + 3 / (100 × 4^(1/3)) + 3 / (80 × 40^(1/3)))
+//      = 4 (0.0080458 + 0.0188988 + 0.0109650) = 0.15164: type I.
+TEST(GroundType, RockAndUnknownLayersAsSandy) {
+    NchiProject p;
+    StatisticsResult st;
+    addBoring(p, st, 0, "B1", {{2, "盛土"}, {5, "粘土"}, {8, "風化岩"}, {10, "風化岩、チャート"}},
+              {{0, 30}, {1, 4}, {2, 40}, {3, 50}});
+    const GroundConstants g = ComputeGroundConstants(p, st, kDesignNHalf);
+    ASSERT_EQ(g.Borings.size(), 1u);
+    EXPECT_EQ(*g.Borings[0].BaseDepth, 8);
+    EXPECT_NEAR(g.Borings[0].TG, 0.1516385, 1e-6);
+    // a stratum named 粘性土 taking the rock as a member makes it cohesive: the base at 5 m
+    p.Strata[0].Name = "粘性土";
+    p.Strata[0].Members = {"風化岩"};
+    EXPECT_EQ(*ComputeGroundConstants(p, st, kDesignNHalf).Borings[0].BaseDepth, 5);
 }

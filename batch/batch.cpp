@@ -21,6 +21,7 @@
 #include "core/delivery.h"
 #include "core/file_kind.h"
 #include "core/ground_constants.h"
+#include "core/grouping.h"
 #include "core/fileio.h"
 #include "core/list_columns.h"
 #include "core/moved_files.h"
@@ -125,6 +126,7 @@ namespace {
 // Where the help lists an option.
 enum class Place {
     Project,  // where the project comes from
+    Groups,   // the grouping of layer names into strata
     Output,
     List,    // an option of the output before it (--list, --depth-figure, ...), indented under it
     ListOr,  // an alternative of the --list option before, on its line: "--a | --b", "help a / help b"
@@ -278,7 +280,8 @@ std::vector<BatchOption> batchOptions() {
     std::vector<BatchOption> options = {
         {"from-delivery", "DIR",
          "ボーリング交換用データの納品フォルダ (BORING、それを含むフォルダ、DATA または BORING.XML)\n"
-         "から設定ファイルを作ります: 使えるボーリングの先頭20本、地層名はデータの順",
+         "から設定ファイルを作ります: 使えるボーリングの先頭20本、地層は --groups の表\n"
+         "(なければ層名の土質による自動提案: 盛土、粘性土、砂質土、礫質土、岩)",
          Place::Project,
          [](R r, V v) -> std::string {
              r.deliveryPath = v;
@@ -292,6 +295,26 @@ std::vector<BatchOption> batchOptions() {
              return {};
          }},
     };
+    options.push_back(
+        {"groups", "FILE",
+         "層名と地層名の表 (見出し「層名,地層名」、CP932 または UTF-8) を出力の前に設定に当てはめます:\n"
+         "各層名をその地層に含め、まだない地層名は空いている地層に入れます (20 を超えると誤り)",
+         Place::Groups,
+         [](R r, V v) -> std::string {
+             r.groupsPath = v;
+             if (v.empty()) return "--groups にファイルを指定してください";
+             return {};
+         }});
+    options.push_back(
+        {"write-groups", "FILE",
+         "設定の層名と地層名の表を書き出します (地層ごとに地層名だけの行、続いて含む層名の行;\n"
+         "--groups でそのまま読めます)",
+         Place::Groups,
+         [](R r, V v) -> std::string {
+             r.writeGroupsPath = v;
+             if (v.empty()) return "--write-groups にファイルを指定してください";
+             return {};
+         }});
     const std::vector<BatchOption> outputs = outputOptions();
     options.insert(options.end(), outputs.begin(), outputs.end());
     const std::vector<BatchOption> rest = {
@@ -453,6 +476,7 @@ std::string helpEntry(const std::vector<const BatchOption*>& alternatives) {
 const char* sectionHeading(Place place) {
     switch (place) {
     case Place::Project: return "ボーリング交換用データの取り込み:";
+    case Place::Groups: return "地層名のまとめ:";
     case Place::Paper: return "用紙:";
     case Place::Other: return "その他:";
     default: return "出力:";
@@ -518,10 +542,11 @@ std::string ParseBatchArgs(const std::vector<std::string>& args, BatchRequest& r
         return "ヒストグラム設定ファイルは一つだけ指定してください: " + positional[1].toLatin1().toStdString();
     r.projectPath = positional[0].toLatin1().toStdString();
     if (r.print && r.printer.empty()) return "--print には --printer でプリンタを指定してください";
-    if (r.outputFiles.empty() && r.listPath.empty() && r.designValuesPath.empty() && r.xlsxPath.empty() && !r.print) {
+    if (r.outputFiles.empty() && r.listPath.empty() && r.designValuesPath.empty() && r.xlsxPath.empty() && !r.print &&
+        r.writeGroupsPath.empty()) {
         std::string options;
         for (const OutputKind& kind : Outputs()) options += "--" + kind.BatchOption + ", ";
-        return "出力を指定してください (" + options + "--design-values, --xlsx, --list, --print)";
+        return "出力を指定してください (" + options + "--design-values, --xlsx, --list, --write-groups, --print)";
     }
     return std::string();
 }
@@ -728,15 +753,45 @@ PageSetup choosePage(Job& job) {
     return PageSetup{size, orientation, margins, paper.code};
 }
 
+// --groups: the table applied to the project. False, with the reason on
+// `err`, when the table cannot be read or used.
+bool applyGroups(Job& job) {
+    const std::string& path = job.request.groupsPath;
+    if (path.empty()) return true;
+    if (const Status st = ApplyGroupsFile(job.project, path); !st) {
+        job.err << "nchi-batch: 層名と地層名の表を使えません: " << path << ": " << FileErrorMessage(st.error) << "\n";
+        return false;
+    }
+    return true;
+}
+
+// --write-groups: the project's table of layer names and strata.
+void writeGroups(Job& job) {
+    const std::string& path = job.request.writeGroupsPath;
+    if (path.empty()) return;
+    if (const Status st = WriteGroupsFile(path, job.project); !st) {
+        reportWrite(job.err, st.error.path, st.error.description);
+        job.fail();
+    }
+}
+
+// Says once how many layer names and tests no named stratum takes.
+void reportUnclassified(const Job& job) {
+    if (const std::string text = UnclassifiedText(UnclassifiedOf(job.project, job.stats)); !text.empty())
+        job.err << text << "\n";
+}
+
 // --from-delivery: the project of a new start with the usable borings of
-// the delivered folder, saved as --save-project. False when no boring could
-// be taken (nothing is saved then).
-bool projectFromDelivery(Job& job) {
+// the delivered folder, its strata named by --groups or else by the
+// proposal, saved as --save-project. kBatchFailed when no boring could be
+// taken, kBatchUsage when the --groups table cannot be used (nothing is
+// saved then).
+int projectFromDelivery(Job& job) {
     const BatchRequest& r = job.request;
     Delivery delivery;
     if (const Status st = ReadDelivery(r.deliveryPath, delivery, job.progress); !st) {
         reportRead(job.err, st.error);
-        return false;
+        return kBatchFailed;
     }
     if (!delivery.IndexProblem.empty())
         job.err << "索引が読めないため DATA フォルダのファイルを取り込みます: " << delivery.IndexProblem << "\n";
@@ -744,17 +799,22 @@ bool projectFromDelivery(Job& job) {
     if (const std::string text = LeftOutText(delivery, choice.LeftOut); !text.empty()) job.err << text << "\n";
     if (choice.Taken.empty()) {
         job.err << "取り込めるボーリングがありません: " << r.deliveryPath << "\n";
-        return false;
+        return kBatchFailed;
     }
     // as a new project at start-up: the remembered settings stay, the figure and strata are new
     if (job.project.HeaderText.empty()) job.project.HeaderText = job.project.OwnerCaption;
     TakeDelivery(job.project, delivery, choice);
+    if (!r.groupsPath.empty()) {
+        // the table names the strata instead of the proposal, in its order
+        ResetStrata(job.project);
+        if (!applyGroups(job)) return kBatchUsage;
+    }
     job.project.ProjectPath = QFileInfo(QString::fromStdString(r.saveProjectPath)).absoluteFilePath().toStdString();
     if (const Status st = WriteSettingsFile(r.saveProjectPath, job.project); !st) {
         reportWrite(job.err, st.error.path, st.error.description);
         job.fail();
     }
-    return true;
+    return kBatchOk;
 }
 
 }  // namespace
@@ -801,10 +861,14 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
     }
     if (!request.deliveryPath.empty()) {
-        if (!projectFromDelivery(job)) return kBatchFailed;
+        if (const int status = projectFromDelivery(job); status != kBatchOk) return status;
+        writeGroups(job);
         if (request.outputFiles.empty() && request.listPath.empty() && request.designValuesPath.empty() &&
-            request.xlsxPath.empty() && !request.print)
+            request.xlsxPath.empty() && !request.print) {
+            job.stats = RunStatistics(job.project, job.settings.MaxData);
+            reportUnclassified(job);
             return job.failed ? kBatchFailed : kBatchOk;
+        }
     } else {
         if (const Status st = readProject(request.projectPath, job.project); !st) {
             reportRead(err, st.error);
@@ -815,6 +879,8 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         const std::string folder = QFileInfo(QString::fromStdString(request.projectPath)).absolutePath().toStdString();
         for (const MovedFile& m : FindMovedProjectFiles(job.project, folder))
             err << "見つからないため同じ名前のファイルを使います: " << m.named << " → " << m.found << "\n";
+        if (!applyGroups(job)) return kBatchUsage;
+        writeGroups(job);
     }
     // The figure and the sheet need a named stratum; the list is written
     // without one.
@@ -835,6 +901,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         reportRead(err, e);
         job.fail();
     }
+    reportUnclassified(job);
     job.page = choosePage(job);
     applySwitches();
 

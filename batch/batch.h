@@ -26,6 +26,10 @@ struct BatchRequest {
     // saved as --save-project instead of read from projectPath
     std::string deliveryPath;
     std::string saveProjectPath;
+    // --groups: a table of layer names and strata applied to the project
+    // before any output; --write-groups: the project's table written
+    std::string groupsPath;
+    std::string writeGroupsPath;
     std::string settingsPath;  // empty: NCHISET.INI of the program's folder
     // The files of the paged outputs asked for (--figure, --sheet, ...), by
     // output id; each in a format its registration allows.

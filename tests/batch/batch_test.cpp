@@ -159,7 +159,9 @@ TEST_F(BatchTest, UsageMessages) {
     const std::vector<Case> cases = {
         {"no project", {"--list", csv}, "ヒストグラム設定ファイルを指定してください"},
         {"two projects", {tvg, "b.TVG", "--list", csv}, "ヒストグラム設定ファイルは一つだけ指定してください: b.TVG"},
-        {"nothing asked", {tvg}, "出力を指定してください (--figure, --sheet, --depth-figure, --design-page, --design-values, --xlsx, --list, --print)"},
+        {"nothing asked", {tvg}, "出力を指定してください (--figure, --sheet, --depth-figure, --design-page, --design-values, --xlsx, --list, --write-groups, --print)"},
+        {"empty groups", {tvg, "--groups=", "--list", csv}, "--groups にファイルを指定してください"},
+        {"empty write-groups", {tvg, "--write-groups="}, "--write-groups にファイルを指定してください"},
         {"unknown option", {tvg, "--bogus", "--list", csv}, "不明なオプションです: --bogus"},
         {"unknown option with a value", {tvg, "--bogus=1", "--list", csv}, "不明なオプションです: --bogus=1"},
         {"one dash", {tvg, "-x", "--list", csv}, "不明なオプションです: -x"},
@@ -295,8 +297,15 @@ TEST(BatchArgs, HelpText) {
               "\n"
               "ボーリング交換用データの取り込み:\n"
               "  --from-delivery DIR  ボーリング交換用データの納品フォルダ (BORING、それを含むフォルダ、DATA または BORING.XML)\n"
-              "                       から設定ファイルを作ります: 使えるボーリングの先頭20本、地層名はデータの順\n"
+              "                       から設定ファイルを作ります: 使えるボーリングの先頭20本、地層は --groups の表\n"
+              "                       (なければ層名の土質による自動提案: 盛土、粘性土、砂質土、礫質土、岩)\n"
               "  --save-project FILE  作った設定ファイル (.TVG) の保存先。出力はこの設定で書き出します\n"
+              "\n"
+              "地層名のまとめ:\n"
+              "  --groups FILE        層名と地層名の表 (見出し「層名,地層名」、CP932 または UTF-8) を出力の前に設定に当てはめます:\n"
+              "                       各層名をその地層に含め、まだない地層名は空いている地層に入れます (20 を超えると誤り)\n"
+              "  --write-groups FILE  設定の層名と地層名の表を書き出します (地層ごとに地層名だけの行、続いて含む層名の行;\n"
+              "                       --groups でそのまま読めます)\n"
               "\n"
               "出力:\n"
               "  --figure FILE        Ｎ値分布図 (拡張子 .pdf .svg .png .bmp)\n"
@@ -693,10 +702,12 @@ TEST_F(BatchTest, NoNamedStratum) {
         return readBytes(file);
     };
 
-    // by stratum: the title and the summary heading only
+    // by stratum: the title and the summary heading only; every layer name
+    // is left out: B-1 砂質土 2 tests, 粘性土 3; No.12 砂質土 2, 礫質土 2
+    const std::string unclassified = "未分類の地層: 3 名、9 試験\n";
     Outcome r = run({tvg, "--list", path("s.csv")});
     EXPECT_EQ(r.status, kBatchFailed);
-    EXPECT_EQ(r.err, "データがありません。\n");
+    EXPECT_EQ(r.err, unclassified + "データがありません。\n");
     const std::string byStratum = readBytes(path("s.csv"));
     EXPECT_EQ(byStratum, expected(0));
     EXPECT_EQ(std::count(byStratum.begin(), byStratum.end(), '\n'), 6) << byStratum;
@@ -705,7 +716,7 @@ TEST_F(BatchTest, NoNamedStratum) {
     // list part when no stratum has statistics
     r = run({tvg, "--list", path("b.csv"), "--by-boring"});
     EXPECT_EQ(r.status, kBatchFailed);
-    EXPECT_EQ(r.err, "データがありません。\n");
+    EXPECT_EQ(r.err, unclassified + "データがありません。\n");
     const std::string byBoring = readBytes(path("b.csv"));
     EXPECT_EQ(byBoring, expected(1));
     EXPECT_NE(byBoring.find("B-1,1.15"), std::string::npos) << byBoring;
@@ -722,7 +733,7 @@ TEST_F(BatchTest, NoNamedStratum) {
     // with the list asked too, the list is still written
     r = run({tvg, "--figure", path("f.pdf"), "--list", path("l.csv")});
     EXPECT_EQ(r.status, kBatchFailed);
-    EXPECT_EQ(r.err, "層別設定を行ってください｡\nデータがありません。\n");
+    EXPECT_EQ(r.err, "層別設定を行ってください｡\n" + unclassified + "データがありません。\n");
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path("f.pdf"))));
     EXPECT_EQ(readBytes(path("l.csv")), byStratum);
 }
@@ -795,7 +806,7 @@ TEST_F(BatchTest, RegisteredOutputGetsItsOption) {
     EXPECT_EQ(r.status, kBatchUsage);
     EXPECT_NE(r.err.find("--dummy のファイルの拡張子は .pdf か .png です: " + path("d.svg")), std::string::npos) << r.err;
     r = run({tvg});
-    EXPECT_NE(r.err.find("(--figure, --sheet, --depth-figure, --design-page, --dummy, --design-values, --xlsx, --list, --print)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("(--figure, --sheet, --depth-figure, --design-page, --dummy, --design-values, --xlsx, --list, --write-groups, --print)"), std::string::npos) << r.err;
 
     // its own paper, A5 landscape, whatever the remembered paper
     r = run({tvg, "--dummy", path("d.pdf")});
@@ -912,11 +923,85 @@ TEST_F(BatchTest, FromDeliveryExitStatuses) {
     ASSERT_TRUE(ReadSettingsFile(path("one.TVG"), saved));
     EXPECT_EQ(saved.Borings[0].NFile, path("one/BORING/DATA/BED0002.XML"));
     EXPECT_EQ(saved.Borings[1].NFile, "");
-    // B-1.xml's layers in their order name the strata
-    EXPECT_EQ(saved.Strata[0].Name, "砂質土");
+    // the proposal on B-1.xml's layers (砂質土, 粘性土) names the strata
+    EXPECT_EQ(saved.Strata[0].Name, "粘性土");
+    EXPECT_EQ(saved.Strata[1].Name, "砂質土");
     // the project cannot be saved: the outputs are still written, the status tells
     r = run({"--from-delivery", path("one"), "--save-project", path("no/such/folder/p.TVG"), "--list", path("o.csv")});
     EXPECT_EQ(r.status, kBatchFailed);
     EXPECT_NE(r.err.find("書き込めません: " + path("no/such/folder/p.TVG")), std::string::npos) << r.err;
     EXPECT_NE(readBytes(path("o.csv")), "<missing>");
+
+    // --groups names the strata instead of the proposal; what it leaves out is reported
+    ASSERT_TRUE(writeTextFile(path("g.csv"), "層名,地層名\r\n粘性土,細粒土\r\n"));
+    r = run({"--from-delivery", path("one"), "--save-project", path("g.TVG"), "--groups", path("g.csv")});
+    EXPECT_EQ(r.status, kBatchOk) << r.err;
+    EXPECT_EQ(r.err, "次のボーリングは取り込みませんでした。\nA（BED0001.XML）: ファイルがありません\n"
+                     "未分類の地層: 1 名、2 試験\n");
+    ASSERT_TRUE(ReadSettingsFile(path("g.TVG"), saved));
+    EXPECT_EQ(saved.Strata[0].Name, "細粒土");
+    EXPECT_EQ(saved.Strata[1].Name, "");
+    // a table that cannot be used saves nothing
+    r = run({"--from-delivery", path("one"), "--save-project", path("h.TVG"), "--groups", path("none.csv")});
+    EXPECT_EQ(r.status, kBatchUsage);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("h.TVG"))));
+}
+
+// --groups applies a table before the outputs, --write-groups writes the
+// project's table; written and read again it gives the same table. A name
+// with a comma is quoted.
+TEST_F(BatchTest, GroupsTableAppliedAndWritten) {
+    for (StratumSetting& s : project.Strata) s.Name.clear();
+    const std::string tvg = saveProject();
+    const std::string table = "層名,地層名\r\n砂質土,\"砂,礫\"\r\n礫質土,\"砂,礫\"\r\n粘性土,細粒土\r\n";
+    ASSERT_TRUE(writeTextFile(path("g.csv"), table));
+    Outcome r = run({tvg, "--groups", path("g.csv"), "--write-groups", path("w.csv"), "--list", path("l.csv")});
+    EXPECT_EQ(r.status, kBatchOk) << r.err;
+    EXPECT_EQ(r.err, "");  // every name is taken
+    std::string written;
+    ASSERT_TRUE(readTextFile(path("w.csv"), written));
+    EXPECT_EQ(written, "層名,地層名\r\n\"砂,礫\",\"砂,礫\"\r\n砂質土,\"砂,礫\"\r\n礫質土,\"砂,礫\"\r\n細粒土,細粒土\r\n"
+                       "粘性土,細粒土\r\n");
+    EXPECT_NE(readBytes(path("l.csv")).find(*encodeCp932("砂,礫")), std::string::npos);
+    // the written table read into the same project writes itself again
+    r = run({tvg, "--groups", path("w.csv"), "--write-groups", path("w2.csv")});
+    EXPECT_EQ(r.status, kBatchOk) << r.err;
+    EXPECT_EQ(readBytes(path("w2.csv")), readBytes(path("w.csv")));
+
+    // a table naming one stratum: the others are reported once
+    ASSERT_TRUE(writeTextFile(path("one.csv"), "層名,地層名\r\n粘性土,細粒土\r\n"));
+    r = run({tvg, "--groups", path("one.csv"), "--list", path("l.csv")});
+    EXPECT_EQ(r.status, kBatchOk) << r.err;
+    EXPECT_EQ(r.err, "未分類の地層: 2 名、6 試験\n");
+}
+
+// A table that cannot be used stops the run with status 2 before any
+// output, naming the file and the line.
+TEST_F(BatchTest, GroupsTableRefused) {
+    const std::string tvg = saveProject();
+    std::string many = "層名,地層名\r\n";
+    for (int i = 1; i <= 17; ++i) many += "L" + std::to_string(i) + ",S" + std::to_string(i) + "\r\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"a layer twice", "層名,地層名\r\n砂質土,粗粒土\r\n粘性土,細粒土\r\n砂質土,細粒土\r\n",
+         "層名「砂質土」が二度あります（2行目にもあります）（4行目、1項目）"},
+        // four strata are named already: S17 is the first one left out
+        {"too many strata", many, "地層が20を超えます（「S17」から後は入りません）（18行目、2項目）"},
+        {"no such file", "", "ファイルが見つかりません"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string table = path("bad.csv");
+        QFile::remove(QString::fromStdString(table));
+        if (!c.text.empty()) ASSERT_TRUE(writeTextFile(table, c.text));
+        const Outcome r = run({tvg, "--groups", table, "--list", path("x.csv"), "--write-groups", path("xw.csv")});
+        EXPECT_EQ(r.status, kBatchUsage);
+        EXPECT_EQ(r.err, "nchi-batch: 層名と地層名の表を使えません: " + table + ": " + c.message + "\n");
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(path("x.csv"))));
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(path("xw.csv"))));
+    }
 }

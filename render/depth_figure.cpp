@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <optional>
 #include <unordered_set>
 
 #include "core/text.h"
@@ -37,6 +38,18 @@ constexpr float kHeaderRoom = 12;     // the header line at the top of the page
 // labels of the box's bottom edge keep 5 mm from it
 constexpr float kDepthFooterRoom = 9;
 constexpr float kNoteRoom = 6;
+// The legend: padding, gaps between cells and columns, the marker's cell,
+// the sample of a line, and the room kept between it and the data or the
+// box. Beyond kLegendColumnRows strata it takes two columns.
+constexpr float kLegendPad = 1.5f, kLegendGap = 2.5f, kLegendColumnGap = 4;
+constexpr float kLegendMarkerCell = 2 * kMarkerRadius + 2;
+constexpr float kLegendSample = 6;
+constexpr float kLegendInset = 2;
+constexpr float kLegendClearance = 0.5f;
+constexpr size_t kLegendColumnRows = 10;
+constexpr float kSmallestLegendPoints = 5;
+// How far a marker reaches from its centre (the triangles reach furthest).
+constexpr float kMarkerReach = kMarkerRadius * 1.2f;
 
 struct Widths {
     int thin = 1, bold = 2;
@@ -67,6 +80,64 @@ std::string fitText(const DepthStratum& s, bool elevation) {
     text += elevation ? "H" : "z";
     return text;
 }
+
+// A rectangle of the page (mm).
+struct Rect {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    Rect grown(float by) const { return {left - by, top - by, right + by, bottom + by}; }
+    bool holds(float x, float y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+// A line of the plot as drawn.
+struct Segment {
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    Color colour = kBlack;
+    int width = 1;
+    int style = kSolidLine;
+};
+
+// Whether a segment meets a rectangle: cut to its sides (Liang-Barsky).
+bool segmentMeets(const Segment& g, const Rect& r) {
+    double t0 = 0, t1 = 1;
+    const double dx = g.x2 - g.x1, dy = g.y2 - g.y1;
+    const std::array<std::pair<double, double>, 4> sides{{{-dx, g.x1 - r.left},
+                                                          {dx, r.right - g.x1},
+                                                          {-dy, g.y1 - r.top},
+                                                          {dy, r.bottom - g.y1}}};
+    for (const auto& [p, q] : sides) {
+        if (p == 0) {
+            if (q < 0) return false;
+            continue;
+        }
+        const double t = q / p;
+        if (p < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// The legend as measured: its rows, the kinds of line, and its size.
+struct Legend {
+    struct Row {
+        int marker = -1;  // -1: the grey dot
+        Color fill = kUnnamedColour;
+        std::array<std::string, 4> cells;
+    };
+    struct Key {
+        std::string name;
+        int style;
+        int width;
+    };
+    std::vector<Row> rows;
+    std::vector<Key> keys;
+    std::array<float, 4> colW{};
+    int columns = 1;
+    size_t perColumn = 0;
+    float points = 0;  // the size of its texts
+    float rowH = 0, textH = 0, columnW = 0;
+    float width = 0, height = 0;
+};
 
 class Painter {
 public:
@@ -135,7 +206,8 @@ public:
             line(L_.xOf(plot_, n), L_.PlotTop, L_.xOf(plot_, n), L_.PlotBottom, kGridColour, w_.thin);
         const float span = std::fabs(ya.To - ya.From);
         const float dir = ya.To > ya.From ? 1.0f : -1.0f;
-        const int ticks = static_cast<int>(std::lround(span / ya.Tick));
+        // ticks within the span only (an end between two ticks gets none)
+        const int ticks = static_cast<int>(std::floor(span / ya.Tick + 1e-3f));
         const int perLabel = std::max(1, static_cast<int>(std::lround(ya.Label / ya.Tick)));
         for (int k = 1; k < ticks; ++k)
             if (k % perLabel == 0) {
@@ -200,8 +272,9 @@ public:
         }
     }
 
-    // The segment of N = a + b Y between two Ys, cut to the N axis.
-    void fitLine(const DepthStratum& s, Color colour) {
+    // The segment of N = a + b Y between two Ys, cut to the N axis; none
+    // when the line lies beyond the axis.
+    std::optional<Segment> fitSegment(const DepthStratum& s, Color colour) const {
         double y1 = s.YMin, y2 = s.YMax;
         auto nAt = [&](double y) { return s.FitA + s.FitB * y; };
         const double lo = plot_.NAxis.From, hi = plot_.NAxis.To;
@@ -211,7 +284,7 @@ public:
         const double dn = n2 - n1;
         for (const auto& [bound, below] : {std::pair{lo, true}, std::pair{hi, false}}) {
             if (dn == 0) {
-                if (below ? n1 < bound : n1 > bound) return;
+                if (below ? n1 < bound : n1 > bound) return std::nullopt;
                 continue;
             }
             const double t = (bound - n1) / dn;
@@ -221,13 +294,16 @@ public:
             else
                 t1 = std::min(t1, t);
         }
-        if (t0 > t1) return;
+        if (t0 > t1) return std::nullopt;
         const double ya = y1 + (y2 - y1) * t0, yb = y1 + (y2 - y1) * t1;
-        line(L_.xOf(plot_, static_cast<float>(nAt(ya))), L_.yOf(plot_, static_cast<float>(ya)),
-             L_.xOf(plot_, static_cast<float>(nAt(yb))), L_.yOf(plot_, static_cast<float>(yb)), colour, std::max(1, w_.lines / 2));
+        return Segment{L_.xOf(plot_, static_cast<float>(nAt(ya))), L_.yOf(plot_, static_cast<float>(ya)),
+                       L_.xOf(plot_, static_cast<float>(nAt(yb))), L_.yOf(plot_, static_cast<float>(yb)), colour,
+                       std::max(1, w_.lines / 2), kSolidLine};
     }
 
-    void strataLines(const NchiProject& project, const DepthFigureSwitches& sw) {
+    // The strata's lines: mean, mean - s/2 and fit, as the switches ask.
+    std::vector<Segment> strataSegments(const NchiProject& project, const DepthFigureSwitches& sw) const {
+        std::vector<Segment> out;
         for (const DepthStratum& s : plot_.Strata) {
             if (s.Points.empty()) continue;
             const Color colour = LineColourOf(ColourOf(project.Strata[static_cast<size_t>(s.Stratum)].BarColor));
@@ -240,102 +316,120 @@ public:
             auto vertical = [&](float n, int style, int width) {
                 if (!(n >= plot_.NAxis.From && n <= plot_.NAxis.To)) return;
                 const float x = L_.xOf(plot_, n);
-                line(x, top, x, bottom, colour, width, style);
+                out.push_back({x, top, x, bottom, colour, width, style});
             };
             if (SwitchOn(sw.Mean)) vertical(s.Mean, kSolidLine, w_.lines);
             if (SwitchOn(sw.Half)) vertical(std::max(0.0f, s.Mean - s.StDev / 2), kDashedLine, w_.lines);
-            if (SwitchOn(sw.Fit) && s.HasFit) fitLine(s, colour);
+            if (SwitchOn(sw.Fit) && s.HasFit)
+                if (const auto fit = fitSegment(s, colour)) out.push_back(*fit);
         }
+        return out;
     }
 
-    // The legend in the lower right corner inside the box: a row for each
-    // stratum drawn, one for the tests of no named stratum, one for the
-    // kinds of line.
-    void legend(const NchiProject& project, const AppSettings& settings, const DepthFigureSwitches& sw) {
-        struct Row {
-            int marker = -1;  // -1: the grey dot
-            Color fill = kUnnamedColour;
-            std::array<std::string, 4> cells;
+    void strataLines(const std::vector<Segment>& segments) {
+        for (const Segment& g : segments) line(g.x1, g.y1, g.x2, g.y2, g.colour, g.width, g.style);
+    }
+
+    // Whether a rectangle (mm) is clear of every marker and line of the plot.
+    bool clearOfData(const Rect& r, const std::vector<Segment>& segments) const {
+        for (const Segment& g : segments)
+            if (segmentMeets(g, r.grown(kLegendClearance))) return false;
+        auto pointsClear = [&](const std::vector<DepthPoint>& pts, float radius) {
+            const Rect around = r.grown(kLegendClearance + radius);
+            for (const DepthPoint& p : pts) {
+                float x = 0, y = 0;
+                if (place(p, x, y) && around.holds(x, y)) return false;
+            }
+            return true;
         };
-        std::vector<Row> rows;
+        for (const DepthStratum& s : plot_.Strata)
+            if (!pointsClear(s.Points, kMarkerReach)) return false;
+        return pointsClear(plot_.Unnamed, kUnnamedRadius);
+    }
+
+    // The legend's rows (one for each stratum drawn, one for the tests of
+    // no named stratum), the kinds of line below them, and its size: in two
+    // columns beyond kLegendColumnRows strata.
+    Legend measureLegend(const NchiProject& project, const AppSettings& settings, const DepthFigureSwitches& sw,
+                         float points = kLegendPoints) {
+        Legend g;
+        g.points = points;
         const int decimals = std::clamp(settings.FigDcml, 0, 8);
         for (const DepthStratum& s : plot_.Strata) {
             if (s.Points.empty()) continue;
-            Row r;
+            Legend::Row r;
             r.marker = s.Marker;
             r.fill = ColourOf(project.Strata[static_cast<size_t>(s.Stratum)].BarColor);
             r.cells = {s.Name, "n=" + std::to_string(s.Count), "平均 " + formatDecimals(s.Mean, decimals),
                        SwitchOn(sw.Fit) && s.HasFit ? fitText(s, plot_.Elevation) : std::string()};
-            rows.push_back(std::move(r));
+            g.rows.push_back(std::move(r));
         }
+        const size_t strata = g.rows.size();
         if (!plot_.Unnamed.empty()) {
-            Row r;
+            Legend::Row r;
             r.cells = {"名前のない地層", "n=" + std::to_string(plot_.Unnamed.size()), "", ""};
-            rows.push_back(std::move(r));
+            g.rows.push_back(std::move(r));
         }
-        struct Key {
-            std::string name;
-            int style;
-            int width;
-        };
-        std::vector<Key> keys;
-        if (SwitchOn(sw.Mean)) keys.push_back({"平均値", kSolidLine, w_.lines});
-        if (SwitchOn(sw.Half)) keys.push_back({"平均−ｓ/２", kDashedLine, w_.lines});
-        if (SwitchOn(sw.Fit)) keys.push_back({"回帰直線", kSolidLine, std::max(1, w_.lines / 2)});
-        if (rows.empty()) return;
+        if (SwitchOn(sw.Mean)) g.keys.push_back({"平均値", kSolidLine, w_.lines});
+        if (SwitchOn(sw.Half)) g.keys.push_back({"平均−ｓ/２", kDashedLine, w_.lines});
+        if (SwitchOn(sw.Fit)) g.keys.push_back({"回帰直線", kSolidLine, std::max(1, w_.lines / 2)});
+        if (g.rows.empty()) return g;
 
-        const float pad = 1.5f, gap = 2.5f, markerCell = 2 * kMarkerRadius + 2;
-        const float rowH = std::max(height("N", kLegendPoints), 2 * kMarkerRadius) + 0.8f;
-        std::array<float, 4> colW{};
-        for (const Row& r : rows)
-            for (size_t c = 0; c < 4; ++c) colW[c] = std::max(colW[c], width(r.cells[c], kLegendPoints));
-        float cellsW = markerCell;
-        for (float w : colW) cellsW += w > 0 ? w + gap : 0;
-        constexpr float kSample = 6;
+        g.columns = strata > kLegendColumnRows ? 2 : 1;
+        g.perColumn = (g.rows.size() + static_cast<size_t>(g.columns) - 1) / static_cast<size_t>(g.columns);
+        g.rowH = std::max(height("N", g.points), 2 * kMarkerRadius) + 0.8f;
+        g.textH = height("N", g.points);
+        for (const Legend::Row& r : g.rows)
+            for (size_t c = 0; c < 4; ++c) g.colW[c] = std::max(g.colW[c], width(r.cells[c], g.points));
+        g.columnW = kLegendMarkerCell;
+        for (float w : g.colW) g.columnW += w > 0 ? w + kLegendGap : 0;
         float keysW = 0;
-        for (const Key& k : keys) keysW += kSample + 1 + width(k.name, kLegendPoints) + gap;
-        const float innerW = std::max(cellsW, keysW) - gap;
-        const float boxW = innerW + 2 * pad;
-        const float boxH = rowH * static_cast<float>(rows.size() + (keys.empty() ? 0 : 1)) + 2 * pad;
-        const float right = L_.PlotRight - 2, bottom = L_.PlotBottom - 2;
-        const float left = right - boxW, top = bottom - boxH;
-        s_.DrawWidth = w_.thin;
-        s_.FilledBox(left, top, right, bottom, kWhite);
-        line(left, top, right, top, kBlack, w_.thin);
-        line(right, top, right, bottom, kBlack, w_.thin);
-        line(right, bottom, left, bottom, kBlack, w_.thin);
-        line(left, bottom, left, top, kBlack, w_.thin);
+        for (const Legend::Key& k : g.keys) keysW += kLegendSample + 1 + width(k.name, g.points) + kLegendGap;
+        const float cellsW = g.columnW * static_cast<float>(g.columns) + kLegendColumnGap * static_cast<float>(g.columns - 1);
+        g.width = std::max(cellsW, keysW) - kLegendGap + 2 * kLegendPad;
+        g.height = g.rowH * static_cast<float>(g.perColumn + (g.keys.empty() ? 0 : 1)) + 2 * kLegendPad;
+        return g;
+    }
 
-        float y = top + pad;
-        const float textH = height("N", kLegendPoints);
-        for (const Row& r : rows) {
-            const float mid = y + rowH / 2;
+    void drawLegend(const Legend& g, const Rect& at) {
+        if (g.rows.empty()) return;
+        s_.DrawWidth = w_.thin;
+        s_.FilledBox(at.left, at.top, at.right, at.bottom, kWhite);
+        line(at.left, at.top, at.right, at.top, kBlack, w_.thin);
+        line(at.right, at.top, at.right, at.bottom, kBlack, w_.thin);
+        line(at.right, at.bottom, at.left, at.bottom, kBlack, w_.thin);
+        line(at.left, at.bottom, at.left, at.top, kBlack, w_.thin);
+
+        for (size_t i = 0; i < g.rows.size(); ++i) {
+            const Legend::Row& r = g.rows[i];
+            const size_t column = i / g.perColumn, place = i % g.perColumn;
+            const float left = at.left + kLegendPad + static_cast<float>(column) * (g.columnW + kLegendColumnGap);
+            const float mid = at.top + kLegendPad + g.rowH * static_cast<float>(place) + g.rowH / 2;
             if (r.marker >= 0) {
-                marker(r.marker, left + pad + kMarkerRadius + 0.5f, mid, r.fill);
+                marker(r.marker, left + kMarkerRadius + 0.5f, mid, r.fill);
             } else {
                 s_.ForeColor = kUnnamedColour;
                 s_.DrawWidth = 1;
-                s_.FilledCircle(left + pad + kMarkerRadius + 0.5f, mid, kUnnamedRadius, kUnnamedColour);
+                s_.FilledCircle(left + kMarkerRadius + 0.5f, mid, kUnnamedRadius, kUnnamedColour);
             }
-            float x = left + pad + markerCell;
+            float x = left + kLegendMarkerCell;
             for (size_t c = 0; c < 4; ++c) {
-                if (colW[c] <= 0) continue;
+                if (g.colW[c] <= 0) continue;
                 // the counts and means stand right-aligned in their columns
-                const float w = width(r.cells[c], kLegendPoints);
-                const float at = (c == 1 || c == 2) ? x + colW[c] - w : x;
-                text(at, mid - textH / 2, r.cells[c], kLegendPoints);
-                x += colW[c] + gap;
+                const float w = width(r.cells[c], g.points);
+                const float x0 = (c == 1 || c == 2) ? x + g.colW[c] - w : x;
+                text(x0, mid - g.textH / 2, r.cells[c], g.points);
+                x += g.colW[c] + kLegendGap;
             }
-            y += rowH;
         }
-        if (!keys.empty()) {
-            const float mid = y + rowH / 2;
-            float x = left + pad;
-            for (const Key& k : keys) {
-                line(x, mid, x + kSample, mid, kBlack, k.width, k.style);
-                x += kSample + 1;
-                text(x, mid - textH / 2, k.name, kLegendPoints);
-                x += width(k.name, kLegendPoints) + gap;
+        if (!g.keys.empty()) {
+            const float mid = at.top + kLegendPad + g.rowH * static_cast<float>(g.perColumn) + g.rowH / 2;
+            float x = at.left + kLegendPad;
+            for (const Legend::Key& k : g.keys) {
+                line(x, mid, x + kLegendSample, mid, kBlack, k.width, k.style);
+                x += kLegendSample + 1;
+                text(x, mid - g.textH / 2, k.name, g.points);
+                x += width(k.name, g.points) + kLegendGap;
             }
         }
     }
@@ -375,7 +469,7 @@ float DepthFigureLayout::yOf(const DepthPlot& plot, float y) const {
 }
 
 DepthFigureLayout LayoutDepthFigure(const NchiProject& project, const DepthPlot& plot, float printableWidthMm,
-                                    float printableHeightMm) {
+                                    float printableHeightMm, float legendRoom) {
     const bool title = !project.FigName.empty();
     const bool titleOnTop = ChoiceOf(project.FigNamePos, 5) < 3;
     DepthFigureLayout L;
@@ -383,7 +477,7 @@ DepthFigureLayout LayoutDepthFigure(const NchiProject& project, const DepthPlot&
     L.PlotRight = printableWidthMm - kDepthRightRoom;
     L.PlotTop = std::max(project.PageMargin[1] + 3, kHeaderRoom) + kTopLabelsRoom + (title && titleOnTop ? kTitleRoom : 0);
     L.PlotBottom = printableHeightMm - std::max(project.PageMargin[1] + kDepthFooterRoom, 12.0f) -
-                   (title && !titleOnTop ? kTitleRoom : 0) - (plot.LeftOut.empty() ? 0 : kNoteRoom);
+                   (title && !titleOnTop ? kTitleRoom : 0) - (plot.LeftOut.empty() ? 0 : kNoteRoom) - legendRoom;
     // a page too small for the margins still gets a box of some size
     if (L.PlotRight - L.PlotLeft < 20) L.PlotRight = L.PlotLeft + 20;
     if (L.PlotBottom - L.PlotTop < 20) L.PlotBottom = L.PlotTop + 20;
@@ -400,9 +494,47 @@ PageOutcome DepthFigureOutput::drawPage(DrawSurface& surface, int page, const Pa
     if (plot.NamedStrata == 0) return PageOutcome::Empty;
 
     const float W = PrintableWidthMm(page_), H = PrintableHeightMm(page_);
-    const DepthFigureLayout L = LayoutDepthFigure(context.Project, plot, W, H);
     const Widths widths = widthsFor(context);
     surface.SetScaleMode(kScaleMillimetres);
+
+    // The legend goes in a corner of the box that no marker or line comes
+    // near (lower right, upper right, lower left, upper left); when there is
+    // none, below the box, which shrinks to make room for it.
+    DepthFigureLayout L = LayoutDepthFigure(context.Project, plot, W, H);
+    const float noteRoom = plot.LeftOut.empty() ? 0.0f : kNoteRoom;
+    Legend legend;
+    std::optional<Rect> legendAt;
+    {
+        Painter measuring(surface, plot, L, widths);
+        legend = measuring.measureLegend(context.Project, context.Settings, sw);
+        // a legend wider than the box and its labels takes smaller letters
+        const float room = L.PlotRight - L.PlotLeft + kLeftLabelsRoom;
+        for (int i = 0; i < 2 && legend.width > room && legend.points > kSmallestLegendPoints; ++i)
+            legend = measuring.measureLegend(
+                context.Project, context.Settings, sw,
+                std::max(kSmallestLegendPoints, legend.points * room / legend.width - 0.25f));
+        const std::vector<Segment> lines = measuring.strataSegments(context.Project, sw);
+        const float w = legend.width, h = legend.height;
+        const float l = L.PlotLeft + kLegendInset, r = L.PlotRight - kLegendInset;
+        const float t = L.PlotTop + kLegendInset, b = L.PlotBottom - kLegendInset;
+        for (const Rect& corner : {Rect{r - w, b - h, r, b}, Rect{r - w, t, r, t + h}, Rect{l, b - h, l + w, b},
+                                   Rect{l, t, l + w, t + h}}) {
+            if (legend.rows.empty()) break;
+            if (corner.left < l || corner.top < t) break;  // larger than the box
+            if (measuring.clearOfData(corner, lines)) {
+                legendAt = corner;
+                break;
+            }
+        }
+    }
+    const bool legendBelow = !legend.rows.empty() && !legendAt;
+    if (legendBelow) {
+        L = LayoutDepthFigure(context.Project, plot, W, H, legend.height + kLegendInset);
+        const float top = L.PlotBottom + noteRoom + kLegendInset;
+        const float left = std::max(L.PlotLeft - kLeftLabelsRoom, L.PlotRight - legend.width);
+        legendAt = Rect{left, top, left + legend.width, top + legend.height};
+    }
+
     Painter p(surface, plot, L, widths);
     p.axes();
 
@@ -415,9 +547,9 @@ PageOutcome DepthFigureOutput::drawPage(DrawSurface& surface, int page, const Pa
         const Color fill = ColourOf(context.Project.Strata[static_cast<size_t>(s.Stratum)].BarColor);
         p.points(s.Points, [&](float x, float y) { p.marker(s.Marker, x, y, fill); });
     }
-    p.strataLines(context.Project, sw);
+    p.strataLines(p.strataSegments(context.Project, sw));
     p.box();
-    p.legend(context.Project, context.Settings, sw);
+    if (legendAt) p.drawLegend(legend, *legendAt);
 
     if (!plot.LeftOut.empty())
         p.text(L.PlotLeft, L.PlotBottom + 1.5f, leftOutNote(plot.LeftOut), kLegendPoints);
@@ -426,7 +558,7 @@ PageOutcome DepthFigureOutput::drawPage(DrawSurface& surface, int page, const Pa
     // title stands above or below the plot and its labels
     FigureFrame frame = PlainPageFrame(context.Project, context.Settings, W, H);
     const float labelsTop = L.PlotTop - kTopLabelsRoom + 1;
-    const float bottom = L.PlotBottom + (plot.LeftOut.empty() ? 1.0f : kNoteRoom);
+    const float bottom = legendBelow ? legendAt->bottom + 1.0f : L.PlotBottom + (plot.LeftOut.empty() ? 1.0f : kNoteRoom);
     frame.Extents.Left = L.PlotLeft - kLeftLabelsRoom - frame.OriginX;
     frame.Extents.Right = L.PlotRight - frame.OriginX;
     frame.Extents.Top = frame.PageTopY - labelsTop;

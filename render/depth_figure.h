@@ -1,8 +1,9 @@
 // The N-value depth figure ("Ｎ値深度分布図"): one page with every test of
 // every boring at its N (across) and depth or elevation (down), marked by
 // its stratum, with each stratum's mean, mean - s/2 and least-squares lines,
-// a legend in the lower right of the plot, and the page furniture of the
-// histogram figure (title, owner caption, header, footer).
+// a legend where it covers no data (a free corner of the plot, else below
+// it), and the page furniture of the histogram figure (title, owner caption,
+// header, footer).
 #pragma once
 
 #include <array>
@@ -29,8 +30,10 @@ struct DepthFigureLayout {
     float yOf(const DepthPlot& plot, float y) const;
 };
 
+// `legendRoom`: the height (mm) kept below the box for the legend when no
+// corner of the box is clear of data.
 DepthFigureLayout LayoutDepthFigure(const NchiProject& project, const DepthPlot& plot, float printableWidthMm,
-                                    float printableHeightMm);
+                                    float printableHeightMm, float legendRoom = 0);
 
 // The colour a stratum's lines are drawn in: its bar colour, darkened when
 // it is too pale to be seen as a thin line on white paper.

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QPageSize>
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 #include "core/app_settings.h"
+#include "core/delivery.h"
+#include "core/grouping.h"
 #include "core/statistics.h"
 #include "render/figure_output.h"
 #include "render/recording_surface.h"
@@ -166,4 +171,190 @@ TEST(DepthFigure, NoNamedStratumDrawsNothing) {
     EXPECT_EQ(d.outcome, PageOutcome::Empty);
     EXPECT_TRUE(d.surface.primitives.empty());
     EXPECT_EQ(DepthFigureOutput(wholeA4()).emptyText(), kNoStrataText);
+}
+
+namespace {
+
+struct Box {
+    double left, top, right, bottom;
+    bool meets(const Box& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+};
+
+// The legend's frame: the white box drawn last; its index among the primitives.
+std::optional<std::pair<size_t, Box>> legendBox(const RecordingSurface& r) {
+    for (size_t i = r.primitives.size(); i-- > 0;) {
+        const Primitive& q = r.primitives[i];
+        if (q.kind == PrimitiveKind::Box && q.color == kWhite)
+            return std::pair{i, Box{std::min(q.x1, q.x2), std::min(q.y1, q.y2), std::max(q.x1, q.x2),
+                                    std::max(q.y1, q.y2)}};
+    }
+    return std::nullopt;
+}
+
+// What a primitive drawn before the legend covers, when it is data (a
+// marker, a stratum's line: neither black nor the grid's grey) or a text.
+std::optional<Box> covered(const Primitive& q) {
+    switch (q.kind) {
+        case PrimitiveKind::Circle: return Box{q.x1 - q.x2, q.y1 - q.x2, q.x1 + q.x2, q.y1 + q.x2};
+        case PrimitiveKind::Polygon: {
+            Box b{1e9, 1e9, -1e9, -1e9};
+            for (size_t i = 0; i + 1 < q.corners.size(); i += 2) {
+                b.left = std::min(b.left, q.corners[i]);
+                b.right = std::max(b.right, q.corners[i]);
+                b.top = std::min(b.top, q.corners[i + 1]);
+                b.bottom = std::max(b.bottom, q.corners[i + 1]);
+            }
+            return b;
+        }
+        case PrimitiveKind::Text: return Box{q.x1, q.y1, q.x2, q.y2};
+        case PrimitiveKind::Line: break;
+        case PrimitiveKind::Box: return std::nullopt;
+    }
+    if (q.color == kBlack || q.color == rgb(200, 200, 200)) return std::nullopt;
+    return std::nullopt;  // lines are checked along their length
+}
+
+// Whether a line crosses a box: the box's sides cut it (Liang-Barsky).
+bool lineMeets(const Primitive& q, const Box& b) {
+    double t0 = 0, t1 = 1;
+    const double dx = q.x2 - q.x1, dy = q.y2 - q.y1;
+    for (const auto& [p, v] : {std::pair{-dx, q.x1 - b.left}, std::pair{dx, b.right - q.x1},
+                               std::pair{-dy, q.y1 - b.top}, std::pair{dy, b.bottom - q.y1}}) {
+        if (p == 0) {
+            if (v < 0) return false;
+            continue;
+        }
+        const double t = v / p;
+        if (p < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// Checks that nothing drawn before the legend lies under it; returns its box.
+Box expectLegendClear(const RecordingSurface& r) {
+    const auto legend = legendBox(r);
+    EXPECT_TRUE(legend);
+    if (!legend) return {};
+    const auto [index, box] = *legend;
+    for (size_t i = 0; i < index; ++i) {
+        const Primitive& q = r.primitives[i];
+        if (q.kind == PrimitiveKind::Line) {
+            const bool data = q.color != kBlack && q.color != rgb(200, 200, 200);
+            if (data) EXPECT_FALSE(lineMeets(q, box)) << "a line from " << q.x1 << ", " << q.y1;
+        } else if (const auto c = covered(q)) {
+            EXPECT_FALSE(c->meets(box)) << "a primitive at " << q.x1 << ", " << q.y1 << " " << q.text;
+        }
+    }
+    return box;
+}
+
+std::string deliveredSet() {
+    const char* env = std::getenv("NCHI_DELIVERY_DIR");
+    const std::string sets = env && *env ? env : NCHI_SHARED_DELIVERY;
+    const std::string set = sets + "/18000134652001719";
+    return QDir(QString::fromStdString(set)).exists() ? set : std::string();
+}
+
+}  // namespace
+
+// The 17 delivered borings grouped by the proposal: whatever the lines and
+// the vertical axis, the legend covers no marker, no line and no scale text.
+TEST(DepthFigureLegend, CoversNoDataOnADelivery) {
+    const std::string set = deliveredSet();
+    if (set.empty()) GTEST_SKIP() << "the delivered set is not at " << NCHI_SHARED_DELIVERY;
+    Delivery d;
+    ASSERT_TRUE(ReadDelivery(set, d).ok);
+    const NchiProject p = ProjectFromDelivery(d, ChooseBorings(d));
+    const StatisticsResult stats = RunStatistics(p, 2000);
+    struct Case {
+        const char* what;
+        int elevation, mean, half, fit, unnamed;
+        bool removeFill;  // 盛土 unnamed: its tests become grey dots
+    };
+    for (const Case& c : {Case{"depth, every line", 0, 1, 1, 1, 0, false}, Case{"depth, no line", 0, 0, 0, 0, 0, false},
+                          Case{"elevation, every line", 1, 1, 1, 1, 0, false},
+                          Case{"depth, unnamed dots", 0, 1, 0, 1, 1, true}}) {
+        SCOPED_TRACE(c.what);
+        AppSettings s;
+        s.DepthFigure.Elevation = c.elevation;
+        s.DepthFigure.Mean = c.mean;
+        s.DepthFigure.Half = c.half;
+        s.DepthFigure.Fit = c.fit;
+        s.DepthFigure.Unnamed = c.unnamed;
+        NchiProject q = p;
+        if (c.removeFill) q.Strata[0].Name.clear();
+        const StatisticsResult st = c.removeFill ? RunStatistics(q, 2000) : stats;
+        RecordingSurface r(210, 297);
+        DepthFigureOutput out(wholeA4());
+        ASSERT_EQ(out.drawPage(r, 1, PageContext{.Project = q, .Settings = s, .Stats = st}), PageOutcome::Drawn);
+        expectLegendClear(r);
+    }
+}
+
+// Markers in all four corners of the box: the legend goes below it, the
+// box shrinks, the title goes below the legend.
+TEST(DepthFigureLegend, BelowTheBoxWhenNoCornerIsFree) {
+    test::TempDir dir;
+    // depths 0.15 and 9.7 m (mid-depths 0.3 and 9.85, the axis 0..10 m), N 2 and 45 (x 48.4 and 186)
+    test::writeDepthBoring(dir.file("C1.NCH"), dir.file("C1.CLM"), "C1", 0, true, {{0.15f, 2, 30}, {9.7f, 2, 30}},
+                           {{20, "X"}});
+    test::writeDepthBoring(dir.file("C2.NCH"), dir.file("C2.CLM"), "C2", 0, true, {{0.15f, 45, 30}, {9.7f, 45, 30}},
+                           {{20, "X"}});
+    NchiProject p;
+    p.Borings[0] = {dir.file("C1.NCH"), dir.file("C1.CLM"), {}};
+    p.Borings[1] = {dir.file("C2.NCH"), dir.file("C2.CLM"), {}};
+    p.Strata[0].Name = "X";
+    AppSettings s;
+    const Drawn d = draw(p, s);
+    ASSERT_EQ(d.outcome, PageOutcome::Drawn);
+    const Box legend = expectLegendClear(d.surface);
+    // the box's bottom edge: the lowest black horizontal line spanning 42..202
+    double boxBottom = 0;
+    for (const Primitive& q : d.surface.primitives)
+        if (q.kind == PrimitiveKind::Line && q.color == kBlack && q.y1 == q.y2 && std::abs(q.x1 - q.x2) > 150)
+            boxBottom = std::max(boxBottom, q.y1);
+    EXPECT_LT(boxBottom, 266);  // shrunk from 266
+    EXPECT_GT(legend.top, boxBottom);
+    EXPECT_NEAR(legend.right, 202, 1e-3);
+    const auto title = d.surface.texts(p.FigName);
+    ASSERT_EQ(title.size(), 1u);
+    EXPECT_GT(title[0].y1, legend.bottom);
+    EXPECT_LT(title[0].y2, 297 - 9);  // above the footer room
+}
+
+// Beyond ten strata the legend takes two columns: the eleventh name starts a
+// column of its own to the right of the first.
+TEST(DepthFigureLegend, TwoColumnsBeyondTenStrata) {
+    const std::string set = deliveredSet();
+    if (set.empty()) GTEST_SKIP() << "the delivered set is not at " << NCHI_SHARED_DELIVERY;
+    Delivery d;
+    ASSERT_TRUE(ReadDelivery(set, d).ok);
+    NchiProject p = ProjectFromDelivery(d, ChooseBorings(d));
+    // each layer name a stratum of its own: 20 strata
+    ResetStrata(p);
+    const std::vector<LayerNameInfo> names = FoundLayerNames(p);
+    for (size_t i = 0; i < kSlotCount && i < names.size(); ++i) p.Strata[i].Name = names[i].Name;
+    GivePaletteColours(p);
+    AppSettings s;
+    RecordingSurface r(210, 297);
+    DepthFigureOutput out(wholeA4());
+    const StatisticsResult stats = RunStatistics(p, 2000);
+    ASSERT_EQ(out.drawPage(r, 1, PageContext{.Project = p, .Settings = s, .Stats = stats}), PageOutcome::Drawn);
+    const Box legend = expectLegendClear(r);
+    // the names drawn inside the legend, in order
+    std::vector<Primitive> names_;
+    for (const Primitive& q : r.primitives)
+        if (q.kind == PrimitiveKind::Text && q.x1 > legend.left && q.x2 < legend.right && q.y1 > legend.top &&
+            std::any_of(p.Strata.begin(), p.Strata.end(), [&](const StratumSetting& st) { return st.Name == q.text; }))
+            names_.push_back(q);
+    size_t drawn = 0;
+    for (size_t i = 0; i < kSlotCount; ++i) drawn += stats.Stats[i].Count > 0 ? 1 : 0;
+    ASSERT_GT(drawn, 10u);
+    ASSERT_EQ(names_.size(), drawn);
+    const size_t perColumn = (drawn + 1) / 2;
+    EXPECT_GT(names_[perColumn].x1, names_[0].x2);                 // a second column
+    EXPECT_NEAR(names_[perColumn].y1, names_[0].y1, 1e-6);          // starting at the top
+    EXPECT_NEAR(names_[perColumn - 1].x1, names_[0].x1, 1e-6);      // the first column ends there
 }

@@ -12,7 +12,7 @@ namespace nchi {
 
 namespace {
 
-constexpr int32_t colour(int hex) {
+constexpr int32_t barColourOf(int hex) {
     // #RRGGBB as a bar colour: red in the lowest byte
     return ((hex >> 16) & 0xFF) | (hex & 0xFF00) | ((hex & 0xFF) << 16);
 }
@@ -74,7 +74,7 @@ int namedStratum(const NchiProject& p, std::string_view name) {
     return -1;
 }
 
-std::string csvLine(std::string_view a, std::string_view b) { return CsvField(a) + "," + CsvField(b) + "\r\n"; }
+std::string groupsRow(std::string_view a, std::string_view b) { return CsvField(a) + "," + CsvField(b) + "\r\n"; }
 
 }  // namespace
 
@@ -236,7 +236,7 @@ Status ApplyGroupsFile(NchiProject& p, const std::string& path) {
 }
 
 std::string GroupsTableText(const NchiProject& p) {
-    std::string text = csvLine(kGroupsLayerColumn, kGroupsStratumColumn);
+    std::string text = groupsRow(kGroupsLayerColumn, kGroupsStratumColumn);
     std::vector<std::string> written;  // layer names as shown
     auto once = [&](const std::string& name) {
         const std::string shown = standardText(name);
@@ -246,9 +246,14 @@ std::string GroupsTableText(const NchiProject& p) {
     };
     for (const StratumSetting& s : p.Strata) {
         if (s.Name.empty()) continue;
-        if (once(s.Name)) text += csvLine(s.Name, s.Name);
+        bool named = false;
         for (const std::string& m : s.Members)
-            if (!m.empty() && once(m)) text += csvLine(m, s.Name);
+            if (!m.empty() && !sameShown(m, s.Name) && once(m)) {
+                text += groupsRow(m, s.Name);
+                named = true;
+            }
+        // a stratum without members is named by a row of its own
+        if (!named && once(s.Name)) text += groupsRow(s.Name, s.Name);
     }
     return text;
 }
@@ -259,16 +264,16 @@ Status WriteGroupsFile(const std::string& path, const NchiProject& p) { return w
 
 const std::array<int32_t, kSlotCount>& StrataPalette() {
     static const std::array<int32_t, kSlotCount> palette{
-        // Okabe–Ito: told apart by colour-blind readers and in grey print
-        colour(0xE69F00), colour(0x56B4E9), colour(0x009E73), colour(0xF0E442), colour(0x0072B2),
-        colour(0xD55E00), colour(0xCC79A7), colour(0x000000),
+        // Okabe–Ito: told apart by barColourOf-blind readers and in grey print
+        barColourOf(0xE69F00), barColourOf(0x56B4E9), barColourOf(0x009E73), barColourOf(0xF0E442), barColourOf(0x0072B2),
+        barColourOf(0xD55E00), barColourOf(0xCC79A7), barColourOf(0x000000),
         // Dark2 without the three close to Okabe–Ito (1B9E77, D95F02, E6AB02)
-        colour(0x7570B3), colour(0xE7298A), colour(0x66A61E), colour(0xA6761D),
+        barColourOf(0x7570B3), barColourOf(0xE7298A), barColourOf(0x66A61E), barColourOf(0xA6761D),
         // Set2 without its light grey
-        colour(0x66C2A5), colour(0xFC8D62), colour(0x8DA0CB), colour(0xE78AC3), colour(0xA6D854),
-        colour(0xFFD92F), colour(0xE5C494),
+        barColourOf(0x66C2A5), barColourOf(0xFC8D62), barColourOf(0x8DA0CB), barColourOf(0xE78AC3), barColourOf(0xA6D854),
+        barColourOf(0xFFD92F), barColourOf(0xE5C494),
         // Dark2's grey, darker than the default bar grey
-        colour(0x666666)};
+        barColourOf(0x666666)};
     return palette;
 }
 

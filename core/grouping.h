@@ -115,10 +115,11 @@ Status GroupsFromTable(const CsvTable& table, const std::string& path, std::vect
 Status ApplyGroupsFile(NchiProject& p, const std::string& path);
 
 // The project's grouping as a table: for each named stratum in order a row
-// naming it alone ("盛土,盛土"), then a row for each member. Read back by
-// ApplyGroupsFile into a project without named strata, it gives the same
-// named strata in the same order with the same members (strata of one name
-// become one). UTF-8 with CR LF line ends.
+// for each member ("盛土、砂礫,盛土"), or for a stratum without members a row
+// naming it alone ("Ac1,Ac1"). Read back by ApplyGroupsFile into a project
+// without named strata, it gives the same named strata in the same order
+// with the same members (strata of one name become one; a layer name is
+// written once, for the first stratum taking it). UTF-8 with CR LF line ends.
 std::string GroupsTableText(const NchiProject& p);
 // The same written as CP932.
 Status WriteGroupsFile(const std::string& path, const NchiProject& p);

@@ -12,7 +12,7 @@ namespace {
 
 // --- characters --------------------------------------------------------------
 
-std::u32string decode(std::string_view s) {
+std::u32string decodeToCodePoints(std::string_view s) {
     std::u32string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
@@ -36,7 +36,7 @@ std::u32string decode(std::string_view s) {
     return out;
 }
 
-std::string encode(std::u32string_view s) {
+std::string encodeCodePoints(std::u32string_view s) {
     std::string out;
     for (char32_t c : s) {
         if (c < 0x80) {
@@ -71,7 +71,7 @@ bool takesSemiVoicedMark(char32_t c) { return c >= U'ハ' && c <= U'ホ' && (c -
 // The name as it is read: the characters as shown, half-width katakana as
 // full-width, full-width Latin letters, digits and signs as ASCII.
 std::u32string readingForm(std::string_view name) {
-    const std::u32string in = decode(standardText(name));
+    const std::u32string in = decodeToCodePoints(standardText(name));
     std::u32string out;
     out.reserve(in.size());
     for (size_t i = 0; i < in.size(); ++i) {
@@ -98,21 +98,21 @@ std::u32string readingForm(std::string_view name) {
     return out;
 }
 
-bool isBlank(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
+bool isSoilBlank(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
 
-std::u32string_view trim(std::u32string_view s) {
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+std::u32string_view trimBlanks(std::u32string_view s) {
+    while (!s.empty() && isSoilBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isSoilBlank(s.back())) s.remove_suffix(1);
     return s;
 }
 
-bool endsWith(std::u32string_view s, std::u32string_view tail) {
+bool finishesWith(std::u32string_view s, std::u32string_view tail) {
     return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
-bool startsWith(std::u32string_view s, std::u32string_view head) {
+bool beginsWith(std::u32string_view s, std::u32string_view head) {
     return s.size() >= head.size() && s.substr(0, head.size()) == head;
 }
-bool contains(std::u32string_view s, std::u32string_view part) { return s.find(part) != std::u32string_view::npos; }
+bool holds(std::u32string_view s, std::u32string_view part) { return s.find(part) != std::u32string_view::npos; }
 
 // --- words ---------------------------------------------------------------------
 
@@ -172,7 +172,7 @@ constexpr std::array<std::u32string_view, 5> kFillWords{U"盛土", U"埋土", U"
 
 bool isSeparator(char32_t c) {
     return c == U'、' || c == U'，' || c == U',' || c == U'・' || c == U'/' || c == U'／' || c == U';' ||
-           c == U'；' || isBlank(c);
+           c == U'；' || isSoilBlank(c);
 }
 
 char32_t closingOf(char32_t open) {
@@ -197,7 +197,7 @@ bool isTrailingMark(char32_t c) {
 }
 
 bool isAsciiLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
-char32_t lower(char32_t c) { return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c; }
+char32_t lowerLetter(char32_t c) { return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c; }
 
 // A stratum symbol: age letter and soil letter, marks after them.
 SoilReading readStratumSymbol(std::u32string_view s) {
@@ -211,8 +211,8 @@ SoilReading readStratumSymbol(std::u32string_view s) {
     for (size_t i = letters; i < s.size(); ++i)
         if (!isTrailingMark(s[i])) return r;
     if (letters > 3) return r;
-    const char32_t age = lower(s[0]);
-    const char32_t soil = letters >= 2 ? lower(s[1]) : 0;
+    const char32_t age = lowerLetter(s[0]);
+    const char32_t soil = letters >= 2 ? lowerLetter(s[1]) : 0;
     if (age == U'l' && soil == U'm') {
         r.Main = MainSoil::Cohesive;
     } else if (age == U'a' || age == U'd' || age == U't' || age == U'b') {
@@ -234,20 +234,20 @@ SoilReading readStratumSymbol(std::u32string_view s) {
 // One piece of a name between separators, without brackets.
 SoilReading readSegment(std::u32string_view seg) {
     SoilReading r;
-    seg = trim(seg);
+    seg = trimBlanks(seg);
     while (!seg.empty() && isTrailingMark(seg.back()) && !isAsciiLetter(seg.front())) seg.remove_suffix(1);
-    if (endsWith(seg, U"層") && seg.size() > 1) seg.remove_suffix(1);
-    seg = trim(seg);
+    if (finishesWith(seg, U"層") && seg.size() > 1) seg.remove_suffix(1);
+    seg = trimBlanks(seg);
     if (seg.empty()) return r;
     if (const SoilReading sym = readStratumSymbol(seg); sym.Symbol) return sym;
     for (std::u32string_view fill : kFillWords)
-        if (contains(seg, fill)) {
+        if (holds(seg, fill)) {
             r.Fill = true;
-            if (startsWith(seg, fill)) seg.remove_prefix(fill.size());
+            if (beginsWith(seg, fill)) seg.remove_prefix(fill.size());
         }
     size_t longest = 0;
     for (const SoilWord& w : kSoilWords)
-        if (w.word.size() > longest && endsWith(seg, w.word)) {
+        if (w.word.size() > longest && finishesWith(seg, w.word)) {
             longest = w.word.size();
             r.Main = w.main;
         }
@@ -278,8 +278,8 @@ SoilReading readPieces(std::u32string_view text) {
     return out;
 }
 
-SoilReading readText(std::u32string_view text, int depth) {
-    text = trim(text);
+SoilReading readBracketed(std::u32string_view text, int depth) {
+    text = trimBlanks(text);
     // brackets: what stands outside them is read first, then the brackets
     // from the last one back
     std::u32string outside;
@@ -303,7 +303,7 @@ SoilReading readText(std::u32string_view text, int depth) {
     SoilReading r = readPieces(outside);
     if (depth > 0) return r;
     for (auto g = groups.rbegin(); g != groups.rend(); ++g) {
-        const SoilReading inner = readText(*g, depth + 1);
+        const SoilReading inner = readBracketed(*g, depth + 1);
         if (r.Main == MainSoil::None && inner.Main != MainSoil::None) {
             r.Main = inner.Main;
             r.Symbol = inner.Symbol;
@@ -338,12 +338,12 @@ SoilKind KindOfMainSoil(MainSoil main) {
 SoilReading ReadSoilName(std::string_view name) {
     const std::u32string text = readingForm(name);
     SoilReading r;
-    const std::u32string_view t = trim(text);
-    if (contains(t, U"互層")) {
+    const std::u32string_view t = trimBlanks(text);
+    if (holds(t, U"互層")) {
         // an alternation of rocks is rock; one of soils tells no single kind
-        r.Main = contains(t, U"岩") ? MainSoil::Rock : MainSoil::None;
+        r.Main = holds(t, U"岩") ? MainSoil::Rock : MainSoil::None;
     } else {
-        r = readText(t, 0);
+        r = readBracketed(t, 0);
     }
     r.Kind = KindOfMainSoil(r.Main);
     return r;
@@ -351,7 +351,7 @@ SoilReading ReadSoilName(std::string_view name) {
 
 SoilReading ReadSoilSymbol(std::string_view symbol) {
     const std::u32string form = readingForm(symbol);
-    const std::string text = encode(trim(form));
+    const std::string text = encodeCodePoints(trimBlanks(form));
     SoilReading r;
     std::vector<std::string> parts;
     for (const std::string& p : splitText(text, '_'))

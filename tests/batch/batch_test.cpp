@@ -960,8 +960,7 @@ TEST_F(BatchTest, GroupsTableAppliedAndWritten) {
     EXPECT_EQ(r.err, "");  // every name is taken
     std::string written;
     ASSERT_TRUE(readTextFile(path("w.csv"), written));
-    EXPECT_EQ(written, "層名,地層名\r\n\"砂,礫\",\"砂,礫\"\r\n砂質土,\"砂,礫\"\r\n礫質土,\"砂,礫\"\r\n細粒土,細粒土\r\n"
-                       "粘性土,細粒土\r\n");
+    EXPECT_EQ(written, "層名,地層名\r\n砂質土,\"砂,礫\"\r\n礫質土,\"砂,礫\"\r\n粘性土,細粒土\r\n");
     EXPECT_NE(readBytes(path("l.csv")).find(*encodeCp932("砂,礫")), std::string::npos);
     // the written table read into the same project writes itself again
     r = run({tvg, "--groups", path("w.csv"), "--write-groups", path("w2.csv")});

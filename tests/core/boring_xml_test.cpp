@@ -190,6 +190,47 @@ TEST(BoringXml, VersionsAndEncodings) {
     EXPECT_NE(r.status.error.description.find("1.00"), std::string::npos);
 }
 
+// Each layout's soil symbol of a layer, kept beside its name; absent or
+// empty it is empty.
+TEST(BoringXml, SoilSymbolsOfTheLayers) {
+    struct Case {
+        const char* version;
+        const char* element;
+        const char* name;
+        const char* symbol;
+    };
+    for (const Case& c : {Case{"2.10", "土質岩種区分", "土質岩種区分_土質岩種区分1", "土質岩種区分_土質岩種記号1"},
+                          Case{"3.00", "岩石土区分", "岩石土区分_岩石土名", "岩石土区分_岩石土記号"},
+                          Case{"4.00", "工学的地質区分名現場土質名",
+                               "工学的地質区分名現場土質名_工学的地質区分名現場土質名",
+                               "工学的地質区分名現場土質名_工学的地質区分名現場土質名記号"}}) {
+        SCOPED_TRACE(c.version);
+        const std::string e = c.element, n = c.name, y = c.symbol;
+        auto layer = [&](const char* bottom, const char* name, const char* symbol) {
+            std::string t = "<" + e + "><" + e + "_下端深度>" + bottom + "</" + e + "_下端深度><" + n + ">" + name +
+                            "</" + n + ">";
+            if (symbol) t += "<" + y + "> " + symbol + " </" + y + ">";
+            return t + "</" + e + ">";
+        };
+        const std::string text = std::string("<ボーリング情報 DTD_version=\"") + c.version + "\"><コア情報>" +
+                                 layer("2.5", "盛土、砂礫", "BS_GS") + layer("6", "粘土", nullptr) +
+                                 layer("9", "砂", "") + "</コア情報></ボーリング情報>";
+        BoringXml xml;
+        ASSERT_TRUE(ParseBoringXml(text, "s.xml", xml).ok);
+        ASSERT_EQ(xml.Layers.size(), 3u);
+        EXPECT_EQ(xml.Layers[0].Symbol, "BS_GS");
+        EXPECT_EQ(xml.Layers[1].Symbol, "");
+        EXPECT_EQ(xml.Layers[2].Symbol, "");
+        LayerTable t;
+        BoringXmlToLayers(xml, t);
+        EXPECT_EQ(t.symbolOf(0), "BS_GS");
+        EXPECT_EQ(t.LayerName[0], "盛土、砂礫");
+        EXPECT_EQ(t.symbolOf(1), "");
+        t.clear();  // a table cleared or of another file has none
+        EXPECT_EQ(t.symbolOf(0), "");
+    }
+}
+
 TEST(BoringXml, HostileFilesFailWithTheirPathAndReasonAndLeaveTheDataAlone) {
     struct Case {
         const char* name;

@@ -233,7 +233,7 @@ TEST_F(GroupsTable, RoundTrip) {
     const std::string path = dir.file("groups.csv");
     ASSERT_TRUE(WriteGroupsFile(path, p).ok);
     EXPECT_EQ(*decodeCp932(test::readBytes(path)),
-              "層名,地層名\r\n盛土,盛土\r\n盛土、砂礫,盛土\r\n\"盛土(粘土,砂)\",盛土\r\nAc1,Ac1\r\n礫質土,礫質土\r\n"
+              "層名,地層名\r\n盛土、砂礫,盛土\r\n\"盛土(粘土,砂)\",盛土\r\nAc1,Ac1\r\n"
               "砂礫,礫質土\r\n\"\"\"玉石\"\"混じり砂礫\",礫質土\r\n");
     NchiProject fresh;
     ASSERT_TRUE(ApplyGroupsFile(fresh, path).ok);

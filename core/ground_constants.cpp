@@ -44,10 +44,12 @@ BoringGroundType groundTypeOf(const NchiProject& project, const StatisticsResult
         L.top = previous;
         L.bottom = std::max(previous, static_cast<double>(bottom));
         L.row = row;
-        // the kind of the first named stratum taking it, else its own
+        // the kind the scale switches of the first named stratum taking it
+        // give; else its own (name, else symbol); else that stratum's
         const int taker = StratumOfLayer(project, table.LayerName[row]);
-        L.kind = taker >= 0 ? kinds[static_cast<size_t>(taker)].Kind
-                            : ReadLayerSoil(table.LayerName[row], table.symbolOf(row)).Kind;
+        const SoilKindOfStratum* stratum = taker >= 0 ? &kinds[static_cast<size_t>(taker)] : nullptr;
+        L.kind = ReadLayerSoil(table.LayerName[row], table.symbolOf(row)).Kind;
+        if (stratum && (!stratum->ByName || L.kind == SoilKind::Unknown)) L.kind = stratum->Kind;
         layers.push_back(L);
         previous = L.bottom;
     }

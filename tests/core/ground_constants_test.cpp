@@ -286,8 +286,15 @@ TEST(GroundType, RockAndUnknownLayersAsSandy) {
     ASSERT_EQ(g.Borings.size(), 1u);
     EXPECT_EQ(*g.Borings[0].BaseDepth, 8);
     EXPECT_NEAR(g.Borings[0].TG, 0.1516385, 1e-6);
-    // a stratum named 粘性土 taking the rock as a member makes it cohesive: the base at 5 m
+    // a layer keeps the kind its own name tells within a stratum of another
     p.Strata[0].Name = "粘性土";
     p.Strata[0].Members = {"風化岩"};
+    EXPECT_EQ(*ComputeGroundConstants(p, st, kDesignNHalf).Borings[0].BaseDepth, 8);
+    // but the scale switch of the stratum taking it decides: cohesive, the base at 5 m
+    p.Strata[0].ConsistencyScale = 1;
     EXPECT_EQ(*ComputeGroundConstants(p, st, kDesignNHalf).Borings[0].BaseDepth, 5);
+    // a layer whose name tells nothing takes its stratum's kind: 盛土 (N 30) as cohesive is the base
+    p.Strata[0].ConsistencyScale = 0;
+    p.Strata[0].Members = {"盛土"};
+    EXPECT_EQ(*ComputeGroundConstants(p, st, kDesignNHalf).Borings[0].BaseDepth, 0);
 }

@@ -1,7 +1,7 @@
 #include "core/grouping.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstdint>
 #include <map>
 
 #include "core/fileio.h"
@@ -19,7 +19,8 @@ constexpr int32_t barColourOf(int hex) {
 
 bool sameShown(std::string_view a, std::string_view b) { return standardText(a) == standardText(b); }
 
-// Collects the names of one boring's layers in use.
+// Collects the distinct names of the layers in use, boring by boring, with
+// the borings and tests of each.
 class NameCollector {
 public:
     explicit NameCollector(const NchiProject& p) : p_(p) {}

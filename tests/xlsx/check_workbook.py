@@ -128,7 +128,10 @@ with tempfile.TemporaryDirectory() as tmp:
             check("Ｎ値" in xml and "頻度（％）" in xml, "%s: axis titles" % name)
 
     ws = wb["地盤定数"]
-    check(ws["A1"].value == "地層名" and isinstance(ws["D2"].value, (int, float)) and isinstance(ws["K2"].value, (int, float)), "地盤定数: numbers as numbers")
+    # the first stratum, 盛土, is of unknown kind: no E0, but its mean and Vs are numbers
+    check(ws["A1"].value == "地層名" and ws["A2"].value == "盛土" and ws["B2"].value == "不明（名称）"
+          and isinstance(ws["D2"].value, (int, float)) and isinstance(ws["L2"].value, (int, float))
+          and ws["K2"].value is None and isinstance(ws["K3"].value, (int, float)), "地盤定数: numbers as numbers")
     data_rows = wb["データ"].max_row - 1
 
     # --- by boring: the order of the borings ----------------------------------

@@ -82,10 +82,14 @@ struct OnDisk {
         settings.MaxData = tests;
         (void)WriteAppSettings(ini, settings, NchiProject{});
     }
-    std::vector<std::string> args(std::vector<std::string> outputs) const {
-        std::vector<std::string> a = {tvg, "--settings", ini};
-        a.insert(a.end(), outputs.begin(), outputs.end());
-        return a;
+    // Runs `nchi-batch PROJECT.TVG --settings NCHISET.INI OPTION FILE` once
+    // for each iteration, FILE in the folder.
+    void run(benchmark::State& state, const std::string& option, const std::string& file) const {
+        const std::vector<std::string> args = {tvg, "--settings", ini, option, folder + "/" + file};
+        for (auto _ : state) {
+            std::ostringstream out, err;
+            benchmark::DoNotOptimize(runBatch(args, out, err, folder + "/"));
+        }
     }
 };
 
@@ -96,12 +100,7 @@ struct LargeOnDisk : OnDisk {
 // The list text of 20 borings of 32,000 tests through the batch command,
 // as `nchi-batch PROJECT.TVG --settings NCHISET.INI --list F` writes it.
 void ListTextOf32000TestsThroughBatch(benchmark::State& state) {
-    const LargeOnDisk large;
-    const std::vector<std::string> args = large.args({"--list", large.folder + "/l.csv"});
-    for (auto _ : state) {
-        std::ostringstream out, err;
-        benchmark::DoNotOptimize(runBatch(args, out, err, large.folder + "/"));
-    }
+    LargeOnDisk().run(state, "--list", "l.csv");
     state.SetLabel("target: under 0.5 s in a Release build (before the speed-up: 0.9 s on a quiet machine, 1.4-5 s under load)");
 }
 BENCHMARK(ListTextOf32000TestsThroughBatch)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -109,12 +108,7 @@ BENCHMARK(ListTextOf32000TestsThroughBatch)->Unit(benchmark::kMillisecond)->Iter
 // The workbook of the same project, as `--xlsx F` writes it; the peak
 // memory of the process after it is printed beside the time.
 void WorkbookOf32000TestsThroughBatch(benchmark::State& state) {
-    const LargeOnDisk large;
-    const std::vector<std::string> args = large.args({"--xlsx", large.folder + "/w.xlsx"});
-    for (auto _ : state) {
-        std::ostringstream out, err;
-        benchmark::DoNotOptimize(runBatch(args, out, err, large.folder + "/"));
-    }
+    LargeOnDisk().run(state, "--xlsx", "w.xlsx");
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
@@ -129,12 +123,7 @@ BENCHMARK(WorkbookOf32000TestsThroughBatch)->Unit(benchmark::kMillisecond)->Iter
 
 // The workbook of 20 borings of 200 tests, the size of a large project.
 void WorkbookOf200TestsThroughBatch(benchmark::State& state) {
-    const OnDisk project(200);
-    const std::vector<std::string> args = project.args({"--xlsx", project.folder + "/w.xlsx"});
-    for (auto _ : state) {
-        std::ostringstream out, err;
-        benchmark::DoNotOptimize(runBatch(args, out, err, project.folder + "/"));
-    }
+    OnDisk(200).run(state, "--xlsx", "w.xlsx");
     state.SetLabel("target: well under 1 s (under 0.3 s) in a Release build");
 }
 BENCHMARK(WorkbookOf200TestsThroughBatch)->Unit(benchmark::kMillisecond)->Iterations(5);

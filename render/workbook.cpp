@@ -158,27 +158,35 @@ std::string excelFormat(std::string_view pattern) {
     return f + "_ ";
 }
 
+// The digits of the whole part of a non-negative number.
+int wholeDigits(double a) {
+    int digits = 1;
+    for (double ten = 10.0; a >= ten && digits < 309; ten *= 10.0) ++digits;
+    return digits;
+}
+
 // How a number format shows a number.
 struct NumberStyle {
     lxw_format* format = nullptr;  // nullptr: the general format
     int decimals = 0;
+    double half = 0.5;      // half the last decimal shown, which rounds up
     int exponentWidth = 0;  // the width of an exponent form; 0 for a fixed one
 
     // The display width of a number shown so.
     int width(double v) const {
         const int sign = v < 0 ? 1 : 0;
+        const double a = std::fabs(v);
         if (!format) {
             // the general format shows a whole number whole, and at most
             // about ten digits of any other
+            if (a < 1e15 && a == std::floor(a)) return sign + wholeDigits(a);
             char text[32];
             const auto r = std::to_chars(text, text + sizeof text, v);
             return std::min(static_cast<int>(r.ptr - text), 11 + sign);
         }
+        // the formats made by Book::number keep the room of a blank after it
         if (exponentWidth > 0) return exponentWidth + sign + 1;
-        const double shown = std::fabs(v) + 0.5 * std::pow(10.0, -decimals);
-        int digits = 1;
-        for (double ten = 10.0; shown >= ten && digits < 309; ten *= 10.0) ++digits;
-        return sign + digits + (decimals > 0 ? decimals + 1 : 0) + 1;
+        return sign + wholeDigits(a + half) + (decimals > 0 ? decimals + 1 : 0) + 1;
     }
 };
 
@@ -311,6 +319,7 @@ public:
             while (point + 1 + static_cast<size_t>(s.decimals) < pattern.size() &&
                    pattern[point + 1 + static_cast<size_t>(s.decimals)] == '0')
                 ++s.decimals;
+        s.half = 0.5 * std::pow(10.0, -s.decimals);
         if (pattern.find('E') != std::string::npos) s.exponentWidth = static_cast<int>(pattern.size());
         numberFormats_.emplace_back(pattern, s);
         return s.format;
@@ -390,18 +399,17 @@ public:
     }
     // A heading cell: its column at least as wide as its widest word, its
     // row as tall as its lines at that width.
-    void heading(lxw_row_t row, lxw_col_t col, std::string_view name, int least = kNarrowest) {
+    void heading(lxw_row_t row, lxw_col_t col, std::string_view name) {
         if (!sheet_) return;
         const std::string s = cellText(name);
         const std::vector<int> words = wordWidths(s);
-        const int w = std::clamp(std::max(least, words.empty() ? 0 : *std::max_element(words.begin(), words.end())),
-                                 kNarrowest, kWidest);
+        const int w = std::clamp(words.empty() ? 0 : *std::max_element(words.begin(), words.end()), kNarrowest, kWidest);
         measure(col, w);
         tallRow(row, linesOf(s, w));
         note(worksheet_write_string(sheet_, row, col, s.c_str(), book_.header()));
     }
-    void headings(lxw_row_t row, const std::vector<std::string>& names, int least = kNarrowest) {
-        for (size_t c = 0; c < names.size(); ++c) heading(row, static_cast<lxw_col_t>(c), names[c], least);
+    void headings(lxw_row_t row, const std::vector<std::string>& names) {
+        for (size_t c = 0; c < names.size(); ++c) heading(row, static_cast<lxw_col_t>(c), names[c]);
     }
     // A text over the cells first..last of a row, wrapped in them; it does
     // not widen them. The row is made as tall as the text's lines at the

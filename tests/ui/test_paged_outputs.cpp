@@ -18,8 +18,6 @@
 #include "tests/core/large_project.h"
 #include "tests/render/dummy_output.h"
 #include "tests/render/list_fixture.h"
-#include "ui/data_sheet_window.h"
-#include "ui/frm_view.h"
 #include "ui/output_actions.h"
 #include "ui/page_preview_window.h"
 #include "ui/test_support.h"
@@ -70,33 +68,52 @@ bool blackAt(const QImage& picture, double xMm, double yMm) {
 
 }  // namespace
 
+// The "印刷" menu holds one item per registered output in the registry's
+// order (the dummy registered last), named and captioned by it, then the
+// printer settings.
 void TestPagedOutputs::printMenuFollowsTheRegistry() {
     Session s;
     const QMenu* print = s.window->findChild<QMenu*>(QStringLiteral("mnuPrint"));
     QVERIFY(print);
-    QCOMPARE(namesOf(print->actions()), (QStringList{"mnuHisto", "mnuTable", "mnuDepth", "mnuGround", "mnuDummy", "-", "mnuPriSet"}));
-    QCOMPARE(s.window->menuItem(QStringLiteral("mnuHisto"))->text(), QStringLiteral("Ｎ値分布図(&H)"));
-    QCOMPARE(s.window->menuItem(QStringLiteral("mnuTable"))->text(), QStringLiteral("Ｎ値一覧表(&T)"));
-    QCOMPARE(s.window->menuItem(QStringLiteral("mnuDummy"))->text(), QStringLiteral("ダミー(&D)"));
+    QStringList names;
+    for (const OutputKind& kind : Outputs()) {
+        const QString name = QString::fromStdString(kind.MenuName);
+        names << name;
+        QAction* item = s.window->menuItem(name);
+        QVERIFY2(item, qPrintable(name));
+        QCOMPARE(item->text(), QString::fromStdString(kind.MenuCaption));
+    }
+    QCOMPARE(names.back(), QStringLiteral("mnuDummy"));
+    QCOMPARE(namesOf(print->actions()), names + (QStringList{"-", "mnuPriSet"}));
 }
 
+// The toolbar holds one button per registered output, in the registry's
+// order between the editors' buttons and the printer settings; each button
+// goes with its menu item and opens the output's preview.
 void TestPagedOutputs::toolbarFollowsTheRegistry() {
     Session s;
-    QCOMPARE(namesOf(s.c().Toolbar1->actions()),
-             (QStringList{"新規作成", "開く", "取り込み", "保存", "上書保存", "-", "Ｎ値", "地層区分", "-", "ヒストグラム", "一覧表",
-                          "深度分布", "地盤定数", "ダミー", "-", "プリンタ設定"}));
+    const QStringList all = namesOf(s.c().Toolbar1->actions());
+    QStringList outputs;
+    for (const OutputKind& kind : Outputs()) {
+        const QString key = QString::fromStdString(kind.ToolKey);
+        outputs << key;
+        QAction* button = s.window->toolButton(key);
+        QVERIFY2(button, qPrintable(key));
+        QCOMPARE(button->toolTip(), QString::fromStdString(kind.ToolTip));
+    }
+    const qsizetype first = all.indexOf(outputs.front());
+    QVERIFY(first > 0);
+    QCOMPARE(all.mid(first - 1, outputs.size() + 3), QStringList{"-"} + outputs + (QStringList{"-", "プリンタ設定"}));
+    QCOMPARE(all.indexOf(QStringLiteral("地層区分")), first - 2);
+
     QAction* button = s.window->toolButton(QStringLiteral("ダミー"));
-    QVERIFY(button);
-    QCOMPARE(button->toolTip(), QStringLiteral("[印刷]-[ダミー]"));
-    QCOMPARE(s.window->toolButton(QStringLiteral("ヒストグラム"))->toolTip(), QStringLiteral("[印刷]-[ヒストグラム]"));
-    // the button goes with its menu item
     s.window->menuItem(QStringLiteral("mnuDummy"))->setEnabled(false);
     QVERIFY(!button->isEnabled());
     s.window->menuItem(QStringLiteral("mnuDummy"))->setEnabled(true);
     QVERIFY(button->isEnabled());
     button->trigger();
     QApplication::processEvents();
-    QVERIFY(qobject_cast<PagePreviewWindow*>(s.window->outputWindows().window("dummy")));
+    QVERIFY(s.window->outputWindows().window("dummy"));
 }
 
 // The dummy's boxes: page 1 centred at (20, 20) mm, page 2 at (50, 20) mm
@@ -105,7 +122,7 @@ void TestPagedOutputs::registeredOutputGetsAPreviewThatPagesPrintsAndSaves() {
     Session s;
     s.window->menuItem(QStringLiteral("mnuDummy"))->trigger();
     QApplication::processEvents();
-    auto* w = qobject_cast<PagePreviewWindow*>(s.window->outputWindows().window("dummy"));
+    PagePreviewWindow* w = s.window->outputWindows().window("dummy");
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QStringLiteral("プレビュー (ダミー)"));
     QCOMPARE(w->pageCount(), 2);
@@ -140,7 +157,7 @@ void TestPagedOutputs::sheetRefreshTakesTheStatisticsSourceAndKeepsThePage() {
     useThreePageProject(s);
     s.window->menuItem(QStringLiteral("mnuTable"))->trigger();
     QApplication::processEvents();
-    DataSheetWindow* w = s.window->dataSheetWindow();
+    PagePreviewWindow* w = sheetPreview(s);
     QVERIFY(w);
     QCOMPARE(w->pageCount(), 3);
 
@@ -155,8 +172,8 @@ void TestPagedOutputs::sheetRefreshTakesTheStatisticsSourceAndKeepsThePage() {
     QCOMPARE(w->pageCount(), 3);
     QCOMPARE(w->currentPage(), 1);
 
-    w->controls().Command1[DataSheetWindow::CmdNext]->click();
-    w->controls().Command1[DataSheetWindow::CmdNext]->click();
+    w->controls().Command1[PagePreviewWindow::CmdNext]->click();
+    w->controls().Command1[PagePreviewWindow::CmdNext]->click();
     QCOMPARE(w->currentPage(), 3);
     const QImage page3 = w->picture();
 
@@ -201,13 +218,13 @@ void TestPagedOutputs::figureRefreshKeepsZoomAndShiftQuietly() {
     const NchiProject f = listFixtureProject();
     s.useBoringsAndStrata(f);
     s.window->menuItem(QStringLiteral("mnuHisto"))->trigger();
-    FrmView* v = s.window->previewWindow();
+    PagePreviewWindow* v = figurePreview(s);
     QVERIFY(v);
     const float r = v->pictureToPaper();
     // 200 %, shifted 10 mm right
-    v->controls().Resize1->setText(QStringLiteral("200"));
-    v->controls().CmdIdou[3]->click();
-    QCOMPARE(v->frame().OriginX, s.p().PageMargin[0] + 10);
+    v->controls().Zoom->setText(QStringLiteral("200"));
+    v->controls().Moves[PagePreviewWindow::MoveRight]->click();
+    QCOMPARE(frameOf(v).OriginX, s.p().PageMargin[0] + 10);
     const QImage before = v->picture();
 
     // a wider margin moves the page as it opened; the shift and zoom stay
@@ -215,14 +232,14 @@ void TestPagedOutputs::figureRefreshKeepsZoomAndShiftQuietly() {
     StatisticsResult cached = RunStatistics(s.p(), s.state.settings().MaxData);
     v->setStatisticsSource([&]() -> const StatisticsResult& { return cached; });
     v->refresh();
-    QCOMPARE(v->frame().OriginX, s.p().PageMargin[0] + 10);
-    QVERIFY(std::abs(v->frame().FigureScale - 2 * r) < 1e-5f);
+    QCOMPARE(frameOf(v).OriginX, s.p().PageMargin[0] + 10);
+    QVERIFY(std::abs(frameOf(v).FigureScale - 2 * r) < 1e-5f);
     QCOMPARE(v->shownZoom(), 200.0f);
     QVERIFY(v->picture() != before);
 
     // "◎" goes back to the page as it opened after the refresh
-    v->controls().CmdIdou[4]->click();
-    QCOMPARE(v->frame().OriginX, s.p().PageMargin[0]);
+    v->controls().Moves[PagePreviewWindow::MoveHome]->click();
+    QCOMPARE(frameOf(v).OriginX, s.p().PageMargin[0]);
 
     // the statistics drawn are the source's: no values, no bars
     const QImage withValues = v->picture();
@@ -246,7 +263,7 @@ void TestPagedOutputs::depthFigureSwitchesRedrawAndAreRemembered() {
     OpenProjectFile(s.state, *s.window, s.chooser, std::string(NCHI_EXAMPLES) + "/河川改修.TVG");
     s.window->menuItem(QStringLiteral("mnuDepth"))->trigger();
     QApplication::processEvents();
-    auto* w = qobject_cast<PagePreviewWindow*>(s.window->outputWindows().window("depth"));
+    PagePreviewWindow* w = previewOf(s, DepthFigureOutputKind());
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QStringLiteral("プレビュー (Ｎ値深度分布図)"));
     QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
@@ -275,7 +292,7 @@ void TestPagedOutputs::depthFigureSwitchesRedrawAndAreRemembered() {
     QApplication::processEvents();
     s.window->menuItem(QStringLiteral("mnuDepth"))->trigger();
     QApplication::processEvents();
-    w = qobject_cast<PagePreviewWindow*>(s.window->outputWindows().window("depth"));
+    w = previewOf(s, DepthFigureOutputKind());
     QVERIFY(w);
     QVERIFY(w->controls().Switches[1]->isChecked());
     QVERIFY(!w->controls().Switches[2]->isChecked());
@@ -291,7 +308,7 @@ void TestPagedOutputs::groundConstantsDesignNChoice() {
     OpenProjectFile(s.state, *s.window, s.chooser, std::string(NCHI_EXAMPLES) + "/河川改修.TVG");
     s.window->menuItem(QStringLiteral("mnuGround"))->trigger();
     QApplication::processEvents();
-    auto* w = qobject_cast<PagePreviewWindow*>(s.window->outputWindows().window("ground"));
+    PagePreviewWindow* w = previewOf(s, GroundConstantsOutputKind());
     QVERIFY(w);
     QCOMPARE(w->pageCount(), 1);
     const auto& choices = w->controls().Choices;

@@ -435,6 +435,7 @@ TEST(OutputRegistry, DeclaredOptionsTakeTheirValues) {
 
 TEST(OutputRegistry, RegisteringAppendsReplacesByIdAndUnregisters) {
     const size_t before = Outputs().size();
+    const std::string first = Outputs().front().Id;
     {
         const test::DummyRegistration dummy;
         ASSERT_EQ(Outputs().size(), before + 1);
@@ -451,5 +452,5 @@ TEST(OutputRegistry, RegisteringAppendsReplacesByIdAndUnregisters) {
     }
     EXPECT_EQ(Outputs().size(), before);
     EXPECT_EQ(FindOutput("dummy"), nullptr);
-    EXPECT_EQ(Outputs().front().Id, "figure");
+    EXPECT_EQ(Outputs().front().Id, first);
 }

@@ -261,28 +261,32 @@ void TestPagedOutputs::figureRefreshKeepsZoomAndShiftQuietly() {
 void TestPagedOutputs::depthFigureSwitchesRedrawAndAreRemembered() {
     Session s;
     OpenProjectFile(s.state, *s.window, s.chooser, std::string(NCHI_EXAMPLES) + "/河川改修.TVG");
-    s.window->menuItem(QStringLiteral("mnuDepth"))->trigger();
+    const OutputKind kind = DepthFigureOutputKind();
+    s.window->menuItem(QString::fromStdString(kind.MenuName))->trigger();
     QApplication::processEvents();
-    PagePreviewWindow* w = previewOf(s, DepthFigureOutputKind());
+    PagePreviewWindow* w = previewOf(s, kind);
     QVERIFY(w);
-    QCOMPARE(w->windowTitle(), QStringLiteral("プレビュー (Ｎ値深度分布図)"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("プレビュー (%1)").arg(QString::fromStdString(kind.Title)));
     QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
-    const auto& boxes = w->controls().Switches;
-    QCOMPARE(static_cast<int>(boxes.size()), 5);
-    const QStringList captions = {"名前のない地層も表示", "標高で表示", "平均値", "平均−ｓ/２", "回帰直線"};
-    for (int i = 0; i < 5; ++i) QCOMPARE(boxes[static_cast<size_t>(i)]->text(), captions[i]);
-    QVERIFY(!boxes[1]->isChecked());
-    QVERIFY(boxes[2]->isChecked());
+    // one check box per switch, in the order registered, with its caption
+    QCOMPARE(w->controls().Switches.size(), kind.Switches.size());
+    for (size_t i = 0; i < kind.Switches.size(); ++i)
+        QCOMPARE(w->controls().Switches[i]->text(), QString::fromStdString(kind.Switches[i].Caption));
+    auto box = [&](FieldId field) -> QCheckBox* {
+        for (size_t i = 0; i < kind.Switches.size(); ++i)
+            if (kind.Switches[i].Field == field) return w->controls().Switches[i];
+        return nullptr;
+    };
+    QVERIFY(!box(FieldId::DepthElevation)->isChecked());
+    QVERIFY(box(FieldId::DepthMean)->isChecked());
 
     const QImage byDepth = w->picture();
-    boxes[1]->click();
+    box(FieldId::DepthElevation)->click();
     QApplication::processEvents();
     QCOMPARE(s.state.settings().DepthFigure.Elevation, 1);
     QVERIFY(w->picture() != byDepth);
     const QImage withLines = w->picture();
-    boxes[2]->click();
-    boxes[3]->click();
-    boxes[4]->click();
+    for (FieldId line : {FieldId::DepthMean, FieldId::DepthHalf, FieldId::DepthFit}) box(line)->click();
     QApplication::processEvents();
     QVERIFY(w->picture() != withLines);
     QVERIFY(!s.state.doc.isChanged());
@@ -290,12 +294,12 @@ void TestPagedOutputs::depthFigureSwitchesRedrawAndAreRemembered() {
     // a window opened again shows the switches as they were left
     w->close();
     QApplication::processEvents();
-    s.window->menuItem(QStringLiteral("mnuDepth"))->trigger();
+    s.window->menuItem(QString::fromStdString(kind.MenuName))->trigger();
     QApplication::processEvents();
-    w = previewOf(s, DepthFigureOutputKind());
+    w = previewOf(s, kind);
     QVERIFY(w);
-    QVERIFY(w->controls().Switches[1]->isChecked());
-    QVERIFY(!w->controls().Switches[2]->isChecked());
+    QVERIFY(box(FieldId::DepthElevation)->isChecked());
+    QVERIFY(!box(FieldId::DepthMean)->isChecked());
     const std::string ini = AppSettingsText(s.state.settings(), s.p());
     QVERIFY(ini.find("[DepthFigure]\r\nUnnamed=0\r\nElevation=1\r\nMean=0\r\nHalf=0\r\nFit=0\r\n") !=
             std::string::npos);
@@ -306,14 +310,18 @@ void TestPagedOutputs::depthFigureSwitchesRedrawAndAreRemembered() {
 void TestPagedOutputs::groundConstantsDesignNChoice() {
     Session s;
     OpenProjectFile(s.state, *s.window, s.chooser, std::string(NCHI_EXAMPLES) + "/河川改修.TVG");
-    s.window->menuItem(QStringLiteral("mnuGround"))->trigger();
+    s.window->menuItem(QString::fromStdString(GroundConstantsOutputKind().MenuName))->trigger();
     QApplication::processEvents();
     PagePreviewWindow* w = previewOf(s, GroundConstantsOutputKind());
     QVERIFY(w);
     QCOMPARE(w->pageCount(), 1);
+    // a radio button per choice of the switch, captioned by it
+    const OutputKind kind = GroundConstantsOutputKind();
+    const OutputSwitch& designN = kind.Switches.front();
     const auto& choices = w->controls().Choices;
-    QCOMPARE(static_cast<int>(choices.size()), 2);
-    QCOMPARE(choices[0]->text(), QStringLiteral("平均値−ｓ/２"));
+    QCOMPARE(choices.size(), designN.Choices.size());
+    for (size_t i = 0; i < choices.size(); ++i)
+        QCOMPARE(choices[i]->text(), QString::fromStdString(designN.Choices[i]));
     QVERIFY(choices[0]->isChecked());
     const QImage half = w->picture();
     choices[1]->click();

@@ -452,7 +452,9 @@ TEST(OutputRegistry, DeclaredOptionsTakeTheirValues) {
         OutputTuning tuning;
         const std::string why = declared.at(r.option).Take(tuning, r.value);
         EXPECT_EQ(why.empty(), r.taken) << why;
-        if (!r.taken) EXPECT_EQ(why.find("--" + std::string(r.option) + " には"), 0u);
+        if (!r.taken) {
+            EXPECT_EQ(why.find("--" + std::string(r.option) + " には"), 0u);
+        }
     }
     OutputTuning tuning;
     EXPECT_EQ(declared.at("zoom").Take(tuning, "150.5"), "");

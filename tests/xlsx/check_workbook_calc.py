@@ -158,12 +158,16 @@ with tempfile.TemporaryDirectory() as tmp:
     if os.path.isdir(delivered):
         book = os.path.join(tmp, "delivered.xlsx")
         # many strata with the delivered layer names (long ones among them):
-        # twenty layer names, each a stratum of its own
-        names = os.path.join(tmp, "names.csv")
-        check(batch(tmp, "--from-delivery", delivered, "--save-project", os.path.join(tmp, "N.TVG"),
-                    "--write-groups", names) == 0, "the delivered set's layer names written")
-        rows = open(names, encoding="cp932").read().splitlines()[1:]
-        layers = [r.rsplit(",", 1)[0].strip('"') for r in rows][:20]
+        # the first twenty names in the files' order, each a stratum of its own
+        layers = []
+        data = os.path.join(delivered, "BORING", "DATA")
+        for name in sorted(os.listdir(data)):
+            if name.upper().startswith("BED") and name.upper().endswith(".XML"):
+                text = open(os.path.join(data, name), encoding="utf-8").read()
+                for layer in re.findall(r"<岩石土区分_岩石土名>(.*?)</岩石土区分_岩石土名>", text):
+                    if layer.strip() not in layers:
+                        layers.append(layer.strip())
+        layers = layers[:20]
         groups = os.path.join(tmp, "groups.csv")
         open(groups, "w", encoding="utf-8").write("層名,地層名\n" + "".join('"%s","%s"\n' % (n, n) for n in layers))
         check(batch(tmp, "--from-delivery", delivered, "--save-project", os.path.join(tmp, "P.TVG"),

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QLineEdit>
 
+#include "core/text.h"
 #include "ui/ui_text.h"
 
 namespace nchi {
@@ -215,10 +216,16 @@ void FieldBinder::refreshOne(Binding& b) {
     }
     case Binding::Kind::Number: {
         auto* box = static_cast<QLineEdit*>(b.control);
-        const float x = SingleOf(v);
+        const FieldValue typed = valueOfText(b, ss(box->text()));
         // a box being typed in keeps what is typed while it means the value
-        if (!box->hasFocus() || !(SingleOf(valueOfText(b, ss(box->text()))) == x)) {
-            box->setText(Shown(x, b.pattern));
+        const bool means =
+            std::holds_alternative<OptionalNumber>(v) ? typed == v : SingleOf(typed) == SingleOf(v);
+        if (!box->hasFocus() || !means) {
+            // a number not given shows as an empty box
+            const auto* given = std::get_if<OptionalNumber>(&v);
+            box->setText(!given ? Shown(SingleOf(v), b.pattern)
+                         : *given ? qs(formatNumber(**given, b.pattern))
+                                  : QString());
             // the value is taken back as the box shows it
             b.takeBack(valueOfText(b, ss(box->text())));
         }

@@ -44,7 +44,8 @@ public:
     // the field's row converts it); it shows the value with `pattern`, and
     // when refreshed the value is taken back as shown (without marking
     // anything changed); leaving the box rewrites a number in it with the
-    // pattern.
+    // pattern. An optional number not given shows as an empty box, and an
+    // empty box (or one without a number) leaves it not given.
     void number(QLineEdit* box, FieldId id, const char* pattern, Index index = {});
     void number(QLineEdit* box, Value value, const char* pattern);
     // A box of a whole number kept within its field's limits (the field

@@ -58,29 +58,31 @@ const std::vector<Stored>& writeOrder() {
     return order;
 }
 
-bool readField(FieldReader& in, const FieldInfo& f, int index, NchiProject& p) {
+// The project a file is read into. The fields of the file are all the
+// project's: the settings are only there for the table's accessors.
+struct Target {
+    NchiProject& p;
+    AppSettings unused;
+    FieldRef ref(const FieldInfo& f, int index) { return f.ref(p, unused, index); }
+};
+
+bool readField(FieldReader& in, const FieldInfo& f, int index, Target& t) {
     FieldValue v;
     if (!ReadStoredField(in, f.type, v)) return false;
-    AppSettings unused;
-    Assign(f.ref(p, unused, index), v);
+    Assign(t.ref(f, index), v);
     return true;
-}
-
-void setDefault(const FieldInfo& f, int index, NchiProject& p) {
-    AppSettings unused;
-    Assign(f.ref(p, unused, index), DefaultOf(f, index));
 }
 
 // The extension's fields take their defaults: a file holds those that
 // differ.
-void resetExtension(NchiProject& p) {
+void resetExtension(Target& t) {
     for (const FieldInfo* f : rowsOf(TvgPart::Extension))
-        for (int i = 0; i < IndexCount(*f); ++i) setDefault(*f, i, p);
+        for (int i = 0; i < IndexCount(*f); ++i) Assign(t.ref(*f, i), DefaultOf(*f, i));
 }
 
 // The records of the extension up to the end of the file. A record of an
 // unknown key or slot is skipped, and so are fields after the value.
-bool readExtension(FieldReader& in, NchiProject& p) {
+bool readExtension(FieldReader& in, Target& t) {
     static const std::map<std::string, const FieldInfo*, std::less<>> byKey = [] {
         std::map<std::string, const FieldInfo*, std::less<>> m;
         for (const FieldInfo* f : rowsOf(TvgPart::Extension)) m.emplace(f->name, f);
@@ -98,7 +100,7 @@ bool readExtension(FieldReader& in, NchiProject& p) {
             index = slotNumber - 1;
             if (index < 0 || index >= IndexCount(*f)) f = nullptr;
         }
-        if (f && (in.lineGoesOn() || f->type == ValueType::TextList) && !readField(in, *f, index, p)) return false;
+        if (f && (in.lineGoesOn() || f->type == ValueType::TextList) && !readField(in, *f, index, t)) return false;
         std::string ignored;
         while (in.lineGoesOn())
             if (!in.readText(ignored)) return false;
@@ -106,14 +108,14 @@ bool readExtension(FieldReader& in, NchiProject& p) {
     return true;
 }
 
-bool readBody(FieldReader& in, int version, NchiProject& p) {
+bool readBody(FieldReader& in, int version, Target& t) {
     const auto readRows = [&](TvgPart part, int index) {
         for (const FieldInfo* f : rowsOf(part)) {
             if (f->tvg.since <= version) {
-                if (!readField(in, *f, index, p)) return false;
+                if (!readField(in, *f, index, t)) return false;
             } else if (part == TvgPart::Stratum) {
                 // the stratum settings of older versions had none of it
-                setDefault(*f, index, p);
+                Assign(t.ref(*f, index), DefaultOf(*f, index));
             }
         }
         return true;
@@ -124,7 +126,7 @@ bool readBody(FieldReader& in, int version, NchiProject& p) {
             if (!readRows(TvgPart::Tail, 0)) return false;
             tailRead = true;
         }
-        if (f->tvg.since <= version && !readField(in, *f, 0, p)) return false;
+        if (f->tvg.since <= version && !readField(in, *f, 0, t)) return false;
     }
     for (int i = 0; i < kSlotCount; ++i)
         if (!readRows(TvgPart::Boring, i)) return false;
@@ -134,7 +136,7 @@ bool readBody(FieldReader& in, int version, NchiProject& p) {
     if (in.atEnd()) return true;
     std::string marker;
     if (!in.readText(marker)) return false;
-    return marker == kExtensionMarker ? readExtension(in, p) : true;
+    return marker == kExtensionMarker ? readExtension(in, t) : true;
 }
 
 // The version named by the first field: 1 to 5, 0 for none of them.
@@ -159,8 +161,9 @@ Status ReadSettingsFile(const std::string& path, NchiProject& p, int* versionOut
         if (in.readText(head)) {
             version = versionOf(head);
             if (version > 0) {
-                resetExtension(p);
-                if (!readBody(in, version, p)) st = in.status();
+                Target t{p, {}};
+                resetExtension(t);
+                if (!readBody(in, version, t)) st = in.status();
             }
         } else {
             st = in.status();  // an empty file has not even a first field
@@ -173,7 +176,7 @@ Status ReadSettingsFile(const std::string& path, NchiProject& p, int* versionOut
 
 std::string SettingsFileText(const NchiProject& p) {
     FieldWriter w;
-    AppSettings unused;
+    const AppSettings unused;
     w.text("TVG004").endLine();
     const auto writeRows = [&](TvgPart part, int index) {
         const auto& rows = rowsOf(part);
@@ -211,7 +214,7 @@ namespace {
 // failure names the text and the character. For the file names of the
 // borings the user is told to move the files.
 Status checkStorable(const std::string& path, const NchiProject& p) {
-    AppSettings unused;
+    const AppSettings unused;
     for (const Stored& s : writeOrder()) {
         if (s.field->type != ValueType::Path) continue;
         const std::string file = TextOf(ValueOf(*s.field, p, unused, s.index));
@@ -242,9 +245,10 @@ bool readsBackTheSame(const std::string& text, const NchiProject& p) {
     FieldReader in(text, std::string());
     std::string head;
     if (!in.readText(head) || versionOf(head) != 4) return false;
-    resetExtension(q);
-    if (!readBody(in, 4, q)) return false;
-    AppSettings unused;
+    Target t{q, {}};
+    resetExtension(t);
+    if (!readBody(in, 4, t)) return false;
+    const AppSettings unused;
     for (const Stored& s : writeOrder())
         if (!(ValueOf(*s.field, q, unused, s.index) == ValueOf(*s.field, p, unused, s.index))) return false;
     return true;

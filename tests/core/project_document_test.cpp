@@ -117,7 +117,7 @@ TEST(ProjectDocumentTest, ObserversHearOnceAnEditAndEditsMadeWhileHearing) {
 TEST(ProjectDocumentTest, StatisticsAreKeptUntilBoringsStrataOrFilesChange) {
     ProjectDocument doc;
     doc.edit(kAspectAll, [](NchiProject& p, AppSettings&) {
-        p.Borings[0] = {test::dataPath("basic/A.NCH"), test::dataPath("basic/A.CLM"), {}};
+        p.Borings[0] = {test::dataPath("basic/A.NCH"), test::dataPath("basic/A.CLM")};
         p.Strata[0].Name = "砂質土";
     });
     const int first = doc.statistics().Stats[0].Count;

@@ -25,10 +25,10 @@ NchiProject sampleProject() {
     p.HeaderText = "ヘッダ, 1";
     p.FooterText = "";
     p.HeaderSize = 10.5f;
-    p.Borings[0] = {"/data/b-1.nch", "/data/b-1.clm", {}};
-    p.Borings[19] = {"/data/x.BOR", "", {}};
+    p.Borings[0] = {"/data/b-1.nch", "/data/b-1.clm"};
+    p.Borings[19] = {"/data/x.BOR", ""};
     p.Strata[0].Name = "砂質土";
-    p.Strata[1] = StratumSetting{"粘性土", 1, 4, 40, 1, "0,4,10,30,50", 60, 0, 255, 1, 1, {}, {}, {}, {}, {}};
+    p.Strata[1] = StratumSetting{"粘性土", 1, 4, 40, 1, "0,4,10,30,50", 60, 0, 255, 1, 1};
     return p;
 }
 

@@ -29,6 +29,11 @@ std::optional<std::string> encodeCp932(std::string_view utf8);
 // compared in this form; the form as read is kept for writing.
 std::string standardText(std::string_view utf8);
 
+// Valid UTF-8 (no overlong forms, surrogates or values beyond U+10FFFF);
+// `multiByte` tells whether any character took more than one byte.
+bool validUtf8(std::string_view s, bool& multiByte);
+bool validUtf8(std::string_view s);
+
 // Puts a text at the head of a most-recently-used list. Entries are equal as
 // shown (standardText): an equal entry among list[1 .. searched-1] moves up
 // as it was read; otherwise the text goes in front and the last entry drops

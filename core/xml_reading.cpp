@@ -21,38 +21,6 @@ bool isShiftJisName(std::string_view name) {
     return false;
 }
 
-// Valid UTF-8 (no overlong forms, surrogates or values beyond U+10FFFF);
-// `multiByte` tells whether any character took more than one byte.
-bool validUtf8(std::string_view s, bool& multiByte) {
-    multiByte = false;
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t len = 0;
-        unsigned long cp = 0;
-        if (c >= 0xC2 && c <= 0xDF) len = 2, cp = c & 0x1Fu;
-        else if (c >= 0xE0 && c <= 0xEF) len = 3, cp = c & 0x0Fu;
-        else if (c >= 0xF0 && c <= 0xF4) len = 4, cp = c & 0x07u;
-        else return false;
-        if (i + len > s.size()) return false;
-        for (size_t k = 1; k < len; ++k) {
-            const auto d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xC0u) != 0x80u) return false;
-            cp = (cp << 6) | (d & 0x3Fu);
-        }
-        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        multiByte = true;
-        i += len;
-    }
-    return true;
-}
-
 // The encoding named by the XML declaration, empty when there is none.
 std::string declaredEncoding(std::string_view bytes) {
     struct Found {

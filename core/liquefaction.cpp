@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "core/csv_table.h"
 #include "core/ground_constants.h"
 #include "core/text.h"
 
@@ -47,19 +48,9 @@ std::uint32_t strataTaking(const NchiProject& project, const std::string& layerN
 std::string fixed(double v, int decimals) { return formatNumber(v, DecimalFormatOf(decimals)); }
 std::string fixed(const std::optional<double>& v, int decimals) { return v ? fixed(*v, decimals) : std::string(); }
 
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
 std::string csvLine(const std::vector<std::string>& fields) {
     std::string line;
-    for (size_t i = 0; i < fields.size(); ++i) line += (i ? "," : "") + csvField(fields[i]);
+    for (size_t i = 0; i < fields.size(); ++i) line += (i ? "," : "") + CsvField(fields[i]);
     return line + "\r\n";
 }
 
@@ -185,14 +176,17 @@ void AssessBoring(LiquefactionBoring& b, int earthquakeType, std::optional<doubl
         const double top = i == 0 ? x - 0.5 : (b.Tests[i - 1].Depth + x) / 2;
         const double bottom = i + 1 == b.Tests.size() ? x + 0.5 : (x + b.Tests[i + 1].Depth) / 2;
         t.Dx = std::max(0.0, std::min(bottom, kDeepestAssessed) - std::max(top, *hw));
-        if (t.FL < 1) pl += (1 - t.FL) * (10 - 0.5 * x) * t.Dx;
+        t.Share = t.FL < 1 ? (1 - t.FL) * (10 - 0.5 * x) * t.Dx : 0;
+        pl += t.Share;
     }
     // PL is not known while a test waits only for hw or khgL
     b.PL.reset();
     const auto waiting = [&](const char* reason) {
         return std::any_of(b.Tests.begin(), b.Tests.end(), [&](const LiquefactionTest& t) { return t.Reason == reason; });
     };
-    if (waiting(kNoWaterLevel)) {
+    if (b.Tests.empty()) {
+        b.Risk = kNoTests;
+    } else if (waiting(kNoWaterLevel)) {
         b.Risk = kNoWaterLevel;
     } else if (waiting(kNoKhg)) {
         b.Risk = kNoKhg;
@@ -222,10 +216,14 @@ LiquefactionResult ComputeLiquefaction(const NchiProject& project, const Statist
             strataOfRow[row] = strataTaking(project, table.LayerName[row]);
             StressLayer L;
             L.Bottom = DepthOf(table.LayerBottom[row]);
+            L.Name = table.LayerName[row];
             if (strataOfRow[row] != 0) {
-                const StratumSetting& s = project.Strata[static_cast<size_t>(std::countr_zero(strataOfRow[row]))];
+                L.Stratum = std::countr_zero(strataOfRow[row]);
+                const StratumSetting& s = project.Strata[static_cast<size_t>(L.Stratum)];
                 L.GammaT = s.GammaT.value_or(kDefaultGammaT);
                 L.GammaSat = s.GammaSat.value_or(kDefaultGammaSat);
+                L.Fc = s.Fc;
+                L.D50 = s.D50;
             }
             b.Layers.push_back(L);
         }

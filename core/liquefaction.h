@@ -38,6 +38,8 @@ inline constexpr const char* kD50TooLarge = "D50>10";
 inline constexpr const char* kNoKhg = "khg未入力";
 // The kind of a test in no layer.
 inline constexpr const char* kUnknownKind = "不明";
+// The class of a boring without a test with penetration.
+inline constexpr const char* kNoTests = "試験なし";
 inline constexpr const char* kLiquefies = "液状化する";
 inline constexpr const char* kDoesNotLiquefy = "液状化しない";
 
@@ -49,6 +51,11 @@ struct StressLayer {
     double Bottom = 0;
     double GammaT = kDefaultGammaT;
     double GammaSat = kDefaultGammaSat;
+    // what the layer is, for the page: its name, the named stratum that
+    // takes it (-1 none) and that stratum's Fc and D50
+    std::string Name{};
+    int Stratum = -1;
+    std::optional<double> Fc{}, D50{};
 };
 
 // The groundwater depth the computation uses: a level above the ground
@@ -103,7 +110,8 @@ struct LiquefactionTest {
     bool Assessed = false;
     std::string Reason;  // why it is not assessed (Assessed false)
     double Na = 0, RL = 0, Cw = 0, R = 0, Rd = 0, L = 0, FL = 0;
-    double Dx = 0;  // its share of depth in PL (m), assessed tests only
+    double Dx = 0;     // its share of depth in PL (m), assessed tests only
+    double Share = 0;  // its term of PL: (1 − FL)·(10 − 0.5·x)·Δx when FL < 1, else 0
 
     // "液状化する" (FL ≦ 1), "液状化しない", or the reason.
     std::string Verdict() const;
@@ -116,7 +124,7 @@ struct LiquefactionBoring {
     std::vector<StressLayer> Layers;
     std::vector<LiquefactionTest> Tests;  // those with penetration, by depth
     // PL = Σ (1 − FL)·(10 − 0.5·x)·Δx over the assessed tests with FL < 1;
-    // none when nothing could be assessed for want of hw or khgL.
+    // none when a test waits only for hw or khgL, or there is no test.
     std::optional<double> PL;
     std::string Risk;  // the class of PL, or why there is none
 };

@@ -386,8 +386,8 @@ void classesSheet(Book& book, Sheet& sheet, const Formats& f, const NchiProject&
 void groundSheet(Book& book, Sheet& sheet, const Formats& f, const NchiProject& project, const AppSettings& settings,
                  const StatisticsResult& stats) {
     const GroundConstants g = ComputeGroundConstants(project, stats, settings.GroundConstants.DesignN);
-    sheet.headings(0, {"地層名", "土質", "標本数", "平均Ｎ値", "標準偏差", "設計用Ｎ値", "φ道路橋(度)", "φ大崎(度)",
-                       "qu(kN/m2)", "c(kN/m2)", "E0(kN/m2)", "Vs(m/s)"});
+    sheet.headings(0, {"地層名", "土質", "標本数", "平均Ｎ値", "標準偏差", "設計用Ｎ値", "φ道示H8(度)", "φ大崎(度)",
+                       "qu(kN/m2)", "c(kN/m2)", "E0(kN/m2)", "Vs(m/s)", "φ道示H14(度)"});
     lxw_format* one = book.number("0.0");
     lxw_row_t row = 1;
     for (const StratumConstants& s : g.Strata) {
@@ -403,6 +403,7 @@ void groundSheet(Book& book, Sheet& sheet, const Formats& f, const NchiProject& 
         sheet.number(row, 9, s.C, one);
         sheet.number(row, 10, s.E0, f.whole);
         sheet.number(row, 11, s.Vs, f.whole);
+        sheet.number(row, 12, s.PhiH14, one);
         ++row;
     }
     ++row;

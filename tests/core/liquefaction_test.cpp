@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "tests/core/liquefaction_fixture.h"
+
 using namespace nchi;
 
 namespace {
@@ -181,50 +183,13 @@ TEST(Liquefaction, StressesOverLayersAndTheWater) {
     EXPECT_EQ(DepthOf((static_cast<double>(5.15f) + static_cast<double>(5.15f + 0.3f)) / 2), 5.3);
 }
 
-namespace {
-
-// A boring read by the statistics: layers (bottom, name) and tests (top,
-// blows over 30 cm, or 0 cm for 50/0) in slot f.
-struct Boring {
-    std::vector<std::pair<float, std::string>> layers;
-    std::vector<std::pair<float, int>> tests;  // top, blows; blows < 0: 50 blows without penetration
-};
-
-void addBoring(NchiProject& p, StatisticsResult& st, size_t f, const std::string& name, const Boring& b) {
-    p.Borings[f].NFile = name + ".NCH";
-    st.BoringName[f] = name;
-    for (size_t i = 0; i < b.layers.size(); ++i) {
-        st.Layers[f].LayerBottom[i] = b.layers[i].first;
-        st.Layers[f].LayerName[i] = b.layers[i].second;
-    }
-    st.Tests[f].assign(1, BoringTest{});
-    for (const auto& [top, blows] : b.tests) {
-        BoringTest t;
-        t.Top = top;
-        t.PenSum = blows < 0 ? 0.0f : 30.0f;
-        t.BlowSum = blows < 0 ? 50.0f : static_cast<float>(blows);
-        t.Bottom = t.Top + t.PenSum / 100.0f;
-        t.N = t.NConv = t.PenSum > 0 ? t.BlowSum : kNoPenetrationN;
-        const float mid = (t.Top + t.Bottom) / 2;
-        for (size_t i = 0; i < b.layers.size(); ++i)
-            if (mid <= b.layers[i].first) {
-                t.InLayer = true;
-                t.LayerRow = static_cast<int>(i);
-                t.Stratum = b.layers[i].second;
-                break;
-            }
-        st.Tests[f].push_back(t);
-    }
-}
-
-}  // namespace
 
 // Boring B-1, hw 1.5, khgL 0.3, type I; stratum As (γ 18/19, Fc 15) to 10 m,
 // tests at x 0.8 (N 4), 1.8 (N 3), 2.8 (N 8), 3.8 (N 30), a 50/0 at 4.3 and
 // 4.8 (N 6):
 //   x 0.8: above the water.
 //   x 1.8: σv = 18 × 1.5 + 19 × 0.3 = 32.7, σ'v = 32.7 − 2.94 = 29.76, N1 = 510/99.76 = 5.112,
-//          Na = 1.1667 × 7.582 − 2.47 = 6.376, RL = 0.0882 √(7.5196/1.7) = 0.18550,
+//          Na = 1.1667 × 7.582 − 2.47 = 6.376, RL = 0.0882 √(7.5196/1.7) = 0.185499,
 //          L = 0.973 × 0.3 × 32.7/29.76 = 0.32074, FL = 0.57835;
 //          Δx from (0.8 + 1.8)/2 = 1.3, clipped to hw 1.5, to (1.8 + 2.8)/2 = 2.3: 0.8
 //   x 2.8: σv = 51.7, σ'v = 38.96, N1 = 12.482, Na = 14.974, RL = 0.26176, L = 0.38138,
@@ -241,7 +206,7 @@ TEST(Liquefaction, PotentialOfABoringByHand) {
     p.Strata[0].Fc = 15;
     p.Khg = 0.3;
     p.Borings[0].WaterDepth = 1.5;
-    addBoring(p, st, 0, "B-1", {{{10, "As"}}, {{0.65f, 4}, {1.65f, 3}, {2.65f, 8}, {3.65f, 30}, {4.3f, -1}, {4.65f, 6}}});
+    test::addLiquefactionBoring(p, st, 0, "B-1", {{{10, "As"}}, {{0.65f, 4}, {1.65f, 3}, {2.65f, 8}, {3.65f, 30}, {4.3f, -1}, {4.65f, 6}}});
     const LiquefactionResult r = ComputeLiquefaction(p, st);
     ASSERT_EQ(r.Borings.size(), 1u);
     const LiquefactionBoring& b = r.Borings[0];
@@ -276,6 +241,12 @@ TEST(Liquefaction, PotentialOfABoringByHand) {
     const LiquefactionBoring deep = ComputeLiquefaction(p, st).Borings[0];
     EXPECT_EQ(*deep.PL, 0);
     EXPECT_EQ(deep.Risk, "かなり低い");
+    // a boring without a test with penetration has no PL
+    LiquefactionBoring none;
+    none.WaterDepth = 1.0;
+    AssessBoring(none, 1, 0.2);
+    EXPECT_FALSE(none.PL);
+    EXPECT_EQ(none.Risk, "試験なし");
 }
 
 // The layer's stratum gives the unit weights, Fc and D50 and the kind, also
@@ -295,7 +266,7 @@ TEST(Liquefaction, InputsFromTheStrata) {
     p.Khg = 0.2;
     p.Borings[0].WaterDepth = 1.0;
     // Ac 0–2 m, 細砂 2–4 m, As2 4–6 m (no stratum), tests at 1.3, 3.3 (N 40, capped at 25), 5.3, 7.3
-    addBoring(p, st, 0, "B", {{{2, "Ac"}, {4, "細砂"}, {6, "As2"}}, {{1.15f, 3}, {3.15f, 40}, {5.15f, 12}, {7.15f, 12}}});
+    test::addLiquefactionBoring(p, st, 0, "B", {{{2, "Ac"}, {4, "細砂"}, {6, "As2"}}, {{1.15f, 3}, {3.15f, 40}, {5.15f, 12}, {7.15f, 12}}});
     st.Tests[0][2].N = 25;  // the statistics' cap of As
     const LiquefactionResult r = ComputeLiquefaction(p, st);
     const std::vector<LiquefactionTest>& t = r.Borings[0].Tests;
@@ -340,8 +311,8 @@ TEST(Liquefaction, CsvOfASmallProject) {
     p.Strata[1].Name = "Ac";
     p.Khg = 0.3;
     p.Borings[0].WaterDepth = 1.5;
-    addBoring(p, st, 0, "B-1", {{{2.2f, "Ac"}, {10, "As"}}, {{1.65f, 3}, {2.65f, 8}, {3.0f, -1}}});
-    addBoring(p, st, 1, "B,2", {{{5, "Ac"}}, {{0.5f, 2}}});
+    test::addLiquefactionBoring(p, st, 0, "B-1", {{{2.2f, "Ac"}, {10, "As"}}, {{1.65f, 3}, {2.65f, 8}, {3.0f, -1}}});
+    test::addLiquefactionBoring(p, st, 1, "B,2", {{{5, "Ac"}}, {{0.5f, 2}}});
     // B-1 x 2.8: as above, FL 0.68636; x 1.8 in Ac: clay (σv = 32.7, σ'v = 29.76, N1 = 510/99.76 = 5.112)
     //   Δx of 2.8: 2.3 to 3.3 = 1.0; PL = 0.31364 × 8.6 × 1.0 = 2.697: 低い
     // B,2: clay only, no hw: PL 0 (nothing waits for hw)

@@ -485,8 +485,9 @@ std::string helpEntry(const std::vector<const BatchOption*>& alternatives) {
         if (o->value) label += std::string(" ") + o->value;
         help += o->help;
     }
-    // the descriptions start in column 24, those of the list options in 34
-    label.resize(std::max<size_t>(label.size(), ofList ? 33 : 23), ' ');
+    // the descriptions start in column 24, those of the list options in 34;
+    // after a longer label, one space on
+    label.resize(std::max<size_t>(label.size() + 1, ofList ? 33 : 23), ' ');
     std::string entry;
     for (const std::string& line : splitText(help, '\n'))
         entry += (entry.empty() ? label : std::string(label.size(), ' ')) + line + "\n";

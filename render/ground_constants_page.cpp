@@ -44,7 +44,7 @@ constexpr std::array<Column, 13> kStratumColumns = {{
     {"標準", "偏差", 13, true},
     {"設計用", "Ｎ値", 13, true},
     {"φ 道示H8", "(度)", 14, true},
-    {"φ 道示H14", "(度)", 14, true},
+    {"φ 道示H14", "(度)", 16, true},
     {"φ 大崎", "(度)", 13, true},
     {"qu", "(kN/m²)", 14, true},
     {"c", "(kN/m²)", 14, true},

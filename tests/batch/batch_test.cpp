@@ -134,7 +134,9 @@ TEST_F(BatchTest, HelpListsEveryOption) {
     EXPECT_EQ(r.status, kBatchOk);
     for (const char* option : {"--figure", "--zoom", "--dpi", "--sheet", "--list", "--by-stratum", "--by-boring",
                                "--csv", "--space", "--n-format", "--columns", "--title", "--paper", "--landscape",
-                               "--printer", "--print", "--settings", "--help", "--from-delivery", "--save-project"})
+                               "--printer", "--print", "--settings", "--help", "--from-delivery", "--save-project",
+                               "--liquefaction", "--liquefaction-page", "--soil-table", "--groundwater", "--earthquake",
+                               "--khg"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
@@ -311,7 +313,9 @@ TEST(BatchArgs, HelpText) {
               "                                 既定は NCHISET.INI の記憶)\n"
               "  --design-page FILE   地盤定数表 (.pdf は全ページを1ファイル、.png .svg .bmp はページごとに FILE-1.png …)\n"
               "    --design-n VALUE             設計用Ｎ値 (half 平均値−ｓ/２, mean 平均値; 既定は NCHISET.INI の記憶)\n"
+              "  --liquefaction-page FILE 液状化判定表 (.pdf は全ページを1ファイル、.png .svg .bmp はページごとに FILE-1.png …)\n"
               "  --design-values FILE 地盤定数と地盤種別の CSV ファイル (地層の表、空行、孔の表)\n"
+              "  --liquefaction FILE  液状化判定の CSV ファイル (試験ごとの σv, σ'v, N1, φ, FL と判定、空行、孔ごとの PL と危険度)\n"
               "  --xlsx FILE          結果の Excel ブック (.xlsx: 一覧、まとめ、度数分布とグラフ、地盤定数、データ)\n"
               "  --list FILE          一覧表のテキストファイル (NCHISET.INI に記憶された出力設定)\n"
               "    --by-stratum | --by-boring   地層別 / 調査孔別\n"
@@ -320,13 +324,20 @@ TEST(BatchArgs, HelpText) {
               "    --columns 0,1,4,5            記述データ (0 孔名, 1 上端深度, 2 下端深度, 3 中央深度, 4 地層区分, 5 N値)\n"
               "    --title TEXT                 表題\n"
               "\n"
+              "液状化判定の入力 (この実行に限り設定ファイルの値に代えて使います):\n"
+              "  --soil-table FILE    地層ごとの単位体積重量・細粒分含有率・平均粒径の CSV ファイル\n"
+              "                       (見出し 地層名,γt,γsat,Fc,D50; 層別設定の地層名ごとに1行、空欄は未入力)\n"
+              "  --groundwater FILE   孔ごとの地下水位 (GL-m) の CSV ファイル (見出し 番号,地下水位; 番号は 1〜20)\n"
+              "  --earthquake 1|2     レベル2地震動のタイプ (1 タイプI, 2 タイプII)\n"
+              "  --khg VALUE          液状化判定に用いる地盤面の設計水平震度 khgL (正の数)\n"
+              "\n"
               "用紙:\n"
               "  --paper NAME         A3 A4 A5 B4 B5 Letter Legal Tabloid Ledger Statement Executive Folio Quarto\n"
               "                       (既定: 記憶されたプリンタ設定の用紙、なければ A4 縦)\n"
               "  --landscape          横向き\n"
               "  --portrait           縦向き\n"
               "  --printer NAME       プリンタ (CUPS のキュー名)。その印刷可能領域に配置します (既定: 用紙全体)\n"
-              "  --print              Ｎ値分布図、Ｎ値一覧表、Ｎ値深度分布図、地盤定数表を --printer のプリンタで印刷します\n"
+              "  --print              Ｎ値分布図、Ｎ値一覧表、Ｎ値深度分布図、地盤定数表、液状化判定表を --printer のプリンタで印刷します\n"
               "\n"
               "その他:\n"
               "  --progress           長い処理の各段階 (読み込み、集計、書き出し) を1行ずつ標準エラーに表示\n"

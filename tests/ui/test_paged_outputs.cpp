@@ -74,7 +74,7 @@ void TestPagedOutputs::printMenuFollowsTheRegistry() {
     Session s;
     const QMenu* print = s.window->findChild<QMenu*>(QStringLiteral("mnuPrint"));
     QVERIFY(print);
-    QCOMPARE(namesOf(print->actions()), (QStringList{"mnuHisto", "mnuTable", "mnuDepth", "mnuGround", "mnuDummy", "-", "mnuPriSet"}));
+    QCOMPARE(namesOf(print->actions()), (QStringList{"mnuHisto", "mnuTable", "mnuDepth", "mnuGround", "mnuLiquefaction", "mnuDummy", "-", "mnuPriSet"}));
     QCOMPARE(s.window->menuItem(QStringLiteral("mnuHisto"))->text(), QStringLiteral("Ｎ値分布図(&H)"));
     QCOMPARE(s.window->menuItem(QStringLiteral("mnuTable"))->text(), QStringLiteral("Ｎ値一覧表(&T)"));
     QCOMPARE(s.window->menuItem(QStringLiteral("mnuDummy"))->text(), QStringLiteral("ダミー(&D)"));
@@ -84,7 +84,7 @@ void TestPagedOutputs::toolbarFollowsTheRegistry() {
     Session s;
     QCOMPARE(namesOf(s.c().Toolbar1->actions()),
              (QStringList{"新規作成", "開く", "取り込み", "保存", "上書保存", "-", "Ｎ値", "地層区分", "-", "ヒストグラム", "一覧表",
-                          "深度分布", "地盤定数", "ダミー", "-", "プリンタ設定"}));
+                          "深度分布", "地盤定数", "液状化", "ダミー", "-", "プリンタ設定"}));
     QAction* button = s.window->toolButton(QStringLiteral("ダミー"));
     QVERIFY(button);
     QCOMPARE(button->toolTip(), QStringLiteral("[印刷]-[ダミー]"));

@@ -18,7 +18,11 @@
 #include <string_view>
 
 #include "core/app_settings.h"
+#include "core/csv_table.h"
 #include "core/delivery.h"
+#include "core/groundwater.h"
+#include "core/liquefaction.h"
+#include "core/soil_inputs.h"
 #include "core/file_kind.h"
 #include "core/ground_constants.h"
 #include "core/fileio.h"
@@ -123,6 +127,7 @@ enum class Place {
     List,    // an option of the output before it (--list, --depth-figure, ...), indented under it
     ListOr,  // an alternative of the --list option before, on its line: "--a | --b", "help a / help b"
     Paper,
+    Inputs,  // the inputs of the liquefaction check
     Other,
 };
 
@@ -284,6 +289,13 @@ std::vector<BatchOption> batchOptions() {
              if (v.empty()) return "--design-values にファイルを指定してください";
              return {};
          }},
+        {"liquefaction", "FILE",
+         "液状化判定の CSV ファイル (試験ごとの σv, σ'v, N1, φ, FL と判定、空行、孔ごとの PL と危険度)", Place::Output,
+         [](R r, V v) -> std::string {
+             r.liquefactionPath = v;
+             if (v.empty()) return "--liquefaction にファイルを指定してください";
+             return {};
+         }},
         {"xlsx", "FILE", "結果の Excel ブック (.xlsx: 一覧、まとめ、度数分布とグラフ、地盤定数、データ)", Place::Output,
          [](R r, V v) -> std::string {
              r.xlsxPath = v;
@@ -326,6 +338,37 @@ std::vector<BatchOption> batchOptions() {
         {"title", "TEXT", "表題", Place::List,
          [](R r, V v) -> std::string {
              r.title = v;
+             return {};
+         }},
+        {"soil-table", "FILE",
+         "地層ごとの単位体積重量・細粒分含有率・平均粒径の CSV ファイル\n"
+         "(見出し 地層名,γt,γsat,Fc,D50; 層別設定の地層名ごとに1行、空欄は未入力)",
+         Place::Inputs,
+         [](R r, V v) -> std::string {
+             r.soilTablePath = v;
+             if (v.empty()) return "--soil-table にファイルを指定してください";
+             return {};
+         }},
+        {"groundwater", "FILE", "孔ごとの地下水位 (GL-m) の CSV ファイル (見出し 番号,地下水位; 番号は 1〜20)",
+         Place::Inputs,
+         [](R r, V v) -> std::string {
+             r.groundwaterPath = v;
+             if (v.empty()) return "--groundwater にファイルを指定してください";
+             return {};
+         }},
+        {"earthquake", "1|2", "レベル2地震動のタイプ (1 タイプI, 2 タイプII)", Place::Inputs,
+         [](R r, V v) -> std::string {
+             int type = 0;
+             if (!parseInt(trimmed(v), type) || type < 1 || type > 2)
+                 return "--earthquake には 1 か 2 を指定してください: " + v;
+             r.earthquakeType = type;
+             return {};
+         }},
+        {"khg", "VALUE", "液状化判定に用いる地盤面の設計水平震度 khgL (正の数)", Place::Inputs,
+         [](R r, V v) -> std::string {
+             double value = 0;
+             if (!parsePositive(v, value)) return "--khg には正の数を指定してください: " + v;
+             r.khg = value;
              return {};
          }},
         {"paper", "NAME",
@@ -425,8 +468,9 @@ std::string helpEntry(const std::vector<const BatchOption*>& alternatives) {
         if (!o->value.empty()) label += " " + o->value;
         help += o->help;
     }
-    // the descriptions start in column 24, those of the list options in 34
-    label.resize(std::max<size_t>(label.size(), ofList ? 33 : 23), ' ');
+    // the descriptions start in column 24, those of the list options in 34;
+    // after a longer label, one space on
+    label.resize(std::max<size_t>(label.size() + 1, ofList ? 33 : 23), ' ');
     std::string entry;
     for (const std::string& line : splitText(help, '\n'))
         entry += (entry.empty() ? label : std::string(label.size(), ' ')) + line + "\n";
@@ -437,6 +481,7 @@ const char* sectionHeading(Place place) {
     switch (place) {
     case Place::Project: return "ボーリング交換用データの取り込み:";
     case Place::Paper: return "用紙:";
+    case Place::Inputs: return "液状化判定の入力 (この実行に限り設定ファイルの値に代えて使います):";
     case Place::Other: return "その他:";
     default: return "出力:";
     }
@@ -500,10 +545,11 @@ std::string ParseBatchArgs(const std::vector<std::string>& args, BatchRequest& r
         return "ヒストグラム設定ファイルは一つだけ指定してください: " + positional[1].toLatin1().toStdString();
     r.projectPath = positional[0].toLatin1().toStdString();
     if (r.print && r.printer.empty()) return "--print には --printer でプリンタを指定してください";
-    if (r.outputFiles.empty() && r.listPath.empty() && r.designValuesPath.empty() && r.xlsxPath.empty() && !r.print) {
+    if (r.outputFiles.empty() && r.listPath.empty() && r.designValuesPath.empty() && r.xlsxPath.empty() &&
+        r.liquefactionPath.empty() && !r.print) {
         std::string options;
         for (const OutputKind& kind : Outputs()) options += "--" + kind.BatchOption + ", ";
-        return "出力を指定してください (" + options + "--design-values, --xlsx, --list, --print)";
+        return "出力を指定してください (" + options + "--design-values, --liquefaction, --xlsx, --list, --print)";
     }
     return std::string();
 }
@@ -603,6 +649,18 @@ void writeDesignValues(Job& job) {
         ComputeGroundConstants(job.project, job.stats, job.settings.GroundConstants.DesignN);
     const Status st =
         writeTextFile(job.request.designValuesPath, GroundConstantsCsv(g, std::clamp(job.settings.TabDcml, 0, 8)));
+    if (!st) {
+        reportWrite(job.err, st.error.path, st.error.description);
+        job.fail();
+    }
+}
+
+// The liquefaction check of every test and boring.
+void writeLiquefaction(Job& job) {
+    task(job, job.request.liquefactionPath);
+    GoOn(job.progress, "書き込み", 0, 1);
+    const Status st = writeTextFile(job.request.liquefactionPath,
+                                    LiquefactionCsv(ComputeLiquefaction(job.project, job.stats)));
     if (!st) {
         reportWrite(job.err, st.error.path, st.error.description);
         job.fail();
@@ -743,6 +801,27 @@ bool projectFromDelivery(Job& job) {
     return true;
 }
 
+// The inputs of the liquefaction check: a blank groundwater depth from the
+// boring's exchange file, then the tables and values of the command line
+// over the project's. False (reported) when a table cannot be read or
+// applied.
+bool takeLiquefactionInputs(Job& job) {
+    const BatchRequest& r = job.request;
+    FillBlankWaterDepths(job.project);
+    const auto apply = [&](const std::string& path, Status (*fn)(const CsvTable&, const std::string&, NchiProject&)) {
+        if (path.empty()) return true;
+        CsvTable table;
+        Status st = ReadCsvTable(path, table);
+        if (st) st = fn(table, path, job.project);
+        if (!st) reportRead(job.err, st.error);
+        return st.ok;
+    };
+    if (!apply(r.soilTablePath, ApplySoilTable) || !apply(r.groundwaterPath, ApplyGroundwaterTable)) return false;
+    if (r.earthquakeType) job.project.EarthquakeType = *r.earthquakeType;
+    if (r.khg) job.project.Khg = *r.khg;
+    return true;
+}
+
 }  // namespace
 
 int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -789,7 +868,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!request.deliveryPath.empty()) {
         if (!projectFromDelivery(job)) return kBatchFailed;
         if (request.outputFiles.empty() && request.listPath.empty() && request.designValuesPath.empty() &&
-            request.xlsxPath.empty() && !request.print)
+            request.xlsxPath.empty() && request.liquefactionPath.empty() && !request.print)
             return job.failed ? kBatchFailed : kBatchOk;
     } else {
         if (const Status st = readProject(request.projectPath, job.project); !st) {
@@ -802,6 +881,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         for (const MovedFile& m : FindMovedProjectFiles(job.project, folder))
             err << "見つからないため同じ名前のファイルを使います: " << m.named << " → " << m.found << "\n";
     }
+    if (!takeLiquefactionInputs(job)) return kBatchUsage;
     // The figure and the sheet need a named stratum; the list is written
     // without one.
     const bool needsStrata = !request.outputFiles.empty() || request.print;
@@ -828,6 +908,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (const auto file = request.outputFiles.find(kind.Id); drawable && file != request.outputFiles.end())
             writeOutput(job, kind, file->second);
     if (!request.designValuesPath.empty()) writeDesignValues(job);
+    if (!request.liquefactionPath.empty()) writeLiquefaction(job);
     if (!request.xlsxPath.empty()) writeXlsx(job);
     if (!request.listPath.empty()) writeList(job);
     if (drawable && request.print) printAll(job);

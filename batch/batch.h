@@ -37,6 +37,12 @@ struct BatchRequest {
     OutputTuning tuning;
     std::string designValuesPath;  // --design-values: the ground constants as CSV
     std::string xlsxPath;          // --xlsx: the workbook
+    std::string liquefactionPath;  // --liquefaction: the liquefaction check as CSV
+    // the inputs of the liquefaction check, over the project's for this run
+    std::string soilTablePath;     // --soil-table: 地層名,γt,γsat,Fc,D50
+    std::string groundwaterPath;   // --groundwater: 番号,地下水位
+    std::optional<int> earthquakeType;  // --earthquake 1|2
+    std::optional<double> khg;          // --khg
     std::string listPath;
     // overrides of the remembered list options
     std::optional<int> sortType, style, nType;

@@ -241,6 +241,8 @@ void readFileOf(DeliveryBoring& b, const fs::path& dataFolder, const std::vector
         b.Datum = xml.Datum;
     }
     if (!b.GroundHeight && xml.GroundHeight) b.GroundHeight = *xml.GroundHeight;
+    b.WaterDepth = ShallowestWaterLevel(xml.WaterLevels);
+    b.WaterLevels = std::move(xml.WaterLevels);
 }
 
 }  // namespace
@@ -364,6 +366,7 @@ void TakeDelivery(NchiProject& p, const Delivery& d, const DeliveryChoice& choic
         if (slot == p.Borings.size()) break;
         if (index >= d.Borings.size()) continue;
         p.Borings[slot].NFile = p.Borings[slot].ClmFile = d.Borings[index].Path;
+        p.Borings[slot].WaterDepth = d.Borings[index].WaterDepth;
         ++slot;
     }
     AutoNameStrata(p, CollectStratumNames(p));

@@ -39,6 +39,9 @@ struct DeliveryBoring {
     std::string DataVersion;  // the exchange data's version ("3.00"); empty when not read
     State state = State::Missing;
     std::string Problem;  // why the file cannot be read (Unreadable): "3行目: …"
+    // 孔内水位 of the file, and the shallowest level as the boring's groundwater depth
+    std::vector<BoringXml::WaterLevel> WaterLevels;
+    std::optional<double> WaterDepth;
 
     bool usable() const { return state == State::Readable; }
 };
@@ -91,8 +94,9 @@ struct PlanPoint {
 std::vector<std::optional<PlanPoint>> PlanPositions(const Delivery& d);
 
 // A new project (defaults as after New) naming the taken borings' files
-// (full paths) as both N-value and stratum file, the strata named with the
-// distinct layer names in order of first appearance (at most 20).
+// (full paths) as both N-value and stratum file, with the groundwater depth
+// their files record, the strata named with the distinct layer names in
+// order of first appearance (at most 20).
 NchiProject ProjectFromDelivery(const Delivery& d, const DeliveryChoice& choice);
 
 // The same on a project that keeps its remembered settings (header, footer,

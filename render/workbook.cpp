@@ -753,8 +753,8 @@ void groundSheet(Book& book, Sheet& sheet, const Formats& f, const NchiProject& 
                  const StatisticsResult& stats) {
     const GroundConstants g = ComputeGroundConstants(project, stats, settings.GroundConstants.DesignN);
     const std::vector<std::string> strataHeadings = {"地層名", "土質", "標本数", "平均Ｎ値", "標準偏差", "設計用Ｎ値",
-                                                     "φ道路橋(度)", "φ大崎(度)", "qu(kN/m2)", "c(kN/m2)",
-                                                     "E0(kN/m2)", "Vs(m/s)"};
+                                                     "φ道示H8(度)", "φ大崎(度)", "qu(kN/m2)", "c(kN/m2)",
+                                                     "E0(kN/m2)", "Vs(m/s)", "φ道示H14(度)"};
     sheet.headings(0, strataHeadings);
     lxw_row_t row = 1;
     for (const StratumConstants& s : g.Strata) {
@@ -771,6 +771,7 @@ void groundSheet(Book& book, Sheet& sheet, const Formats& f, const NchiProject& 
         sheet.number(row, 9, s.C, f.one);
         sheet.number(row, 10, s.E0, f.whole);
         sheet.number(row, 11, s.Vs, f.whole);
+        sheet.number(row, 12, s.PhiH14, f.one);
         ++row;
     }
     sheet.keepTogether(0, row - 1);

@@ -39,8 +39,6 @@ void verticalSteps(DepthAxis& a) {
     a.Tick = a.Label / 5;
 }
 
-float midDepth(float top, float bottom) { return (top + bottom) / 2; }
-
 void fitLine(DepthStratum& s) {
     const size_t n = s.Points.size();
     if (n < 3) return;
@@ -73,7 +71,7 @@ DepthPlot MakeDepthPlot(const NchiProject& project, const StatisticsResult& stat
     // where a test is drawn: its mid-depth, or its boring's ground height
     // minus it (no place when the boring has no ground height)
     auto place = [&](int slot, float top, float bottom, float& y) {
-        const float depth = midDepth(top, bottom);
+        const float depth = MidDepthOf(top, bottom);
         if (!plot.Elevation) {
             y = depth;
             return true;

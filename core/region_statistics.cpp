@@ -104,8 +104,9 @@ RegionStatistics ComputeRegionStatistics(const Region& region, const NchiProject
         const int stratum = r.StratumOfLayer[t.Layer];
         const StratumSetting& s = stratum >= 0 ? strata.Strata[static_cast<size_t>(stratum)] : unclassifiedSetting;
         if (stratum < 0) ++unclassifiedTests[t.Layer];
-        if (SwitchOn(s.IgnoreZeroPen) && t.N == kNoPenetrationN) continue;
-        const float n = s.NMaxConv < t.N ? s.NMaxConv : t.N;
+        const std::optional<float> counted = CountedN(t.N, SwitchOn(s.IgnoreZeroPen), s.NMaxConv);
+        if (!counted) continue;
+        const float n = *counted;
         const size_t slot = stratum >= 0 ? static_cast<size_t>(stratum) : kSlotCount;
         RegionStratumStats& st = stratum >= 0 ? r.Strata[slot] : r.Unclassified;
         st.add(n, t.Mid, region.elevationOf(t));

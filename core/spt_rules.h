@@ -4,6 +4,7 @@
 // both evaluate tests by these rules.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -24,6 +25,14 @@ inline float TestBottomOf(float top, float penSum) { return top + penSum / 100.0
 
 // The depth a test is placed at: the middle of its penetration.
 inline float MidDepthOf(float top, float bottom) { return (top + bottom) / 2.0f; }
+
+// The N a stratum counts of a test: nothing for a test without penetration
+// when the stratum leaves such tests out, the stratum's maximum for an N
+// above it (and for a test without penetration it takes).
+inline std::optional<float> CountedN(float n, bool leaveOutNoPenetration, float maximum) {
+    if (leaveOutNoPenetration && n == kNoPenetrationN) return std::nullopt;
+    return maximum < n ? maximum : n;
+}
 
 // The layer of a mid-depth among a boring's layers, given by their bottom
 // depths from the top down (a bottom of 0: the row is not in use). A test

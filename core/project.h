@@ -21,7 +21,7 @@ struct BoringSlot {
     std::string NFile;    // N-value data file (.NCH) or boring log (.BOR/.GAN)
     std::string ClmFile;  // stratum classification file (.CLM) or boring log
     // groundwater depth below the ground surface (m); empty when not known
-    std::optional<double> WaterDepth;
+    std::optional<double> WaterDepth{};
 
     bool operator==(const BoringSlot&) const = default;
 };
@@ -39,10 +39,10 @@ struct StratumSetting {
     int RelDensityScale = 0;   // draw the relative density scale
     int ConsistencyScale = 0;  // draw the consistency scale
     // further layer names this stratum takes, beside its own name
-    std::vector<std::string> Members;
+    std::vector<std::string> Members{};
     // unit weights above and below the groundwater (kN/m3), fines content
     // (%) and mean grain size D50 (mm); empty when not given
-    std::optional<double> GammaT, GammaSat, Fc, D50;
+    std::optional<double> GammaT{}, GammaSat{}, Fc{}, D50{};
 
     bool operator==(const StratumSetting&) const = default;
 };
@@ -70,7 +70,7 @@ struct NchiProject {
     int EarthquakeType = 1;
     // design horizontal seismic coefficient at the ground surface; empty
     // when not given
-    std::optional<double> Khg;
+    std::optional<double> Khg{};
 
     std::array<BoringSlot, kSlotCount> Borings;
     std::array<StratumSetting, kSlotCount> Strata;

@@ -58,11 +58,14 @@ RegionMapOutput::RegionMapOutput(const Region& region, const QPageLayout& page, 
         if (const RegionBoring& b = region.Borings[i]; b.Latitude && b.Longitude)
             positions[i] = LatLon{*b.Latitude, *b.Longitude};
     const std::vector<std::optional<PlanPoint>> metres = PlanPositions(positions);
+    // the skipped ones drawn over the read ones, the failed ones over all
     marks_.reserve(positions.size());
-    for (size_t i = 0; i < positions.size(); ++i) {
-        marks_.push_back(RegionPlanMark(region.Borings[i]));
-        marks_.back().At = metres[i];
-    }
+    for (const RegionState state : {RegionState::Read, RegionState::Skipped, RegionState::Failed})
+        for (size_t i = 0; i < positions.size(); ++i)
+            if (region.Borings[i].State == state) {
+                marks_.push_back(RegionPlanMark(region.Borings[i]));
+                marks_.back().At = metres[i];
+            }
 }
 
 PageOutcome RegionMapOutput::drawPage(DrawSurface& s, int page, const PageContext& context) {

@@ -30,8 +30,10 @@ public:
     std::string emptyText() const override { return kNoPlacedBoring; }
     PictureFiles pictureFiles() const override { return PictureFiles::OneFile; }
 
-    // The plan as last drawn (for the tests).
+    // The plan as last drawn, its marks the read borings first, then the
+    // skipped and the failed ones (each in the region's order).
     const PlanLayout& layout() const { return layout_; }
+    const std::vector<PlanMark>& marks() const { return marks_; }
 
 private:
     const Region& region_;

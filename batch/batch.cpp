@@ -711,16 +711,25 @@ void writeDesignValues(Job& job) {
     }
 }
 
+// The options of the list and the workbook: as remembered, with what the
+// command line chooses.
+ListOptions listOptionsOf(const Job& job) {
+    const BatchRequest& r = job.request;
+    ListOptions o = ListOptionsFrom(job.settings, job.project);
+    if (r.sortType) o.SortType = *r.sortType;
+    if (r.style) o.Style = *r.style;
+    if (r.nType) o.NType = *r.nType;
+    if (r.columns) o.Columns = *r.columns;
+    if (r.title) o.Title = *r.title;
+    return o;
+}
+
 // The workbook: the list part ordered and its N written as --by-stratum,
 // --by-boring and --n-format say, else as remembered.
 void writeXlsx(Job& job) {
     const BatchRequest& r = job.request;
-    WorkbookOptions o;
-    o.SortType = r.sortType.value_or(job.settings.TFSortType);
-    o.NType = r.nType.value_or(job.settings.TFNType);
-    o.MaxData = job.settings.MaxData;
     task(job, r.xlsxPath);
-    const Status st = WriteWorkbook(r.xlsxPath, o, job.project, job.settings, job.stats, job.progress);
+    const Status st = WriteWorkbook(r.xlsxPath, listOptionsOf(job), job.project, job.settings, job.stats, job.progress);
     if (!st) {
         reportWrite(job.err, st.error.path, st.error.description);
         job.fail();
@@ -729,12 +738,7 @@ void writeXlsx(Job& job) {
 
 void writeList(Job& job) {
     const BatchRequest& r = job.request;
-    ListOptions o = ListOptionsFrom(job.settings, job.project);
-    if (r.sortType) o.SortType = *r.sortType;
-    if (r.style) o.Style = *r.style;
-    if (r.nType) o.NType = *r.nType;
-    if (r.columns) o.Columns = *r.columns;
-    if (r.title) o.Title = *r.title;
+    const ListOptions o = listOptionsOf(job);
     std::string lastListLine;
     task(job, r.listPath);
     const Status st = WriteListFile(r.listPath, o, job.project, job.stats, &lastListLine, job.progress);

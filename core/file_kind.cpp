@@ -52,20 +52,24 @@ FileKind FileKindOf(std::string_view path) {
     return FileKind::Other;
 }
 
-std::string ReplaceExtension(std::string_view path, std::string_view ext) {
-    const size_t dot = lastDot(path);
+namespace {
+
+// The path up to the dot with the extension after it.
+std::string withExtensionAt(std::string_view path, size_t dot, std::string_view ext) {
     std::string out(path.substr(0, dot));
     out += '.';
     out += ext;
     return out;
 }
 
+}  // namespace
+
+std::string ReplaceExtension(std::string_view path, std::string_view ext) {
+    return withExtensionAt(path, lastDot(path), ext);
+}
+
 std::string ReplaceExtensions(std::string_view path, std::string_view ext) {
-    const size_t dot = firstDot(path);
-    std::string out(path.substr(0, dot));
-    out += '.';
-    out += ext;
-    return out;
+    return withExtensionAt(path, firstDot(path), ext);
 }
 
 bool NamesNValues(FileKind kind) {

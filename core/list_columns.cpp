@@ -1,5 +1,6 @@
 #include "core/list_columns.h"
 
+#include "core/statistics.h"
 #include "core/text.h"
 
 namespace nchi {
@@ -31,5 +32,61 @@ std::string ListColumnsText(const ListColumnFlags& flags) {
     }
     return text;
 }
+
+ListedTest ListedTestOf(const StratumValue& v, std::string_view stratum) {
+    return {v.Boring, stratum, v.Top, v.Bottom, v.BlowSum, v.PenSum, v.N, true};
+}
+
+ListedTest ListedTestOf(const BoringTest& t, std::string_view boring) {
+    return {boring, t.Stratum, t.Top, t.Bottom, t.BlowSum, t.PenSum, t.NConv, t.PenSum != 0.0f};
+}
+
+namespace list_cells {
+
+namespace {
+
+void append(std::string& out, float value, std::string_view pattern) {
+    out += formatNumberText(value, pattern).view();
+}
+
+}  // namespace
+
+void boring(std::string& out, const ListedTest& t, const ListTextStyle&) { out += t.Boring; }
+void top(std::string& out, const ListedTest& t, const ListTextStyle&) { append(out, t.Top, kDepthFormat); }
+void bottom(std::string& out, const ListedTest& t, const ListTextStyle&) { append(out, t.Bottom, kDepthFormat); }
+void centre(std::string& out, const ListedTest& t, const ListTextStyle&) {
+    append(out, (t.Top + t.Bottom) / 2.0f, kDepthFormat);
+}
+void stratum(std::string& out, const ListedTest& t, const ListTextStyle&) { out += t.Stratum; }
+
+// Blows and penetration ("25/30"; "25,/,30" as three fields of a
+// comma-separated list), or the converted N.
+void n(std::string& out, const ListedTest& t, const ListTextStyle& style) {
+    if (style.NType == 0 || style.NType == 1) {
+        append(out, t.BlowSum, "0");
+        out += style.NType == 1 && style.Comma ? ",/," : "/";
+        append(out, t.PenSum, "0");
+    } else if (t.HasN) {
+        append(out, t.N, kNFormat);
+    } else {
+        out += kNoN;
+    }
+}
+
+// A depth as the decimal it reads as, to a tenth of a millimetre.
+std::optional<double> topValue(const ListedTest& t) { return depthDecimal(t.Top); }
+std::optional<double> bottomValue(const ListedTest& t) { return depthDecimal(t.Bottom); }
+// the middle of the two depths as written, not of their single-precision values
+std::optional<double> centreValue(const ListedTest& t) {
+    return depthDecimal((depthDecimal(t.Top) + depthDecimal(t.Bottom)) / 2.0);
+}
+std::optional<double> blowsValue(const ListedTest& t) { return decimalOf(t.BlowSum); }
+std::optional<double> penetrationValue(const ListedTest& t) { return decimalOf(t.PenSum); }
+std::optional<double> nValue(const ListedTest& t) {
+    if (!t.HasN) return std::nullopt;
+    return decimalOf(t.N);
+}
+
+}  // namespace list_cells
 
 }  // namespace nchi

@@ -807,4 +807,20 @@ bool validUtf8(std::string_view s) {
     return validUtf8(s, multiByte);
 }
 
+double decimalOf(float v) {
+    if (!std::isfinite(v)) return v;
+    char text[32];
+    const auto shortest = std::to_chars(text, text + sizeof text, v);
+    double d = v;
+    std::from_chars(text, shortest.ptr, d);
+    return d;
+}
+
+double depthDecimal(double metres) {
+    if (!std::isfinite(metres)) return metres;
+    return std::round(metres * 1e4) / 1e4;
+}
+
+double depthDecimal(float metres) { return depthDecimal(decimalOf(metres)); }
+
 }  // namespace nchi

@@ -88,6 +88,14 @@ NumberText formatNumberText(float value, std::string_view pattern);
 // Same as formatNumber with the pattern of that many decimals (0..8).
 std::string formatDecimals(float value, int decimals);
 
+// A float as the decimal number a user reads (its shortest round-trip
+// text): 1.15f gives 1.15, not 1.1499999761581421.
+double decimalOf(float value);
+// A depth as the decimal it reads as, to a tenth of a millimetre: a bottom
+// worked out in single precision (4.4500003) gives 4.45.
+double depthDecimal(double metres);
+double depthDecimal(float metres);
+
 // Bare number text of the data files: the shortest decimal text that reads
 // back as the same float, without exponent for ordinary magnitudes and
 // without a decimal point for whole numbers ("123.45", "5", "-0.5").

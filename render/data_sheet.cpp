@@ -41,18 +41,6 @@ void setTableOrigin(DrawSurface& s, const SheetLayout& L) {
 
 }  // namespace
 
-SheetOptions SheetOptionsFrom(const AppSettings& settings, const NchiProject& project) {
-    SheetOptions o;
-    o.StDevMode = ChoiceOf(project.StDevMode, 1);
-    o.TypicalN = SwitchOn(project.TypicalN) ? 1 : 0;
-    o.TabDcml = settings.TabDcml;
-    o.ExpMaxMin = settings.ExpMaxMin;
-    o.ExpVcoef = settings.ExpVcoef;
-    o.ExpSummary = settings.ExpSummary;
-    o.OwnerCaption = project.OwnerCaption;
-    return o;
-}
-
 int SheetLayout::LinesOnPage(int page) const {
     if (PageCount == 1) return BalancedRows;
     if (page < PageCount) return RowsPerColumn;
@@ -90,7 +78,7 @@ std::string PageLabelOf(int page, int pageCount) {
 }
 
 std::vector<SheetRow> BuildSheetRows(const NchiProject& project, const StatisticsResult& stats,
-                                     const SheetOptions& o) {
+                                     const ListOptions& o) {
     const FixedTables& ft = fixedTables();
     const std::string sym = SdSymbolOf(o.StDevMode);
     const std::string fmt = DecimalFormatOf(o.TabDcml);
@@ -121,7 +109,7 @@ std::vector<SheetRow> BuildSheetRows(const NchiProject& project, const Statistic
     return rows;
 }
 
-DataSheet BuildSheet(const NchiProject& project, const StatisticsResult& stats, const SheetOptions& options,
+DataSheet BuildSheet(const NchiProject& project, const StatisticsResult& stats, const ListOptions& options,
                      float W, float H) {
     DataSheet sheet;
     sheet.Options = options;
@@ -141,7 +129,7 @@ DataSheet BuildSheet(const NchiProject& project, const StatisticsResult& stats, 
 
 DataSheet BuildSheet(const NchiProject& project, const AppSettings& settings, float W, float H) {
     const StatisticsResult stats = RunStatistics(project, settings.MaxData);
-    return BuildSheet(project, stats, SheetOptionsFrom(settings, project), W, H);
+    return BuildSheet(project, stats, ListOptionsFrom(settings, project), W, H);
 }
 
 void FitFontSize(DrawSurface& s, const std::string& text, float limit, float fontScale) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/app_settings.h"
+#include "core/list_options.h"
 #include "core/project.h"
 #include "core/statistics.h"
 #include "render/draw_surface.h"
@@ -29,19 +30,6 @@ struct SheetRow {
     std::string StratumName;
     std::string Text;
 };
-
-// The settings the sheet reads.
-struct SheetOptions {
-    int StDevMode = 1;
-    int TypicalN = 0;
-    int TabDcml = 2;
-    int ExpMaxMin = 0;
-    int ExpVcoef = 0;
-    int ExpSummary = 1;
-    std::string OwnerCaption = kDefaultOwnerCaption;
-};
-
-SheetOptions SheetOptionsFrom(const AppSettings& settings, const NchiProject& project);
 
 struct SheetLayout {
     int PairCount = 1;           // column pairs across the page (C)
@@ -82,7 +70,7 @@ struct SummaryEntry {
 };
 
 struct DataSheet {
-    SheetOptions Options;
+    ListOptions Options;
     std::array<std::string, 19> Labels;  // SummaryLabels for the deviation mode
     std::vector<SheetRow> Rows;
     std::vector<SummaryEntry> Summary;   // named strata in slot order
@@ -91,10 +79,10 @@ struct DataSheet {
 
 // The rows of the sheet from a statistics run of the project.
 std::vector<SheetRow> BuildSheetRows(const NchiProject& project, const StatisticsResult& stats,
-                                     const SheetOptions& options);
+                                     const ListOptions& options);
 
 // Builds the rows and the layout for a printable area; CurrentPage is 1.
-DataSheet BuildSheet(const NchiProject& project, const StatisticsResult& stats, const SheetOptions& options,
+DataSheet BuildSheet(const NchiProject& project, const StatisticsResult& stats, const ListOptions& options,
                      float printableWidth, float printableHeight);
 // Same after a statistics run of the project.
 DataSheet BuildSheet(const NchiProject& project, const AppSettings& settings, float printableWidth,

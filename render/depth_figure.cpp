@@ -76,23 +76,10 @@ public:
         : s_(s), plot_(plot), L_(layout), w_(w) {}
 
     void text(float x, float y, const std::string& t, float points, Color colour = kBlack) {
-        s_.FontName = kDepthChartFace;
-        s_.FontSize = points;
-        s_.ForeColor = colour;
-        s_.CurrentX = x;
-        s_.CurrentY = y;
-        s_.PrintText(t);
+        s_.PrintTextAt(x, y, t, kDepthChartFace, points, colour);
     }
-    float width(const std::string& t, float points) {
-        s_.FontName = kDepthChartFace;
-        s_.FontSize = points;
-        return s_.TextWidth(t);
-    }
-    float height(const std::string& t, float points) {
-        s_.FontName = kDepthChartFace;
-        s_.FontSize = points;
-        return s_.TextHeight(t);
-    }
+    float width(const std::string& t, float points) { return s_.TextWidthIn(t, kDepthChartFace, points); }
+    float height(const std::string& t, float points) { return s_.TextHeightIn(t, kDepthChartFace, points); }
     void line(float x1, float y1, float x2, float y2, Color colour, int width, int style = kSolidLine) {
         s_.ForeColor = colour;
         s_.DrawWidth = width;

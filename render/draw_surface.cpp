@@ -66,4 +66,26 @@ void DrawSurface::PrintText(const std::string& text) {
     drawText(toMmX(CurrentX), toMmY(CurrentY), text, FontName, FontSize, ForeColor);
 }
 
+void DrawSurface::PrintTextAt(float x, float y, const std::string& text, const std::string& face, float points,
+                              Color color) {
+    FontName = face;
+    FontSize = points;
+    ForeColor = color;
+    CurrentX = x;
+    CurrentY = y;
+    PrintText(text);
+}
+
+float DrawSurface::TextWidthIn(const std::string& text, const std::string& face, float points) {
+    FontName = face;
+    FontSize = points;
+    return TextWidth(text);
+}
+
+float DrawSurface::TextHeightIn(const std::string& text, const std::string& face, float points) {
+    FontName = face;
+    FontSize = points;
+    return TextHeight(text);
+}
+
 }  // namespace nchi

@@ -74,6 +74,13 @@ public:
     // quarter turn anticlockwise. Lines, boxes and texts with a coordinate
     // that is not a finite number are left out.
     void PrintText(const std::string& text);
+    // Sets the font and the colour and draws the text with the top-left
+    // corner of its cell at (x, y).
+    void PrintTextAt(float x, float y, const std::string& text, const std::string& face, float points,
+                     Color color = kBlack);
+    // Sets the font and gives the width or line height of the text in it.
+    float TextWidthIn(const std::string& text, const std::string& face, float points);
+    float TextHeightIn(const std::string& text, const std::string& face, float points);
     // Clears the target to its background.
     void Cls() { clear(); }
     // Ends the document (printer); other targets ignore it.

@@ -98,17 +98,10 @@ public:
         s_.PrintText(text);
     }
     void text(const std::string& t, float x, float y, float points, const char* face = kTableFace) {
-        s_.FontName = face;
-        s_.FontSize = points;
-        s_.ForeColor = kBlack;
-        s_.CurrentX = x;
-        s_.CurrentY = y;
-        s_.PrintText(t);
+        s_.PrintTextAt(x, y, t, face, points);
     }
     float width(const std::string& t, float points, const char* face = kTableFace) {
-        s_.FontName = face;
-        s_.FontSize = points;
-        return s_.TextWidth(t);
+        return s_.TextWidthIn(t, face, points);
     }
 
 private:

@@ -6,9 +6,7 @@ namespace nchi {
 
 namespace {
 
-constexpr const char* kDepthFormat = kListColumns[kColTop].numberFormat;
-constexpr const char* kNFormat = kListColumns[kColN].numberFormat;
-constexpr const char* kNoFiniteN = "---";
+constexpr const char* kNFormat = list_cells::kNFormat;
 
 bool validColumn(int c) { return c >= 0 && c < kListColumnCount; }
 const ListColumnInfo& listColumn(int c) { return kListColumns[static_cast<size_t>(c)]; }
@@ -36,9 +34,9 @@ struct LineWriter {
     std::string last() const { return hasLast ? out.substr(lastBegin, lastEnd - lastBegin) : std::string(); }
 };
 
-void appendPadded(std::string& out, std::string_view text, int width) {
-    out += text;
-    const int w = cp932Width(text);
+// Pads what was appended to `out` from `start` on up to the width.
+void padFrom(std::string& out, size_t start, int width) {
+    const int w = cp932Width(std::string_view(out).substr(start));
     if (w < width) out.append(static_cast<size_t>(width - w), ' ');
 }
 
@@ -47,6 +45,7 @@ struct Context {
     const StatisticsResult& stats;
     bool comma;
     bool byStratum;
+    ListTextStyle style;
     std::string sym;
     std::string fmt;
     const ListColumnOrder& order;
@@ -87,16 +86,6 @@ struct Context {
         return line;
     }
 
-    // The N text of formats 0 and 1 (blows and penetration) into `text`;
-    // format 2 is the converted N the caller gives.
-    std::string_view nText(float blows, float pen, std::string_view converted, std::string& text) const {
-        if (o.NType != 0 && o.NType != 1) return converted;
-        text = formatNumber(blows, "0");
-        text += o.NType == 1 && comma ? ",/," : "/";
-        text += formatNumberText(pen, "0").view();
-        return text;
-    }
-
     bool chosenColumnAfter(size_t index) const {
         for (size_t i = index + 1; i < order.size(); ++i)
             if (validColumn(order[i]) && chosen(order[i])) return true;
@@ -104,8 +93,7 @@ struct Context {
     }
 
     // One line of the list, written in place.
-    void dataLine(LineWriter& w, const std::array<std::string_view, kListColumnCount>& values,
-                  std::string_view marks) const {
+    void dataLine(LineWriter& w, const ListedTest& test, std::string_view marks) const {
         w.begin();
         std::string& line = w.out;
         // comma separated: every field and mark follows a comma, except the
@@ -121,12 +109,12 @@ struct Context {
         for (size_t i = 0; i < order.size(); ++i) {
             const int c = order[i];
             if (!validColumn(c)) continue;
-            const std::string_view v = values[static_cast<size_t>(c)];
+            const ListColumnInfo& column = listColumn(c);
             if (comma) {
                 if (chosen(c)) {
                     if (!first) line += ',';
                     first = false;
-                    line += v;
+                    column.text(line, test, style);
                 }
                 if (c == kColN && !marks.empty()) line += afterComma(marks);
                 continue;
@@ -135,13 +123,15 @@ struct Context {
                 // the N-value of the list by stratum is written as it is,
                 // normally as the last column; a column after it is kept
                 // apart by the usual two spaces
-                if (chosen(c)) line += v;
+                if (chosen(c)) column.text(line, test, style);
                 line += marks;
                 if ((chosen(c) || !marks.empty()) && chosenColumnAfter(i)) line += "  ";
                 continue;
             }
             if (chosen(c)) {
-                appendPadded(line, v, width(c));
+                const size_t start = line.size();
+                column.text(line, test, style);
+                padFrom(line, start, width(c));
                 line += "  ";
             }
         }
@@ -153,35 +143,31 @@ struct Context {
     }
     std::string typical(const StratumStats& st) const { return formatNumber(st.Mean - st.StDev / 2.0f, fmt); }
 
+    // The statistics of a stratum, a line each: its name, the label and the
+    // value; the two styles label a few lines a little differently.
     void statisticsLines(LineWriter& w, const std::string& name, const StratumStats& st) const {
-        const std::string count = std::to_string(st.Count);
-        if (comma) {
-            w.line(name + ",データ数 ｎ= ," + count);
-            if (o.ExpMaxMin) {
-                w.line(name + ",最小Ｎ値 Ｎmin= ," + formatNumber(st.Min, kNFormat));
-                w.line(name + ",最大Ｎ値 Ｎmax= ," + formatNumber(st.Max, kNFormat));
-            }
-            w.line(name + ",平均Ｎ値 Ｎ= ," + formatNumber(st.Mean, fmt));
-            w.line(name + ",標準偏差 " + sym + "= ," + formatNumber(st.StDev, fmt));
-            if (o.ExpVcoef) w.line(name + "," + sym + "/Ｎ= ," + ratio(st));
-            if (o.TypicalN) w.line(name + ",Ｎ-" + sym + "/2 = ," + typical(st));
-            return;
-        }
-        const std::string p = padToWidth(name, stats.StratumNameWidth);
-        w.line(p + "  データ数 ｎ= " + count);
-        if (o.ExpMaxMin) {
-            w.line(p + "  最小Ｎ値 Ｎmin = " + formatNumber(st.Min, kNFormat));
-            w.line(p + "  最大Ｎ値 Ｎmax = " + formatNumber(st.Max, kNFormat));
-        }
-        w.line(p + "  平均Ｎ値 Ｎ= " + formatNumber(st.Mean, fmt));
-        w.line(p + "  標準偏差 " + sym + "= " + formatNumber(st.StDev, fmt));
-        if (o.ExpVcoef) {
-            if (st.Mean == 0.0f)
-                w.line(p + "  " + sym + "/Ｎ=  " + fixedTables().MarkNone);
+        struct Line {
+            bool shown;
+            std::string commaLabel, spaceLabel, value;
+        };
+        const Line lines[] = {
+            {true, "データ数 ｎ=", "データ数 ｎ=", std::to_string(st.Count)},
+            {o.ExpMaxMin != 0, "最小Ｎ値 Ｎmin=", "最小Ｎ値 Ｎmin =", formatNumber(st.Min, kNFormat)},
+            {o.ExpMaxMin != 0, "最大Ｎ値 Ｎmax=", "最大Ｎ値 Ｎmax =", formatNumber(st.Max, kNFormat)},
+            {true, "平均Ｎ値 Ｎ=", "平均Ｎ値 Ｎ=", formatNumber(st.Mean, fmt)},
+            {true, "標準偏差 " + sym + "=", "標準偏差 " + sym + "=", formatNumber(st.StDev, fmt)},
+            // without a mean the mark stands one space further
+            {o.ExpVcoef != 0, sym + "/Ｎ=", sym + (st.Mean == 0.0f ? "/Ｎ= " : "/Ｎ="), ratio(st)},
+            {o.TypicalN != 0, "Ｎ-" + sym + "/2 =", "Ｎ-" + sym + "/2=", typical(st)},
+        };
+        const std::string padded = comma ? std::string() : padToWidth(name, stats.StratumNameWidth);
+        for (const Line& l : lines) {
+            if (!l.shown) continue;
+            if (comma)
+                w.line(name + "," + l.commaLabel + " ," + l.value);
             else
-                w.line(p + "  " + sym + "/Ｎ= " + ratio(st));
+                w.line(padded + "  " + l.spaceLabel + " " + l.value);
         }
-        if (o.TypicalN) w.line(p + "  Ｎ-" + sym + "/2= " + typical(st));
     }
 };
 
@@ -203,18 +189,13 @@ void listByStratum(const Context& cx, const NchiProject& project, LineWriter& w)
         w.line(cx.headingLine());
         const std::string sep = cx.comma ? "," : " ";
         const std::string markDown = sep + ft.MarkDown, markUp = sep + ft.MarkUp, markBoth = markDown + markUp;
-        std::string pair;
         for (const StratumValue& v : cx.stats.Values[s]) {
-            const NumberText top = formatNumberText(v.Top, kDepthFormat), bottom = formatNumberText(v.Bottom, kDepthFormat),
-                             mid = formatNumberText((v.Top + v.Bottom) / 2.0f, kDepthFormat),
-                             converted = formatNumberText(v.N, kNFormat);
-            const std::string_view n = cx.nText(v.BlowSum, v.PenSum, converted.view(), pair);
             std::string_view marks;
             if (cx.o.ExpMaxMin) {
                 const bool down = v.N == st.Min, up = v.N == st.Max;
                 marks = down && up ? markBoth : down ? markDown : up ? markUp : std::string_view();
             }
-            cx.dataLine(w, {v.Boring, top.view(), bottom.view(), mid.view(), name, n}, marks);
+            cx.dataLine(w, ListedTestOf(v, name), marks);
         }
         cx.statisticsLines(w, name, st);
     }
@@ -229,19 +210,8 @@ void listByBoring(const Context& cx, const NchiProject& project, LineWriter& w) 
             headed = true;
         }
         const auto& tests = cx.stats.Tests[f];
-        std::string pair;
-        for (int r = 1; r <= cx.stats.BoringRows[f] && static_cast<size_t>(r) < tests.size(); ++r) {
-            const BoringTest& t = tests[static_cast<size_t>(r)];
-            // a test without penetration has no finite 30 cm value
-            NumberText nConv;
-            if (t.PenSum != 0.0f) nConv = formatNumberText(t.NConv, kNFormat);
-            const std::string_view converted = t.PenSum == 0.0f ? std::string_view(kNoFiniteN) : nConv.view();
-            const NumberText top = formatNumberText(t.Top, kDepthFormat), bottom = formatNumberText(t.Bottom, kDepthFormat),
-                             mid = formatNumberText((t.Top + t.Bottom) / 2.0f, kDepthFormat);
-            const std::string_view n = cx.nText(t.BlowSum, t.PenSum, converted, pair);
-            cx.dataLine(w, {cx.stats.BoringName[f], top.view(), bottom.view(), mid.view(), t.Stratum, n},
-                        std::string_view());
-        }
+        for (int r = 1; r <= cx.stats.BoringRows[f] && static_cast<size_t>(r) < tests.size(); ++r)
+            cx.dataLine(w, ListedTestOf(tests[static_cast<size_t>(r)], cx.stats.BoringName[f]), std::string_view());
     }
     w.line(std::string());
     for (size_t s = 0; s < kSlotCount; ++s) {
@@ -277,30 +247,14 @@ void summary(const Context& cx, const NchiProject& project, LineWriter& w) {
 
 }  // namespace
 
-ListOptions ListOptionsFrom(const AppSettings& settings, const NchiProject& project) {
-    ListOptions o;
-    o.Title = settings.TxtFileHL.empty() ? AppSettings{}.TxtFileHL : settings.TxtFileHL;
-    o.SortType = settings.TFSortType;
-    o.Style = settings.TFStyle;
-    o.NType = settings.TFNType;
-    o.Columns = settings.ListColumns;
-    o.OrderLayer = settings.OrderLayer;
-    o.OrderHole = settings.OrderHole;
-    o.ExpMaxMin = settings.ExpMaxMin;
-    o.ExpVcoef = settings.ExpVcoef;
-    o.ExpSummary = settings.ExpSummary;
-    o.TypicalN = SwitchOn(project.TypicalN) ? 1 : 0;
-    o.StDevMode = ChoiceOf(project.StDevMode, 1);
-    o.TabDcml = settings.TabDcml;
-    return o;
-}
-
 ListText BuildListText(const ListOptions& options, const NchiProject& project, const StatisticsResult& stats) {
     const bool byStratum = options.SortType != 1;
+    const bool comma = options.Style != 1;
     const Context cx{options,
                      stats,
-                     options.Style != 1,
+                     comma,
                      byStratum,
+                     ListTextStyle{.NType = options.NType, .Comma = comma},
                      SdSymbolOf(options.StDevMode),
                      DecimalFormatOf(options.TabDcml),
                      byStratum ? options.OrderLayer : options.OrderHole};

@@ -6,35 +6,13 @@
 #include <array>
 #include <string>
 
-#include "core/app_settings.h"
 #include "core/fileio.h"
-#include "core/list_columns.h"
+#include "core/list_options.h"
 #include "core/progress.h"
 #include "core/project.h"
 #include "core/statistics.h"
 
 namespace nchi {
-
-struct ListOptions {
-    std::string Title;      // the first line, written as it is (may be empty)
-    int SortType = 0;       // 0 by stratum, 1 by boring
-    int Style = 0;          // 0 comma-separated, 1 space-separated
-    int NType = 2;          // 0 "25/30", 1 "25","/","30", 2 converted to 30 cm
-    ListColumnFlags Columns = DefaultListColumns();       // chosen columns, by column number
-    ListColumnOrder OrderLayer = DefaultOrderByStratum();  // column order by stratum
-    ListColumnOrder OrderHole = DefaultOrderByBoring();    // column order by boring
-    int ExpMaxMin = 0;
-    int ExpVcoef = 0;
-    int ExpSummary = 1;
-    int TypicalN = 0;
-    int StDevMode = 1;
-    int TabDcml = 2;
-};
-
-// The remembered options: the settings of NCHISET.INI and the project's
-// deviation mode and N - s/2 switch. An empty remembered title gives the
-// default title.
-ListOptions ListOptionsFrom(const AppSettings& settings, const NchiProject& project);
 
 struct ListText {
     std::string Text;          // the whole file, UTF-8, lines ended by CR LF

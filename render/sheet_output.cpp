@@ -22,7 +22,7 @@ int LineDots(const PageContext& context, int paperDots, int screenDots) {
 
 SheetOutput::SheetOutput(const NchiProject& project, const AppSettings& settings, const StatisticsResult& stats,
                          const QPageLayout& page)
-    : sheet_(BuildSheet(project, stats, SheetOptionsFrom(settings, project), PrintableWidthMm(page),
+    : sheet_(BuildSheet(project, stats, ListOptionsFrom(settings, project), PrintableWidthMm(page),
                         PrintableHeightMm(page))),
       page_(page) {}
 

@@ -3,7 +3,6 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +16,6 @@
 #include "core/list_columns.h"
 #include "core/nvalue_file.h"
 #include "core/text.h"
-#include "render/deflate_level.h"
 
 #ifndef NCHI_VERSION
 #define NCHI_VERSION "1.0.0"
@@ -28,7 +26,6 @@ namespace nchi {
 namespace {
 
 constexpr const char* kApplication = "Ｎ値統計処理システム " NCHI_VERSION;
-constexpr const char* kNoFiniteN = "---";
 // The most characters a cell's text may hold.
 constexpr size_t kLongestCellText = 32767;
 
@@ -49,27 +46,6 @@ std::string cellText(std::string_view utf8) {
         out.resize(cut);
     }
     return out;
-}
-
-// A float as the decimal number a user reads (its shortest round-trip
-// text): 1.15f is written as 1.15, not as 1.1499999761581421.
-double decimalOf(float v) {
-    if (!std::isfinite(v)) return v;
-    char text[32];
-    const auto shortest = std::to_chars(text, text + sizeof text, v);
-    double d = v;
-    std::from_chars(text, shortest.ptr, d);
-    return d;
-}
-
-// A depth as the decimal it reads as, to a tenth of a millimetre: a
-// bottom worked out in single precision (4.4500003) is written as 4.45.
-double depthValue(double metres) {
-    if (!std::isfinite(metres)) return metres;
-    return std::round(metres * 1e4) / 1e4;
-}
-double depthValue(float metres) {
-    return depthValue(decimalOf(metres));
 }
 
 // The number pattern of the program as Excel's number format.
@@ -228,7 +204,7 @@ struct Formats {
 };
 
 // The rows of 一覧: the tests of the named strata, or of every boring.
-std::int64_t listRows(const WorkbookOptions& o, const NchiProject& project, const StatisticsResult& stats) {
+std::int64_t listRows(const ListOptions& o, const NchiProject& project, const StatisticsResult& stats) {
     std::int64_t total = 0;
     for (size_t s = 0; s < kSlotCount; ++s) {
         if (o.SortType == 1) total += stats.BoringName[s].empty() ? 0 : stats.BoringRows[s];
@@ -238,39 +214,61 @@ std::int64_t listRows(const WorkbookOptions& o, const NchiProject& project, cons
 }
 
 // The rows of データ: every test read, up to the rows read of a file.
-std::int64_t dataRows(const WorkbookOptions& o, const StatisticsResult& stats) {
+std::int64_t dataRows(const ListOptions& o, const StatisticsResult& stats) {
     std::int64_t total = 0;
     for (size_t b = 0; b < kSlotCount; ++b) total += std::min(stats.BoringRows[b], std::max(o.MaxData, 1));
     return total;
 }
 
+// The cells of 一覧: those of every list column, in the order by stratum,
+// each with its number format.
+struct ListCell {
+    const ListColumnInfo& column;
+    const ListSheetCell& cell;
+    lxw_format* format;
+};
+
+std::vector<ListCell> listCells(Book& book) {
+    std::vector<ListCell> cells;
+    for (const int c : DefaultOrderByStratum()) {
+        const ListColumnInfo& column = kListColumns[static_cast<size_t>(c)];
+        for (const ListSheetCell& cell : column.sheetCells)
+            cells.push_back({column, cell, cell.numberFormat ? book.number(cell.numberFormat) : nullptr});
+    }
+    return cells;
+}
+
+// A listed test as 一覧 shows it: with its N as counted in its stratum, also
+// by boring, and no N where that is not a number.
+ListedTest asCounted(ListedTest test, float counted) {
+    test.N = counted;
+    test.HasN = std::isfinite(counted) && counted != kNoPenetrationN;
+    return test;
+}
+
 // 一覧: the tests as the list file lists them.
-void listSheet(Sheet& sheet, const Formats& f, const WorkbookOptions& o, const NchiProject& project,
+void listSheet(Sheet& sheet, const std::vector<ListCell>& cells, const ListOptions& o, const NchiProject& project,
                const StatisticsResult& stats, Progress* progress, bool& stopped) {
-    sheet.headings(0, {"地層区分", "孔名", "上端深度 (m)", "下端深度 (m)", "中央深度 (m)", "打撃回数", "貫入量 (cm)",
-                       "Ｎ値", "Ｎ値表示"});
+    std::vector<std::string> headings;
+    for (const ListCell& c : cells) headings.emplace_back(c.cell.heading);
+    sheet.headings(0, headings);
     sheet.freezeHeader();
-    const char* nPattern = kListColumns[kColN].numberFormat;
-    auto nShown = [&](float blows, float pen, float n, bool finite) {
-        if (o.NType == 0 || o.NType == 1) return formatNumber(blows, "0") + "/" + formatNumber(pen, "0");
-        return finite ? formatNumber(n, nPattern) : std::string(kNoFiniteN);
-    };
+    // the N shown as the space-separated list shows it
+    const ListTextStyle style{.NType = o.NType, .Comma = false};
     ProgressCounter counter(progress, kSheetList, listRows(o, project, stats));
     lxw_row_t row = 1;
-    auto put = [&](const std::string& stratum, const std::string& boring, float top, float bottom, float blows,
-                   float pen, float n) {
-        const bool finite = std::isfinite(n) && n != kNoPenetrationN;
-        sheet.text(row, 0, stratum);
-        sheet.text(row, 1, boring);
-        sheet.number(row, 2, depthValue(top), f.depth);
-        sheet.number(row, 3, depthValue(bottom), f.depth);
-        sheet.number(row, 4, depthValue((depthValue(top) + depthValue(bottom)) / 2.0), f.depth);
-        // a whole number reads the same without a number format, and a cell
-        // without one is shorter in the file
-        sheet.number(row, 5, blows);
-        sheet.number(row, 6, pen);
-        if (finite) sheet.number(row, 7, n, f.n);
-        sheet.text(row, 8, nShown(blows, pen, n, finite));
+    std::string text;
+    auto put = [&](const ListedTest& test) {
+        for (lxw_col_t col = 0; const ListCell& c : cells) {
+            if (c.cell.number) {
+                sheet.number(row, col, c.cell.number(test), c.format);
+            } else {
+                text.clear();
+                c.column.text(text, test, style);
+                sheet.text(row, col, text, c.format);
+            }
+            ++col;
+        }
         ++row;
     };
     if (o.SortType != 1) {
@@ -279,7 +277,7 @@ void listSheet(Sheet& sheet, const Formats& f, const WorkbookOptions& o, const N
             if (name.empty()) continue;
             for (const StratumValue& v : stats.Values[s]) {
                 if (!counter.next()) break;
-                put(name, v.Boring, v.Top, v.Bottom, v.BlowSum, v.PenSum, v.N);
+                put(asCounted(ListedTestOf(v, name), v.N));
             }
         }
     } else {
@@ -289,11 +287,11 @@ void listSheet(Sheet& sheet, const Formats& f, const WorkbookOptions& o, const N
             for (int r = 1; r <= stats.BoringRows[b] && static_cast<size_t>(r) < tests.size(); ++r) {
                 if (!counter.next()) break;
                 const BoringTest& t = tests[static_cast<size_t>(r)];
-                put(t.Stratum, stats.BoringName[b], t.Top, t.Bottom, t.BlowSum, t.PenSum, t.N);
+                put(asCounted(ListedTestOf(t, stats.BoringName[b]), t.N));
             }
         }
     }
-    sheet.filter(std::max<lxw_row_t>(row - 1, 1), 8);
+    sheet.filter(std::max<lxw_row_t>(row - 1, 1), static_cast<lxw_col_t>(cells.size() - 1));
     stopped = counter.stopped();
 }
 
@@ -424,7 +422,7 @@ void groundSheet(Book& book, Sheet& sheet, const Formats& f, const NchiProject& 
 }
 
 // データ: every test of every boring as read, also those of no stratum.
-void dataSheet(Sheet& sheet, const Formats& f, const WorkbookOptions& o, const NchiProject& project,
+void dataSheet(Sheet& sheet, const Formats& f, const ListOptions& o, const NchiProject& project,
                const StatisticsResult& stats, Progress* progress, bool& stopped) {
     std::vector<std::string> names = {"孔名", "試験番号", "開始深度 (m)"};
     for (int k = 1; k <= 6; ++k) {
@@ -447,7 +445,7 @@ void dataSheet(Sheet& sheet, const Formats& f, const WorkbookOptions& o, const N
             const auto i = static_cast<size_t>(r);
             sheet.text(row, 0, stats.BoringName[b]);
             sheet.number(row, 1, r);
-            sheet.number(row, 2, depthValue(log.Depth[i]), f.depth);
+            sheet.number(row, 2, depthDecimal(log.Depth[i]), f.depth);
             int blows = 0, pen = 0;
             for (size_t k = 0; k < 6; ++k) {
                 const auto col = static_cast<lxw_col_t>(3 + 2 * k);
@@ -500,7 +498,7 @@ private:
 
 }  // namespace
 
-Status WriteWorkbook(const std::string& path, const WorkbookOptions& options, const NchiProject& project,
+Status WriteWorkbook(const std::string& path, const ListOptions& options, const NchiProject& project,
                      const AppSettings& settings, const StatisticsResult& stats, Progress* progress) {
     // the file is made beside the target and takes its place when complete
     ReplacingFile file(path);
@@ -520,8 +518,9 @@ Status WriteWorkbook(const std::string& path, const WorkbookOptions& options, co
         book.note(workbook_set_properties(book.get(), &properties));
         book.note(workbook_set_custom_property_string(book.get(), "作成プログラム", application.c_str()));
 
-        const Formats f{book.number(kListColumns[kColTop].numberFormat), book.number(kListColumns[kColN].numberFormat),
-                        book.number(excelFormat(DecimalFormatOf(settings.TabDcml))), book.number("0")};
+        const Formats f{book.number(list_cells::kDepthFormat), book.number(list_cells::kNFormat),
+                        book.number(excelFormat(DecimalFormatOf(options.TabDcml))), book.number("0")};
+        const std::vector<ListCell> cells = listCells(book);
         // the sheets in their order; each is written on its own afterwards
         Sheet list(book, kSheetList), summary(book, kSheetSummary), classes(book, kSheetClasses),
             ground(book, kSheetGround), data(book, kSheetData);
@@ -539,7 +538,7 @@ Status WriteWorkbook(const std::string& path, const WorkbookOptions& options, co
                 }
             });
             try {
-                listSheet(list, f, options, project, stats, &sides, stopped);
+                listSheet(list, cells, options, project, stats, &sides, stopped);
                 if (!stopped) {
                     summarySheet(summary, f, project, stats);
                     classesSheet(book, classes, f, project, stats);
@@ -562,9 +561,6 @@ Status WriteWorkbook(const std::string& path, const WorkbookOptions& options, co
         } else if (stopped) {
             book.discard();
         } else {
-            // the sheets are large and alike: the fastest deflate packs them
-            // in a third of the time for a file about a third larger
-            const FastDeflate fast;
             written = book.close();
             stopped = !GoOn(progress, "保存", 1, 1);
         }

@@ -10,17 +10,12 @@
 
 #include "core/app_settings.h"
 #include "core/fileio.h"
+#include "core/list_options.h"
 #include "core/progress.h"
 #include "core/project.h"
 #include "core/statistics.h"
 
 namespace nchi {
-
-struct WorkbookOptions {
-    int SortType = 0;  // 一覧: 0 by stratum, 1 by boring
-    int NType = 2;     // Ｎ値表示: 0 and 1 "25/30", 2 converted to 30 cm
-    int MaxData = 200;  // rows read of each N-value file for データ
-};
 
 // The names of the sheets, in their order.
 inline constexpr const char* kSheetList = "一覧";
@@ -37,8 +32,11 @@ inline constexpr const char* kStepSheets = "一覧・データ";
 // half-written (and an earlier file as it was). The progress (optional)
 // hears the rows of 一覧 and データ together, from the threads writing them
 // (one call at a time); when it stops the work, nothing is written and the
-// status is cancelled.
-Status WriteWorkbook(const std::string& path, const WorkbookOptions& options, const NchiProject& project,
+// status is cancelled. Of the options it reads the order of 一覧 (SortType),
+// how Ｎ値表示 shows the N (NType: 0 and 1 "25/30", 2 converted to 30 cm),
+// the decimals of the statistics and the rows read of each N-value file
+// for データ (MaxData).
+Status WriteWorkbook(const std::string& path, const ListOptions& options, const NchiProject& project,
                      const AppSettings& settings, const StatisticsResult& stats, Progress* progress = nullptr);
 
 }  // namespace nchi

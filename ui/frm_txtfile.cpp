@@ -222,10 +222,7 @@ void FrmTxtfile::writeAndRemember() {
     const std::string file = ss(*path);
     std::string lastListLine;
     const Status st = ProgressRunner(this, windowTitle()).inWorker([&](Progress& progress) {
-        if (workbook) {
-            const WorkbookOptions wo{.SortType = o.SortType, .NType = o.NType, .MaxData = settings.MaxData};
-            return WriteWorkbook(file, wo, project, settings, stats, &progress);
-        }
+        if (workbook) return WriteWorkbook(file, o, project, settings, stats, &progress);
         return WriteListFile(file, o, project, stats, &lastListLine, &progress);
     });
     if (st.cancelled()) {

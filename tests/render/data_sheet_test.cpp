@@ -81,7 +81,7 @@ TEST(SheetRowsTest, ValueAndStatisticsRows) {
     Fixture f;
     f.stratum(0, "砂質土", {30});
     f.stratum(3, "粘性土", {0, 0});
-    SheetOptions o;
+    ListOptions o;
     o.ExpMaxMin = 1;
     o.ExpVcoef = 1;
     o.TypicalN = 1;
@@ -98,7 +98,7 @@ TEST(SheetRowsTest, ValueAndStatisticsRows) {
     EXPECT_EQ(rows.back().StratumName, "粘性土");
 
     // without the options: three statistics rows, no marks, sample symbol
-    const std::vector<SheetRow> plain = BuildSheetRows(f.project, f.stats, SheetOptions{});
+    const std::vector<SheetRow> plain = BuildSheetRows(f.project, f.stats, ListOptions{});
     EXPECT_EQ(rowTexts(plain)[0], "30.0 B-1 1.15～");
     EXPECT_EQ(rowTexts(plain)[3], "標準偏差 ｓ= 0.00");
     EXPECT_EQ(plain.size(), 9u);
@@ -108,7 +108,7 @@ TEST(SheetRowsTest, ValueAndStatisticsRows) {
 TEST(SheetDrawingTest, BalancedPageGeometry) {
     Fixture f;
     f.stratum(0, "砂質土", std::vector<float>(97, 12.0f));
-    SheetOptions o;
+    ListOptions o;
     o.ExpSummary = 0;
     o.OwnerCaption = "所有者";
     DataSheet sheet = BuildSheet(f.project, f.stats, o, 200, 287);
@@ -164,7 +164,7 @@ TEST(SheetDrawingTest, BalancedPageGeometry) {
 TEST(SheetDrawingTest, FontScaleAndFitting) {
     Fixture f;
     f.stratum(0, "とても長い地層の名前です", {5});
-    DataSheet sheet = BuildSheet(f.project, f.stats, SheetOptions{}, 200, 287);
+    DataSheet sheet = BuildSheet(f.project, f.stats, ListOptions{}, 200, 287);
     sheet.Layout.SheetFontScale = 0.5f;
     RecordingSurface s(200, 287);
     DrawSheetPage(s, sheet, 1);
@@ -194,7 +194,7 @@ TEST(SheetDrawingTest, SummaryTablePlacement) {
     f.stratum(0, "砂質土", {10, 20});
     f.stratum(2, "粘性土", {});
     f.stratum(5, "礫質土", {40});
-    SheetOptions o;
+    ListOptions o;
     o.TabDcml = 1;
     DataSheet sheet = BuildSheet(f.project, f.stats, o, 200, 287);
     ASSERT_EQ(sheet.Rows.size(), 12u);  // B = 4, S = 7
@@ -244,7 +244,7 @@ TEST(SheetDrawingTest, SummaryTablePlacement) {
     // two pages of 53-line columns leaving the summary alone on page 2
     Fixture big;
     big.stratum(0, "砂質土", std::vector<float>(156, 8.0f));  // 159 rows fill page 1
-    DataSheet two = BuildSheet(big.project, big.stats, SheetOptions{}, 200, 287);
+    DataSheet two = BuildSheet(big.project, big.stats, ListOptions{}, 200, 287);
     ASSERT_EQ(two.Layout.PageCount, 2);
     ASSERT_LE(two.Layout.LinesOnPage(2), 0);
     RecordingSurface page2(200, 287);

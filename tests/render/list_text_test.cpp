@@ -134,24 +134,6 @@ TEST_F(ListFileTest, MarksWithoutNColumn) {
     EXPECT_EQ(spaced[4], " △  B-1    ");
 }
 
-TEST(ListOptionsTest, FromSettings) {
-    AppSettings s;
-    NchiProject p;
-    s.TxtFileHL = "";
-    s.TFSortType = 1;
-    s.ListColumns[kColBottom] = 1;
-    s.OrderHole = {5, 4, 3, 2, 1, 0};
-    p.StDevMode = 0;
-    p.TypicalN = 1;
-    const ListOptions o = ListOptionsFrom(s, p);
-    EXPECT_EQ(o.Title, "表　標準貫入試験結果一覧");
-    EXPECT_EQ(o.SortType, 1);
-    EXPECT_EQ(o.Columns, (std::array<int, 6>{1, 1, 1, 0, 1, 1}));
-    EXPECT_EQ(o.OrderHole, (std::array<int, 6>{5, 4, 3, 2, 1, 0}));
-    EXPECT_EQ(o.StDevMode, 0);
-    EXPECT_EQ(o.TypicalN, 1);
-}
-
 // A file that cannot be created is reported with its path.
 TEST_F(ListFileTest, WriteFailureNamesThePath) {
     const std::string path = "/nonexistent-folder/list.csv";

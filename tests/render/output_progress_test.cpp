@@ -10,7 +10,6 @@
 
 #include "core/app_settings.h"
 #include "core/statistics.h"
-#include "render/deflate_level.h"
 #include "render/list_text.h"
 #include "render/output_files.h"
 #include "render/workbook.h"
@@ -124,11 +123,10 @@ TEST(OutputProgress, AStoppedWorkbookLeavesTheEarlierFile) {
     ASSERT_TRUE(out.isValid());
     const std::string path = out.filePath(QStringLiteral("book.xlsx")).toStdString();
 
+    ListOptions options = ListOptionsFrom(f.settings, f.project);
+    options.MaxData = 150;
     StoppingProgress all;
-    const long fastBefore = FastDeflate::streamsMadeFast();
-    ASSERT_TRUE(WriteWorkbook(path, WorkbookOptions{.MaxData = 150}, f.project, f.settings, f.stats, &all).ok);
-    // every part packed at the fastest level, the five sheets among them
-    EXPECT_GE(FastDeflate::streamsMadeFast() - fastBefore, 5);
+    ASSERT_TRUE(WriteWorkbook(path, options, f.project, f.settings, f.stats, &all).ok);
     ASSERT_EQ(all.reports.size(), 6u);
     std::vector<std::string> steps;
     std::vector<std::int64_t> done;
@@ -150,7 +148,7 @@ TEST(OutputProgress, AStoppedWorkbookLeavesTheEarlierFile) {
     const QByteArray before = earlier.readAll();
     earlier.close();
     StoppingProgress second(3);
-    const Status st = WriteWorkbook(path, WorkbookOptions{.MaxData = 150}, f.project, f.settings, f.stats, &second);
+    const Status st = WriteWorkbook(path, options, f.project, f.settings, f.stats, &second);
     EXPECT_TRUE(st.cancelled());
     EXPECT_EQ(st.error.description, msg::kCancelled);
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
@@ -160,7 +158,7 @@ TEST(OutputProgress, AStoppedWorkbookLeavesTheEarlierFile) {
     // stopped while packing: the packed file is dropped as well
     const std::string fresh = out.filePath(QStringLiteral("fresh.xlsx")).toStdString();
     StoppingProgress atTheEnd(all.reports.size());
-    EXPECT_TRUE(WriteWorkbook(fresh, WorkbookOptions{.MaxData = 150}, f.project, f.settings, f.stats, &atTheEnd)
+    EXPECT_TRUE(WriteWorkbook(fresh, options, f.project, f.settings, f.stats, &atTheEnd)
                     .cancelled());
     EXPECT_EQ(filesIn(out), QStringList{QStringLiteral("book.xlsx")});
 }

@@ -300,34 +300,31 @@ TEST(OutputFiles, FigurePictureIsTheFileNamedAndAFailureNamesTheFile) {
 // --- the registry ---------------------------------------------------------------
 
 // The main window's menu items and toolbar buttons and the batch options
-// are made from these: their texts must not change.
-TEST(OutputRegistry, FigureAndSheetComeFirstWithTheirTexts) {
+// are made from the registry (their texts are checked where the windows
+// show them): each output is found by its id, and nothing two outputs
+// would share on a menu, a toolbar or a command line is shared.
+TEST(OutputRegistry, EveryOutputIsOneOfItsKind) {
     const std::vector<OutputKind>& all = Outputs();
     ASSERT_GE(all.size(), 2u);
-    struct Row {
-        const char *id, *caption, *menu, *key, *tip, *icon, *option;
-        std::vector<FileFormat> formats;
-    };
-    const Row rows[] = {
-        {"figure", "Ｎ値分布図(&H)", "mnuHisto", "ヒストグラム", "[印刷]-[ヒストグラム]", ":/icons/histogram.svg", "figure",
-         {FileFormat::Pdf, FileFormat::Svg, FileFormat::Png, FileFormat::Bmp}},
-        {"sheet", "Ｎ値一覧表(&T)", "mnuTable", "一覧表", "[印刷]-[一覧表]", ":/icons/table.svg", "sheet",
-         {FileFormat::Pdf, FileFormat::Png}},
-    };
-    for (size_t i = 0; i < 2; ++i) {
-        const Row& row = rows[i];
-        const OutputKind& k = all[i];
-        SCOPED_TRACE(row.id);
-        EXPECT_EQ(k.Id, row.id);
-        EXPECT_EQ(k.MenuCaption, row.caption);
-        EXPECT_EQ(k.MenuName, row.menu);
-        EXPECT_EQ(k.ToolKey, row.key);
-        EXPECT_EQ(k.ToolTip, row.tip);
-        EXPECT_EQ(k.ToolIcon, row.icon);
-        EXPECT_EQ(k.BatchOption, row.option);
-        EXPECT_EQ(k.Formats, row.formats);
-        EXPECT_EQ(FindOutput(row.id), &k);
+    std::set<std::string> ids, menuNames, accessKeys, toolKeys, options;
+    for (const OutputKind& k : all) {
+        SCOPED_TRACE(k.Id);
+        EXPECT_EQ(FindOutput(k.Id), &k);
+        EXPECT_TRUE(ids.insert(k.Id).second);
+        EXPECT_TRUE(menuNames.insert(k.MenuName).second);
+        EXPECT_TRUE(toolKeys.insert(k.ToolKey).second);
+        EXPECT_TRUE(options.insert(k.BatchOption).second);
+        // "Ｎ値分布図(&H)": the access key closes the caption
+        const size_t amp = k.MenuCaption.rfind("(&");
+        ASSERT_NE(amp, std::string::npos) << k.MenuCaption;
+        EXPECT_EQ(k.MenuCaption.back(), ')');
+        EXPECT_TRUE(accessKeys.insert(k.MenuCaption.substr(amp)).second) << k.MenuCaption;
+        EXPECT_FALSE(k.Formats.empty());
+        EXPECT_TRUE(static_cast<bool>(k.Make));
     }
+    // the histogram figure and the list table lead the menu, as they always did
+    EXPECT_EQ(all[0].Id, "figure");
+    EXPECT_EQ(all[1].Id, "sheet");
 }
 
 TEST(OutputRegistry, RegisteringAppendsReplacesByIdAndUnregisters) {

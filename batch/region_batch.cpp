@@ -16,7 +16,7 @@
 #include "render/output_files.h"
 #include "render/output_registry.h"
 #include "render/region_map.h"
-#include "render/region_workbook.h"
+#include "render/workbook.h"
 
 namespace nchi {
 
@@ -44,6 +44,19 @@ public:
 
 private:
     Progress* to_;
+};
+
+// The steps of writing a file, each named with the file: "D.pdf: 1ページ".
+class FileSteps final : public Progress {
+public:
+    FileSteps(Progress* to, std::string file) : to_(to), file_(std::move(file)) {}
+    bool report(std::string_view step, std::int64_t done, std::int64_t total) override {
+        return GoOn(to_, file_ + ": " + std::string(step), done, total);
+    }
+
+private:
+    Progress* to_;
+    std::string file_;
 };
 
 // The region's folder as a title names it: its last part.
@@ -76,7 +89,7 @@ std::string CheckRegionRequest(const BatchRequest& r, const std::string& otherOu
         for (const auto& [given, name] :
              {std::pair{!g.StatsPath.empty(), "--region-stats"}, {!g.ListPath.empty(), "--region-list"},
               {!g.MapPath.empty(), "--map"}, {g.Within.has_value(), "--within"}, {g.DepthMax.has_value(), "--depth-max"},
-              {!g.StrataPath.empty(), "--strata"}, {g.Threads != 0, "--threads"}})
+              {!g.StrataPath.empty(), "--strata"}, {!g.GroupsPath.empty(), "--groups"}, {g.Threads != 0, "--threads"}})
             if (given) return std::string(name) + " は --region と一緒に指定してください";
         return {};
     }
@@ -171,9 +184,13 @@ int RunRegionBatch(const BatchRequest& request, const AppSettings& settings, con
     const StatisticsResult none;
     PageContext context{.Project = strata, .Settings = settings, .Stats = none};
     auto writePages = [&](PagedOutput& output, const std::string& path) {
-        const FileResult result = WriteOutputFile(
-            output, context,
-            FileRequest{.Path = path, .Format = *FileFormatOf(path), .Dpi = request.dpi, .Page = std::nullopt, .progress = progress});
+        FileSteps steps(progress, path);
+        const FileResult result = WriteOutputFile(output, context,
+                                                  FileRequest{.Path = path,
+                                                              .Format = *FileFormatOf(path),
+                                                              .Dpi = request.dpi,
+                                                              .Page = std::nullopt,
+                                                              .progress = progress ? &steps : nullptr});
         if (result.Drawn == PageOutcome::Empty) {
             if (const std::string why = output.emptyText(); !why.empty()) err << path << ": " << why << "\n";
             failed = true;
@@ -193,7 +210,10 @@ int RunRegionBatch(const BatchRequest& request, const AppSettings& settings, con
         writePages(output, g.MapPath);
     }
     if (!request.xlsxPath.empty()) {
-        if (const Status st = WriteRegionWorkbook(request.xlsxPath, region, stats, strata, settings, progress); !st) {
+        FileSteps steps(progress, request.xlsxPath);
+        if (const Status st = WriteRegionWorkbook(request.xlsxPath, region, stats, strata, settings,
+                                                  progress ? &steps : nullptr);
+            !st) {
             reportWrite(err, st.error.path, st.error.description);
             failed = true;
         }

@@ -387,8 +387,9 @@ Status ReadRegion(const std::string& folder, const std::vector<std::string>& fil
     for (unsigned t = 0; t < threads; ++t) pool.emplace_back(worker);
 
     Merger merger(out);
+    // a report for every hundredth of the files
     ProgressCounter counter(progress, "読み込み", static_cast<std::int64_t>(n),
-                            std::clamp<std::int64_t>(static_cast<std::int64_t>(n) / 100, 1, 256));
+                            std::max<std::int64_t>(static_cast<std::int64_t>(n) / 100, 1));
     bool cancelled = counter.stopped();
     for (size_t i = 0; i < n && !cancelled; ++i) {
         std::unique_ptr<FileOutcome> outcome;

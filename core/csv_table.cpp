@@ -35,7 +35,7 @@ std::string_view trimBlanks(std::string_view s) {
     }
 }
 
-bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool isRecordEnd(char c) { return c == '\r' || c == '\n'; }
 
 // Steps over one line end (CR LF, LF or CR) at i.
 size_t afterLineEnd(std::string_view s, size_t i) {
@@ -90,7 +90,7 @@ Status ParseCsvTable(std::string_view bytes, const std::string& path, CsvTable& 
                         ++j;
                         break;
                     }
-                    if (isLineEnd(s[j])) {
+                    if (isRecordEnd(s[j])) {
                         const size_t next = afterLineEnd(s, j);
                         field.append(s.substr(j, next - j));
                         ++line;
@@ -100,13 +100,13 @@ Status ParseCsvTable(std::string_view bytes, const std::string& path, CsvTable& 
                     field += s[j++];
                 }
                 while (j < s.size() && isBlankAt(s, j, len)) j += len;
-                if (j < s.size() && s[j] != ',' && !isLineEnd(s[j]))
+                if (j < s.size() && s[j] != ',' && !isRecordEnd(s[j]))
                     return Status::failureAt(path, "引用符(\")の後に文字があります", line,
                                              static_cast<int>(fields.size()) + 1);
                 if (!field.empty()) any = true;
             } else {
                 const size_t start = j;
-                while (j < s.size() && s[j] != ',' && !isLineEnd(s[j])) ++j;
+                while (j < s.size() && s[j] != ',' && !isRecordEnd(s[j])) ++j;
                 field = trimBlanks(s.substr(start, j - start));
                 if (!field.empty()) any = true;
             }

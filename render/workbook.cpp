@@ -3,10 +3,13 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -17,6 +20,7 @@
 #include "core/nvalue_file.h"
 #include "core/region_report.h"
 #include "core/text.h"
+#include "render/ground_constants_page.h"
 
 #ifndef NCHI_VERSION
 #define NCHI_VERSION "1.0.0"
@@ -29,6 +33,34 @@ namespace {
 constexpr const char* kApplication = "Ｎ値統計処理システム " NCHI_VERSION;
 // The most characters a cell's text may hold.
 constexpr size_t kLongestCellText = 32767;
+
+// Column widths, in the display width of CP932 (a full-width character
+// counts 2, as in the list text): a column is as wide as its widest cell,
+// at least kNarrowest and at most kWidest; a longer text wraps.
+constexpr int kNarrowest = 4;
+constexpr int kWidest = 40;
+// A column of w display characters in the spreadsheet's width unit (the
+// digit width of its default font): a full-width character takes a little
+// more than two digits, and a cell keeps a margin on either side.
+double columnWidth(int w) {
+    return std::ceil(w * 1.05) + 1.0;
+}
+// Its width in pixels as the spreadsheet programs lay it out (a digit of
+// 7 pixels, 5 pixels of margin).
+double columnPixels(double width) {
+    return std::floor(width * 7.0 + 5.0);
+}
+// Row heights in points: a line of the default font, the most a row may be.
+constexpr double kLineHeight = 15.0;
+constexpr double kTallestRow = 409.0;
+
+// A4 less the default margins (0.7 in left and right, 0.75 in top and
+// bottom), in pixels at 96 per inch across and in points down.
+constexpr double kA4WidePx = (297.0 / 25.4 - 1.4) * 96.0;
+constexpr double kA4NarrowPx = (210.0 / 25.4 - 1.4) * 96.0;
+constexpr double kA4TallPt = (297.0 / 25.4 - 1.5) * 72.0;
+constexpr double kA4LowPt = (210.0 / 25.4 - 1.5) * 72.0;
+constexpr uint8_t kPaperA4 = 9;
 
 // A text as a cell may hold it: no control characters but tab and line
 // feed (they would break the file's XML), at most the cell's length.
@@ -49,12 +81,139 @@ std::string cellText(std::string_view utf8) {
     return out;
 }
 
-// The number pattern of the program as Excel's number format.
+// The words of a text (split at blanks, half- or full-width) with their
+// display widths.
+std::vector<int> wordWidths(std::string_view utf8) {
+    std::vector<int> words;
+    size_t start = 0;
+    auto add = [&](size_t end) {
+        if (end > start) words.push_back(cp932Width(utf8.substr(start, end - start)));
+    };
+    for (size_t i = 0; i < utf8.size();) {
+        if (utf8[i] == ' ' || utf8[i] == '\n') {
+            add(i);
+            start = ++i;
+        } else if (utf8.substr(i, 3) == "\u3000") {
+            add(i);
+            start = i += 3;
+        } else {
+            ++i;
+        }
+    }
+    add(utf8.size());
+    return words;
+}
+
+// The lines a text takes wrapped at blanks into `width` display
+// characters; a word wider than that is broken where it fills a line.
+int linesOf(std::string_view utf8, int width) {
+    width = std::max(width, 1);
+    int lines = 0, used = 0;
+    for (int w : wordWidths(utf8)) {
+        if (used > 0 && used + 1 + w <= width) {
+            used += 1 + w;
+            continue;
+        }
+        lines += std::max(1, (w + width - 1) / width);
+        used = w % width == 0 ? width : w % width;
+    }
+    return std::max(lines, 1);
+}
+
+// A value computed in double from single-precision statistics, as the
+// single-precision value it stands for (mean − s/2 of the ground constants
+// is then the same number as that of the summary).
+double singleOf(double v) {
+    return std::isfinite(v) ? decimalOf(static_cast<float>(v)) : v;
+}
+
+// The number pattern of the program as a number format: the exponent's
+// sign as the spreadsheet writes it, and the room of a blank after the
+// number, which keeps a number apart from a text left-aligned beside it.
 std::string excelFormat(std::string_view pattern) {
     std::string f(pattern);
     const size_t e = f.find("E-");
     if (e != std::string::npos) f.replace(e, 2, "E+");
-    return f;
+    return f + "_ ";
+}
+
+// The digits of the whole part of a non-negative number.
+int wholeDigits(double a) {
+    int digits = 1;
+    for (double ten = 10.0; a >= ten && digits < 309; ten *= 10.0) ++digits;
+    return digits;
+}
+
+// How a number format shows a number.
+struct NumberStyle {
+    lxw_format* format = nullptr;  // nullptr: the general format
+    int decimals = 0;
+    double half = 0.5;      // half the last decimal shown, which rounds up
+    int exponentWidth = 0;  // the width of an exponent form; 0 for a fixed one
+
+    // The display width of a number shown so.
+    int width(double v) const {
+        const int sign = v < 0 ? 1 : 0;
+        const double a = std::fabs(v);
+        if (!format) {
+            // the general format shows a whole number whole, and at most
+            // about ten digits of any other
+            if (a < 1e15 && a == std::floor(a)) return sign + wholeDigits(a);
+            char text[32];
+            const auto r = std::to_chars(text, text + sizeof text, v);
+            return std::min(static_cast<int>(r.ptr - text), 11 + sign);
+        }
+        // the formats made by Book::number keep the room of a blank after it
+        if (exponentWidth > 0) return exponentWidth + sign + 1;
+        return sign + wholeDigits(a + half) + (decimals > 0 ? decimals + 1 : 0) + 1;
+    }
+};
+
+// The text of a page header or footer: '&' doubled, at most `most` bytes.
+std::string headerText(std::string_view utf8, size_t most) {
+    std::string out;
+    for (char c : cellText(utf8)) {
+        if (c == '\n' || c == '\t') c = ' ';
+        if (c == '&') out += '&';
+        out += c;
+    }
+    if (out.size() > most) {
+        size_t cut = most;
+        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+        // an '&' left single would start a control code
+        size_t amps = 0;
+        while (amps < cut && out[cut - 1 - amps] == '&') ++amps;
+        out.resize(cut - amps % 2);
+    }
+    return out;
+}
+
+// What every printed page of the workbook carries: the project's header
+// text (else the figure's title) and the sheet's name at the top, the
+// footer text and the page number at the foot, each where the project
+// places its header and footer.
+struct PageTexts {
+    std::string header, footer;
+};
+
+PageTexts pageTextsOf(const NchiProject& project) {
+    // the spreadsheet takes at most 255 characters of either
+    constexpr size_t kMost = 200;
+    auto line = [](std::array<std::string, 3> at) {
+        std::string out;
+        for (size_t i = 0; i < 3; ++i)
+            if (!at[i].empty()) out += std::string(i == 0 ? "&L" : i == 1 ? "&C" : "&R") + at[i];
+        return out;
+    };
+    const std::string& title = project.HeaderText.empty() ? project.FigName : project.HeaderText;
+    std::array<std::string, 3> top, foot;
+    const auto h = static_cast<size_t>(ChoiceOf(project.HeaderPos, 2));
+    top[h] = headerText(title, kMost);
+    top[h == 0 ? 2 : 0] = "&A";
+    const auto f = static_cast<size_t>(ChoiceOf(project.FooterPos, 2));
+    foot[f] = headerText(project.FooterText, kMost);
+    foot[f == 1 && !foot[1].empty() ? 2 : 1] = "&P / &N";
+    return {line(top), line(foot)};
 }
 
 class Book {
@@ -71,6 +230,9 @@ public:
             format_set_align(header_, LXW_ALIGN_VERTICAL_CENTER);
             format_set_bg_color(header_, 0xE8EEF6);
             format_set_border(header_, LXW_BORDER_THIN);
+            wrap_ = workbook_add_format(book_);
+            format_set_text_wrap(wrap_);
+            format_set_align(wrap_, LXW_ALIGN_VERTICAL_TOP);
         }
     }
     ~Book() {
@@ -111,21 +273,43 @@ public:
     }
 
     lxw_format* header() { return header_; }
+    // A text too wide for its column: wrapped, from the top of the cell.
+    lxw_format* wrap() { return wrap_; }
     // Gives every format made so far its style number now. A format takes
     // it, in the workbook's shared table, when a cell first uses it; fixed
     // beforehand, sheets written on threads of their own only read it.
     void fixStyles() {
-        if (header_) lxw_format_get_xf_index(header_);
-        for (auto& [p, f] : numberFormats_) lxw_format_get_xf_index(f);
+        const std::lock_guard<std::mutex> lock(mutex_);
+        for (lxw_format* f : {header_, wrap_})
+            if (f) lxw_format_get_xf_index(f);
+        for (auto& [p, s] : numberFormats_) lxw_format_get_xf_index(s.format);
     }
-    // A number format, made once.
+    // The number format of a pattern of the program ("0.00", "0.0E-00"),
+    // made once.
     lxw_format* number(const std::string& pattern) {
-        for (auto& [p, f] : numberFormats_)
-            if (p == pattern) return f;
-        lxw_format* f = workbook_add_format(book_);
-        format_set_num_format(f, pattern.c_str());
-        numberFormats_.emplace_back(pattern, f);
-        return f;
+        const std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& [p, s] : numberFormats_)
+            if (p == pattern) return s.format;
+        NumberStyle s;
+        s.format = workbook_add_format(book_);
+        format_set_num_format(s.format, excelFormat(pattern).c_str());
+        const size_t point = pattern.find('.');
+        if (point != std::string::npos)
+            while (point + 1 + static_cast<size_t>(s.decimals) < pattern.size() &&
+                   pattern[point + 1 + static_cast<size_t>(s.decimals)] == '0')
+                ++s.decimals;
+        s.half = 0.5 * std::pow(10.0, -s.decimals);
+        if (pattern.find('E') != std::string::npos) s.exponentWidth = static_cast<int>(pattern.size());
+        numberFormats_.emplace_back(pattern, s);
+        return s.format;
+    }
+    // How a format made by number() shows a number (the general format for
+    // any other).
+    NumberStyle styleOf(lxw_format* format) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& [p, s] : numberFormats_)
+            if (s.format == format) return s;
+        return {};
     }
 
 private:
@@ -133,12 +317,22 @@ private:
     // the buffers of the sheets' files: freed after the workbook
     std::vector<std::unique_ptr<char[]>> buffers_;
     lxw_format* header_ = nullptr;
+    lxw_format* wrap_ = nullptr;
     lxw_error error_ = LXW_NO_ERROR;
-    std::vector<std::pair<std::string, lxw_format*>> numberFormats_;
+    // the number formats, asked for from the threads writing sheets
+    std::mutex mutex_;
+    std::vector<std::pair<std::string, NumberStyle>> numberFormats_;
 };
 
-// Writes the cells of one sheet row by row. A sheet is written by one
-// thread at a time; it keeps the first failure on it.
+// Writes the cells of one sheet row by row and lays it out for the
+// screen and for printing. A sheet is written by one thread at a time; it
+// keeps the first failure on it.
+//
+// Every cell written is measured: finish() makes each column as wide as
+// its widest cell (kNarrowest..kWidest display characters). A text wider
+// than kWidest wraps in its cell, and a heading wraps at its blanks; their
+// rows are made as tall as their lines when they are written (the rows of
+// a sheet go to the file one after the other).
 class Sheet {
 public:
     Sheet(Book& book, const char* name) : book_(book), sheet_(book.addSheet(name)) {
@@ -158,12 +352,19 @@ public:
             if (format) note(worksheet_write_blank(sheet_, row, col, format));
             return;
         }
+        const int w = cp932Width(s);
+        measure(col, std::min(w, kWidest));
+        if (w > kWidest) {
+            if (!format) format = book_.wrap();
+            tallRow(row, linesOf(s, kWidest));
+        }
         note(worksheet_write_string(sheet_, row, col, s.c_str(), format));
     }
     // A finite number; anything else leaves the cell empty. A float is
     // written as the decimal it reads as.
     void number(lxw_row_t row, lxw_col_t col, double v, lxw_format* format = nullptr) {
         if (!sheet_ || !std::isfinite(v)) return;
+        measure(col, styleOf(format).width(v));
         note(worksheet_write_number(sheet_, row, col, v, format));
     }
     void number(lxw_row_t row, lxw_col_t col, float v, lxw_format* format = nullptr) {
@@ -175,26 +376,170 @@ public:
     void number(lxw_row_t row, lxw_col_t col, const std::optional<double>& v, lxw_format* format = nullptr) {
         if (v) number(row, col, *v, format);
     }
-    // The heading row, its columns as wide as the headings (CP932 bytes)
-    // or `least`.
-    void headings(lxw_row_t row, const std::vector<std::string>& names, int least = 8) {
-        for (size_t c = 0; c < names.size(); ++c) {
-            text(row, static_cast<lxw_col_t>(c), names[c], book_.header());
-            const double width = std::max(least, cp932Width(names[c]) + 2);
-            if (sheet_) worksheet_set_column(sheet_, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), width, nullptr);
-        }
+    // A heading cell: its column at least as wide as its widest word, its
+    // row as tall as its lines at that width.
+    void heading(lxw_row_t row, lxw_col_t col, std::string_view name) {
+        if (!sheet_) return;
+        const std::string s = cellText(name);
+        const std::vector<int> words = wordWidths(s);
+        const int w = std::clamp(words.empty() ? 0 : *std::max_element(words.begin(), words.end()), kNarrowest, kWidest);
+        measure(col, w);
+        tallRow(row, linesOf(s, w));
+        note(worksheet_write_string(sheet_, row, col, s.c_str(), book_.header()));
     }
+    void headings(lxw_row_t row, const std::vector<std::string>& names) {
+        for (size_t c = 0; c < names.size(); ++c) heading(row, static_cast<lxw_col_t>(c), names[c]);
+    }
+    // A text over the cells first..last of a row, wrapped in them; it does
+    // not widen them. The row is made as tall as the text's lines at the
+    // widths the columns have so far.
+    void across(lxw_row_t row, lxw_col_t first, lxw_col_t last, std::string_view t, lxw_format* format) {
+        if (!sheet_) return;
+        const std::string s = cellText(t);
+        double px = 0;
+        for (lxw_col_t c = first; c <= last; ++c) px += columnPixels(columnWidth(widthOf(c)));
+        const int chars = std::max(1, static_cast<int>((px - 12.0) / 7.0 / 1.05));
+        tallRow(row, linesOf(s, chars));
+        note(worksheet_merge_range(sheet_, row, first, row, last, s.c_str(), format));
+    }
+    // A column of a fixed width (display characters), whatever its cells.
+    void column(lxw_col_t col, int width) {
+        grow(col);
+        fixed_[col] = width;
+    }
+    // A drawing from the left of `col`, `px` pixels wide: the page is as
+    // wide as it reaches.
+    void drawing(lxw_col_t col, double px) { drawings_.emplace_back(col, px); }
+    // Rows kept on one page when they fit on one: a page break comes
+    // before them when they would be cut.
+    void keepTogether(lxw_row_t first, lxw_row_t last) { blocks_.emplace_back(first, last); }
+
+    // The heading row of a sheet of one table stays in sight on the screen
+    // and is printed at the top of every page.
     void freezeHeader() {
         if (sheet_) worksheet_freeze_panes(sheet_, 1, 0);
+        headingRows_ = 1;
     }
     void filter(lxw_row_t lastRow, lxw_col_t lastCol) {
         if (sheet_) note(worksheet_autofilter(sheet_, 0, 0, lastRow, lastCol));
     }
 
+    // Lays the sheet out once its cells are written: the column widths,
+    // and the page: A4, across when the sheet is wider than the paper
+    // standing, one page wide, the heading rows at the top of every page,
+    // the header and footer texts, page breaks that keep the blocks whole.
+    void finish(const PageTexts& page) {
+        if (!sheet_) return;
+        std::vector<double> left(widths_.size() + 1, 0.0);
+        for (size_t c = 0; c < widths_.size(); ++c) {
+            double px = columnPixels(8.43);  // the default width of an unused column
+            if (widths_[c] > 0 || fixed_[c] > 0) {
+                const double w = columnWidth(widthOf(static_cast<lxw_col_t>(c)));
+                note(worksheet_set_column(sheet_, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), w, nullptr));
+                px = columnPixels(w);
+            }
+            left[c + 1] = left[c] + px;
+        }
+        double wide = left.back();
+        for (auto [col, px] : drawings_) {
+            const double from = col < widths_.size() ? left[col] : left.back() + (col - widths_.size()) * columnPixels(8.43);
+            wide = std::max(wide, from + px);
+        }
+        // standing when it fits at 85 % or more
+        const bool across = wide > kA4NarrowPx / 0.85;
+        if (across) worksheet_set_landscape(sheet_);
+        worksheet_set_paper(sheet_, kPaperA4);
+        worksheet_fit_to_pages(sheet_, 1, 0);
+        if (headingRows_ > 0) note(worksheet_repeat_rows(sheet_, 0, headingRows_ - 1));
+        note(worksheet_set_header(sheet_, page.header.c_str()));
+        note(worksheet_set_footer(sheet_, page.footer.c_str()));
+        pageBreaks(across, wide);
+    }
+
 private:
+    NumberStyle styleOf(lxw_format* format) {
+        for (const NumberStyle& s : styles_)
+            if (s.format == format) return s;
+        styles_.push_back(book_.styleOf(format));
+        styles_.back().format = format;
+        return styles_.back();
+    }
+    void grow(lxw_col_t col) {
+        if (col >= widths_.size()) {
+            widths_.resize(col + 1u, 0);
+            fixed_.resize(col + 1u, 0);
+        }
+    }
+    void measure(lxw_col_t col, int width) {
+        grow(col);
+        widths_[col] = std::max(widths_[col], width);
+    }
+    int widthOf(lxw_col_t col) const {
+        if (col >= widths_.size()) return kNarrowest;
+        if (fixed_[col] > 0) return fixed_[col];
+        return std::clamp(widths_[col], kNarrowest, kWidest);
+    }
+    void tallRow(lxw_row_t row, int lines) {
+        if (lines <= 1) return;
+        const double height = std::min(kTallestRow, lines * kLineHeight + 3.0);
+        double& h = heights_[row];
+        if (height <= h) return;
+        h = height;
+        note(worksheet_set_row(sheet_, row, height, nullptr));
+    }
+    double heightOf(lxw_row_t row) const {
+        const auto i = heights_.find(row);
+        return i == heights_.end() ? kLineHeight : i->second;
+    }
+
+    // Page breaks before the blocks a page would cut. The rows of a page
+    // are counted at the scale that makes the sheet one page wide, with a
+    // tenth to spare for fonts drawn wider than measured: a page then
+    // holds at least the rows counted, and breaks only where it is told
+    // to, but within a block taller than a page.
+    void pageBreaks(bool across, double wide) {
+        if (blocks_.empty()) return;
+        const double scale = std::min(1.0, (across ? kA4WidePx : kA4NarrowPx) / std::max(wide, 1.0));
+        double room = (across ? kA4LowPt : kA4TallPt) / scale * 0.9;
+        for (lxw_row_t r = 0; r < headingRows_; ++r) room -= heightOf(r);
+        std::sort(blocks_.begin(), blocks_.end());
+        auto height = [&](lxw_row_t from, lxw_row_t to) {
+            double h = 0;
+            for (lxw_row_t r = from; r < to; ++r) h += heightOf(r);
+            return h;
+        };
+        std::vector<lxw_row_t> breaks;
+        double used = 0;
+        lxw_row_t done = headingRows_;
+        for (auto [first, last] : blocks_) {
+            if (first < done) continue;
+            const double before = height(done, first), block = height(first, last + 1);
+            if (used + before > 0 && used + before + block > room) {
+                breaks.push_back(first);
+                used = 0;
+            } else {
+                used += before;
+            }
+            used += block;
+            // a block taller than a page goes on over pages of its own
+            if (used > room) used = std::fmod(used, room);
+            done = last + 1;
+        }
+        if (breaks.empty()) return;
+        if (breaks.size() > 1023) breaks.resize(1023);
+        breaks.push_back(0);
+        note(worksheet_set_h_pagebreaks(sheet_, breaks.data()));
+    }
+
     Book& book_;
     lxw_worksheet* sheet_;
     lxw_error error_ = LXW_NO_ERROR;
+    std::vector<NumberStyle> styles_;   // the styles of the formats used here
+    std::vector<int> widths_, fixed_;   // by column: the widest cell, a fixed width
+    std::map<lxw_row_t, double> heights_;  // rows made taller (points)
+    std::vector<std::pair<lxw_col_t, double>> drawings_;
+    std::vector<std::pair<lxw_row_t, lxw_row_t>> blocks_;
+    lxw_row_t headingRows_ = 0;
 };
 
 struct Formats {
@@ -202,7 +547,22 @@ struct Formats {
     lxw_format* n;
     lxw_format* stats;
     lxw_format* whole;
+    lxw_format* one;    // 0.0
+    lxw_format* two;    // 0.00
+    lxw_format* three;  // 0.000
 };
+
+// The number formats of a workbook; the statistics with `decimals` (the
+// table's decimals setting).
+Formats formatsOf(Book& book, int decimals) {
+    return Formats{book.number(list_cells::kDepthFormat),
+                   book.number(list_cells::kNFormat),
+                   book.number(DecimalFormatOf(decimals)),
+                   book.number("0"),
+                   book.number("0.0"),
+                   book.number("0.00"),
+                   book.number("0.000")};
+}
 
 // The rows of 一覧: the tests of the named strata, or of every boring.
 std::int64_t listRows(const ListOptions& o, const NchiProject& project, const StatisticsResult& stats) {
@@ -296,7 +656,8 @@ void listSheet(Sheet& sheet, const std::vector<ListCell>& cells, const ListOptio
     stopped = counter.stopped();
 }
 
-// まとめ: the summary of every named stratum.
+// まとめ: the summary of every named stratum. The standard deviation of a
+// stratum of one test is 0, as the list text gives it.
 void summarySheet(Sheet& sheet, const Formats& f, const NchiProject& project, const StatisticsResult& stats) {
     const std::string sym = SdSymbolOf(project.StDevMode);
     sheet.headings(0, {"地層名", "標本数 ｎ", "最小Ｎ値", "最大Ｎ値", "平均Ｎ値", "標準偏差 " + sym, "変動係数 " + sym + "/Ｎ",
@@ -321,23 +682,25 @@ void summarySheet(Sheet& sheet, const Formats& f, const NchiProject& project, co
     }
 }
 
-// 度数分布: per stratum with data its classes and a column chart beside them.
+// 度数分布: per stratum with data its name, its classes and a column chart
+// beside them, kept on one page.
 void classesSheet(Book& book, Sheet& sheet, const Formats& f, const NchiProject& project, const StatisticsResult& stats) {
     if (!sheet.ok()) return;
-    worksheet_set_column(sheet.get(), 0, 0, 14, nullptr);
-    worksheet_set_column(sheet.get(), 1, 4, 10, nullptr);
+    sheet.column(5, 1);  // between the table and the chart
     const bool percent = ChoiceOf(project.YAxisMode, 2) == 0;
+    // the chart: 480 by 274 pixels, over 14 rows of 20 pixels
+    constexpr double kChartWide = 480, kChartHigh = 274;
+    constexpr lxw_row_t kChartRows = 14;
     lxw_row_t row = 0;
-    constexpr lxw_row_t kChartRows = 16;
     for (size_t s = 0; s < kSlotCount; ++s) {
         const StratumSetting& set = project.Strata[s];
         const StratumStats& st = stats.Stats[s];
         if (set.Name.empty() || st.Count < 1 || st.LastClass < 0) continue;
         const lxw_row_t top = row;
-        sheet.text(row, 0, set.Name, book.header());
+        const std::string name = cellText(set.Name);
+        sheet.across(row, 0, 4, name, book.header());
         ++row;
-        for (lxw_col_t c = 0; const char* h : {"階級", "下限", "上限", "度数", "頻度（％）"})
-            sheet.text(row, c++, h, book.header());
+        for (lxw_col_t c = 0; const char* h : {"階級", "下限", "上限", "度数", "頻度（％）"}) sheet.heading(row, c++, h);
         ++row;
         const lxw_row_t first = row;
         for (int k = 0; k <= st.LastClass; ++k) {
@@ -349,7 +712,7 @@ void classesSheet(Book& book, Sheet& sheet, const Formats& f, const NchiProject&
             sheet.number(row, 1, lo, f.n);
             if (!open) sheet.number(row, 2, hi, f.n);
             sheet.number(row, 3, i < st.ClassCount.size() ? st.ClassCount[i] : 0, f.whole);
-            sheet.number(row, 4, i < st.ClassFreq.size() ? 100.0 * decimalOf(st.ClassFreq[i]) : 0.0, f.stats);
+            sheet.number(row, 4, i < st.ClassFreq.size() ? 100.0f * st.ClassFreq[i] : 0.0f, f.stats);
             ++row;
         }
         const lxw_row_t last = row - 1;
@@ -358,6 +721,10 @@ void classesSheet(Book& book, Sheet& sheet, const Formats& f, const NchiProject&
         if (chart) {
             lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
             chart_series_set_categories(series, kSheetClasses, first, 0, last, 0);
+            // The labels are texts: without this the reference is written
+            // as one to numbers, since the library reads no cells back from
+            // a sheet written row by row.
+            if (series && series->categories) series->categories->has_string_cache = LXW_TRUE;
             chart_series_set_values(series, kSheetClasses, first, percent ? 4 : 3, last, percent ? 4 : 3);
             const int32_t c = ColourOf(set.BarColor);
             lxw_chart_fill fill{};
@@ -367,59 +734,82 @@ void classesSheet(Book& book, Sheet& sheet, const Formats& f, const NchiProject&
             border.color = 0x404040;
             chart_series_set_line(series, &border);
             chart_set_series_gap(chart, 0);
-            // the title is the stratum's name cell: a name is never read as a formula
-            chart_title_set_name_range(chart, kSheetClasses, top, 0);
+            // The title is the name as a text, which every spreadsheet shows
+            // (a reference to the name's cell is left blank by some). The
+            // library reads a title beginning with '=' as a formula: such a
+            // name is written after an invisible zero-width space.
+            const std::string title = !name.empty() && name[0] == '=' ? "\u200B" + name : name;
+            chart_title_set_name(chart, title.c_str());
             chart_axis_set_name(chart->x_axis, "Ｎ値");
             chart_axis_set_name(chart->y_axis, percent ? "頻度（％）" : "度数");
             chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
             lxw_chart_options place{};
-            place.x_scale = 1.0;
-            place.y_scale = 0.95;
+            place.x_scale = kChartWide / 480.0;
+            place.y_scale = kChartHigh / 288.0;
+            // a little below the row's top: a page break above the block
+            // does not draw the chart's edge at the foot of the page before
+            place.y_offset = 4;
             book.note(worksheet_insert_chart_opt(sheet.get(), top, 6, chart, &place));
+            sheet.drawing(6, kChartWide);
         }
-        row = std::max(row, top + kChartRows) + 1;
+        row = std::max(row, top + kChartRows);
+        sheet.keepTogether(top, row - 1);
+        ++row;
     }
 }
 
-// 地盤定数: the strata and borings tables of the ground constants.
+// 地盤定数: the strata and borings tables of the ground constants, and the
+// formulas with their sources under them. The mean and the standard
+// deviation are the statistics' single-precision values, as in まとめ; the
+// deviation of a stratum of one test is 0, as the list text gives it.
 void groundSheet(Book& book, Sheet& sheet, const Formats& f, const NchiProject& project, const AppSettings& settings,
                  const StatisticsResult& stats) {
     const GroundConstants g = ComputeGroundConstants(project, stats, settings.GroundConstants.DesignN);
-    sheet.headings(0, {"地層名", "土質", "標本数", "平均Ｎ値", "標準偏差", "設計用Ｎ値", "φ道路橋(度)", "φ大崎(度)",
-                       "qu(kN/m2)", "c(kN/m2)", "E0(kN/m2)", "Vs(m/s)"});
-    lxw_format* one = book.number("0.0");
+    const std::vector<std::string> strataHeadings = {"地層名", "土質", "標本数", "平均Ｎ値", "標準偏差", "設計用Ｎ値",
+                                                     "φ道路橋(度)", "φ大崎(度)", "qu(kN/m2)", "c(kN/m2)",
+                                                     "E0(kN/m2)", "Vs(m/s)"};
+    sheet.headings(0, strataHeadings);
     lxw_row_t row = 1;
     for (const StratumConstants& s : g.Strata) {
+        const StratumStats& st = stats.Stats[static_cast<size_t>(s.Stratum)];
         sheet.text(row, 0, s.Name);
         sheet.text(row, 1, SoilKindText(s.Kind.Kind));
         sheet.number(row, 2, s.Count, f.whole);
-        sheet.number(row, 3, s.Mean, f.stats);
-        if (s.Count > 1) sheet.number(row, 4, s.StDev, f.stats);
-        sheet.number(row, 5, s.DesignN, f.stats);
-        sheet.number(row, 6, s.PhiRoad, one);
-        sheet.number(row, 7, s.PhiOsaki, one);
-        sheet.number(row, 8, s.Qu, one);
-        sheet.number(row, 9, s.C, one);
+        sheet.number(row, 3, st.Mean, f.stats);
+        sheet.number(row, 4, st.StDev, f.stats);
+        sheet.number(row, 5, singleOf(s.DesignN), f.stats);
+        sheet.number(row, 6, s.PhiRoad, f.one);
+        sheet.number(row, 7, s.PhiOsaki, f.one);
+        sheet.number(row, 8, s.Qu, f.one);
+        sheet.number(row, 9, s.C, f.one);
         sheet.number(row, 10, s.E0, f.whole);
         sheet.number(row, 11, s.Vs, f.whole);
         ++row;
     }
+    sheet.keepTogether(0, row - 1);
     ++row;
-    for (lxw_col_t c = 0; const char* h : {"孔名", "基盤面深度(m)", "TG(s)", "地盤種別", "備考"})
-        sheet.text(row, c++, h, book.header());
+    const lxw_row_t borings = row;
+    for (lxw_col_t c = 0; const char* h : {"孔名", "基盤面深度(m)", "TG(s)", "地盤種別", "備考"}) sheet.heading(row, c++, h);
     ++row;
-    lxw_format* two = book.number("0.00");
-    lxw_format* three = book.number("0.000");
     for (const BoringGroundType& b : g.Borings) {
         sheet.text(row, 0, b.Boring);
         if (b.HasResult) {
-            sheet.number(row, 1, b.BaseDepth, two);
-            sheet.number(row, 2, b.TG, three);
+            if (b.BaseDepth) sheet.number(row, 1, depthDecimal(*b.BaseDepth), f.two);
+            sheet.number(row, 2, b.TG, f.three);
             sheet.text(row, 3, b.Type);
         }
         sheet.text(row, 4, b.Note);
         ++row;
     }
+    sheet.keepTogether(borings, row - 1);
+    ++row;
+    // the formulas and their sources, over the width of the table
+    const lxw_row_t notes = row;
+    const auto lastCol = static_cast<lxw_col_t>(strataHeadings.size() - 1);
+    sheet.across(row++, 0, lastCol, kGroundConstantsTitle, book.wrap());
+    for (const std::string& line : GroundConstantsNotes(settings.GroundConstants.DesignN, project.StDevMode))
+        sheet.across(row++, 0, lastCol, line, book.wrap());
+    sheet.keepTogether(notes, row - 1);
 }
 
 // データ: every test of every boring as read, also those of no stratum.
@@ -431,7 +821,7 @@ void dataSheet(Sheet& sheet, const Formats& f, const ListOptions& o, const NchiP
         names.push_back("貫入" + std::to_string(k) + " (cm)");
     }
     for (const char* n : {"打撃回数", "貫入量 (cm)", "換算Ｎ値", "地層"}) names.push_back(n);
-    sheet.headings(0, names, 7);
+    sheet.headings(0, names);
     sheet.freezeHeader();
     ProgressCounter counter(progress, kSheetData, dataRows(o, stats));
     lxw_row_t row = 1;
@@ -519,8 +909,7 @@ Status WriteWorkbook(const std::string& path, const ListOptions& options, const 
         book.note(workbook_set_properties(book.get(), &properties));
         book.note(workbook_set_custom_property_string(book.get(), "作成プログラム", application.c_str()));
 
-        const Formats f{book.number(list_cells::kDepthFormat), book.number(list_cells::kNFormat),
-                        book.number(excelFormat(DecimalFormatOf(options.TabDcml))), book.number("0")};
+        const Formats f = formatsOf(book, options.TabDcml);
         const std::vector<ListCell> cells = listCells(book);
         // the sheets in their order; each is written on its own afterwards
         Sheet list(book, kSheetList), summary(book, kSheetSummary), classes(book, kSheetClasses),
@@ -550,6 +939,9 @@ Status WriteWorkbook(const std::string& path, const ListOptions& options, const 
                 throw;
             }
         }
+        // every sheet laid out for the screen and the printer
+        const PageTexts page = pageTextsOf(project);
+        for (Sheet* sheet : {&list, &summary, &classes, &ground, &data}) sheet->finish(page);
         // a failure on the データ side stopped the other: it is no cancel
         if (dataFailed) book.note(LXW_ERROR_MEMORY_MALLOC_FAILED);
         stopped = !dataFailed && (stopped || dataStopped);
@@ -642,7 +1034,7 @@ void regionDataSheets(std::vector<std::unique_ptr<Sheet>>& sheets, const Formats
         if (!sheet || row > static_cast<lxw_row_t>(kRegionDataRowsPerSheet)) {
             if (sheet) sheet->filter(row - 1, static_cast<lxw_col_t>(headings.size() - 1));
             sheet = sheets[next++].get();
-            sheet->headings(0, headings, 7);
+            sheet->headings(0, headings);
             sheet->freezeHeader();
             row = 1;
         }
@@ -664,7 +1056,7 @@ void regionDataSheets(std::vector<std::unique_ptr<Sheet>>& sheets, const Formats
         ++row;
     }
     if (sheet) sheet->filter(std::max<lxw_row_t>(row - 1, 1), static_cast<lxw_col_t>(headings.size() - 1));
-    else if (!sheets.empty()) sheets.front()->headings(0, headings, 7);
+    else if (!sheets.empty()) sheets.front()->headings(0, headings);
     stopped = counter.stopped();
 }
 
@@ -687,8 +1079,7 @@ Status WriteRegionWorkbook(const std::string& path, const Region& region, const 
         book.note(workbook_set_properties(book.get(), &properties));
         book.note(workbook_set_custom_property_string(book.get(), "作成プログラム", application.c_str()));
 
-        const Formats f{book.number(list_cells::kDepthFormat), book.number(list_cells::kNFormat),
-                        book.number(excelFormat(DecimalFormatOf(settings.TabDcml))), book.number("0")};
+        const Formats f = formatsOf(book, settings.TabDcml);
         lxw_format* degrees = book.number("0.000000");
         Sheet summary(book, kSheetSummary), classes(book, kSheetClasses);
         std::vector<std::unique_ptr<Sheet>> data;
@@ -706,6 +1097,11 @@ Status WriteRegionWorkbook(const std::string& path, const Region& region, const 
         counted.Stats = stats.Classes;
         classesSheet(book, classes, f, strata, counted);
         regionDataSheets(data, f, degrees, region, stats, strata, progress, stopped);
+        // every sheet laid out for the screen and the printer
+        const PageTexts page = pageTextsOf(strata);
+        summary.finish(page);
+        classes.finish(page);
+        for (const auto& sheet : data) sheet->finish(page);
         book.note(summary.error());
         book.note(classes.error());
         for (const auto& sheet : data) book.note(sheet->error());

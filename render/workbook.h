@@ -3,7 +3,10 @@
 // with a native column chart (度数分布), the ground constants (地盤定数) and
 // every test read (データ). Numbers are written as numbers with the
 // program's decimals as their number formats; texts are always texts,
-// never formulas.
+// never formulas. Each sheet is laid out for the screen and the printer:
+// columns as wide as their cells, A4 pages one page wide with the heading
+// row on every page, the project's header and footer, a stratum's table
+// and chart kept on one page.
 #pragma once
 
 #include <string>

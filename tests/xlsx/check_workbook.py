@@ -7,6 +7,7 @@ data folder. Exits 77 (skipped) when openpyxl is missing."""
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -63,6 +64,104 @@ def close(value, text):
     return value is not None and abs(value - float(text)) <= 0.5 * 10 ** -decimals + 1e-9
 
 
+def width(text):
+    """Display width as the program counts it: the bytes of CP932 (a
+    character CP932 lacks counts 2)."""
+    n = 0
+    for ch in text:
+        try:
+            n += len(ch.encode("cp932"))
+        except UnicodeEncodeError:
+            n += 2
+    return n
+
+
+def shown(cell):
+    """The text a number cell shows by its format (fixed decimals, "_ "
+    padding) or a text cell's text; headings count by their widest word."""
+    v = cell.value
+    if isinstance(v, str):
+        if cell.font is not None and cell.font.b:
+            return max(v.replace("\u3000", " ").split(), key=width, default="")
+        return v
+    fmt = cell.number_format
+    m = re.fullmatch(r"0(?:\.(0+))?(_ )?", fmt)
+    if m:
+        return ("%.*f" % (len(m.group(1) or ""), v)) + (" " if m.group(2) else "")
+    return repr(v) if not float(v).is_integer() else str(int(v))
+
+
+def check_widths(ws, what):
+    """Every column as wide as its widest cell (up to 40 characters), not
+    much wider; a longer text wraps in a row made taller. A text over
+    merged cells does not count."""
+    merged = {c for r in ws.merged_cells.ranges for row in ws.iter_rows(min_row=r.min_row, max_row=r.max_row,
+              min_col=r.min_col, max_col=r.max_col) for c in row}
+    widest = {}
+    for row in ws.iter_rows():
+        for c in row:
+            if c.value is None or c in merged:
+                continue
+            w = width(shown(c))
+            if w > 40:
+                check(c.alignment.wrap_text and (ws.row_dimensions[c.row].height or 15) > 15,
+                      "%s!%s: a text of %d characters wraps in a taller row" % (what, c.coordinate, w))
+            widest[c.column_letter] = max(widest.get(c.column_letter, 0), min(w, 40))
+    for col, w in widest.items():
+        got = ws.column_dimensions[col].width
+        check(got is not None and w + 1 <= got <= max(w, 4) * 1.05 + 3,
+              "%s column %s: width %s for cells of %d characters" % (what, col, got, w))
+
+
+def check_headings(ws, what, row=1):
+    """A heading wider than its column wraps in a row tall enough for its
+    lines (a line of 15 points)."""
+    for c in ws[row]:
+        if not isinstance(c.value, str):
+            continue
+        col = ws.column_dimensions[c.column_letter].width or 8.43
+        lines = 1
+        used = 0
+        for word in c.value.replace("\u3000", " ").split():
+            w = width(word)
+            if used and used + 1 + w <= col - 1:
+                used += 1 + w
+            else:
+                lines, used = lines + (1 if used else 0), w
+        height = ws.row_dimensions[row].height or 15
+        check(c.alignment.wrap_text and height >= 15 * lines,
+              "%s!%s: heading %r of %d lines in a row of %s points" % (what, c.coordinate, c.value, lines, height))
+
+
+def check_page(ws, heading_rows, orientation, header_text):
+    ps = ws.page_setup
+    fit = ws.sheet_properties.pageSetUpPr
+    check(ps.paperSize in (9, "9"), "%s: A4 (%s)" % (ws.title, ps.paperSize))
+    check(fit is not None and fit.fitToPage and ps.fitToWidth in (None, 1, "1") and ps.fitToHeight in (0, "0"),
+          "%s: one page wide (%s × %s)" % (ws.title, ps.fitToWidth, ps.fitToHeight))
+    if orientation:
+        check(ps.orientation == orientation, "%s: %s (%s)" % (ws.title, orientation, ps.orientation))
+    check(ws.print_title_rows == heading_rows, "%s: repeated rows %s" % (ws.title, ws.print_title_rows))
+    texts = [ws.oddHeader.left.text, ws.oddHeader.center.text, ws.oddHeader.right.text]
+    check(header_text in texts and "&A" in texts, "%s: header %s" % (ws.title, texts))
+    feet = [ws.oddFooter.left.text, ws.oddFooter.center.text, ws.oddFooter.right.text]
+    check(any(t and "&P" in t for t in feet), "%s: page number in the footer %s" % (ws.title, feet))
+
+
+def float32(v):
+    return struct.unpack("f", struct.pack("f", v))[0]
+
+
+def single_decimal(v):
+    """A number written as the shortest decimal of a single-precision value
+    (14.555555, not 14.55555534362793)."""
+    for digits in range(1, 10):
+        text = "%.*g" % (digits, v)
+        if float32(float(text)) == float32(v):
+            return float(text) == v
+    return False
+
+
 with tempfile.TemporaryDirectory() as tmp:
     # --- the example project by stratum --------------------------------------
     project = os.path.join(tmp, "example")
@@ -85,14 +184,17 @@ with tempfile.TemporaryDirectory() as tmp:
         same = (row[0] == want[0] and row[1] == want[1] and close(row[2], want[2]) and close(row[3], want[3])
                 and close(row[4], want[4]) and close(row[7], want[5]) and row[8] == want[5])
         check(same, "一覧 row %d: %s, the list %s" % (i + 2, row, want))
+    # a number right-aligned keeps the room of a blank before the next cell
     formats = [c.number_format for c in ws[2]]
-    check(formats[2:5] == ["0.00"] * 3 and formats[7] == "0.0", "一覧: number formats %s" % formats)
+    check(formats[2:5] == ["0.00_ "] * 3 and formats[7] == "0.0_ ", "一覧: number formats %s" % formats)
     check(all(isinstance(r[2], float) or isinstance(r[2], int) for r in rows), "一覧: depths are numbers")
     # a bottom worked out in single precision (4.4500003) is written as the
     # decimal it reads as (4.45), the middle as the middle of the two
     tails = [r[:5] for r in rows if any(v != round(v, 4) for v in r[2:5]) or abs((r[2] + r[3]) / 2 - r[4]) > 1e-9]
     check(not tails, "一覧: depths without single-precision tails %s" % tails[:3])
-    check(ws.column_dimensions["C"].width >= 12, "一覧: a column fits its heading")
+    check_widths(ws, "一覧")
+    check_headings(ws, "一覧")
+    check_page(ws, "$1:$1", "portrait", "河川改修に伴う地盤調査（その２）")
 
     ws = wb["まとめ"]
     got = list(ws.iter_rows(min_row=2, values_only=True))
@@ -102,7 +204,15 @@ with tempfile.TemporaryDirectory() as tmp:
         for k in range(2, 8):
             ok = ok and (want[k] == "－" and row[k] is None or close(row[k], want[k]))
         check(ok, "まとめ: %s, the list %s" % (row, want))
-    check(ws["E2"].number_format == "0.00", "まとめ: the summary's decimals")
+    check(ws["E2"].number_format == "0.00_ ", "まとめ: the summary's decimals")
+    # the statistics as their single-precision values, whatever the decimals shown
+    noisy = [c.coordinate for row in ws.iter_rows(min_row=2, min_col=5, max_col=8) for c in row
+             if c.value is not None and not single_decimal(c.value)]
+    check(not noisy, "まとめ: statistics as single-precision decimals %s" % noisy)
+    summary_values = {r[0]: r for r in got}
+    check_widths(ws, "まとめ")
+    check_headings(ws, "まとめ")
+    check_page(ws, "$1:$1", "portrait", "河川改修に伴う地盤調査（その２）")
 
     # one chart per stratum with data, each on its own class rows
     ws = wb["度数分布"]
@@ -126,9 +236,42 @@ with tempfile.TemporaryDirectory() as tmp:
             check('<c:gapWidth val="0"/>' in xml, "%s: no gap between bars" % name)
             check("<a:srgbClr" in xml, "%s: the bars in the stratum's colour" % name)
             check("Ｎ値" in xml and "頻度（％）" in xml, "%s: axis titles" % name)
+            # the title is the name as a text: a reference alone is left
+            # blank by some programs; the labels are a reference to texts
+            title = re.search(r"<c:title>(.*?)</c:title>", xml)
+            check(title and "<a:t>%s</a:t>" % stratum in title.group(1) and "<c:f>" not in title.group(1),
+                  "%s: titled %s as a text" % (name, stratum))
+            check(re.search(r"<c:cat><c:strRef>", xml), "%s: category labels as text references" % name)
+    # a page break only before a stratum's name row, never within its table
+    names_at = [first - 2 for _, first, _ in tables]
+    breaks = [b.id for b in ws.row_breaks.brk]
+    check(all(b + 1 in names_at for b in breaks), "度数分布: page breaks %s, strata at rows %s" % (breaks, names_at))
+    check(breaks, "度数分布: five strata do not fit on one page")
+    check_page(ws, None, "landscape", "河川改修に伴う地盤調査（その２）")
 
     ws = wb["地盤定数"]
     check(ws["A1"].value == "地層名" and isinstance(ws["D2"].value, (int, float)) and isinstance(ws["K2"].value, (int, float)), "地盤定数: numbers as numbers")
+    # the mean, s and N − s/2 (the design N by default) are the same numbers as in まとめ
+    for row in ws.iter_rows(min_row=2, values_only=True):
+        if not row[0] or row[0] not in summary_values:
+            continue
+        want = summary_values[row[0]]
+        check(row[3] == want[4] and row[4] == want[5] and row[5] == want[7],
+              "地盤定数 %s: mean, s, Nd %s, まとめ %s" % (row[0], row[3:6], (want[4], want[5], want[7])))
+    borings = next(r for r in range(1, ws.max_row + 1) if ws.cell(r, 1).value == "孔名")
+    depths = [ws.cell(r, 2).value for r in range(borings + 1, ws.max_row + 1) if isinstance(ws.cell(r, 2).value, float)]
+    check(all(round(d, 4) == d for d in depths), "地盤定数: base depths as decimals %s" % depths)
+    notes = [ws.cell(r, 1).value for r in range(borings, ws.max_row + 1)]
+    check("Ｎ値から推定した地盤定数（参考値）" in notes and any("道路橋示方書" in (n or "") for n in notes),
+          "地盤定数: the formulas and their sources under the tables")
+    check_widths(ws, "地盤定数")
+    check_headings(ws, "地盤定数")
+    check_headings(ws, "地盤定数", borings)
+    check_page(ws, None, None, "河川改修に伴う地盤調査（その２）")
+    ws = wb["データ"]
+    check_widths(ws, "データ")
+    check_headings(ws, "データ")
+    check_page(ws, "$1:$1", "landscape", "河川改修に伴う地盤調査（その２）")
     data_rows = wb["データ"].max_row - 1
 
     # --- by boring: the order of the borings ----------------------------------
@@ -141,6 +284,28 @@ with tempfile.TemporaryDirectory() as tmp:
     # every test is listed by boring, and every test is in データ
     check(data_rows == len(rows), "データ: every test (%d), listed by boring %d" % (data_rows, len(rows)))
     check(all(re.fullmatch(r"\d+/\d+", r[8]) for r in rows), "--n-format 0: blows/penetration")
+
+    # --- a stratum of one test: s is 0 in every sheet, as in the list ----------
+    single = os.path.join(tmp, "single")
+    shutil.copytree(EXAMPLES, single)
+    tvg1 = os.path.join(single, "河川改修.TVG")
+    text = open(tvg1, encoding="cp932", newline="").read()
+    dg = text.index('"Dg",')
+    text = text[:dg] + text[dg:].replace('\r\n"",0,5,50', '\r\n"Bs",0,5,50', 1)
+    open(tvg1, "w", encoding="cp932", newline="").write(text)
+    clm = os.path.join(single, "B-1.CLM")
+    text = open(clm, encoding="cp932", newline="").read()
+    open(clm, "w", encoding="cp932", newline="").write(text.replace('"盛土"', '"Bs"'))
+    book1, listing1 = os.path.join(tmp, "s.xlsx"), os.path.join(tmp, "s.csv")
+    check(run(tmp, tvg1, "--xlsx", book1, "--list", listing1, "--csv", "--columns", "0,1,2,3,4,5") == 0, "one test: written")
+    _, summary1 = list_rows(listing1)
+    listed = [r for r in summary1 if r[0] == "Bs"]
+    wb = openpyxl.load_workbook(book1)
+    mine = [r for r in wb["まとめ"].iter_rows(min_row=2, values_only=True) if r[0] == "Bs"]
+    ground = [r for r in wb["地盤定数"].iter_rows(min_row=2, values_only=True) if r[0] == "Bs"]
+    check(listed and listed[0][1] == "1" and listed[0][5] == "0.00", "one test: the list gives s = 0.00 (%s)" % listed)
+    check(mine and mine[0][1] == 1 and mine[0][5] == 0, "one test: まとめ s = 0 (%s)" % mine)
+    check(ground and ground[0][4] == 0, "one test: 地盤定数 s = 0 (%s)" % ground)
 
     # --- hostile names -----------------------------------------------------------
     text = open(tvg, encoding="cp932", newline="").read()
@@ -170,6 +335,15 @@ with tempfile.TemporaryDirectory() as tmp:
     check("=CMD()" in texts, "=CMD() written as text")
     check(long_name in texts, "a name of 300 characters kept whole")
     check("=SUM(A1)\U0001F600" in texts, "a layer name outside CP932 kept as text")
+    # the chart of a name beginning with '=' is titled with the name as a
+    # text, never a formula; a name too long for a column wraps
+    with zipfile.ZipFile(book3) as z:
+        titles = [re.search(r"<c:title>(.*?)</c:title>", z.read(n).decode("utf-8")).group(1)
+                  for n in z.namelist() if re.fullmatch(r"xl/charts/chart\d+\.xml", n)]
+    check(any("=CMD()</a:t>" in t for t in titles) and not any("<c:f>" in t for t in titles),
+          "=CMD() titles its chart as a text")
+    check_widths(wb["一覧"], "一覧 (long names)")
+    check_widths(wb["まとめ"], "まとめ (long names)")
 
 print("%d failures" % len(failures) if failures else "ok")
 sys.exit(1 if failures else 0)

@@ -1003,7 +1003,8 @@ void regionSummarySheet(Book& book, Sheet& sheet, const Formats& f, const Region
 
     ++row;
     sheet.text(row, 0, "フォルダ", book.header());
-    sheet.text(row++, 1, region.Folder);
+    // over the columns of the figures, which it does not widen
+    sheet.across(row++, 1, 12, region.Folder, book.wrap());
     for (const RegionState state : {RegionState::Read, RegionState::Skipped, RegionState::Failed}) {
         sheet.text(row, 0, std::string(RegionStateText(state)) + "（孔）");
         sheet.number(row++, 1, static_cast<double>(region.count(state)), f.whole);

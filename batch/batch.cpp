@@ -92,12 +92,6 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
 }
 
-bool parsePositive(const std::string& text, double& out) {
-    const std::optional<double> v = parseNumber(text);
-    if (!v || !(*v > 0) || !std::isfinite(*v) || text.find_first_not_of(" \t") == std::string::npos) return false;
-    out = *v;
-    return true;
-}
 
 bool allowsFormat(const OutputKind& kind, const std::string& path) {
     const std::optional<FileFormat> format = FileFormatOf(path);
@@ -141,14 +135,10 @@ using TakeOption = std::function<std::string(BatchRequest&, const std::string&)>
 // An option of the command, in the order the help lists them.
 struct BatchOption {
     std::string name;   // --name
-    const char* value;  // the name of its value in the help; nullptr for a switch
+    std::string value;  // the name of its value in the help; empty for a switch
     std::string help;   // lines after the first are indented to the description
     Place place;
     TakeOption take;
-    // text the help adds after the entry as it is (the options of an
-    // output, listed with it)
-    std::string more = {};
-    bool listed = true;  // false: its line is part of another entry's `more`
 };
 
 // --columns: the default columns as the example, then every column.
@@ -194,7 +184,7 @@ void addSwitchOptions(const OutputKind& kind, std::vector<BatchOption>& options)
         }
         if (sw.BatchGroup.empty()) {
             const FieldId field = sw.Field;
-            options.push_back({sw.BatchName, nullptr, sw.BatchHelp, Place::List,
+            options.push_back({sw.BatchName, "", sw.BatchHelp, Place::List,
                                [field](BatchRequest& r, const std::string&) -> std::string {
                                    r.switches[field] = 1;
                                    return {};
@@ -232,8 +222,9 @@ void addSwitchOptions(const OutputKind& kind, std::vector<BatchOption>& options)
     }
 }
 
-// Every registered output gives an option naming its file, and one for each
-// of its switches; the figure's zoom and resolution come with it.
+// Every registered output gives an option naming its file, the options it
+// declares (an option several outputs declare is listed with the first) and
+// one for each of its switches.
 std::vector<BatchOption> outputOptions() {
     std::vector<BatchOption> options;
     for (const OutputKind& kind : Outputs()) {
@@ -245,23 +236,15 @@ std::vector<BatchOption> outputOptions() {
                                if (!allowsFormat(*k, v)) return formatError("--" + k->BatchOption, *k, v);
                                r.outputFiles[id] = v;
                                return {};
-                           },
-                           kind.BatchMoreHelp});
+                           }});
+        for (const OutputOption& o : kind.Options) {
+            if (std::any_of(options.begin(), options.end(), [&](const BatchOption& b) { return b.name == o.BatchName; }))
+                continue;
+            options.push_back({o.BatchName, o.ValueName, o.BatchHelp, Place::Output,
+                               [take = o.Take](BatchRequest& r, const std::string& v) { return take(r.tuning, v); }});
+        }
         addSwitchOptions(kind, options);
     }
-    options.push_back({"zoom", "PCT", "", Place::Output,
-                       [](BatchRequest& r, const std::string& v) -> std::string {
-                           if (!parsePositive(v, r.zoom)) return "--zoom には正の数を指定してください: " + v;
-                           return {};
-                       },
-                       {}, false});
-    options.push_back({"dpi", "N", "", Place::Output,
-                       [](BatchRequest& r, const std::string& v) -> std::string {
-                           if (!parseInt(v, r.dpi) || r.dpi < 1 || r.dpi > 600)
-                               return "--dpi には 1 から 600 までの整数を指定してください: " + v;
-                           return {};
-                       },
-                       {}, false});
     return options;
 }
 
@@ -378,22 +361,22 @@ std::vector<BatchOption> batchOptions() {
              r.listPath = v;
              return {};
          }},
-        {"by-stratum", nullptr, "地層別", Place::List,
+        {"by-stratum", "", "地層別", Place::List,
          [](R r, V) -> std::string {
              r.sortType = 0;
              return {};
          }},
-        {"by-boring", nullptr, "調査孔別", Place::ListOr,
+        {"by-boring", "", "調査孔別", Place::ListOr,
          [](R r, V) -> std::string {
              r.sortType = 1;
              return {};
          }},
-        {"csv", nullptr, "カンマ区切り", Place::List,
+        {"csv", "", "カンマ区切り", Place::List,
          [](R r, V) -> std::string {
              r.style = 0;
              return {};
          }},
-        {"space", nullptr, "スペース区切り", Place::ListOr,
+        {"space", "", "スペース区切り", Place::ListOr,
          [](R r, V) -> std::string {
              r.style = 1;
              return {};
@@ -405,7 +388,7 @@ std::vector<BatchOption> batchOptions() {
              r.nType = n;
              return {};
          }},
-        {"columns", columnsExample().c_str(), columnsHelp(), Place::List, takeColumns},
+        {"columns", columnsExample(), columnsHelp(), Place::List, takeColumns},
         {"title", "TEXT", "表題", Place::List,
          [](R r, V v) -> std::string {
              r.title = v;
@@ -420,12 +403,12 @@ std::vector<BatchOption> batchOptions() {
              if (!PaperByName(v)) return "用紙の名前が正しくありません: " + v;
              return {};
          }},
-        {"landscape", nullptr, "横向き", Place::Paper,
+        {"landscape", "", "横向き", Place::Paper,
          [](R r, V) -> std::string {
              r.landscape = true;
              return {};
          }},
-        {"portrait", nullptr, "縦向き", Place::Paper,
+        {"portrait", "", "縦向き", Place::Paper,
          [](R r, V) -> std::string {
              r.landscape = false;
              return {};
@@ -436,12 +419,12 @@ std::vector<BatchOption> batchOptions() {
              if (v.empty()) return "--printer にプリンタ名を指定してください";
              return {};
          }},
-        {"print", nullptr, printHelp(), Place::Paper,
+        {"print", "", printHelp(), Place::Paper,
          [](R r, V) -> std::string {
              r.print = true;
              return {};
          }},
-        {"progress", nullptr, "長い処理の各段階 (読み込み、集計、書き出し) を1行ずつ標準エラーに表示", Place::Other,
+        {"progress", "", "長い処理の各段階 (読み込み、集計、書き出し) を1行ずつ標準エラーに表示", Place::Other,
          [](R r, V) -> std::string {
              r.progress = true;
              return {};
@@ -451,12 +434,12 @@ std::vector<BatchOption> batchOptions() {
              r.settingsPath = v;
              return {};
          }},
-        {"help", nullptr, "この説明", Place::Other,
+        {"help", "", "この説明", Place::Other,
          [](R r, V) -> std::string {
              r.help = true;
              return {};
          }},
-        {"version", nullptr, "版数", Place::Other,
+        {"version", "", "版数", Place::Other,
          [](R r, V) -> std::string {
              r.version = true;
              return {};
@@ -484,8 +467,8 @@ std::string batchRefusal(const std::vector<BatchOption>& options, const std::vec
         const size_t eq = a.find('=');
         const std::string_view name = std::string_view(a).substr(2, eq == std::string::npos ? eq : eq - 2);
         const BatchOption* o = a[1] == '-' ? findBatchOption(options, name) : nullptr;
-        if (!o || (eq != std::string::npos && !o->value)) return "不明なオプションです: " + a;
-        if (o->value && eq == std::string::npos) {
+        if (!o || (eq != std::string::npos && o->value.empty())) return "不明なオプションです: " + a;
+        if (!o->value.empty() && eq == std::string::npos) {
             if (i + 1 == args.size()) return a + " に値がありません";
             ++i;
         }
@@ -505,7 +488,7 @@ std::string helpEntry(const std::vector<const BatchOption*>& alternatives) {
             help += " / ";
         }
         label += "--" + o->name;
-        if (o->value) label += std::string(" ") + o->value;
+        if (!o->value.empty()) label += " " + o->value;
         help += o->help;
     }
     // the descriptions start in column 24, those of the list options in 34
@@ -513,7 +496,7 @@ std::string helpEntry(const std::vector<const BatchOption*>& alternatives) {
     std::string entry;
     for (const std::string& line : splitText(help, '\n'))
         entry += (entry.empty() ? label : std::string(label.size(), ' ')) + line + "\n";
-    return entry + alternatives.back()->more;
+    return entry;
 }
 
 const char* sectionHeading(Place place) {
@@ -535,8 +518,7 @@ std::string BatchUsageText() {
         "        nchi-batch --from-delivery DIR --save-project 設定ファイル.TVG [オプション]\n"
         "        nchi-batch --region DIR [--groups G.csv] [--region-stats S.csv] [--xlsx B.xlsx] [オプション]\n"
         "ヒストグラム設定ファイルと NCHISET.INI の設定から、指定された出力を書き出して終了します。\n";
-    std::vector<BatchOption> options = batchOptions();
-    std::erase_if(options, [](const BatchOption& o) { return !o.listed; });
+    const std::vector<BatchOption> options = batchOptions();
     for (size_t i = 0; i < options.size(); ++i) {
         const char* heading = sectionHeading(options[i].place);
         if (i == 0 || heading != sectionHeading(options[i - 1].place)) text += std::string("\n") + heading + "\n";
@@ -557,7 +539,7 @@ std::string ParseBatchArgs(const std::vector<std::string>& args, BatchRequest& r
     const std::vector<BatchOption> options = batchOptions();
     for (const BatchOption& o : options)
         parser.addOption(QCommandLineOption(QString::fromStdString(o.name), QString::fromStdString(o.help),
-                                            QString::fromUtf8(o.value ? o.value : "")));
+                                            QString::fromStdString(o.value)));
     QStringList arguments{QStringLiteral("nchi-batch")};
     // each byte one character, so that names and titles come back with the
     // bytes they were given, also when they are not UTF-8
@@ -678,12 +660,12 @@ void writeOutput(Job& job, const OutputKind& kind, const std::string& path) {
                               .Settings = job.settings,
                               .Stats = job.stats,
                               .Page = job.page.layout(),
-                              .Zoom = static_cast<float>(job.request.zoom / 100.0)});
+                              .Zoom = static_cast<float>(job.request.tuning.ZoomPercent / 100.0)});
     task(job, path);
     const FileResult result = WriteOutputFile(*output, contextOf(job, job.settings),
                                               FileRequest{.Path = path,
                                                           .Format = *FileFormatOf(path),
-                                                          .Dpi = job.request.dpi,
+                                                          .Dpi = job.request.tuning.PictureDpi,
                                                           .Page = std::nullopt,
                                                           .progress = job.progress});
     if (result.Drawn == PageOutcome::Empty) {
@@ -772,7 +754,7 @@ void printAll(Job& job) {
                                   .Settings = settings,
                                   .Stats = job.stats,
                                   .Page = page,
-                                  .Zoom = static_cast<float>(job.request.zoom) / 100.0f});
+                                  .Zoom = static_cast<float>(job.request.tuning.ZoomPercent) / 100.0f});
         PageContext context = contextOf(job, settings);
         context.Relayout = true;
         PageOutcome drawn = PageOutcome::Drawn;

@@ -12,6 +12,7 @@
 #include "batch/region_batch.h"
 #include "core/list_columns.h"
 #include "core/project_document.h"
+#include "render/output_registry.h"
 
 namespace nchi {
 
@@ -33,8 +34,8 @@ struct BatchRequest {
     std::map<std::string, std::string> outputFiles;
     // The outputs' switches given (--elevation, --depth-lines ...): 1 on, 0 off.
     std::map<FieldId, int> switches;
-    double zoom = 100;         // percent
-    int dpi = 150;             // pictures
+    // what the options the outputs declare set (--zoom, --dpi)
+    OutputTuning tuning;
     std::string designValuesPath;  // --design-values: the ground constants as CSV
     std::string xlsxPath;          // --xlsx: the workbook
     std::string listPath;

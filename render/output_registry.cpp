@@ -1,7 +1,10 @@
 #include "render/output_registry.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
+#include "core/text.h"
 #include "render/depth_figure.h"
 #include "render/figure_output.h"
 #include "render/ground_constants_page.h"
@@ -20,7 +23,72 @@ std::vector<OutputKind>& registry() {
     return outputs;
 }
 
+const char* filterOf(FileFormat format) {
+    switch (format) {
+        case FileFormat::Pdf: return "PDFファイル (*.pdf)|*.pdf|";
+        case FileFormat::Svg: return "SVGファイル (*.svg)|*.svg|";
+        case FileFormat::Png: return "PNGファイル (*.png)|*.png|";
+        case FileFormat::Bmp: return "ビットマップファイル (*.bmp)|*.bmp|";
+    }
+    return "";
+}
+
+// A whole number of digits only, at most a million.
+std::optional<int> wholeNumber(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    long v = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+        if (v > 1000000) return std::nullopt;
+    }
+    return static_cast<int>(v);
+}
+
+OutputOption ZoomOption() {
+    return OutputOption{
+        .BatchName = "zoom",
+        .ValueName = "PCT",
+        .BatchHelp = "図の倍率 (%、既定 100)",
+        .Take = [](OutputTuning& tuning, const std::string& v) -> std::string {
+            const std::optional<double> zoom = parseNumber(v);
+            if (!zoom || !(*zoom > 0) || !std::isfinite(*zoom) || v.find_first_not_of(" \t") == std::string::npos)
+                return "--zoom には正の数を指定してください: " + v;
+            tuning.ZoomPercent = *zoom;
+            return {};
+        },
+    };
+}
+
 }  // namespace
+
+OutputOption PictureDpiOption() {
+    return OutputOption{
+        .BatchName = "dpi",
+        .ValueName = "N",
+        .BatchHelp = "画像の解像度 (1〜600、既定 150)",
+        .Take = [](OutputTuning& tuning, const std::string& v) -> std::string {
+            const std::optional<int> dpi = wholeNumber(v);
+            if (!dpi || *dpi < 1 || *dpi > 600) return "--dpi には 1 から 600 までの整数を指定してください: " + v;
+            tuning.PictureDpi = *dpi;
+            return {};
+        },
+    };
+}
+
+OutputPreview PreviewOf(const OutputKind& kind) {
+    OutputPreview p = kind.Preview;
+    if (p.SaveFormats.empty()) p.SaveFormats = kind.Formats.empty() ? std::vector<FileFormat>{FileFormat::Pdf} : kind.Formats;
+    if (p.ObjectName.empty()) p.ObjectName = "Preview_" + kind.Id;
+    if (p.WindowTitle.empty()) p.WindowTitle = "プレビュー (" + kind.Title + ")";
+    if (p.EmptyTitle.empty()) p.EmptyTitle = kind.Title;
+    if (p.EmptyText.empty()) p.EmptyText = "データがありません。";
+    if (p.SaveCaption.empty()) p.SaveCaption = "ファイル出力";
+    if (p.SaveFilter.empty())
+        for (FileFormat f : p.SaveFormats) p.SaveFilter += filterOf(f);
+    if (p.SaveSuggested.empty()) p.SaveSuggested = kind.Title + ExtensionOf(p.SaveFormats.front());
+    return p;
+}
 
 OutputKind FigureOutputKind() {
     return OutputKind{
@@ -33,13 +101,30 @@ OutputKind FigureOutputKind() {
         .ToolIcon = ":/icons/histogram.svg",
         .BatchOption = "figure",
         .BatchHelp = "Ｎ値分布図 (拡張子 .pdf .svg .png .bmp)",
-        .BatchMoreHelp = "  --zoom PCT           図の倍率 (%、既定 100)\n"
-                         "  --dpi N              画像の解像度 (1〜600、既定 150)\n",
+        .Options = {ZoomOption(), PictureDpiOption()},
         .Formats = {FileFormat::Pdf, FileFormat::Svg, FileFormat::Png, FileFormat::Bmp},
         .Switches = {},
         .Make = [](const OutputInput& in) -> std::unique_ptr<PagedOutput> {
             return std::make_unique<FigureOutput>(in.Project, in.Settings, in.Page, in.Zoom);
         },
+        .Preview =
+            {
+                .ObjectName = "",
+                .WindowTitle = "プレビュー",
+                // the program's title, as the message of a page without strata has always been
+                .EmptyTitle = "Ｎ値統計",
+                .EmptyText = kNoStrataText,
+                .SaveCaption = "bmp出力(&B)",
+                .SaveFilter = "ビットマップファイル (*.bmp)|*.bmp|"
+                              "PNGファイル (*.png)|*.png|"
+                              "PDFファイル (*.pdf)|*.pdf|"
+                              "すべてのファイル (*.*)|*.*|",
+                .SaveSuggested = "Bitmap.bmp",
+                .SaveFormats = {FileFormat::Bmp, FileFormat::Png, FileFormat::Pdf},
+                .Adjustable = [](const OutputInput& in, float pictureToPaper) -> std::unique_ptr<AdjustablePage> {
+                    return FigureOutput::Preview(in.Project, in.Settings, in.Page, pictureToPaper);
+                },
+            },
     };
 }
 
@@ -54,12 +139,23 @@ OutputKind SheetOutputKind() {
         .ToolIcon = ":/icons/table.svg",
         .BatchOption = "sheet",
         .BatchHelp = "Ｎ値一覧表 (.pdf は全ページを1ファイル、.png はページごとに FILE-1.png, FILE-2.png …)",
-        .BatchMoreHelp = "",
+        .Options = {PictureDpiOption()},
         .Formats = {FileFormat::Pdf, FileFormat::Png},
         .Switches = {},
         .Make = [](const OutputInput& in) -> std::unique_ptr<PagedOutput> {
             return std::make_unique<SheetOutput>(in.Project, in.Settings, in.Stats, in.Page);
         },
+        .Preview =
+            {
+                .ObjectName = "DataSheet",
+                .WindowTitle = "プレビュー (データシート)",
+                .EmptyTitle = "データシートの作成",
+                .EmptyText = "データがありません。",
+                .SaveCaption = "PDF出力",
+                .SaveFilter = "PDFファイル (*.pdf)|*.pdf|",
+                .SaveSuggested = "Ｎ値一覧表.pdf",
+                .SaveFormats = {FileFormat::Pdf},
+            },
     };
 }
 
@@ -75,7 +171,7 @@ OutputKind DepthFigureOutputKind() {
         .ToolIcon = ":/icons/depth.svg",
         .BatchOption = "depth-figure",
         .BatchHelp = "Ｎ値深度分布図 (拡張子 .pdf .svg .png .bmp)",
-        .BatchMoreHelp = "",
+        .Options = {PictureDpiOption()},
         .Formats = {FileFormat::Pdf, FileFormat::Svg, FileFormat::Png, FileFormat::Bmp},
         .Switches =
             {
@@ -104,7 +200,7 @@ OutputKind GroundConstantsOutputKind() {
         .ToolIcon = ":/icons/ground.svg",
         .BatchOption = "design-page",
         .BatchHelp = "地盤定数表 (.pdf は全ページを1ファイル、.png .svg .bmp はページごとに FILE-1.png …)",
-        .BatchMoreHelp = "",
+        .Options = {PictureDpiOption()},
         .Formats = {FileFormat::Pdf, FileFormat::Png, FileFormat::Svg, FileFormat::Bmp},
         .Switches = {{FieldId::DesignN, "設計用Ｎ値", "design-n", "",
                       "設計用Ｎ値 (half 平均値−ｓ/２, mean 平均値; 既定は NCHISET.INI の記憶)",

@@ -1,8 +1,8 @@
 // The registry of paged outputs: one registration per output says how the
-// main window offers it (menu item, toolbar button), how nchi-batch writes
-// it (option, file formats) and how to make it. The menus, the toolbar, the
-// preview windows and the batch options follow from this list, in its
-// order.
+// main window offers it (menu item, toolbar button), how its preview window
+// shows it, how nchi-batch writes it (options, file formats) and how to make
+// it. The menus, the toolbar, the preview windows and the batch options
+// follow from this list, in its order.
 //
 // Adding an output: a class implementing PagedOutput and one OutputKind,
 // either in BuiltInOutputs() (output_registry.cpp) or given to
@@ -49,6 +49,49 @@ struct OutputSwitch {
     std::vector<std::string> BatchValues = {};
 };
 
+// What nchi-batch's output options set besides the files.
+struct OutputTuning {
+    double ZoomPercent = 100;  // --zoom: the figure's zoom
+    int PictureDpi = 150;      // --dpi: picture files
+};
+
+// An option of nchi-batch an output declares besides its file ("--zoom
+// PCT"). Several outputs may declare the same option: it is one option,
+// listed with the first of them.
+struct OutputOption {
+    std::string BatchName;  // "zoom"
+    std::string ValueName;  // "PCT"
+    std::string BatchHelp;  // "図の倍率 (%、既定 100)"
+    // Takes the value given; the reason when it is wrong, else empty.
+    std::function<std::string(OutputTuning&, const std::string& value)> Take;
+};
+
+// The resolution of picture files, declared by every output that writes
+// them.
+OutputOption PictureDpiOption();
+
+// How an output's preview window shows it. An empty text is made from the
+// output's registration (PreviewOf).
+struct OutputPreview {
+    std::string ObjectName;     // "Preview_ID"
+    std::string WindowTitle;    // "プレビュー (TITLE)"
+    std::string EmptyTitle;     // TITLE: the title of the messages that nothing can be shown
+    std::string EmptyText;      // "データがありません。": the output has no page
+    std::string SaveCaption;    // "ファイル出力": the save button
+    std::string SaveFilter;     // the save dialog's "description|pattern|" entries of SaveFormats
+    std::string SaveSuggested;  // TITLE with the extension of the first format
+    // What the save button writes: the format of the name's extension when
+    // it is one of these, else the first (empty: the output's Formats).
+    std::vector<FileFormat> SaveFormats = {};
+    // An output whose preview draws the page itself at a zoom typed in
+    // percent and moves it in millimetre steps (AdjustablePage): its print
+    // button prints the page exactly as shown, its BMP and PNG files are the
+    // picture shown and its PDF the page as shown. Null: the preview
+    // magnifies and moves a picture of the whole sheet, pages through the
+    // output and prints and saves whole pages.
+    std::function<std::unique_ptr<AdjustablePage>(const OutputInput&, float pictureToPaper)> Adjustable = {};
+};
+
 struct OutputKind {
     std::string Id;            // "figure"
     std::string Title;         // "Ｎ値分布図": the preview window's title, messages
@@ -58,15 +101,20 @@ struct OutputKind {
     std::string ToolKey;       // button text and object name "ヒストグラム"
     std::string ToolTip;       // "[印刷]-[ヒストグラム]"
     std::string ToolIcon;      // ":/icons/histogram.svg"
-    // nchi-batch: --Option FILE, with its line of the help text and any
-    // lines of options that belong to it.
+    // nchi-batch: --Option FILE with its line of the help text, and the
+    // options that set how it is made and written.
     std::string BatchOption;   // "figure"
     std::string BatchHelp;     // "Ｎ値分布図 (拡張子 .pdf .svg .png .bmp)"
-    std::string BatchMoreHelp;
+    std::vector<OutputOption> Options;
     std::vector<FileFormat> Formats;  // the first one is what a preview saves by default
     std::vector<OutputSwitch> Switches;
     std::function<std::unique_ptr<PagedOutput>(const OutputInput&)> Make;
+    OutputPreview Preview = {};
 };
+
+// The preview of an output with every empty text made from its
+// registration.
+OutputPreview PreviewOf(const OutputKind& kind);
 
 // Every output in the order of the menu, the toolbar and the batch options.
 const std::vector<OutputKind>& Outputs();

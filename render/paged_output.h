@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/app_settings.h"
@@ -67,6 +68,26 @@ public:
     // What a page that drew nothing means to the user (empty: no message).
     virtual std::string emptyText() const { return std::string(); }
     virtual PictureFiles pictureFiles() const { return PictureFiles::NumberedPages; }
+};
+
+// A page its preview draws itself at a zoom and a shift (the histogram
+// figure), instead of showing a magnified picture of the whole sheet: the
+// window types the zoom in percent and moves the drawing in millimetre
+// steps, and prints and saves the page as it shows it. Each call changes the
+// view only; the window draws the page again afterwards.
+class AdjustablePage : public PagedOutput {
+public:
+    // The drawing at `percent` (100: as the page opened).
+    virtual void setZoom(float percent) = 0;
+    // Moves the drawing right and up by millimetres of the paper.
+    virtual void shift(float rightMm, float upMm) = 0;
+    // The page as it opened: 100 %, not moved.
+    virtual void home() = 0;
+    // Lays the page out again from the project (its margins and blocks may
+    // have changed); the zoom and the shift stay.
+    virtual void relayout(const NchiProject& project, const AppSettings& settings) = 0;
+    // The page as shown, for paper and files: its drawing at `percent`.
+    virtual std::unique_ptr<PagedOutput> asShown(float percent) const = 0;
 };
 
 // The printable area of a page layout in millimetres.

@@ -23,6 +23,7 @@
 #include "ui/file_drop.h"
 #include "ui/key_chains.h"
 #include "ui/ui_text.h"
+#include "ui/window_commands.h"
 
 namespace nchi {
 
@@ -142,6 +143,12 @@ FrmClm::FrmClm(AppState& state, Chooser& chooser, QWidget* parent)
     for (QPushButton* b : {c_.CmdClear, c_.CmdOpen, c_.CmdNewSave[0], c_.CmdNewSave[1], c_.CmdCancel})
         commands->addWidget(b);
     v->addLayout(commands);
+    // the standard keys of the file commands press the buttons
+    AddShortcut(*this, QKeySequence::New, c_.CmdClear);
+    AddShortcut(*this, QKeySequence::Open, c_.CmdOpen);
+    AddShortcut(*this, QKeySequence::SaveAs, c_.CmdNewSave[0]);
+    AddShortcut(*this, QKeySequence::Save, c_.CmdNewSave[1]);
+    AddShortcut(*this, QKeySequence::Close, c_.CmdCancel);
 
     // keyboard: Enter from depth to name to the next row's depth; the
     // arrows step through the depths of the page, and through its list in a

@@ -33,6 +33,7 @@
 #include "ui/frm_help.h"
 #include "ui/key_chains.h"
 #include "ui/ui_text.h"
+#include "ui/window_commands.h"
 
 namespace nchi {
 
@@ -158,23 +159,20 @@ FrmNData::~FrmNData() {
 
 // ---- building ----
 
+// The file commands answer the standard keys; Ctrl+W closes the editor.
 void FrmNData::buildMenus() {
     auto item = [this](QMenu* menu, const char* name, const char* caption, auto slot) {
-        QAction* a = menu->addAction(qs(caption));
-        a->setObjectName(qs(name));
-        connect(a, &QAction::triggered, this, slot);
-        menuItems_.emplace_back(qs(name), a);
-        return a;
+        return commands_.addItem(*menu, name, caption, this, slot);
     };
     auto* file = new QMenu(QStringLiteral("ファイル(&F)"), this);
     file->setObjectName(QStringLiteral("mnuFile"));
-    item(file, "mnuNew", "新規作成(&N)", [this] { NewData(); });
-    item(file, "mnuOpen", "開く(&O)", [this] { OpenFile(); });
+    SetStandardKeys(*item(file, "mnuNew", "新規作成(&N)", [this] { NewData(); }), QKeySequence::New);
+    SetStandardKeys(*item(file, "mnuOpen", "開く(&O)", [this] { OpenFile(); }), QKeySequence::Open);
     file->addSeparator();
-    item(file, "mnuSaveAs", "名前を付けて保存(&A)", [this] { SaveFileAs(); });
-    item(file, "mnuSave", "上書保存(&S)", [this] { SaveFile(); });
+    SetStandardKeys(*item(file, "mnuSaveAs", "名前を付けて保存(&A)", [this] { SaveFileAs(); }), QKeySequence::SaveAs);
+    SetStandardKeys(*item(file, "mnuSave", "上書保存(&S)", [this] { SaveFile(); }), QKeySequence::Save);
     file->addSeparator();
-    item(file, "mnuEnd", "終了(&E)", [this] { close(); });
+    SetStandardKeys(*item(file, "mnuEnd", "終了(&E)", [this] { close(); }), QKeySequence::Close);
     auto* help = new QMenu(QStringLiteral("ヘルプ(&H)"), this);
     help->setObjectName(QStringLiteral("mnuHelp"));
     item(help, "mnuReadme", "使用方法(&R)", [this] { showHelp(); });
@@ -186,11 +184,7 @@ void FrmNData::buildToolbar(QWidget* parent) {
     c_.Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     c_.Toolbar1->setIconSize(QSize(24, 24));
     auto button = [this](const char* key, const char* tip, const char* icon, const char* menuName) {
-        QAction* a = c_.Toolbar1->addAction(QIcon(qs(icon)), qs(key));
-        a->setObjectName(qs(key));
-        a->setToolTip(qs(tip));
-        connect(a, &QAction::triggered, menuItem(qs(menuName)), &QAction::trigger);
-        toolButtons_.emplace_back(qs(key), a);
+        commands_.addButton(*c_.Toolbar1, qs(key), qs(tip), qs(icon), menuItem(qs(menuName)));
     };
     button("新規作成", "[ファイル]-[新規作成]", ":/icons/new.svg", "mnuNew");
     button("開く", "[ファイル]-[開く]", ":/icons/open.svg", "mnuOpen");
@@ -198,17 +192,8 @@ void FrmNData::buildToolbar(QWidget* parent) {
     button("上書保存", "[ファイル]-[上書保存]", ":/icons/save.svg", "mnuSave");
 }
 
-QAction* FrmNData::menuItem(const QString& name) const {
-    for (const auto& [n, a] : menuItems_)
-        if (n == name) return a;
-    return nullptr;
-}
-
-QAction* FrmNData::toolButton(const QString& key) const {
-    for (const auto& [k, a] : toolButtons_)
-        if (k == key) return a;
-    return nullptr;
-}
+QAction* FrmNData::menuItem(const QString& name) const { return commands_.item(name); }
+QAction* FrmNData::toolButton(const QString& key) const { return commands_.button(key); }
 
 QWidget* FrmNData::buildHeader() {
     auto* box = new QWidget(this);

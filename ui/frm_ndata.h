@@ -13,6 +13,7 @@
 
 #include "ui/app_state.h"
 #include "ui/field_binder.h"
+#include "ui/window_commands.h"
 #include "core/nchi_items.h"
 #include "core/nvalue_file.h"
 
@@ -168,8 +169,7 @@ private:
     int scrollExtent_ = 4;
     FieldBinder* binder_ = nullptr;  // the boxes and the data they show
     QObject* leftAlready_ = nullptr;  // leave rule already applied by a move
-    std::vector<std::pair<QString, QAction*>> menuItems_;
-    std::vector<std::pair<QString, QAction*>> toolButtons_;
+    CommandList commands_;  // the menu items and toolbar buttons
     QPointer<FrmHelp> help_;
 };
 

@@ -32,7 +32,6 @@
 #include "render/printer_service.h"
 #include "ui/chooser.h"
 #include "ui/frm_about.h"
-#include "ui/data_sheet_window.h"
 #include "ui/delivery_dialog.h"
 #include "ui/document_watcher.h"
 #include "ui/field_binder.h"
@@ -42,11 +41,11 @@
 #include "ui/frm_ndata.h"
 #include "ui/frm_pdialog.h"
 #include "ui/frm_txtfile.h"
-#include "ui/frm_view.h"
 #include "ui/key_chains.h"
 #include "ui/output_actions.h"
 #include "ui/progress_runner.h"
 #include "ui/ui_text.h"
+#include "ui/window_commands.h"
 
 static void initNchiUiResources() { Q_INIT_RESOURCE(nchi_ui); }
 
@@ -147,25 +146,12 @@ void FrmNmain::closeOthers() {
     if (clm_) clm_->close();
 }
 
-FrmView* FrmNmain::previewWindow() const { return qobject_cast<FrmView*>(outputs_->window("figure")); }
-DataSheetWindow* FrmNmain::dataSheetWindow() const {
-    return qobject_cast<DataSheetWindow*>(outputs_->window("sheet"));
-}
 FrmTxtfile* FrmNmain::txtfileWindow() const { return txtfile_; }
 FrmNData* FrmNmain::nDataWindow() const { return ndata_; }
 FrmClm* FrmNmain::clmWindow() const { return clm_; }
 
-QAction* FrmNmain::menuItem(const QString& name) const {
-    for (const auto& [n, a] : menuItems_)
-        if (n == name) return a;
-    return nullptr;
-}
-
-QAction* FrmNmain::toolButton(const QString& key) const {
-    for (const auto& [k, a] : toolButtons_)
-        if (k == key) return a;
-    return nullptr;
-}
+QAction* FrmNmain::menuItem(const QString& name) const { return commands_.item(name); }
+QAction* FrmNmain::toolButton(const QString& key) const { return commands_.button(key); }
 
 // The last projects, newest first: "&1 path"; a file no longer there is
 // shown disabled; "一覧を消去" at the end.
@@ -191,34 +177,34 @@ void FrmNmain::fillRecentMenu() {
     });
 }
 
+// The file commands and 終了 answer the standard keys (終了 in every
+// window of the program); Ctrl+P opens the first output's preview, where
+// the page is printed.
 void FrmNmain::buildMenus() {
-    auto item = [this](QMenu* menu, const char* name, const char* caption, auto slot,
-                       bool enabled = true) {
-        QAction* a = menu->addAction(qs(caption));
-        a->setObjectName(qs(name));
-        a->setEnabled(enabled);
-        connect(a, &QAction::triggered, this, slot);
-        menuItems_.emplace_back(qs(name), a);
-        return a;
+    auto item = [this](QMenu* menu, const char* name, const char* caption, auto slot) {
+        return commands_.addItem(*menu, name, caption, this, slot);
     };
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    item(file, "mnuNew", "新規作成(&N)", [this] { emit newRequested(); });
+    SetStandardKeys(*item(file, "mnuNew", "新規作成(&N)", [this] { emit newRequested(); }), QKeySequence::New);
     file->addSeparator();
-    item(file, "mnuOpen", "開く(&O)", [this] { emit openRequested(); });
+    SetStandardKeys(*item(file, "mnuOpen", "開く(&O)", [this] { emit openRequested(); }), QKeySequence::Open);
     item(file, "mnuImportDelivery", "ボーリング交換用データの取り込み(&I)...", [this] { importDelivery(); });
     recentMenu_ = file->addMenu(QStringLiteral("最近使ったファイル(&R)"));
     recentMenu_->setObjectName(QStringLiteral("mnuRecent"));
     connect(recentMenu_, &QMenu::aboutToShow, this, &FrmNmain::fillRecentMenu);
     fillRecentMenu();
     file->addSeparator();
-    item(file, "mnuSaveAs", "名前を付けて保存(&A)", [this] { emit saveAsRequested(); });
-    item(file, "mnuSave", "上書保存(&S)", [this] { emit saveRequested(); });
+    SetStandardKeys(*item(file, "mnuSaveAs", "名前を付けて保存(&A)", [this] { emit saveAsRequested(); }),
+                    QKeySequence::SaveAs);
+    SetStandardKeys(*item(file, "mnuSave", "上書保存(&S)", [this] { emit saveRequested(); }), QKeySequence::Save);
     file->addSeparator();
     item(file, "mnuTxtOut", "一覧表のファイル出力(&L)", [this] { showTxtfile(); });
     file->addSeparator();
-    item(file, "mnuEnd", "終了(&E)", [this] { close(); });
+    QAction* end = item(file, "mnuEnd", "終了(&E)", [this] { close(); });
+    SetStandardKeys(*end, QKeySequence::Quit);
+    end->setShortcutContext(Qt::ApplicationShortcut);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
@@ -228,7 +214,8 @@ void FrmNmain::buildMenus() {
     QMenu* print = menuBar()->addMenu(QStringLiteral("印刷(&P)"));
     print->setObjectName(QStringLiteral("mnuPrint"));
     outputs_ = new OutputWindows(st_, chooser_, this);
-    AddOutputMenuItems(*print, *outputs_, menuItems_);
+    AddOutputMenuItems(*print, *outputs_, commands_);
+    if (!print->actions().isEmpty()) SetStandardKeys(*print->actions().front(), QKeySequence::Print);
     print->addSeparator();
     item(print, "mnuPriSet", "プリンタ設定(&S)", [this] { showPrinterDialog(); });
 
@@ -244,14 +231,7 @@ void FrmNmain::buildToolbar() {
     c_.Toolbar1->setMovable(false);
     c_.Toolbar1->setIconSize(QSize(24, 24));
     auto button = [this](const char* key, const char* tip, const char* icon, const char* menuName) {
-        QAction* a = c_.Toolbar1->addAction(QIcon(qs(icon)), qs(key));
-        a->setObjectName(qs(key));
-        a->setToolTip(qs(tip));
-        QAction* target = menuItem(qs(menuName));
-        a->setEnabled(target->isEnabled());
-        connect(a, &QAction::triggered, target, &QAction::trigger);
-        connect(target, &QAction::enabledChanged, a, &QAction::setEnabled);
-        toolButtons_.emplace_back(qs(key), a);
+        commands_.addButton(*c_.Toolbar1, qs(key), qs(tip), qs(icon), menuItem(qs(menuName)));
     };
     button("新規作成", "[ファイル]-[新規作成]", ":/icons/new.svg", "mnuNew");
     button("開く", "[ファイル]-[ファイルを開く]", ":/icons/open.svg", "mnuOpen");
@@ -262,7 +242,7 @@ void FrmNmain::buildToolbar() {
     button("Ｎ値", "[編集]-[Ｎ値]", ":/icons/ndata.svg", "mnuNdata");
     button("地層区分", "[編集]-[地層区分]", ":/icons/strata.svg", "mnuFormation");
     c_.Toolbar1->addSeparator();
-    AddOutputToolButtons(*c_.Toolbar1, [this](const QString& name) { return menuItem(name); }, toolButtons_);
+    AddOutputToolButtons(*c_.Toolbar1, commands_);
     c_.Toolbar1->addSeparator();
     button("プリンタ設定", "[印刷]-[プリンタ設定]", ":/icons/printer.svg", "mnuPriSet");
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/app_state.h"
+#include "ui/window_commands.h"
 
 class QAction;
 class QButtonGroup;
@@ -34,8 +35,6 @@ namespace nchi {
 class Chooser;
 class KeyChains;
 class FrmHelp;
-class FrmView;
-class DataSheetWindow;
 class OutputWindows;
 class FrmTxtfile;
 class FrmNData;
@@ -118,10 +117,9 @@ public:
     std::function<bool()> closeHandler;
 
     AppState& state() { return st_; }
-    // The modeless windows opened from the menus, while they are open.
-    FrmView* previewWindow() const;
-    DataSheetWindow* dataSheetWindow() const;
-    // The preview windows of every registered output (refresh, statistics).
+    // The modeless windows opened from the menus, while they are open; the
+    // preview windows of every registered output (by output id; refresh,
+    // statistics).
     OutputWindows& outputWindows() const { return *outputs_; }
     FrmTxtfile* txtfileWindow() const;
     FrmNData* nDataWindow() const;
@@ -201,9 +199,8 @@ private:
     Controls c_;
     KeyChains* keys_ = nullptr;
     FieldBinder* binder_ = nullptr;
-    std::vector<std::pair<QString, QAction*>> menuItems_;
+    CommandList commands_;  // the menu items and toolbar buttons
     QMenu* recentMenu_ = nullptr;
-    std::vector<std::pair<QString, QAction*>> toolButtons_;
     QPointer<FrmHelp> help_;
     OutputWindows* outputs_ = nullptr;  // the preview windows of the outputs
     QPointer<FrmTxtfile> txtfile_;

@@ -1,16 +1,14 @@
 #include "ui/output_actions.h"
 
 #include <QAction>
-#include <QIcon>
 #include <QMenu>
 #include <QToolBar>
 
-#include "ui/data_sheet_window.h"
 #include "ui/document_watcher.h"
-#include "ui/frm_view.h"
 #include "ui/page_preview_window.h"
 #include "ui/progress_runner.h"
 #include "ui/ui_text.h"
+#include "ui/window_commands.h"
 
 namespace nchi {
 
@@ -20,27 +18,6 @@ namespace {
 // the changed flag, the presets and the printer.
 constexpr Aspects kPictureAspects = kAspectBorings | kAspectStrata | kAspectFigure | kAspectHeaderFooter |
                                     kAspectOutput | kAspectData;
-
-// The outputs with a preview window of their own.
-QWidget* makeWindow(AppState& st, Chooser& chooser, const OutputKind& kind) {
-    if (kind.Id == "figure") return new FrmView(st, chooser, nullptr);
-    if (kind.Id == "sheet") return new DataSheetWindow(st, chooser, nullptr);
-    return new PagePreviewWindow(st, chooser, kind, nullptr);
-}
-
-void refreshWindow(QWidget* window) {
-    if (auto* view = qobject_cast<FrmView*>(window))
-        view->refresh();
-    else if (auto* pages = qobject_cast<PagePreviewWindow*>(window))
-        pages->refresh();
-}
-
-void giveStatistics(QWidget* window, const StatisticsSource& source) {
-    if (auto* view = qobject_cast<FrmView*>(window))
-        view->setStatisticsSource(source);
-    else if (auto* pages = qobject_cast<PagePreviewWindow*>(window))
-        pages->setStatisticsSource(source);
-}
 
 }  // namespace
 
@@ -56,18 +33,18 @@ OutputWindows::OutputWindows(AppState& state, Chooser& chooser, QObject* parent)
     });
 }
 
-QWidget* OutputWindows::show(const OutputKind& kind) {
-    QPointer<QWidget>& window = windows_[kind.Id];
+PagePreviewWindow* OutputWindows::show(const OutputKind& kind) {
+    QPointer<PagePreviewWindow>& window = windows_[kind.Id];
     if (!window) {
         // a preview opened shows the files as they are now on disk, read
         // beside the window (a large project takes a moment)
         st_.doc.dataFilesChanged();
         if (!StatisticsWithProgress(qobject_cast<QWidget*>(parent()), st_.doc, qs(kind.Title))) return nullptr;
-        window = makeWindow(st_, chooser_, kind);
+        window = new PagePreviewWindow(st_, chooser_, kind, nullptr);
         window->setAttribute(Qt::WA_DeleteOnClose);
         if (stats_) {
-            giveStatistics(window, stats_);
-            refreshWindow(window);
+            window->setStatisticsSource(stats_);
+            window->refresh();
         }
     }
     window->show();
@@ -76,7 +53,7 @@ QWidget* OutputWindows::show(const OutputKind& kind) {
     return window;
 }
 
-QWidget* OutputWindows::window(const std::string& id) const {
+PagePreviewWindow* OutputWindows::window(const std::string& id) const {
     const auto w = windows_.find(id);
     return w == windows_.end() ? nullptr : w->second.data();
 }
@@ -89,18 +66,17 @@ void OutputWindows::closeAll() {
 void OutputWindows::setStatisticsSource(StatisticsSource source) {
     stats_ = std::move(source);
     for (auto& [id, window] : windows_)
-        if (window) giveStatistics(window, stats_);
+        if (window) window->setStatisticsSource(stats_);
 }
 
 void OutputWindows::refreshAll() {
     for (auto& [id, window] : windows_)
-        if (window) refreshWindow(window);
+        if (window) window->refresh();
 }
 
-void AddOutputMenuItems(QMenu& menu, OutputWindows& windows, NamedActions& named) {
+void AddOutputMenuItems(QMenu& menu, OutputWindows& windows, CommandList& commands) {
     for (const OutputKind& kind : Outputs()) {
-        QAction* a = menu.addAction(qs(kind.MenuCaption));
-        a->setObjectName(qs(kind.MenuName));
+        QAction* a = commands.addItem(menu, qs(kind.MenuName), qs(kind.MenuCaption));
         const std::string id = kind.Id;
         QObject::connect(a, &QAction::triggered, &windows, [&windows, id]() noexcept {
             try {
@@ -110,23 +86,13 @@ void AddOutputMenuItems(QMenu& menu, OutputWindows& windows, NamedActions& named
                 // no window: the main window stays as it was
             }
         });
-        named.emplace_back(qs(kind.MenuName), a);
     }
 }
 
-void AddOutputToolButtons(QToolBar& toolbar, const std::function<QAction*(const QString&)>& menuItem,
-                          NamedActions& named) {
-    for (const OutputKind& kind : Outputs()) {
-        QAction* target = menuItem(qs(kind.MenuName));
-        if (!target) continue;
-        QAction* a = toolbar.addAction(QIcon(qs(kind.ToolIcon)), qs(kind.ToolKey));
-        a->setObjectName(qs(kind.ToolKey));
-        a->setToolTip(qs(kind.ToolTip));
-        a->setEnabled(target->isEnabled());
-        QObject::connect(a, &QAction::triggered, target, &QAction::trigger);
-        QObject::connect(target, &QAction::enabledChanged, a, &QAction::setEnabled);
-        named.emplace_back(qs(kind.ToolKey), a);
-    }
+void AddOutputToolButtons(QToolBar& toolbar, CommandList& commands) {
+    for (const OutputKind& kind : Outputs())
+        if (QAction* target = commands.item(qs(kind.MenuName)))
+            commands.addButton(toolbar, qs(kind.ToolKey), qs(kind.ToolTip), qs(kind.ToolIcon), target);
 }
 
 }  // namespace nchi

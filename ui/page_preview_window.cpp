@@ -14,7 +14,6 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 #include "core/fileio.h"
 #include "core/text.h"
@@ -27,6 +26,7 @@
 #include "ui/field_binder.h"
 #include "ui/print_support.h"
 #include "ui/progress_runner.h"
+#include "ui/window_commands.h"
 #include "ui/ui_text.h"
 
 namespace nchi {
@@ -57,51 +57,31 @@ constexpr std::array<ButtonPlace, 5> kButtons = {{
 }};
 constexpr int kSaveButtonX = 6105, kSaveButtonWidth = 1245;
 
-const char* filterOf(FileFormat format) {
-    switch (format) {
-        case FileFormat::Pdf: return "PDFファイル (*.pdf)|*.pdf|";
-        case FileFormat::Svg: return "SVGファイル (*.svg)|*.svg|";
-        case FileFormat::Png: return "PNGファイル (*.png)|*.png|";
-        case FileFormat::Bmp: return "ビットマップファイル (*.bmp)|*.bmp|";
-    }
-    return "";
-}
-
-// Runs a command of a button; nothing it throws leaves the event loop's
-// hands, and the window stays as it was.
-template <class F>
-void guarded(F&& command) noexcept {
-    try {
-        command();
-    } catch (const std::exception&) {
-    } catch (...) {
-    }
-}
+// The window of an adjusted page cannot be maximized: its picture keeps the
+// size it opened with.
+constexpr Qt::WindowFlags kAdjustedWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                                 Qt::WindowCloseButtonHint;
 
 }  // namespace
 
-PreviewTexts GenericPreviewTexts(const OutputKind& kind) {
-    PreviewTexts t;
-    t.ObjectName = "Preview_" + kind.Id;
-    t.WindowTitle = "プレビュー (" + kind.Title + ")";
-    t.EmptyTitle = kind.Title;
-    t.EmptyText = "データがありません。";
-    t.SaveCaption = "ファイル出力";
-    for (FileFormat f : kind.Formats) t.SaveFilter += filterOf(f);
-    t.SaveSuggested = kind.Title + (kind.Formats.empty() ? ".pdf" : ExtensionOf(kind.Formats.front()));
-    t.SaveFormats = kind.Formats.empty() ? std::vector<FileFormat>{FileFormat::Pdf} : kind.Formats;
-    return t;
+PagePreviewWindow::PagePreviewWindow(AppState& state, Chooser& chooser, const OutputKind& kind, QWidget* parent)
+    : QWidget(parent, kind.Preview.Adjustable ? kAdjustedWindowFlags : Qt::WindowFlags()),
+      st_(state),
+      chooser_(chooser),
+      kind_(kind),
+      preview_(PreviewOf(kind)) {
+    setObjectName(qs(preview_.ObjectName));
+    setWindowTitle(qs(preview_.WindowTitle));
+    stats_ = [this]() -> const StatisticsResult& { return st_.doc.statistics(); };
+    if (kind_.Preview.Adjustable)
+        openAdjusted();
+    else
+        openSheet();
+    addShortcuts();
 }
 
-PagePreviewWindow::PagePreviewWindow(AppState& state, Chooser& chooser, const OutputKind& kind, QWidget* parent)
-    : PagePreviewWindow(state, chooser, kind, GenericPreviewTexts(kind), parent) {}
-
-PagePreviewWindow::PagePreviewWindow(AppState& state, Chooser& chooser, const OutputKind& kind,
-                                     const PreviewTexts& texts, QWidget* parent)
-    : QWidget(parent), st_(state), chooser_(chooser), kind_(kind), texts_(texts) {
-    setObjectName(qs(texts_.ObjectName));
-    setWindowTitle(qs(texts_.WindowTitle));
-    stats_ = [this]() -> const StatisticsResult& { return st_.doc.statistics(); };
+void PagePreviewWindow::openSheet() {
     buildButtons();
     buildViewControls();
     buildSwitches();
@@ -120,7 +100,7 @@ PagePreviewWindow::PagePreviewWindow(AppState& state, Chooser& chooser, const Ou
     sizeToPaper(paperWidthTwips, paperHeightTwips);
 
     if (pageCount() == 0) {
-        chooser_.message(this, QMessageBox::Information, qs(texts_.EmptyTitle), qs(texts_.EmptyText),
+        chooser_.message(this, QMessageBox::Information, qs(preview_.EmptyTitle), qs(preview_.EmptyText),
                          QMessageBox::Ok);
         return;
     }
@@ -146,9 +126,9 @@ void PagePreviewWindow::buildButtons() {
         const int index = place.index;
         connect(b, &QPushButton::clicked, this, [this, index] { command1Click(index); });
     }
-    c_.CmdPdf = make(qs(texts_.SaveCaption), kSaveButtonX, kSaveButtonWidth);
+    c_.CmdPdf = make(qs(preview_.SaveCaption), kSaveButtonX, kSaveButtonWidth);
     c_.CmdPdf->setObjectName(QStringLiteral("CmdPdf"));
-    connect(c_.CmdPdf, &QPushButton::clicked, this, [this] { guarded([this] { save(); }); });
+    connect(c_.CmdPdf, &QPushButton::clicked, this, [this] { Guarded([this] { save(); }); });
 }
 
 // The row under the buttons: the magnification and the buttons that move
@@ -169,13 +149,13 @@ void PagePreviewWindow::buildViewControls() {
     c_.Zoom->setAlignment(Qt::AlignRight);
     c_.Zoom->setGeometry(x, rowTop + 1, 48, height - 2);
     x += 50;
-    auto* percent = new QLabel(QStringLiteral("％"), this);
-    percent->setFont(font);
-    percent->adjustSize();
-    percent->move(x, rowTop + (height - percent->height()) / 2);
-    x += percent->width() + 10;
+    c_.ZoomUnit = new QLabel(QStringLiteral("％"), this);
+    c_.ZoomUnit->setFont(font);
+    c_.ZoomUnit->adjustSize();
+    c_.ZoomUnit->move(x, rowTop + (height - c_.ZoomUnit->height()) / 2);
+    x += c_.ZoomUnit->width() + 10;
     connect(c_.Zoom, &QLineEdit::editingFinished, this, [this] {
-        guarded([this] {
+        Guarded([this] {
             const double v = leadingNumber(ss(c_.Zoom->text()));
             setZoom(v > 0 && std::isfinite(v) ? static_cast<int>(std::lround(std::clamp(v, 25.0, 400.0))) : zoom_);
         });
@@ -188,7 +168,7 @@ void PagePreviewWindow::buildViewControls() {
         b->setGeometry(x, rowTop, height + 4, height);
         x += height + 4;
         const int index = static_cast<int>(i);
-        connect(b, &QPushButton::clicked, this, [this, index] { guarded([this, index] { moveView(index); }); });
+        connect(b, &QPushButton::clicked, this, [this, index] { Guarded([this, index] { moveView(index); }); });
         c_.Moves[i] = b;
     }
     pictureTop_ = rowTop + height + 2;
@@ -340,7 +320,12 @@ void PagePreviewWindow::setStatisticsSource(StatisticsSource source) {
 }
 
 void PagePreviewWindow::refresh() {
-    guarded([this] {
+    Guarded([this] {
+        if (adjusted_) {
+            adjusted_->relayout(st_.project(), st_.settings());
+            redraw(true, true, true);
+            return;
+        }
         const int shown = page_;
         makeOutput();
         if (pageCount() == 0) {
@@ -358,7 +343,7 @@ void PagePreviewWindow::command1Click(int index) {
         return;
     }
     if (pageCount() == 0) return;  // a blank window has no page to show or print
-    guarded([this, index] {
+    Guarded([this, index] {
         switch (index) {
             case CmdPrevious:
                 if (page_ >= 2) showPage(page_ - 1);
@@ -397,9 +382,14 @@ void PagePreviewWindow::clearPicture() {
     update();
 }
 
+// The page shown; an adjusted page as it is shown, at the zoom typed.
 void PagePreviewWindow::printShown() {
     if (!st_.printers) {
         ReportPrintOutcome(chooser_, this, PrintOutcome::NoPrinter);
+        return;
+    }
+    if (adjusted_) {
+        printAdjusted();
         return;
     }
     ReportPrintOutcome(chooser_, this, PrintPage(*st_.printers, *output_, context(), page_));
@@ -423,32 +413,61 @@ void PagePreviewWindow::printAll() {
 
 // A PDF file holds all pages drawn as on paper, on the current printer's
 // page when the output was laid out on the printer's page (as the data sheet
-// is), else on the output's own; pictures are written one per page.
+// is), else on the output's own; pictures are written one per page. An
+// adjusted page is saved as shown: its BMP or PNG file is the picture, its
+// other files the page at the zoom shown on the paper it was laid out on.
 void PagePreviewWindow::save() {
     if (pageCount() == 0) return;
-    const std::optional<QString> path = chooser_.saveFile(this, qs(texts_.SaveFilter), qs(texts_.SaveSuggested));
-    if (!path) return;
+    const std::optional<QString> path =
+        chooser_.saveFile(this, qs(preview_.SaveFilter), qs(preview_.SaveSuggested));
+    if (!path || path->isEmpty()) return;
     const std::string file = ss(*path);
     const std::optional<FileFormat> named = FileFormatOf(file);
-    const std::vector<FileFormat>& formats = texts_.SaveFormats;
+    const std::vector<FileFormat>& formats = preview_.SaveFormats;
     const FileFormat format = named && std::find(formats.begin(), formats.end(), *named) != formats.end()
                                   ? *named
                                   : (formats.empty() ? FileFormat::Pdf : formats.front());
+    if (adjusted_ && (format == FileFormat::Bmp || format == FileFormat::Png)) {
+        if (!picture_.save(*path, format == FileFormat::Png ? "PNG" : "BMP"))
+            ShowFileError(chooser_, this, file, msg::kCannotCreate);
+        return;
+    }
+    const std::unique_ptr<PagedOutput> asShown = adjusted_ ? adjusted_->asShown(shownZoom_) : nullptr;
+    PagedOutput& output = asShown ? *asShown : *output_;
     std::optional<QPageLayout> page;
-    if (output_->pageLayout(1) == paper_) page = MakePrinterOf(st_.printers)->pageLayout();
+    if (!adjusted_ && output_->pageLayout(1) == paper_) page = MakePrinterOf(st_.printers)->pageLayout();
     FileResult result;
     {
         ProgressRunner progress(this, windowTitle());
-        result = WriteOutputFile(*output_, context(),
+        result = WriteOutputFile(output, context(),
                                  FileRequest{.Path = file, .Format = format, .Dpi = kSavedPictureDpi, .Page = page,
                                              .progress = &progress});
     }
     if (!result.Failed.empty()) ShowFileError(chooser_, this, result.Failed.front(), msg::kCannotCreate);
 }
 
+// The standard keys of the window's commands: Ctrl+P prints the page shown,
+// Ctrl+S and Ctrl+Shift+S save, Ctrl+W closes; the buttons name them in
+// their tool tips.
+void PagePreviewWindow::addShortcuts() {
+    AddShortcut(*this, QKeySequence::Print, c_.Command1[CmdPrintShown]);
+    AddShortcut(*this, QKeySequence::Save, c_.CmdPdf);
+    AddShortcut(*this, QKeySequence::SaveAs, c_.CmdPdf);
+    AddShortcut(*this, QKeySequence::Close, c_.Command1[CmdClose]);
+}
+
+void PagePreviewWindow::tellEmptyPage() {
+    chooser_.message(this, QMessageBox::Information, qs(preview_.EmptyTitle), qs(output_->emptyText()),
+                     QMessageBox::Ok);
+}
+
 // The wheel moves the picture up and down (with Shift across); with Ctrl it
 // magnifies in steps of 25 %.
 void PagePreviewWindow::wheelEvent(QWheelEvent* event) {
+    if (adjusted_) {
+        QWidget::wheelEvent(event);
+        return;
+    }
     const int steps = event->angleDelta().y() / 120;
     if (steps == 0) return;
     if (event->modifiers() & Qt::ControlModifier) {
@@ -468,7 +487,8 @@ void PagePreviewWindow::wheelEvent(QWheelEvent* event) {
 void PagePreviewWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window));
-    if (picture_.isNull()) return;
+    // an adjusted page's picture is drawn by its frame
+    if (picture_.isNull() || c_.Picture) return;
     painter.setClipRect(QRect(QPoint(0, pictureTop_), view_));
     painter.drawImage(QPoint(-offset_.x(), pictureTop_ - offset_.y()), picture_);
 }

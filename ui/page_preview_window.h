@@ -1,12 +1,19 @@
-// The preview of any paged output: one page at a time on a picture of the
-// whole sheet of paper, with paging, printing of the page shown or of every
-// page (each page its own print job), and saving to a file. The picture can
-// be magnified (25 to 400 %) and moved in the window; the page printed and
-// saved is always the whole page. The switches of
-// the output stand as check boxes in a row under the buttons; they edit the
-// document, so the picture follows them and they are remembered. The data sheet
-// window is this window with its own texts; an output registered without a
-// window of its own is previewed in it.
+// The preview of every paged output, with the texts and abilities its
+// registration declares (OutputKind::Preview).
+//
+// An output's pages are shown one at a time on a picture of the whole sheet
+// of paper, with paging, printing of the page shown or of every page (each
+// page its own print job), and saving to a file. The picture can be
+// magnified (25 to 400 %) and moved in the window; the page printed and
+// saved is always the whole page. The switches of the output stand as check
+// boxes in a row under the buttons; they edit the document, so the picture
+// follows them and they are remembered.
+//
+// An output that adjusts its page itself (the histogram figure) is shown in
+// one row of controls above a framed picture of the printable area: the
+// zoom typed in percent (Enter, or the next move) and the moves by the pitch
+// in millimetres draw the page again; printing and saving take the page
+// exactly as shown, and a BMP or PNG file is the picture shown.
 #pragma once
 
 #include <QImage>
@@ -24,6 +31,7 @@
 #include "ui/app_state.h"
 
 class QCheckBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,56 +41,48 @@ namespace nchi {
 
 class Chooser;
 class FieldBinder;
-
-// The texts of a preview window.
-struct PreviewTexts {
-    std::string ObjectName;
-    std::string WindowTitle;
-    std::string EmptyTitle;  // the message when there is nothing to show
-    std::string EmptyText;
-    std::string SaveCaption;
-    std::string SaveFilter;  // "description|pattern|" entries
-    std::string SaveSuggested;
-    // What the save button writes: the format of the name's extension when
-    // it is one of these, else the first.
-    std::vector<FileFormat> SaveFormats;
-};
-
-// The texts of the window of an output without a window of its own, made
-// from its registration: "プレビュー (TITLE)", a save button "ファイル出力"
-// offering the output's file formats.
-PreviewTexts GenericPreviewTexts(const OutputKind& kind);
+class KeyChains;
 
 class PagePreviewWindow : public QWidget {
     Q_OBJECT
 public:
     // Indexes of the button array Command1.
     enum Command { CmdPrevious = 0, CmdNext = 1, CmdPrintShown = 2, CmdPrintAll = 3, CmdClose = 4 };
-    // Indexes of the button array Move: as the histogram preview's.
+    // Indexes of the button array Moves.
     enum Move { MoveLeft = 0, MoveDown = 1, MoveUp = 2, MoveRight = 3, MoveHome = 4 };
 
     struct Controls {
+        // By Command; an adjusted page has only CmdPrintShown ("印刷") and
+        // CmdClose, the others are null.
         std::array<QPushButton*, 5> Command1{};
         QPushButton* CmdPdf = nullptr;  // the save button ("PDF出力" on the data sheet)
         QLineEdit* Zoom = nullptr;      // magnification, %
+        QLabel* ZoomUnit = nullptr;     // "％"
         std::array<QPushButton*, 5> Moves{};  // ←, ↓, ↑, →, ◎ (by Move)
+        // An adjusted page only: the step of a move in millimetres with its
+        // caption and unit, the band behind the zoom and the moves, and the
+        // frame of the picture.
+        QLineEdit* Pitch = nullptr;
+        QLabel* PitchCaption = nullptr;  // "ピッチ"
+        QLabel* PitchUnit = nullptr;     // "mm"
+        QFrame* Band = nullptr;
+        QFrame* Picture = nullptr;
         std::vector<QCheckBox*> Switches;  // the output's switches, in the order registered
         std::vector<QRadioButton*> Choices;  // the buttons of the output's choices, in order
     };
 
     PagePreviewWindow(AppState& state, Chooser& chooser, const OutputKind& kind, QWidget* parent = nullptr);
-    PagePreviewWindow(AppState& state, Chooser& chooser, const OutputKind& kind, const PreviewTexts& texts,
-                      QWidget* parent = nullptr);
     ~PagePreviewWindow() override;
 
     const Controls& controls() const { return c_; }
-    const PreviewTexts& texts() const { return texts_; }
+    const OutputPreview& preview() const { return preview_; }
     // The page shown (from 1); 0 when the output has no page.
     int currentPage() const { return output_ && output_->pageCount() > 0 ? page_ : 0; }
     // 0 when the output has no page.
     int pageCount() const { return output_ ? output_->pageCount() : 0; }
     // The picture of the whole sheet, magnified; the client area shows the
-    // part of it from offset() on.
+    // part of it from offset() on. An adjusted page: the picture of the
+    // printable area inside the frame, which its BMP and PNG files are.
     const QImage& picture() const { return picture_; }
     int zoomPercent() const { return zoom_; }
     // Where the picture starts in the client area, below the controls.
@@ -91,13 +91,18 @@ public:
     // The output shown (null before it is made).
     const PagedOutput* output() const { return output_.get(); }
 
+    // An adjusted page: the width of the picture ÷ the width of the paper,
+    // and the zoom (percent) of the page shown.
+    float pictureToPaper() const { return pictureToPaper_; }
+    float shownZoom() const { return shownZoom_; }
+
     // Where the statistics drawn come from; by default the project
     // document's (computed again when the project or its files change).
     void setStatisticsSource(StatisticsSource source);
-    // Makes the output again from the current project, settings and
-    // statistics on the same paper and shows the same page, or the last one
-    // when there are fewer now. Quiet: an output that has nothing to show
-    // leaves the picture blank without a message.
+    // Takes the current project, settings and statistics again on the same
+    // paper and shows the same page, or the last one when there are fewer
+    // now (an adjusted page keeps its zoom and shift). Quiet: an output that
+    // has nothing to show leaves the picture blank without a message.
     void refresh();
 
 protected:
@@ -105,6 +110,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // the pages on a picture of the whole sheet
+    void openSheet();
     void buildButtons();
     void buildViewControls();
     void buildSwitches();
@@ -114,18 +121,34 @@ private:
     void clampOffset();
     void sizeToPaper(double paperWidthTwips, double paperHeightTwips);
     void makeOutput();
-    PageContext context() const;
-    void command1Click(int index);
     void showPage(int page);
     void clearPicture();
-    void printShown();
     void printAll();
+
+    // an adjusted page (page_preview_adjusted.cpp)
+    void openAdjusted();
+    void buildAdjustedControls();
+    void placeAdjusted(double paperWidthTwips, double paperHeightTwips);
+    // One page pass on the picture; tells the user when nothing was drawn
+    // (unless quiet).
+    void redraw(bool relayout, bool clearFirst, bool quiet = false);
+    // The zoom in the box, or the zoom shown when the box holds none.
+    float enteredZoom() const;
+    void zoomEntered();
+    void moveAdjusted(int button);
+    void printAdjusted();
+
+    PageContext context() const;
+    void command1Click(int index);
+    void printShown();
     void save();
+    void addShortcuts();
+    void tellEmptyPage();
 
     AppState& st_;
     Chooser& chooser_;
     OutputKind kind_;
-    PreviewTexts texts_;
+    OutputPreview preview_;
     Controls c_;
     QImage picture_;
     int pictureTop_ = 0;         // the picture stands below the rows of controls
@@ -134,9 +157,13 @@ private:
     int zoom_ = 100;
     QPoint offset_;              // the picture's dot at the view's top-left corner
     FieldBinder* binder_ = nullptr;
+    KeyChains* keys_ = nullptr;
     QPageLayout paper_;          // the printer's page when the window opened
     double sheetWidthMm_ = 210;  // the whole sheet of paper the picture shows
     std::unique_ptr<PagedOutput> output_;
+    AdjustablePage* adjusted_ = nullptr;  // output_, when the output adjusts its page
+    float pictureToPaper_ = 1;
+    float shownZoom_ = 100;
     int page_ = 1;
     StatisticsSource stats_;
 };

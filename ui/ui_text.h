@@ -51,6 +51,16 @@ inline void setComboText(QComboBox* box, const QString& text) {
     box->setEditText(text);
 }
 
+// Runs an event handler or the command of a button; nothing it throws
+// leaves the event loop's hands, and the window stays as it was.
+template <class F>
+void Guarded(F&& handler) noexcept {
+    try {
+        handler();
+    } catch (...) {
+    }
+}
+
 // Puts a free pitch list at the head of the presets, most recently used
 // first. Returns false when nothing changes (empty text, or already first).
 bool PromotePreset(PitchPresets& presets, const std::string& text);

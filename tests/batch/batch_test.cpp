@@ -224,8 +224,8 @@ TEST(BatchArgs, SoundCommandLines) {
          [](const BatchRequest& r) {
              EXPECT_EQ(r.projectPath, "p.TVG");
              EXPECT_EQ(r.outputFiles.at("figure"), "f.svg");
-             EXPECT_EQ(r.zoom, 150.5);
-             EXPECT_EQ(r.dpi, 300);
+             EXPECT_EQ(r.tuning.ZoomPercent, 150.5);
+             EXPECT_EQ(r.tuning.PictureDpi, 300);
              EXPECT_EQ(r.outputFiles.at("sheet"), "s.png");
              EXPECT_EQ(r.settingsPath, "x.INI");
          }},

@@ -52,7 +52,7 @@ inline OutputKind dummyOutputKind() {
         .ToolIcon = ":/icons/table.svg",
         .BatchOption = "dummy",
         .BatchHelp = "二つの箱 (.pdf は全ページを1ファイル、.png はページごと)",
-        .BatchMoreHelp = "",
+        .Options = {},
         .Formats = {FileFormat::Pdf, FileFormat::Png},
         .Switches = {},
         .Make = [](const OutputInput&) -> std::unique_ptr<PagedOutput> { return std::make_unique<DummyOutput>(); },

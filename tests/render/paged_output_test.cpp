@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <map>
 #include <set>
 
 #include "render/figure_output.h"
@@ -130,6 +132,53 @@ TEST(PagedFigure, ViewIsDrawnAsShownOnTheScreenAndAtThePaperScaleOnPaper) {
     expectSameDrawing(screen, screenWant);
     EXPECT_FALSE(figure.view().Extents.empty());
     EXPECT_EQ(figure.view().Extents.Left, shown.Extents.Left);
+}
+
+// The figure adjusted in its preview, on a picture half the paper's size
+// (both scales 0.5 as it opens): 200 % doubles the figure scale to 1.0 and
+// the grid zoom to 2; a shift moves the origin and the vertical pan by
+// millimetres; a wider margin laid out again moves the page as it opened
+// and keeps the zoom and the shift; home is the page as it opened.
+TEST(PagedFigure, AdjustedViewZoomsShiftsKeepsThemOnRelayoutAndComesHome) {
+    Page page;
+    const std::unique_ptr<FigureOutput> figure = FigureOutput::Preview(page.project, page.settings, a4(), 0.5f);
+    const FigureFrame opened = figure->view();
+    EXPECT_EQ(opened.FigureScale, 0.5f);
+    EXPECT_EQ(opened.PageScale, 0.5f);
+    EXPECT_EQ(opened.PrintableWidthMm, 190.0f);
+    const float margin = page.project.PageMargin[0];
+    EXPECT_EQ(opened.OriginX, margin);
+
+    figure->setZoom(200);
+    figure->shift(-10, 5);
+    EXPECT_EQ(figure->view().FigureScale, 1.0f);
+    EXPECT_EQ(figure->view().FitZoom, 2.0f);
+    EXPECT_EQ(figure->view().PageScale, 0.5f);
+    EXPECT_EQ(figure->view().OriginX, margin - 10);
+    EXPECT_EQ(figure->view().PanY, 5.0f);
+
+    page.project.PageMargin[0] += 5;
+    figure->relayout(page.project, page.settings);
+    EXPECT_EQ(figure->view().OriginX, margin + 5 - 10);
+    EXPECT_EQ(figure->view().FigureScale, 1.0f);
+    EXPECT_EQ(figure->view().PanY, 5.0f);
+
+    figure->home();
+    EXPECT_EQ(figure->view().OriginX, margin + 5);
+    EXPECT_EQ(figure->view().PageTopY, opened.PageTopY);
+    EXPECT_EQ(figure->view().PanY, 0.0f);
+    EXPECT_EQ(figure->view().FigureScale, 0.5f);
+    EXPECT_EQ(figure->view().FitZoom, 1.0f);
+
+    // on paper the page as shown at 150 %: the view's shift, the histograms
+    // at 1.5, as a page made from the view at that scale draws it
+    figure->shift(20, 0);
+    const std::unique_ptr<PagedOutput> shown = figure->asShown(150);
+    FigureOutput want(a4(), figure->view(), 1.5f);
+    RecordingSurface got(190, 277), expected(190, 277);
+    EXPECT_EQ(shown->drawPage(got, 1, page.context(PageTarget::Paper, true)), PageOutcome::Drawn);
+    want.drawPage(expected, 1, page.context(PageTarget::Paper, true));
+    expectSameDrawing(got, expected);
 }
 
 TEST(PagedFigure, PageWithoutStrataIsEmptyAndSaysWhy) {
@@ -327,8 +376,94 @@ TEST(OutputRegistry, EveryOutputIsOneOfItsKind) {
     EXPECT_EQ(all[1].Id, "sheet");
 }
 
+// The main window's menu items and toolbar buttons, the previews and the
+// batch options are made from the registrations: each output is named once
+// in every one of them, has a mnemonic and file formats, and is made with
+// pages from a project with named strata. An output writing pictures
+// declares their resolution.
+TEST(OutputRegistry, EveryOutputIsNamedOnceAndMadeWithPages) {
+    const Page page;
+    std::set<std::string> ids, menus, keys, options, titles;
+    for (const OutputKind& k : Outputs()) {
+        SCOPED_TRACE(k.Id);
+        EXPECT_TRUE(ids.insert(k.Id).second);
+        EXPECT_TRUE(menus.insert(k.MenuName).second);
+        EXPECT_TRUE(keys.insert(k.ToolKey).second);
+        EXPECT_TRUE(options.insert(k.BatchOption).second);
+        EXPECT_TRUE(titles.insert(PreviewOf(k).WindowTitle).second);
+        EXPECT_NE(k.MenuCaption.find("(&"), std::string::npos);
+        EXPECT_FALSE(k.Formats.empty());
+        EXPECT_EQ(FindOutput(k.Id), &k);
+        const std::unique_ptr<PagedOutput> made = k.Make(
+            OutputInput{.Project = page.project, .Settings = page.settings, .Stats = page.stats, .Page = a4()});
+        EXPECT_GE(made->pageCount(), 1);
+        const bool pictures = std::any_of(k.Formats.begin(), k.Formats.end(),
+                                          [](FileFormat f) { return f == FileFormat::Png || f == FileFormat::Bmp; });
+        const bool dpi = std::any_of(k.Options.begin(), k.Options.end(),
+                                     [](const OutputOption& o) { return o.BatchName == "dpi"; });
+        EXPECT_EQ(dpi, pictures);
+    }
+    EXPECT_GE(ids.size(), 2u);
+}
+
+// What a registration leaves empty in its preview is made from it: the
+// title, the save formats (its file formats), their filter and a file name
+// of the first; what it declares stays.
+TEST(OutputRegistry, PreviewTextsComeFromTheRegistration) {
+    OutputKind k = test::dummyOutputKind();
+    OutputPreview p = PreviewOf(k);
+    EXPECT_EQ(p.ObjectName, "Preview_dummy");
+    EXPECT_EQ(p.WindowTitle, "プレビュー (ダミー)");
+    EXPECT_EQ(p.EmptyTitle, "ダミー");
+    EXPECT_EQ(p.EmptyText, "データがありません。");
+    EXPECT_EQ(p.SaveFormats, k.Formats);
+    EXPECT_EQ(p.SaveFilter, "PDFファイル (*.pdf)|*.pdf|PNGファイル (*.png)|*.png|");
+    EXPECT_EQ(p.SaveSuggested, "ダミー.pdf");
+    EXPECT_FALSE(p.Adjustable);
+
+    k.Preview.WindowTitle = "窓";
+    k.Preview.SaveFormats = {FileFormat::Png};
+    p = PreviewOf(k);
+    EXPECT_EQ(p.WindowTitle, "窓");
+    EXPECT_EQ(p.SaveFilter, "PNGファイル (*.png)|*.png|");
+    EXPECT_EQ(p.SaveSuggested, "ダミー.png");
+}
+
+// The options an output declares read their values as nchi-batch has
+// always read --zoom and --dpi.
+TEST(OutputRegistry, DeclaredOptionsTakeTheirValues) {
+    std::map<std::string, OutputOption> declared;
+    for (const OutputKind& k : Outputs())
+        for (const OutputOption& o : k.Options) declared.emplace(o.BatchName, o);
+    ASSERT_TRUE(declared.count("zoom") && declared.count("dpi"));
+    struct Row {
+        const char* option;
+        const char* value;
+        bool taken;
+    };
+    const Row rows[] = {
+        {"zoom", "150.5", true}, {"zoom", " 50 ", true}, {"zoom", "0", false},  {"zoom", "-5", false},
+        {"zoom", "abc", false},  {"zoom", " ", false},   {"zoom", "1e999", false}, {"dpi", "1", true},
+        {"dpi", "600", true},    {"dpi", "0", false},    {"dpi", "601", false}, {"dpi", "1.5", false},
+        {"dpi", "", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.option) + " " + r.value);
+        OutputTuning tuning;
+        const std::string why = declared.at(r.option).Take(tuning, r.value);
+        EXPECT_EQ(why.empty(), r.taken) << why;
+        if (!r.taken) EXPECT_EQ(why.find("--" + std::string(r.option) + " には"), 0u);
+    }
+    OutputTuning tuning;
+    EXPECT_EQ(declared.at("zoom").Take(tuning, "150.5"), "");
+    EXPECT_EQ(declared.at("dpi").Take(tuning, "300"), "");
+    EXPECT_EQ(tuning.ZoomPercent, 150.5);
+    EXPECT_EQ(tuning.PictureDpi, 300);
+}
+
 TEST(OutputRegistry, RegisteringAppendsReplacesByIdAndUnregisters) {
     const size_t before = Outputs().size();
+    const std::string first = Outputs().front().Id;
     {
         const test::DummyRegistration dummy;
         ASSERT_EQ(Outputs().size(), before + 1);
@@ -345,5 +480,5 @@ TEST(OutputRegistry, RegisteringAppendsReplacesByIdAndUnregisters) {
     }
     EXPECT_EQ(Outputs().size(), before);
     EXPECT_EQ(FindOutput("dummy"), nullptr);
-    EXPECT_EQ(Outputs().front().Id, "figure");
+    EXPECT_EQ(Outputs().front().Id, first);
 }

@@ -9,12 +9,11 @@
 #include <QRegularExpression>
 
 #include "tests/core/large_project.h"
-#include "ui/data_sheet_window.h"
 #include "ui/test_support.h"
 
 using namespace nchi;
 using namespace nchi::test;
-using W = DataSheetWindow;
+using W = PagePreviewWindow;
 
 class TestDataSheetWindow : public QObject {
     Q_OBJECT
@@ -35,7 +34,7 @@ namespace {
 W* openSheet(Session& s) {
     s.window->menuItem(QStringLiteral("mnuTable"))->trigger();
     QApplication::processEvents();
-    return s.window->dataSheetWindow();
+    return sheetPreview(s);
 }
 
 QPushButton* button(W* w, int index) { return w->controls().Command1[static_cast<size_t>(index)]; }

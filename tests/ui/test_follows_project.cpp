@@ -8,8 +8,6 @@
 #include <QTabWidget>
 
 #include "core/statistics.h"
-#include "ui/data_sheet_window.h"
-#include "ui/frm_view.h"
 #include "ui/test_support.h"
 
 using namespace nchi;
@@ -49,16 +47,15 @@ void checkExampleNumbers(Session& s) {
     QCOMPARE(std::round(fresh.Stats[0].Mean * 10) / 10, 5.8f);
 }
 
-template <class Window>
-Window* reopen(Session& s, const char* menu, Window* (FrmNmain::*which)() const) {
-    if (Window* open = (s.window.get()->*which)()) {
+PagePreviewWindow* reopen(Session& s, const OutputKind& kind) {
+    if (PagePreviewWindow* open = previewOf(s, kind)) {
         open->close();
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    s.window->menuItem(QString::fromUtf8(menu))->trigger();
+    s.window->menuItem(QString::fromStdString(kind.MenuName))->trigger();
     QApplication::processEvents();
-    return (s.window.get()->*which)();
+    return previewOf(s, kind);
 }
 
 }  // namespace
@@ -66,7 +63,7 @@ Window* reopen(Session& s, const char* menu, Window* (FrmNmain::*which)() const)
 void TestFollowsProject::previewDrawsTheRenamedStratumFromAFreshRun() {
     Session s;
     openExample(s);
-    FrmView* v = reopen(s, "mnuHisto", &FrmNmain::previewWindow);
+    PagePreviewWindow* v = reopen(s, FigureOutputKind());
     QVERIFY(v);
     const QImage before = v->picture();
 
@@ -74,11 +71,11 @@ void TestFollowsProject::previewDrawsTheRenamedStratumFromAFreshRun() {
     checkExampleNumbers(s);
     QVERIFY(v->picture() != before);
     // "◎": the page as it opened
-    v->controls().CmdIdou[4]->click();
+    v->controls().Moves[PagePreviewWindow::MoveHome]->click();
     const QImage renamed = v->picture();
 
     // a preview opened now draws from a run of its own: the same picture
-    FrmView* fresh = reopen(s, "mnuHisto", &FrmNmain::previewWindow);
+    PagePreviewWindow* fresh = reopen(s, FigureOutputKind());
     QVERIFY(fresh);
     QCOMPARE(fresh->picture(), renamed);
 }
@@ -86,7 +83,7 @@ void TestFollowsProject::previewDrawsTheRenamedStratumFromAFreshRun() {
 void TestFollowsProject::sheetListsTheRenamedStratumFromAFreshRun() {
     Session s;
     openExample(s);
-    DataSheetWindow* w = reopen(s, "mnuTable", &FrmNmain::dataSheetWindow);
+    PagePreviewWindow* w = reopen(s, SheetOutputKind());
     QVERIFY(w);
     const QImage before = w->picture();
     const int pages = w->pageCount();
@@ -96,7 +93,7 @@ void TestFollowsProject::sheetListsTheRenamedStratumFromAFreshRun() {
     QVERIFY(w->picture() != before);
     const QImage renamed = w->picture();
 
-    DataSheetWindow* fresh = reopen(s, "mnuTable", &FrmNmain::dataSheetWindow);
+    PagePreviewWindow* fresh = reopen(s, SheetOutputKind());
     QVERIFY(fresh);
     QCOMPARE(fresh->pageCount(), pages);
     QCOMPARE(fresh->picture(), renamed);

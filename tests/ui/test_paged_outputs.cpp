@@ -18,8 +18,6 @@
 #include "tests/core/large_project.h"
 #include "tests/render/dummy_output.h"
 #include "tests/render/list_fixture.h"
-#include "ui/data_sheet_window.h"
-#include "ui/frm_view.h"
 #include "ui/output_actions.h"
 #include "ui/page_preview_window.h"
 #include "ui/test_support.h"
@@ -70,33 +68,52 @@ bool blackAt(const QImage& picture, double xMm, double yMm) {
 
 }  // namespace
 
+// The "印刷" menu holds one item per registered output in the registry's
+// order (the dummy registered last), named and captioned by it, then the
+// printer settings.
 void TestPagedOutputs::printMenuFollowsTheRegistry() {
     Session s;
     const QMenu* print = s.window->findChild<QMenu*>(QStringLiteral("mnuPrint"));
     QVERIFY(print);
-    QCOMPARE(namesOf(print->actions()), (QStringList{"mnuHisto", "mnuTable", "mnuDepth", "mnuGround", "mnuDummy", "-", "mnuPriSet"}));
-    QCOMPARE(s.window->menuItem(QStringLiteral("mnuHisto"))->text(), QStringLiteral("Ｎ値分布図(&H)"));
-    QCOMPARE(s.window->menuItem(QStringLiteral("mnuTable"))->text(), QStringLiteral("Ｎ値一覧表(&T)"));
-    QCOMPARE(s.window->menuItem(QStringLiteral("mnuDummy"))->text(), QStringLiteral("ダミー(&D)"));
+    QStringList names;
+    for (const OutputKind& kind : Outputs()) {
+        const QString name = QString::fromStdString(kind.MenuName);
+        names << name;
+        QAction* item = s.window->menuItem(name);
+        QVERIFY2(item, qPrintable(name));
+        QCOMPARE(item->text(), QString::fromStdString(kind.MenuCaption));
+    }
+    QCOMPARE(names.back(), QStringLiteral("mnuDummy"));
+    QCOMPARE(namesOf(print->actions()), names + (QStringList{"-", "mnuPriSet"}));
 }
 
+// The toolbar holds one button per registered output, in the registry's
+// order between the editors' buttons and the printer settings; each button
+// goes with its menu item and opens the output's preview.
 void TestPagedOutputs::toolbarFollowsTheRegistry() {
     Session s;
-    QCOMPARE(namesOf(s.c().Toolbar1->actions()),
-             (QStringList{"新規作成", "開く", "取り込み", "保存", "上書保存", "-", "Ｎ値", "地層区分", "-", "ヒストグラム", "一覧表",
-                          "深度分布", "地盤定数", "ダミー", "-", "プリンタ設定"}));
+    const QStringList all = namesOf(s.c().Toolbar1->actions());
+    QStringList outputs;
+    for (const OutputKind& kind : Outputs()) {
+        const QString key = QString::fromStdString(kind.ToolKey);
+        outputs << key;
+        QAction* button = s.window->toolButton(key);
+        QVERIFY2(button, qPrintable(key));
+        QCOMPARE(button->toolTip(), QString::fromStdString(kind.ToolTip));
+    }
+    const qsizetype first = all.indexOf(outputs.front());
+    QVERIFY(first > 0);
+    QCOMPARE(all.mid(first - 1, outputs.size() + 3), QStringList{"-"} + outputs + (QStringList{"-", "プリンタ設定"}));
+    QCOMPARE(all.indexOf(QStringLiteral("地層区分")), first - 2);
+
     QAction* button = s.window->toolButton(QStringLiteral("ダミー"));
-    QVERIFY(button);
-    QCOMPARE(button->toolTip(), QStringLiteral("[印刷]-[ダミー]"));
-    QCOMPARE(s.window->toolButton(QStringLiteral("ヒストグラム"))->toolTip(), QStringLiteral("[印刷]-[ヒストグラム]"));
-    // the button goes with its menu item
     s.window->menuItem(QStringLiteral("mnuDummy"))->setEnabled(false);
     QVERIFY(!button->isEnabled());
     s.window->menuItem(QStringLiteral("mnuDummy"))->setEnabled(true);
     QVERIFY(button->isEnabled());
     button->trigger();
     QApplication::processEvents();
-    QVERIFY(qobject_cast<PagePreviewWindow*>(s.window->outputWindows().window("dummy")));
+    QVERIFY(s.window->outputWindows().window("dummy"));
 }
 
 // The dummy's boxes: page 1 centred at (20, 20) mm, page 2 at (50, 20) mm
@@ -105,7 +122,7 @@ void TestPagedOutputs::registeredOutputGetsAPreviewThatPagesPrintsAndSaves() {
     Session s;
     s.window->menuItem(QStringLiteral("mnuDummy"))->trigger();
     QApplication::processEvents();
-    auto* w = qobject_cast<PagePreviewWindow*>(s.window->outputWindows().window("dummy"));
+    PagePreviewWindow* w = s.window->outputWindows().window("dummy");
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QStringLiteral("プレビュー (ダミー)"));
     QCOMPARE(w->pageCount(), 2);
@@ -140,7 +157,7 @@ void TestPagedOutputs::sheetRefreshTakesTheStatisticsSourceAndKeepsThePage() {
     useThreePageProject(s);
     s.window->menuItem(QStringLiteral("mnuTable"))->trigger();
     QApplication::processEvents();
-    DataSheetWindow* w = s.window->dataSheetWindow();
+    PagePreviewWindow* w = sheetPreview(s);
     QVERIFY(w);
     QCOMPARE(w->pageCount(), 3);
 
@@ -155,8 +172,8 @@ void TestPagedOutputs::sheetRefreshTakesTheStatisticsSourceAndKeepsThePage() {
     QCOMPARE(w->pageCount(), 3);
     QCOMPARE(w->currentPage(), 1);
 
-    w->controls().Command1[DataSheetWindow::CmdNext]->click();
-    w->controls().Command1[DataSheetWindow::CmdNext]->click();
+    w->controls().Command1[PagePreviewWindow::CmdNext]->click();
+    w->controls().Command1[PagePreviewWindow::CmdNext]->click();
     QCOMPARE(w->currentPage(), 3);
     const QImage page3 = w->picture();
 
@@ -201,13 +218,13 @@ void TestPagedOutputs::figureRefreshKeepsZoomAndShiftQuietly() {
     const NchiProject f = listFixtureProject();
     s.useBoringsAndStrata(f);
     s.window->menuItem(QStringLiteral("mnuHisto"))->trigger();
-    FrmView* v = s.window->previewWindow();
+    PagePreviewWindow* v = figurePreview(s);
     QVERIFY(v);
     const float r = v->pictureToPaper();
     // 200 %, shifted 10 mm right
-    v->controls().Resize1->setText(QStringLiteral("200"));
-    v->controls().CmdIdou[3]->click();
-    QCOMPARE(v->frame().OriginX, s.p().PageMargin[0] + 10);
+    v->controls().Zoom->setText(QStringLiteral("200"));
+    v->controls().Moves[PagePreviewWindow::MoveRight]->click();
+    QCOMPARE(frameOf(v).OriginX, s.p().PageMargin[0] + 10);
     const QImage before = v->picture();
 
     // a wider margin moves the page as it opened; the shift and zoom stay
@@ -215,14 +232,14 @@ void TestPagedOutputs::figureRefreshKeepsZoomAndShiftQuietly() {
     StatisticsResult cached = RunStatistics(s.p(), s.state.settings().MaxData);
     v->setStatisticsSource([&]() -> const StatisticsResult& { return cached; });
     v->refresh();
-    QCOMPARE(v->frame().OriginX, s.p().PageMargin[0] + 10);
-    QVERIFY(std::abs(v->frame().FigureScale - 2 * r) < 1e-5f);
+    QCOMPARE(frameOf(v).OriginX, s.p().PageMargin[0] + 10);
+    QVERIFY(std::abs(frameOf(v).FigureScale - 2 * r) < 1e-5f);
     QCOMPARE(v->shownZoom(), 200.0f);
     QVERIFY(v->picture() != before);
 
     // "◎" goes back to the page as it opened after the refresh
-    v->controls().CmdIdou[4]->click();
-    QCOMPARE(v->frame().OriginX, s.p().PageMargin[0]);
+    v->controls().Moves[PagePreviewWindow::MoveHome]->click();
+    QCOMPARE(frameOf(v).OriginX, s.p().PageMargin[0]);
 
     // the statistics drawn are the source's: no values, no bars
     const QImage withValues = v->picture();
@@ -244,28 +261,32 @@ void TestPagedOutputs::figureRefreshKeepsZoomAndShiftQuietly() {
 void TestPagedOutputs::depthFigureSwitchesRedrawAndAreRemembered() {
     Session s;
     OpenProjectFile(s.state, *s.window, s.chooser, std::string(NCHI_EXAMPLES) + "/河川改修.TVG");
-    s.window->menuItem(QStringLiteral("mnuDepth"))->trigger();
+    const OutputKind kind = DepthFigureOutputKind();
+    s.window->menuItem(QString::fromStdString(kind.MenuName))->trigger();
     QApplication::processEvents();
-    auto* w = qobject_cast<PagePreviewWindow*>(s.window->outputWindows().window("depth"));
+    PagePreviewWindow* w = previewOf(s, kind);
     QVERIFY(w);
-    QCOMPARE(w->windowTitle(), QStringLiteral("プレビュー (Ｎ値深度分布図)"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("プレビュー (%1)").arg(QString::fromStdString(kind.Title)));
     QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
-    const auto& boxes = w->controls().Switches;
-    QCOMPARE(static_cast<int>(boxes.size()), 5);
-    const QStringList captions = {"名前のない地層も表示", "標高で表示", "平均値", "平均−ｓ/２", "回帰直線"};
-    for (int i = 0; i < 5; ++i) QCOMPARE(boxes[static_cast<size_t>(i)]->text(), captions[i]);
-    QVERIFY(!boxes[1]->isChecked());
-    QVERIFY(boxes[2]->isChecked());
+    // one check box per switch, in the order registered, with its caption
+    QCOMPARE(w->controls().Switches.size(), kind.Switches.size());
+    for (size_t i = 0; i < kind.Switches.size(); ++i)
+        QCOMPARE(w->controls().Switches[i]->text(), QString::fromStdString(kind.Switches[i].Caption));
+    auto box = [&](FieldId field) -> QCheckBox* {
+        for (size_t i = 0; i < kind.Switches.size(); ++i)
+            if (kind.Switches[i].Field == field) return w->controls().Switches[i];
+        return nullptr;
+    };
+    QVERIFY(!box(FieldId::DepthElevation)->isChecked());
+    QVERIFY(box(FieldId::DepthMean)->isChecked());
 
     const QImage byDepth = w->picture();
-    boxes[1]->click();
+    box(FieldId::DepthElevation)->click();
     QApplication::processEvents();
     QCOMPARE(s.state.settings().DepthFigure.Elevation, 1);
     QVERIFY(w->picture() != byDepth);
     const QImage withLines = w->picture();
-    boxes[2]->click();
-    boxes[3]->click();
-    boxes[4]->click();
+    for (FieldId line : {FieldId::DepthMean, FieldId::DepthHalf, FieldId::DepthFit}) box(line)->click();
     QApplication::processEvents();
     QVERIFY(w->picture() != withLines);
     QVERIFY(!s.state.doc.isChanged());
@@ -273,12 +294,12 @@ void TestPagedOutputs::depthFigureSwitchesRedrawAndAreRemembered() {
     // a window opened again shows the switches as they were left
     w->close();
     QApplication::processEvents();
-    s.window->menuItem(QStringLiteral("mnuDepth"))->trigger();
+    s.window->menuItem(QString::fromStdString(kind.MenuName))->trigger();
     QApplication::processEvents();
-    w = qobject_cast<PagePreviewWindow*>(s.window->outputWindows().window("depth"));
+    w = previewOf(s, kind);
     QVERIFY(w);
-    QVERIFY(w->controls().Switches[1]->isChecked());
-    QVERIFY(!w->controls().Switches[2]->isChecked());
+    QVERIFY(box(FieldId::DepthElevation)->isChecked());
+    QVERIFY(!box(FieldId::DepthMean)->isChecked());
     const std::string ini = AppSettingsText(s.state.settings(), s.p());
     QVERIFY(ini.find("[DepthFigure]\r\nUnnamed=0\r\nElevation=1\r\nMean=0\r\nHalf=0\r\nFit=0\r\n") !=
             std::string::npos);
@@ -289,14 +310,18 @@ void TestPagedOutputs::depthFigureSwitchesRedrawAndAreRemembered() {
 void TestPagedOutputs::groundConstantsDesignNChoice() {
     Session s;
     OpenProjectFile(s.state, *s.window, s.chooser, std::string(NCHI_EXAMPLES) + "/河川改修.TVG");
-    s.window->menuItem(QStringLiteral("mnuGround"))->trigger();
+    s.window->menuItem(QString::fromStdString(GroundConstantsOutputKind().MenuName))->trigger();
     QApplication::processEvents();
-    auto* w = qobject_cast<PagePreviewWindow*>(s.window->outputWindows().window("ground"));
+    PagePreviewWindow* w = previewOf(s, GroundConstantsOutputKind());
     QVERIFY(w);
     QCOMPARE(w->pageCount(), 1);
+    // a radio button per choice of the switch, captioned by it
+    const OutputKind kind = GroundConstantsOutputKind();
+    const OutputSwitch& designN = kind.Switches.front();
     const auto& choices = w->controls().Choices;
-    QCOMPARE(static_cast<int>(choices.size()), 2);
-    QCOMPARE(choices[0]->text(), QStringLiteral("平均値−ｓ/２"));
+    QCOMPARE(choices.size(), designN.Choices.size());
+    for (size_t i = 0; i < choices.size(); ++i)
+        QCOMPARE(choices[i]->text(), QString::fromStdString(designN.Choices[i]));
     QVERIFY(choices[0]->isChecked());
     const QImage half = w->picture();
     choices[1]->click();

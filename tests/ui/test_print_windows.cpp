@@ -18,8 +18,6 @@
 #include "tests/core/large_project.h"
 #include "tests/print/cups_queue.h"
 #include "tests/render/list_fixture.h"
-#include "ui/data_sheet_window.h"
-#include "ui/frm_view.h"
 #include "ui/test_support.h"
 
 using namespace nchi;
@@ -74,16 +72,16 @@ void TestPrintWindows::previewPrintsThePageAsShown() {
     const NchiProject f = listFixtureProject();
     s.useBoringsAndStrata(f);
     s.window->menuItem(QStringLiteral("mnuHisto"))->trigger();
-    FrmView* v = s.window->previewWindow();
+    PagePreviewWindow* v = figurePreview(s);
     QVERIFY(v);
     // shifted 20 mm to the right in the preview
-    v->controls().TxtPitch->setText(QStringLiteral("10"));
-    v->controls().CmdIdou[3]->click();
-    v->controls().CmdIdou[3]->click();
-    QCOMPARE(v->frame().OriginX, s.p().PageMargin[0] + 20);
+    v->controls().Pitch->setText(QStringLiteral("10"));
+    v->controls().Moves[PagePreviewWindow::MoveRight]->click();
+    v->controls().Moves[PagePreviewWindow::MoveRight]->click();
+    QCOMPARE(frameOf(v).OriginX, s.p().PageMargin[0] + 20);
 
     const auto before = queue_.files();
-    v->controls().Command1[0]->click();
+    v->controls().Command1[PagePreviewWindow::CmdPrintShown]->click();
     const QStringList pdfs = queue_.waitForNew(before, 1);
     QCOMPARE(pdfs.size(), 1);
     const PdfInfo info = pdfInfo(pdfs[0]);
@@ -94,7 +92,7 @@ void TestPrintWindows::previewPrintsThePageAsShown() {
 
     // where the page pass puts the axes on paper
     const PrinterPage pg = PageOf(*s.real.MakePrinter());
-    FigureFrame frame = v->frame();
+    FigureFrame frame = frameOf(v);
     frame.FigureScale = frame.FitZoom = frame.PageScale = 1;
     SetLineWidths(frame, s.state.settings(), FrameTarget::Print);
     RecordingSurface rec(pg.PrintableWidthMm, pg.PrintableHeightMm);
@@ -128,14 +126,14 @@ void TestPrintWindows::sheetPrintsEveryPageAsAJobAndKeepsThePageShown() {
     QCOMPARE(pages, 3);
     s.useBoringsAndStrata(big);
     s.window->menuItem(QStringLiteral("mnuTable"))->trigger();
-    DataSheetWindow* w = s.window->dataSheetWindow();
+    PagePreviewWindow* w = sheetPreview(s);
     QVERIFY(w);
     QCOMPARE(w->pageCount(), 3);
-    w->controls().Command1[DataSheetWindow::CmdNext]->click();
+    w->controls().Command1[PagePreviewWindow::CmdNext]->click();
     QCOMPARE(w->currentPage(), 2);
 
     const auto before = queue_.files();
-    w->controls().Command1[DataSheetWindow::CmdPrintAll]->click();
+    w->controls().Command1[PagePreviewWindow::CmdPrintAll]->click();
     const QStringList pdfs = queue_.waitForNew(before, 3);
     QCOMPARE(pdfs.size(), 3);
     for (const QString& pdf : pdfs) {
@@ -144,7 +142,7 @@ void TestPrintWindows::sheetPrintsEveryPageAsAJobAndKeepsThePageShown() {
         QVERIFY(std::abs(info.widthPt - 210 * kPtPerMm) < 3);
     }
     QCOMPARE(w->currentPage(), 2);
-    w->controls().Command1[DataSheetWindow::CmdNext]->click();
+    w->controls().Command1[PagePreviewWindow::CmdNext]->click();
     QCOMPARE(w->currentPage(), 3);
 
     // the frame of page 2 where the drawing puts it

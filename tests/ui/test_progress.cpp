@@ -10,7 +10,6 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-#include "ui/data_sheet_window.h"
 #include "ui/frm_txtfile.h"
 #include "ui/test_support.h"
 
@@ -129,7 +128,7 @@ void TestProgress::cancelledSheetPdfAndPrintingStopBetweenPages() {
     useLargeProject(s, 1600);
     s.window->menuItem(QStringLiteral("mnuTable"))->trigger();
     QApplication::processEvents();
-    DataSheetWindow* w = s.window->dataSheetWindow();
+    PagePreviewWindow* w = sheetPreview(s);
     QVERIFY(w);
     const int pages = w->pageCount();
     QVERIFY2(pages > 100, qPrintable(QString::number(pages)));
@@ -149,7 +148,7 @@ void TestProgress::cancelledSheetPdfAndPrintingStopBetweenPages() {
     const QString dir = catchJobs(s);
     {
         Canceller canceller(QStringLiteral("印刷"));
-        w->controls().Command1[DataSheetWindow::CmdPrintAll]->click();
+        w->controls().Command1[PagePreviewWindow::CmdPrintAll]->click();
         QVERIFY2(canceller.pressed, qPrintable(canceller.labels.join(QLatin1Char('|'))));
     }
     const int jobs = static_cast<int>(QDir(dir).entryList({QStringLiteral("job-*.pdf")}, QDir::Files).size());

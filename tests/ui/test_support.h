@@ -15,7 +15,10 @@
 #include "ui/app_state.h"
 #include "app/project_commands.h"
 #include "ui/chooser.h"
+#include "render/figure_output.h"
 #include "ui/frm_nmain.h"
+#include "ui/output_actions.h"
+#include "ui/page_preview_window.h"
 #include "ui/fake_printers.h"
 
 namespace nchi::test {
@@ -150,6 +153,18 @@ inline QString catchJobs(Session& s) {
     s.printers->jobDir = dir;
     s.printers->jobs = 0;
     return dir;
+}
+
+// The open preview of an output (null when it is not open).
+inline PagePreviewWindow* previewOf(Session& s, const OutputKind& kind) {
+    return s.window->outputWindows().window(kind.Id);
+}
+inline PagePreviewWindow* figurePreview(Session& s) { return previewOf(s, FigureOutputKind()); }
+inline PagePreviewWindow* sheetPreview(Session& s) { return previewOf(s, SheetOutputKind()); }
+
+// The frame of the histogram figure a preview shows.
+inline const FigureFrame& frameOf(const PagePreviewWindow* w) {
+    return dynamic_cast<const FigureOutput&>(*w->output()).view();
 }
 
 inline void focus(QWidget* w) {

@@ -15,8 +15,8 @@
 
 #include "render/fonts.h"
 #include "tests/render/list_fixture.h"
-#include "ui/frm_view.h"
 #include "ui/print_support.h"
+#include "ui/ui_text.h"
 #include "ui/test_support.h"
 
 using namespace nchi;
@@ -44,7 +44,7 @@ namespace {
 struct Preview {
     Session s;
     QTemporaryDir jobs;
-    FrmView* v = nullptr;
+    PagePreviewWindow* v = nullptr;
 
     explicit Preview(bool strata = true) {
         if (strata) {
@@ -56,22 +56,22 @@ struct Preview {
     }
     void open() {
         s.window->menuItem(QStringLiteral("mnuHisto"))->trigger();
-        v = s.window->previewWindow();
+        v = figurePreview(s);
     }
-    const FrmView::Controls& c() const { return v->controls(); }
+    const PagePreviewWindow::Controls& c() const { return v->controls(); }
     float margin() const { return s.state.project().PageMargin[0]; }
     // Replaces the box's text as a user does: coming into the box selects
     // it all.
     void type(QLineEdit* box, const QString& text) const {
-        if (box->hasFocus()) c().Command1[1]->setFocus(Qt::TabFocusReason);
+        if (box->hasFocus()) c().Command1[PagePreviewWindow::CmdClose]->setFocus(Qt::TabFocusReason);
         focus(box);
         QTest::keyClicks(box, text);
     }
     void enterZoom(const QString& text) const {
-        type(c().Resize1, text);
-        QTest::keyClick(c().Resize1, Qt::Key_Return);
+        type(c().Zoom, text);
+        QTest::keyClick(c().Zoom, Qt::Key_Return);
     }
-    void click(int i) const { c().CmdIdou[static_cast<size_t>(i)]->click(); }
+    void click(int i) const { c().Moves[static_cast<size_t>(i)]->click(); }
     // The print jobs' files in the order they were made.
     QStringList jobFiles() const {
         QStringList files = QDir(jobs.path()).entryList({QStringLiteral("job-*.pdf")}, QDir::Files);
@@ -137,7 +137,7 @@ QByteArray head(const QString& path, int n) {
 void TestView::openingShowsThePageInPaperProportions() {
     Preview pv;
     QVERIFY(pv.v);
-    const FrmView::Controls& c = pv.c();
+    const PagePreviewWindow::Controls& c = pv.c();
     QCOMPARE(pv.v->windowTitle(), QStringLiteral("プレビュー"));
     QVERIFY(!(pv.v->windowFlags() & Qt::WindowMaximizeButtonHint));
 
@@ -149,19 +149,19 @@ void TestView::openingShowsThePageInPaperProportions() {
         bool bold;
     };
     const Row rows[] = {
-        {c.Command1[0], "Command1_0", "印刷(&P)", 9.75, false},
-        {c.Command1[1], "Command1_1", "閉じる(&C)", 9.75, false},
-        {c.Resize1, "Resize1", "100", 9.75, false},
-        {c.Label1, "Label1", "％", 9.75, false},
-        {c.CmdIdou[0], "CmdIdou_0", "←", 8.25, true},
-        {c.CmdIdou[1], "CmdIdou_1", "↓", 8.25, true},
-        {c.CmdIdou[4], "CmdIdou_4", "◎", 9, true},
-        {c.CmdIdou[2], "CmdIdou_2", "↑", 8.25, true},
-        {c.CmdIdou[3], "CmdIdou_3", "→", 8.25, true},
-        {c.Label2, "Label2", "ピッチ", 8.25, false},
-        {c.TxtPitch, "TxtPitch", "10", 9.75, false},
-        {c.Label3, "Label3", "mm", 8.25, false},
-        {c.CmdBMP, "CmdBMP", "bmp出力(&B)", 9.75, false},
+        {c.Command1[PagePreviewWindow::CmdPrintShown], "Command1_2", "印刷(&P)", 9.75, false},
+        {c.Command1[PagePreviewWindow::CmdClose], "Command1_4", "閉じる(&C)", 9.75, false},
+        {c.Zoom, "Zoom", "100", 9.75, false},
+        {c.ZoomUnit, "ZoomUnit", "％", 9.75, false},
+        {c.Moves[0], "Move_0", "←", 8.25, true},
+        {c.Moves[1], "Move_1", "↓", 8.25, true},
+        {c.Moves[4], "Move_4", "◎", 9, true},
+        {c.Moves[2], "Move_2", "↑", 8.25, true},
+        {c.Moves[3], "Move_3", "→", 8.25, true},
+        {c.PitchCaption, "PitchCaption", "ピッチ", 8.25, false},
+        {c.Pitch, "Pitch", "10", 9.75, false},
+        {c.PitchUnit, "PitchUnit", "mm", 8.25, false},
+        {c.CmdPdf, "CmdPdf", "bmp出力(&B)", 9.75, false},
     };
     const QString family = fontFor("ＭＳ Ｐゴシック", 9).family();
     for (const Row& r : rows) {
@@ -177,18 +177,18 @@ void TestView::openingShowsThePageInPaperProportions() {
         QCOMPARE(r.w->font().bold(), r.bold);
         QVERIFY2(pv.v->rect().contains(r.w->geometry()), r.name);
     }
-    QCOMPARE(c.Resize1->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    QCOMPARE(c.Zoom->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
 
     // The picture's interior has the paper's proportions (A4 portrait) and
     // shows the whole page width at 100 %.
     const QImage& pic = pv.v->picture();
-    QCOMPARE(c.Picture1->contentsRect().size(), pic.size());
+    QCOMPARE(c.Picture->contentsRect().size(), pic.size());
     QVERIFY(std::abs(pic.width() - pic.height() * 210.0 / 297.0) <= 1);
     QVERIFY(std::abs(pv.v->pictureToPaper() * 210.0 * pic.dotsPerMeterX() / 1000.0 - pic.width()) < 0.5);
     const int screenHeight = QApplication::primaryScreen()->geometry().height();
     QVERIFY(pv.v->height() <= 0.9 * screenHeight && pv.v->height() > 0.8 * screenHeight);
 
-    const FigureFrame& f = pv.v->frame();
+    const FigureFrame& f = frameOf(pv.v);
     QCOMPARE(f.FigureScale, pv.v->pictureToPaper());
     QCOMPARE(f.PageScale, pv.v->pictureToPaper());
     QCOMPARE(f.OriginX, pv.margin());
@@ -198,7 +198,7 @@ void TestView::openingShowsThePageInPaperProportions() {
     QCOMPARE(pv.s.chooser.count(QStringLiteral("message")), 0);
 
     // A box that gets the focus has all of its text selected.
-    for (QLineEdit* box : {c.Resize1, c.TxtPitch}) {
+    for (QLineEdit* box : {c.Zoom, c.Pitch}) {
         focus(box);
         QCOMPARE(box->selectedText(), box->text());
     }
@@ -207,7 +207,7 @@ void TestView::openingShowsThePageInPaperProportions() {
 void TestView::zoomPanAndCentreSteps() {
     Preview pv;
     const float r = pv.v->pictureToPaper(), m = pv.margin();
-    const float top = pv.v->frame().PageTopY;
+    const float top = frameOf(pv.v).PageTopY;
     const QImage opening = pv.v->picture().copy();
 
     struct Step {
@@ -218,7 +218,7 @@ void TestView::zoomPanAndCentreSteps() {
     const std::vector<Step> steps = {
         {"zoom 200", [&] { pv.enterZoom(QStringLiteral("200")); }, 2, m, 0},
         {"three ←", [&] { for (int i = 0; i < 3; ++i) pv.click(Left); }, 2, m - 30, 0},
-        {"pitch 5, ↑", [&] { pv.type(pv.c().TxtPitch, QStringLiteral("5")); pv.click(Up); }, 2, m - 30, 5},
+        {"pitch 5, ↑", [&] { pv.type(pv.c().Pitch, QStringLiteral("5")); pv.click(Up); }, 2, m - 30, 5},
         {"two ↓", [&] { pv.click(Down); pv.click(Down); }, 2, m - 30, -5},
         {"zoom 150 keeps the pan", [&] { pv.enterZoom(QStringLiteral("150")); }, 1.5f, m - 30, -5},
         {"two →", [&] { pv.click(Right); pv.click(Right); }, 1.5f, m - 20, -5},
@@ -227,7 +227,7 @@ void TestView::zoomPanAndCentreSteps() {
     QImage before = opening;
     for (const Step& st : steps) {
         st.act();
-        const FigureFrame& f = pv.v->frame();
+        const FigureFrame& f = frameOf(pv.v);
         QVERIFY2(std::abs(f.FigureScale - r * st.zoom) < 1e-5f, st.what);
         QVERIFY2(std::abs(f.FitZoom - st.zoom) < 1e-5f, st.what);
         QVERIFY2(f.PageScale == r, st.what);
@@ -238,7 +238,7 @@ void TestView::zoomPanAndCentreSteps() {
         before = pv.v->picture().copy();
     }
     // Enter ran the zoom and went no further.
-    QCOMPARE(pv.c().Resize1->text(), QStringLiteral("100"));
+    QCOMPARE(pv.c().Zoom->text(), QStringLiteral("100"));
     // "◎" brings back the page exactly as it opened.
     QCOMPARE(pv.v->picture(), opening);
     QCOMPARE(pv.s.chooser.count(QStringLiteral("message")), 0);
@@ -248,57 +248,57 @@ void TestView::zoomTypedWithoutEnterServesTheNextPanAndPrint() {
     Preview pv;
     const float r = pv.v->pictureToPaper(), m = pv.margin();
 
-    pv.type(pv.c().Resize1, QStringLiteral("300"));
-    QCOMPARE(pv.v->frame().FigureScale, r);  // not until a pan or Enter
+    pv.type(pv.c().Zoom, QStringLiteral("300"));
+    QCOMPARE(frameOf(pv.v).FigureScale, r);  // not until a pan or Enter
     pv.click(Right);
-    QVERIFY(std::abs(pv.v->frame().FigureScale - 3 * r) < 1e-5f);
-    QCOMPARE(pv.v->frame().OriginX, m + 10);
+    QVERIFY(std::abs(frameOf(pv.v).FigureScale - 3 * r) < 1e-5f);
+    QCOMPARE(frameOf(pv.v).OriginX, m + 10);
 
     // Print: a zoom typed without Enter prints at that zoom; a text that is
     // no zoom prints at the zoom shown.
-    pv.c().Command1[0]->click();  // 300, shown
-    pv.type(pv.c().Resize1, QStringLiteral("120"));
-    pv.c().Command1[0]->click();  // 120, typed
-    pv.type(pv.c().Resize1, QStringLiteral("abc"));
-    pv.c().Command1[0]->click();  // 300 again
+    pv.c().Command1[PagePreviewWindow::CmdPrintShown]->click();  // 300, shown
+    pv.type(pv.c().Zoom, QStringLiteral("120"));
+    pv.c().Command1[PagePreviewWindow::CmdPrintShown]->click();  // 120, typed
+    pv.type(pv.c().Zoom, QStringLiteral("abc"));
+    pv.c().Command1[PagePreviewWindow::CmdPrintShown]->click();  // 300 again
     const QStringList jobs = pv.jobFiles();
     QCOMPARE(jobs.size(), 3);
     const QImage shown = raster(jobs[0]);
     QVERIFY(!shown.isNull() && hasInk(shown));
     QVERIFY(raster(jobs[1]) != shown);
     QCOMPARE(raster(jobs[2]), shown);
-    QVERIFY(std::abs(pv.v->frame().FigureScale - 3 * r) < 1e-5f);
+    QVERIFY(std::abs(frameOf(pv.v).FigureScale - 3 * r) < 1e-5f);
 }
 
 void TestView::invalidZoomLeavesTheFigure() {
     Preview pv;
     const float r = pv.v->pictureToPaper();
     pv.enterZoom(QStringLiteral("200"));
-    const FigureFrame before = pv.v->frame();
+    const FigureFrame before = frameOf(pv.v);
     const QImage picture = pv.v->picture().copy();
     for (const char* text : {"0", "-50", "abc", "", "1e999"}) {
         pv.enterZoom(QString::fromUtf8(text));
-        QVERIFY2(pv.v->frame().FigureScale == before.FigureScale, text);
-        QVERIFY2(pv.v->frame().FitZoom == before.FitZoom, text);
+        QVERIFY2(frameOf(pv.v).FigureScale == before.FigureScale, text);
+        QVERIFY2(frameOf(pv.v).FitZoom == before.FitZoom, text);
         QVERIFY2(pv.v->picture() == picture, text);
         // the next pan keeps the zoom shown
         pv.click(Down);
         pv.click(Up);
-        QVERIFY2(std::abs(pv.v->frame().FigureScale - 2 * r) < 1e-5f, text);
+        QVERIFY2(std::abs(frameOf(pv.v).FigureScale - 2 * r) < 1e-5f, text);
         QVERIFY2(pv.v->picture() == picture, text);
     }
     // a pitch that is no number moves nothing
-    pv.type(pv.c().TxtPitch, QStringLiteral("x"));
+    pv.type(pv.c().Pitch, QStringLiteral("x"));
     pv.click(Left);
-    QCOMPARE(pv.v->frame().OriginX, before.OriginX);
+    QCOMPARE(frameOf(pv.v).OriginX, before.OriginX);
 }
 
 void TestView::printMakesOneJobAndKeepsTheFrame() {
     Preview pv;
-    pv.c().Command1[0]->click();
+    pv.c().Command1[PagePreviewWindow::CmdPrintShown]->click();
     pv.click(Right);
     pv.click(Right);
-    pv.c().Command1[0]->click();
+    pv.c().Command1[PagePreviewWindow::CmdPrintShown]->click();
     // At 127 dpi 20 mm are 100 dots: the histograms are printed 20 mm
     // further right, the header where it was.
     const QStringList unzoomed = pv.jobFiles();
@@ -311,13 +311,13 @@ void TestView::printMakesOneJobAndKeepsTheFrame() {
     QVERIFY(hasInk(atMargin.copy(0, 0, atMargin.width(), h / 20)));
 
     pv.enterZoom(QStringLiteral("200"));
-    const FigureFrame before = pv.v->frame();
+    const FigureFrame before = frameOf(pv.v);
     const QImage picture = pv.v->picture().copy();
-    pv.c().Command1[0]->click();
+    pv.c().Command1[PagePreviewWindow::CmdPrintShown]->click();
     QCOMPARE(pv.jobFiles().size(), 3);
     const QString job = pv.jobFiles().back();
     QVERIFY(isA4(pdfInfo(job)));
-    const FigureFrame& after = pv.v->frame();
+    const FigureFrame& after = frameOf(pv.v);
     QCOMPARE(after.OriginX, pv.margin() + 20);
     QCOMPARE(after.PageScale, before.PageScale);
     QCOMPARE(after.FigureScale, before.FigureScale);
@@ -328,7 +328,7 @@ void TestView::printMakesOneJobAndKeepsTheFrame() {
     // The PDF of the page as shown is the printed page.
     const QString saved = pv.jobs.filePath(QStringLiteral("page.pdf"));
     pv.s.chooser.files.push_back(saved);
-    pv.c().CmdBMP->click();
+    pv.c().CmdPdf->click();
     QCOMPARE(raster(saved), raster(job));
 }
 
@@ -349,10 +349,10 @@ void TestView::savedFilesFollowTheExtension() {
     for (const Row& r : rows) {
         const QString path = out.filePath(QString::fromUtf8(r.name));
         pv.s.chooser.files.push_back(path);
-        pv.c().CmdBMP->click();
+        pv.c().CmdPdf->click();
         const FakeChooser::Call* call = pv.s.chooser.last(QStringLiteral("save"));
         QVERIFY(call);
-        QCOMPARE(call->filter, QString::fromUtf8(FrmView::kSaveFilter));
+        QCOMPARE(call->filter, qs(PreviewOf(FigureOutputKind()).SaveFilter));
         QVERIFY(call->filter.startsWith(QStringLiteral("ビットマップファイル (*.bmp)|*.bmp|")));
         QVERIFY(call->filter.endsWith(QStringLiteral("すべてのファイル (*.*)|*.*|")));
         QCOMPARE(call->suggested, QStringLiteral("Bitmap.bmp"));
@@ -370,7 +370,7 @@ void TestView::savedFilesFollowTheExtension() {
 void TestView::cancelledSaveLeavesNoFile() {
     Preview pv;
     pv.s.chooser.files.push_back(std::nullopt);
-    pv.c().CmdBMP->click();
+    pv.c().CmdPdf->click();
     QCOMPARE(pv.s.chooser.count(QStringLiteral("save")), 1);
     QVERIFY(QDir(pv.jobs.path()).isEmpty());
     QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral("Bitmap.bmp"))));
@@ -393,7 +393,7 @@ void TestView::pageWithoutStrataShowsTheMessageOnEveryPass() {
     QCOMPARE(messages(), 3);
     pv.click(Centre);
     QCOMPARE(messages(), 4);
-    pv.c().Command1[0]->click();
+    pv.c().Command1[PagePreviewWindow::CmdPrintShown]->click();
     QCOMPARE(messages(), 5);
     QVERIFY(!hasInk(pv.v->picture()));
 }
@@ -402,34 +402,34 @@ void TestView::closingDiscardsTheState() {
     Preview pv;
     pv.enterZoom(QStringLiteral("200"));
     pv.click(Left);
-    QPointer<FrmView> first = pv.v;
+    QPointer<PagePreviewWindow> first = pv.v;
     pv.open();  // the command again only brings the window to the front
     QCOMPARE(pv.v, first.data());
-    QCOMPARE(pv.v->frame().OriginX, pv.margin() - 10);
+    QCOMPARE(frameOf(pv.v).OriginX, pv.margin() - 10);
 
-    pv.c().Command1[1]->click();
+    pv.c().Command1[PagePreviewWindow::CmdClose]->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(first.isNull());
-    QVERIFY(!pv.s.window->previewWindow());
+    QVERIFY(!figurePreview(pv.s));
     pv.open();
     QVERIFY(pv.v);
-    QCOMPARE(pv.v->frame().FigureScale, pv.v->pictureToPaper());
-    QCOMPARE(pv.v->frame().OriginX, pv.margin());
-    QCOMPARE(pv.c().Resize1->text(), QStringLiteral("100"));
+    QCOMPARE(frameOf(pv.v).FigureScale, pv.v->pictureToPaper());
+    QCOMPARE(frameOf(pv.v).OriginX, pv.margin());
+    QCOMPARE(pv.c().Zoom->text(), QStringLiteral("100"));
 }
 
 void TestView::printWithoutPrinterTellsTheUser() {
     Preview pv;
     pv.s.printers->installed.clear();
     pv.s.printers->FollowDefault();
-    pv.c().Command1[0]->click();
+    pv.c().Command1[PagePreviewWindow::CmdPrintShown]->click();
     QVERIFY(pv.jobFiles().isEmpty());
     QCOMPARE(pv.s.chooser.count(QStringLiteral("message")), 1);
     QCOMPARE(pv.s.chooser.last(QStringLiteral("message"))->text, QString::fromUtf8(kNoPrinterText));
     // the PDF of the page is still made, on the paper measured on opening
     const QString saved = pv.jobs.filePath(QStringLiteral("page.pdf"));
     pv.s.chooser.files.push_back(saved);
-    pv.c().CmdBMP->click();
+    pv.c().CmdPdf->click();
     QVERIFY(isA4(pdfInfo(saved)));
 }
 

@@ -6,11 +6,9 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "ui/data_sheet_window.h"
 #include "ui/frm_ndata.h"
 #include "ui/frm_pdialog.h"
 #include "ui/frm_txtfile.h"
-#include "ui/frm_view.h"
 #include "ui/test_support.h"
 
 using namespace nchi;
@@ -27,33 +25,37 @@ private slots:
 
 void TestWindowCommands::commandsEnabled() {
     Session s;
-    for (const char* name : {"mnuHisto", "mnuTable", "mnuTxtOut", "mnuPriSet"}) {
-        QAction* a = s.window->menuItem(QString::fromLatin1(name));
-        QVERIFY2(a && a->isEnabled(), name);
+    QStringList items{"mnuTxtOut", "mnuPriSet"}, buttons{"プリンタ設定"};
+    for (const OutputKind& kind : Outputs()) {
+        items << QString::fromStdString(kind.MenuName);
+        buttons << QString::fromStdString(kind.ToolKey);
     }
-    for (const char* key : {"ヒストグラム", "一覧表", "プリンタ設定"}) {
-        QAction* a = s.window->toolButton(QString::fromUtf8(key));
-        QVERIFY2(a && a->isEnabled(), key);
+    for (const QString& name : items) {
+        QAction* a = s.window->menuItem(name);
+        QVERIFY2(a && a->isEnabled(), qPrintable(name));
+    }
+    for (const QString& key : buttons) {
+        QAction* a = s.window->toolButton(key);
+        QVERIFY2(a && a->isEnabled(), qPrintable(key));
     }
 }
 
 void TestWindowCommands::modelessWindowsOpenOnce() {
     Session s;  // a new project: no stratum named, no boring
     struct Row {
-        const char* menu;
+        std::string menu;
         std::function<QWidget*(FrmNmain&)> window;
     };
-    const Row rows[] = {
-        {"mnuHisto", [](FrmNmain& w) -> QWidget* { return w.previewWindow(); }},
-        {"mnuTable", [](FrmNmain& w) -> QWidget* { return w.dataSheetWindow(); }},
-        {"mnuTxtOut", [](FrmNmain& w) -> QWidget* { return w.txtfileWindow(); }},
-    };
+    std::vector<Row> rows;
+    for (const OutputKind& kind : Outputs())
+        rows.push_back({kind.MenuName, [id = kind.Id](FrmNmain& w) -> QWidget* { return w.outputWindows().window(id); }});
+    rows.push_back({"mnuTxtOut", [](FrmNmain& w) -> QWidget* { return w.txtfileWindow(); }});
     std::vector<QPointer<QWidget>> opened;
     for (const Row& r : rows) {
-        QAction* a = s.window->menuItem(QString::fromLatin1(r.menu));
+        QAction* a = s.window->menuItem(QString::fromStdString(r.menu));
         a->trigger();
         QPointer<QWidget> first = r.window(*s.window);
-        QVERIFY2(first, r.menu);
+        QVERIFY2(first, r.menu.c_str());
         QVERIFY(first->isVisible());
         QVERIFY(!first->isModal());
         const int messages = s.chooser.count(QStringLiteral("message"));

@@ -308,9 +308,9 @@ std::vector<BatchOption> batchOptions() {
          }},
         {"depth-max", "M", "中央深度が M (m) 以下の試験だけ", Place::RegionOption,
          [](R r, V v) -> std::string {
-             double m = 0;
-             if (!parsePositive(v, m)) return "--depth-max には正の数を指定してください: " + v;
-             r.region.DepthMax = m;
+             const std::optional<double> m = parseNumber(trimmed(v));
+             if (!m || !(*m > 0) || !std::isfinite(*m)) return "--depth-max には正の数を指定してください: " + v;
+             r.region.DepthMax = *m;
              return {};
          }},
         {"threads", "N", "読み込みのスレッド数 (既定: すべてのコア)", Place::RegionOption,

@@ -188,7 +188,7 @@ int RunRegionBatch(const BatchRequest& request, const AppSettings& settings, con
         const FileResult result = WriteOutputFile(output, context,
                                                   FileRequest{.Path = path,
                                                               .Format = *FileFormatOf(path),
-                                                              .Dpi = request.dpi,
+                                                              .Dpi = request.tuning.PictureDpi,
                                                               .Page = std::nullopt,
                                                               .progress = progress ? &steps : nullptr});
         if (result.Drawn == PageOutcome::Empty) {

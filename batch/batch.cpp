@@ -123,6 +123,8 @@ namespace {
 // Where the help lists an option.
 enum class Place {
     Project,  // where the project comes from
+    Region,   // the statistics of a folder of borings
+    RegionOption,  // an option of --region, indented under it
     Output,
     List,    // an option of the output before it (--list, --depth-figure, ...), indented under it
     ListOr,  // an alternative of the --list option before, on its line: "--a | --b", "help a / help b"
@@ -280,6 +282,70 @@ std::vector<BatchOption> batchOptions() {
              return {};
          }},
     };
+    const std::vector<BatchOption> region = {
+        {"region", "DIR",
+         "DIR 以下のすべてのボーリング交換用データ (納品フォルダと単独のファイル) を地層別に集計します\n"
+         "(--depth-figure と --xlsx もこの集計を書き出します)",
+         Place::Region,
+         [](R r, V v) -> std::string {
+             r.region.Folder = v;
+             if (v.empty()) return "--region にフォルダを指定してください";
+             return {};
+         }},
+        {"groups", "FILE", "層名と地層名の表 (CSV: 層名,地層名)。ないときは土質による自動提案", Place::RegionOption,
+         [](R r, V v) -> std::string {
+             r.region.GroupsPath = v;
+             if (v.empty()) return "--groups にファイルを指定してください";
+             return {};
+         }},
+        {"strata", "FILE", "同じ名前の地層の設定 (最大Ｎ値、50/0、階級、色) を読む設定ファイル (.TVG)", Place::RegionOption,
+         [](R r, V v) -> std::string {
+             r.region.StrataPath = v;
+             if (v.empty()) return "--strata にファイルを指定してください";
+             return {};
+         }},
+        {"within", "LAT,LON,RADIUS_M", "中心 (度、各ファイルの測地系) から半径 (m) 以内のボーリングだけ", Place::RegionOption,
+         [](R r, V v) -> std::string {
+             RegionCircle c;
+             if (!ParseRegionCircle(v, c)) return "--within には 緯度,経度,半径(m) を指定してください: " + v;
+             r.region.Within = c;
+             return {};
+         }},
+        {"depth-max", "M", "中央深度が M (m) 以下の試験だけ", Place::RegionOption,
+         [](R r, V v) -> std::string {
+             const std::optional<double> m = parseNumber(trimmed(v));
+             if (!m || !(*m > 0) || !std::isfinite(*m)) return "--depth-max には正の数を指定してください: " + v;
+             r.region.DepthMax = *m;
+             return {};
+         }},
+        {"threads", "N", "読み込みのスレッド数 (既定: すべてのコア)", Place::RegionOption,
+         [](R r, V v) -> std::string {
+             int n = 0;
+             if (!parseInt(v, n) || n < 1 || n > 1024) return "--threads には 1 から 1024 までの整数を指定してください: " + v;
+             r.region.Threads = static_cast<unsigned>(n);
+             return {};
+         }},
+        {"region-stats", "FILE", "地層別の孔数、試験数、最小、最大、平均、標準偏差、平均-s/2、深度と標高の範囲 (CSV)",
+         Place::RegionOption,
+         [](R r, V v) -> std::string {
+             r.region.StatsPath = v;
+             if (v.empty()) return "--region-stats にファイルを指定してください";
+             return {};
+         }},
+        {"region-list", "FILE", "ファイルごとのパス、孔名、位置、試験数、状態、理由 (CSV)", Place::RegionOption,
+         [](R r, V v) -> std::string {
+             r.region.ListPath = v;
+             if (v.empty()) return "--region-list にファイルを指定してください";
+             return {};
+         }},
+        {"map", "FILE", "ボーリング位置図 (.pdf .png .svg: 読込、除外、失敗を色分け)", Place::RegionOption,
+         [](R r, V v) -> std::string {
+             r.region.MapPath = v;
+             if (v.empty()) return "--map にファイルを指定してください";
+             return {};
+         }},
+    };
+    options.insert(options.end(), region.begin(), region.end());
     const std::vector<BatchOption> outputs = outputOptions();
     options.insert(options.end(), outputs.begin(), outputs.end());
     const std::vector<BatchOption> rest = {
@@ -453,7 +519,7 @@ std::string batchRefusal(const std::vector<BatchOption>& options, const std::vec
     return "不明なオプションです";
 }
 
-bool underList(Place place) { return place == Place::List || place == Place::ListOr; }
+bool underList(Place place) { return place == Place::List || place == Place::ListOr || place == Place::RegionOption; }
 
 // One entry of the help: "  --name VALUE" padded to the description column.
 std::string helpEntry(const std::vector<const BatchOption*>& alternatives) {
@@ -480,6 +546,8 @@ std::string helpEntry(const std::vector<const BatchOption*>& alternatives) {
 const char* sectionHeading(Place place) {
     switch (place) {
     case Place::Project: return "ボーリング交換用データの取り込み:";
+    case Place::Region:
+    case Place::RegionOption: return "地域の統計 (フォルダ内のすべてのボーリング交換用データ):";
     case Place::Paper: return "用紙:";
     case Place::Inputs: return "液状化判定の入力 (この実行に限り設定ファイルの値に代えて使います):";
     case Place::Other: return "その他:";
@@ -493,6 +561,7 @@ std::string BatchUsageText() {
     std::string text =
         "使い方: nchi-batch 設定ファイル.TVG [オプション]\n"
         "        nchi-batch --from-delivery DIR --save-project 設定ファイル.TVG [オプション]\n"
+        "        nchi-batch --region DIR [--groups G.csv] [--region-stats S.csv] [--xlsx B.xlsx] [オプション]\n"
         "ヒストグラム設定ファイルと NCHISET.INI の設定から、指定された出力を書き出して終了します。\n";
     const std::vector<BatchOption> options = batchOptions();
     for (size_t i = 0; i < options.size(); ++i) {
@@ -505,6 +574,8 @@ std::string BatchUsageText() {
     text += "\n終了コード: 0 すべて出力, 1 入力または出力の失敗あり (他の出力は書き出します), 2 使い方の誤り\n";
     text += "--from-delivery では取り込まないボーリングとその理由を標準エラーに書き、"
             "1本も取り込めないときは 1 で終了します\n";
+    text += "--region では読めないファイルとその理由を標準エラーに書き、"
+            "1本も読めないときは 1 で終了します\n";
     return text;
 }
 
@@ -532,6 +603,19 @@ std::string ParseBatchArgs(const std::vector<std::string>& args, BatchRequest& r
     }
     if (r.help || r.version) return std::string();
     const QStringList positional = parser.positionalArguments();
+    if (!positional.empty()) r.projectPath = positional[0].toLatin1().toStdString();
+    {
+        // --region: no project, its own outputs beside --xlsx and --depth-figure
+        std::string others;
+        for (const auto& [id, file] : r.outputFiles)
+            if (id != "depth" && others.empty()) others = "--" + FindOutput(id)->BatchOption;
+        if (!r.listPath.empty() && others.empty()) others = "--list";
+        if (!r.designValuesPath.empty() && others.empty()) others = "--design-values";
+        if (r.print && others.empty()) others = "--print";
+        if (const std::string problem = CheckRegionRequest(r, others); !problem.empty()) return problem;
+        if (r.region.asked()) return std::string();
+        r.projectPath.clear();
+    }
     if (!r.deliveryPath.empty() || !r.saveProjectPath.empty()) {
         if (r.deliveryPath.empty()) return "--save-project には --from-delivery で納品フォルダを指定してください";
         if (r.saveProjectPath.empty()) return "--from-delivery には --save-project で保存先を指定してください";
@@ -864,6 +948,10 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
                                   : st.error);
             job.fail();
         }
+    }
+    if (request.region.asked()) {
+        applySwitches();
+        return RunRegionBatch(request, job.settings, job.project, choosePage(job).layout(), err, job.progress);
     }
     if (!request.deliveryPath.empty()) {
         if (!projectFromDelivery(job)) return kBatchFailed;

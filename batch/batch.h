@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/region_batch.h"
 #include "core/list_columns.h"
 #include "core/project_document.h"
 #include "render/output_registry.h"
@@ -53,6 +54,7 @@ struct BatchRequest {
     std::optional<bool> landscape;     // empty: the remembered orientation
     std::string printer;               // a CUPS queue
     bool print = false;
+    RegionRequest region;   // --region: the statistics of every boring under a folder
     bool progress = false;  // a line for each step of long work on standard error
     bool help = false;
     bool version = false;

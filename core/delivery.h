@@ -92,6 +92,11 @@ struct PlanPoint {
 };
 // One entry per boring; none for a boring without a position.
 std::vector<std::optional<PlanPoint>> PlanPositions(const Delivery& d);
+// The same of positions in decimal degrees (latitude, longitude).
+struct LatLon {
+    double Latitude = 0, Longitude = 0;
+};
+std::vector<std::optional<PlanPoint>> PlanPositions(const std::vector<std::optional<LatLon>>& positions);
 
 // A new project (defaults as after New) naming the taken borings' files
 // (full paths) as both N-value and stratum file, with the groundwater depth

@@ -294,12 +294,25 @@ TEST(BatchArgs, HelpText) {
     EXPECT_EQ(BatchUsageText(),
               "使い方: nchi-batch 設定ファイル.TVG [オプション]\n"
               "        nchi-batch --from-delivery DIR --save-project 設定ファイル.TVG [オプション]\n"
+              "        nchi-batch --region DIR [--groups G.csv] [--region-stats S.csv] [--xlsx B.xlsx] [オプション]\n"
               "ヒストグラム設定ファイルと NCHISET.INI の設定から、指定された出力を書き出して終了します。\n"
               "\n"
               "ボーリング交換用データの取り込み:\n"
               "  --from-delivery DIR  ボーリング交換用データの納品フォルダ (BORING、それを含むフォルダ、DATA または BORING.XML)\n"
               "                       から設定ファイルを作ります: 使えるボーリングの先頭20本、地層名はデータの順\n"
               "  --save-project FILE  作った設定ファイル (.TVG) の保存先。出力はこの設定で書き出します\n"
+              "\n"
+              "地域の統計 (フォルダ内のすべてのボーリング交換用データ):\n"
+              "  --region DIR         DIR 以下のすべてのボーリング交換用データ (納品フォルダと単独のファイル) を地層別に集計します\n"
+              "                       (--depth-figure と --xlsx もこの集計を書き出します)\n"
+              "    --groups FILE                層名と地層名の表 (CSV: 層名,地層名)。ないときは土質による自動提案\n"
+              "    --strata FILE                同じ名前の地層の設定 (最大Ｎ値、50/0、階級、色) を読む設定ファイル (.TVG)\n"
+              "    --within LAT,LON,RADIUS_M    中心 (度、各ファイルの測地系) から半径 (m) 以内のボーリングだけ\n"
+              "    --depth-max M                中央深度が M (m) 以下の試験だけ\n"
+              "    --threads N                  読み込みのスレッド数 (既定: すべてのコア)\n"
+              "    --region-stats FILE          地層別の孔数、試験数、最小、最大、平均、標準偏差、平均-s/2、深度と標高の範囲 (CSV)\n"
+              "    --region-list FILE           ファイルごとのパス、孔名、位置、試験数、状態、理由 (CSV)\n"
+              "    --map FILE                   ボーリング位置図 (.pdf .png .svg: 読込、除外、失敗を色分け)\n"
               "\n"
               "出力:\n"
               "  --figure FILE        Ｎ値分布図 (拡張子 .pdf .svg .png .bmp)\n"
@@ -347,7 +360,8 @@ TEST(BatchArgs, HelpText) {
               "\n"
               "終了コード: 0 すべて出力, 1 入力または出力の失敗あり (他の出力は書き出します), 2 使い方の誤り\n"
               "--from-delivery では取り込まないボーリングとその理由を標準エラーに書き、1本も取り込めないときは 1 "
-              "で終了します\n");
+              "で終了します\n"
+              "--region では読めないファイルとその理由を標準エラーに書き、1本も読めないときは 1 で終了します\n");
 }
 
 // The list with the remembered options of NCHISET.INI, overridden on the

@@ -432,9 +432,9 @@ std::vector<BatchOption> batchOptions() {
          }},
         {"khg", "VALUE", "液状化判定に用いる地盤面の設計水平震度 khgL (正の数)", Place::Inputs,
          [](R r, V v) -> std::string {
-             double value = 0;
-             if (!parsePositive(v, value)) return "--khg には正の数を指定してください: " + v;
-             r.khg = value;
+             const std::optional<double> value = parseNumber(trimmed(v));
+             if (!value || !std::isfinite(*value) || *value <= 0) return "--khg には正の数を指定してください: " + v;
+             r.khg = *value;
              return {};
          }},
         {"paper", "NAME",

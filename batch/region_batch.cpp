@@ -28,7 +28,7 @@ void reportRead(std::ostream& err, const std::string& path, const std::string& w
     err << "読み込めません: " << path << "（" << why << "）\n";
 }
 
-void reportWrite(std::ostream& err, const std::string& path, const std::string& why) {
+void reportRegionWrite(std::ostream& err, const std::string& path, const std::string& why) {
     err << "書き込めません: " << path << "（" << why << "）\n";
 }
 
@@ -174,7 +174,7 @@ int RunRegionBatch(const BatchRequest& request, const AppSettings& settings, con
     auto writeText = [&](const std::string& path, const std::string& text) {
         GoOn(progress, path, 0, 0);
         if (const Status st = writeTextFile(path, text); !st) {
-            reportWrite(err, st.error.path, st.error.description);
+            reportRegionWrite(err, st.error.path, st.error.description);
             failed = true;
         }
     };
@@ -196,7 +196,7 @@ int RunRegionBatch(const BatchRequest& request, const AppSettings& settings, con
             failed = true;
         }
         for (const std::string& file : result.Failed) {
-            reportWrite(err, file, msg::kCannotCreate);
+            reportRegionWrite(err, file, msg::kCannotCreate);
             failed = true;
         }
     };
@@ -214,7 +214,7 @@ int RunRegionBatch(const BatchRequest& request, const AppSettings& settings, con
         if (const Status st = WriteRegionWorkbook(request.xlsxPath, region, stats, strata, settings,
                                                   progress ? &steps : nullptr);
             !st) {
-            reportWrite(err, st.error.path, st.error.description);
+            reportRegionWrite(err, st.error.path, st.error.description);
             failed = true;
         }
     }

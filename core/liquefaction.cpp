@@ -45,10 +45,10 @@ std::uint32_t strataTaking(const NchiProject& project, const std::string& layerN
     return bits;
 }
 
-std::string fixed(double v, int decimals) { return formatNumber(v, DecimalFormatOf(decimals)); }
-std::string fixed(const std::optional<double>& v, int decimals) { return v ? fixed(*v, decimals) : std::string(); }
+std::string decimalText(double v, int decimals) { return formatNumber(v, DecimalFormatOf(decimals)); }
+std::string decimalText(const std::optional<double>& v, int decimals) { return v ? decimalText(*v, decimals) : std::string(); }
 
-std::string csvLine(const std::vector<std::string>& fields) {
+std::string csvRow(const std::vector<std::string>& fields) {
     std::string line;
     for (size_t i = 0; i < fields.size(); ++i) line += (i ? "," : "") + CsvField(fields[i]);
     return line + "\r\n";
@@ -282,20 +282,20 @@ std::array<std::optional<double>, kSlotCount> MeanFrictionAnglesH14(const Liquef
 
 std::vector<std::string> LiquefactionTestTexts(const LiquefactionBoring& b, const LiquefactionTest& t) {
     std::vector<std::string> texts = {b.Boring,
-                                      fixed(t.Depth, 2),
+                                      decimalText(t.Depth, 2),
                                       t.Layer,
                                       t.Kind,
                                       formatNumber(static_cast<float>(t.N), "0.00"),
-                                      fixed(t.SigmaV, 1),
-                                      fixed(t.SigmaV1, 1),
-                                      fixed(t.N1, 2),
-                                      fixed(t.Phi, 2),
-                                      fixed(t.Fc, 2),
-                                      fixed(t.D50, 2)};
+                                      decimalText(t.SigmaV, 1),
+                                      decimalText(t.SigmaV1, 1),
+                                      decimalText(t.N1, 2),
+                                      decimalText(t.Phi, 2),
+                                      decimalText(t.Fc, 2),
+                                      decimalText(t.D50, 2)};
     if (t.Assessed) {
         for (const auto& [value, decimals] : {std::pair{t.Na, 2}, {t.RL, 3}, {t.Cw, 2}, {t.R, 3}, {t.Rd, 3},
                                               {t.L, 3}, {t.FL, 3}})
-            texts.push_back(fixed(value, decimals));
+            texts.push_back(decimalText(value, decimals));
     } else {
         texts.resize(texts.size() + 7);
     }
@@ -304,16 +304,16 @@ std::vector<std::string> LiquefactionTestTexts(const LiquefactionBoring& b, cons
 }
 
 std::vector<std::string> LiquefactionBoringTexts(const LiquefactionBoring& b) {
-    return {b.Boring, fixed(b.WaterDepth, 2), fixed(b.PL, 2), b.Risk};
+    return {b.Boring, decimalText(b.WaterDepth, 2), decimalText(b.PL, 2), b.Risk};
 }
 
 std::string LiquefactionCsv(const LiquefactionResult& result) {
     std::string out =
         "孔名,深度(m),地層名,土質,N,σv(kN/m2),σ'v(kN/m2),N1,φ道示H14(度),Fc(%),D50(mm),Na,RL,cw,R,rd,L,FL,判定\r\n";
     for (const LiquefactionBoring& b : result.Borings)
-        for (const LiquefactionTest& t : b.Tests) out += csvLine(LiquefactionTestTexts(b, t));
+        for (const LiquefactionTest& t : b.Tests) out += csvRow(LiquefactionTestTexts(b, t));
     out += "\r\n孔名,地下水位(GL-m),PL,液状化の危険度\r\n";
-    for (const LiquefactionBoring& b : result.Borings) out += csvLine(LiquefactionBoringTexts(b));
+    for (const LiquefactionBoring& b : result.Borings) out += csvRow(LiquefactionBoringTexts(b));
     return out;
 }
 

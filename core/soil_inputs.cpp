@@ -22,7 +22,7 @@ Status tooManyFields(const CsvTable& table, size_t r, const std::string& path) {
 }
 
 // A value of a cell: blank, or a finite number within its range.
-struct Range {
+struct AllowedValues {
     const char* name;
     double least;
     bool leastIncluded;
@@ -30,7 +30,7 @@ struct Range {
     const char* rule;  // "0 より大きい数値"
 };
 
-Status valueOf(const std::string& text, const Range& range, const std::string& path, int line, int field,
+Status valueOf(const std::string& text, const AllowedValues& range, const std::string& path, int line, int field,
                std::optional<double>& out) {
     out.reset();
     if (text.empty()) return Status::success();
@@ -62,7 +62,7 @@ std::string line(const std::vector<std::string>& fields) {
 
 Status ApplySoilTable(const CsvTable& table, const std::string& path, NchiProject& project) {
     if (Status st = ExpectCsvHeader(table, path, {"地層名", "γt", "γsat", "Fc", "D50"}); !st) return st;
-    const Range ranges[] = {{"γt", 0, false, std::nullopt, "0 より大きい数値"},
+    const AllowedValues ranges[] = {{"γt", 0, false, std::nullopt, "0 より大きい数値"},
                             {"γsat", 0, false, std::nullopt, "0 より大きい数値"},
                             {"Fc", 0, true, 100.0, "0 から 100 までの数値"},
                             {"D50", 0, false, std::nullopt, "0 より大きい数値"}};
@@ -98,7 +98,7 @@ Status ApplySoilTable(const CsvTable& table, const std::string& path, NchiProjec
 
 Status ApplyGroundwaterTable(const CsvTable& table, const std::string& path, NchiProject& project) {
     if (Status st = ExpectCsvHeader(table, path, {"番号", "地下水位"}); !st) return st;
-    const Range depth{"地下水位", 0, true, std::nullopt, "0 以上の数値 (GL-m)"};
+    const AllowedValues depth{"地下水位", 0, true, std::nullopt, "0 以上の数値 (GL-m)"};
     NchiProject changed = project;
     std::array<bool, kSlotCount> seen{};
     for (size_t r = 0; r < table.rows.size(); ++r) {

@@ -225,7 +225,7 @@ OutputKind LiquefactionOutputKind() {
         .ToolIcon = ":/icons/liquefaction.svg",
         .BatchOption = "liquefaction-page",
         .BatchHelp = "液状化判定表 (.pdf は全ページを1ファイル、.png .svg .bmp はページごとに FILE-1.png …)",
-        .BatchMoreHelp = "",
+        .Options = {PictureDpiOption()},
         .Formats = {FileFormat::Pdf, FileFormat::Png, FileFormat::Svg, FileFormat::Bmp},
         .Switches = {},
         .Make = [](const OutputInput& in) -> std::unique_ptr<PagedOutput> {

@@ -18,7 +18,11 @@
 #include <string_view>
 
 #include "core/app_settings.h"
+#include "core/csv_table.h"
 #include "core/delivery.h"
+#include "core/groundwater.h"
+#include "core/liquefaction.h"
+#include "core/soil_inputs.h"
 #include "core/file_kind.h"
 #include "core/ground_constants.h"
 #include "core/grouping.h"
@@ -121,10 +125,13 @@ namespace {
 enum class Place {
     Project,  // where the project comes from
     Groups,   // the grouping of layer names into strata
+    Region,   // the statistics of a folder of borings
+    RegionOption,  // an option of --region, indented under it
     Output,
     List,    // an option of the output before it (--list, --depth-figure, ...), indented under it
     ListOr,  // an alternative of the --list option before, on its line: "--a | --b", "help a / help b"
     Paper,
+    Inputs,  // the inputs of the liquefaction check
     Other,
 };
 
@@ -281,10 +288,12 @@ std::vector<BatchOption> batchOptions() {
     options.push_back(
         {"groups", "FILE",
          "層名と地層名の表 (見出し「層名,地層名」、CP932 または UTF-8) を出力の前に設定に当てはめます:\n"
-         "各層名をその地層に含め、まだない地層名は空いている地層に入れます (20 を超えると誤り)",
+         "各層名をその地層に含め、まだない地層名は空いている地層に入れます (20 を超えると誤り)。\n"
+         "--region では集計する地層 (ないときは土質による自動提案)",
          Place::Groups,
          [](R r, V v) -> std::string {
              r.groupsPath = v;
+             r.region.GroupsPath = v;
              if (v.empty()) return "--groups にファイルを指定してください";
              return {};
          }});
@@ -298,6 +307,64 @@ std::vector<BatchOption> batchOptions() {
              if (v.empty()) return "--write-groups にファイルを指定してください";
              return {};
          }});
+    const std::vector<BatchOption> region = {
+        {"region", "DIR",
+         "DIR 以下のすべてのボーリング交換用データ (納品フォルダと単独のファイル) を地層別に集計します\n"
+         "(--depth-figure と --xlsx もこの集計を書き出します)",
+         Place::Region,
+         [](R r, V v) -> std::string {
+             r.region.Folder = v;
+             if (v.empty()) return "--region にフォルダを指定してください";
+             return {};
+         }},
+        {"strata", "FILE", "同じ名前の地層の設定 (最大Ｎ値、50/0、階級、色) を読む設定ファイル (.TVG)", Place::RegionOption,
+         [](R r, V v) -> std::string {
+             r.region.StrataPath = v;
+             if (v.empty()) return "--strata にファイルを指定してください";
+             return {};
+         }},
+        {"within", "LAT,LON,RADIUS_M", "中心 (度、各ファイルの測地系) から半径 (m) 以内のボーリングだけ", Place::RegionOption,
+         [](R r, V v) -> std::string {
+             RegionCircle c;
+             if (!ParseRegionCircle(v, c)) return "--within には 緯度,経度,半径(m) を指定してください: " + v;
+             r.region.Within = c;
+             return {};
+         }},
+        {"depth-max", "M", "中央深度が M (m) 以下の試験だけ", Place::RegionOption,
+         [](R r, V v) -> std::string {
+             const std::optional<double> m = parseNumber(trimmed(v));
+             if (!m || !(*m > 0) || !std::isfinite(*m)) return "--depth-max には正の数を指定してください: " + v;
+             r.region.DepthMax = *m;
+             return {};
+         }},
+        {"threads", "N", "読み込みのスレッド数 (既定: すべてのコア)", Place::RegionOption,
+         [](R r, V v) -> std::string {
+             int n = 0;
+             if (!parseInt(v, n) || n < 1 || n > 1024) return "--threads には 1 から 1024 までの整数を指定してください: " + v;
+             r.region.Threads = static_cast<unsigned>(n);
+             return {};
+         }},
+        {"region-stats", "FILE", "地層別の孔数、試験数、最小、最大、平均、標準偏差、平均-s/2、深度と標高の範囲 (CSV)",
+         Place::RegionOption,
+         [](R r, V v) -> std::string {
+             r.region.StatsPath = v;
+             if (v.empty()) return "--region-stats にファイルを指定してください";
+             return {};
+         }},
+        {"region-list", "FILE", "ファイルごとのパス、孔名、位置、試験数、状態、理由 (CSV)", Place::RegionOption,
+         [](R r, V v) -> std::string {
+             r.region.ListPath = v;
+             if (v.empty()) return "--region-list にファイルを指定してください";
+             return {};
+         }},
+        {"map", "FILE", "ボーリング位置図 (.pdf .png .svg: 読込、除外、失敗を色分け)", Place::RegionOption,
+         [](R r, V v) -> std::string {
+             r.region.MapPath = v;
+             if (v.empty()) return "--map にファイルを指定してください";
+             return {};
+         }},
+    };
+    options.insert(options.end(), region.begin(), region.end());
     const std::vector<BatchOption> outputs = outputOptions();
     options.insert(options.end(), outputs.begin(), outputs.end());
     const std::vector<BatchOption> rest = {
@@ -305,6 +372,13 @@ std::vector<BatchOption> batchOptions() {
          [](R r, V v) -> std::string {
              r.designValuesPath = v;
              if (v.empty()) return "--design-values にファイルを指定してください";
+             return {};
+         }},
+        {"liquefaction", "FILE",
+         "液状化判定の CSV ファイル (試験ごとの σv, σ'v, N1, φ, FL と判定、空行、孔ごとの PL と危険度)", Place::Output,
+         [](R r, V v) -> std::string {
+             r.liquefactionPath = v;
+             if (v.empty()) return "--liquefaction にファイルを指定してください";
              return {};
          }},
         {"xlsx", "FILE", "結果の Excel ブック (.xlsx: 一覧、まとめ、度数分布とグラフ、地盤定数、データ)", Place::Output,
@@ -349,6 +423,37 @@ std::vector<BatchOption> batchOptions() {
         {"title", "TEXT", "表題", Place::List,
          [](R r, V v) -> std::string {
              r.title = v;
+             return {};
+         }},
+        {"soil-table", "FILE",
+         "地層ごとの単位体積重量・細粒分含有率・平均粒径の CSV ファイル\n"
+         "(見出し 地層名,γt,γsat,Fc,D50; 層別設定の地層名ごとに1行、空欄は未入力)",
+         Place::Inputs,
+         [](R r, V v) -> std::string {
+             r.soilTablePath = v;
+             if (v.empty()) return "--soil-table にファイルを指定してください";
+             return {};
+         }},
+        {"groundwater", "FILE", "孔ごとの地下水位 (GL-m) の CSV ファイル (見出し 番号,地下水位; 番号は 1〜20)",
+         Place::Inputs,
+         [](R r, V v) -> std::string {
+             r.groundwaterPath = v;
+             if (v.empty()) return "--groundwater にファイルを指定してください";
+             return {};
+         }},
+        {"earthquake", "1|2", "レベル2地震動のタイプ (1 タイプI, 2 タイプII)", Place::Inputs,
+         [](R r, V v) -> std::string {
+             int type = 0;
+             if (!parseInt(trimmed(v), type) || type < 1 || type > 2)
+                 return "--earthquake には 1 か 2 を指定してください: " + v;
+             r.earthquakeType = type;
+             return {};
+         }},
+        {"khg", "VALUE", "液状化判定に用いる地盤面の設計水平震度 khgL (正の数)", Place::Inputs,
+         [](R r, V v) -> std::string {
+             const std::optional<double> value = parseNumber(trimmed(v));
+             if (!value || !std::isfinite(*value) || *value <= 0) return "--khg には正の数を指定してください: " + v;
+             r.khg = *value;
              return {};
          }},
         {"paper", "NAME",
@@ -433,7 +538,7 @@ std::string batchRefusal(const std::vector<BatchOption>& options, const std::vec
     return "不明なオプションです";
 }
 
-bool underList(Place place) { return place == Place::List || place == Place::ListOr; }
+bool underList(Place place) { return place == Place::List || place == Place::ListOr || place == Place::RegionOption; }
 
 // One entry of the help: "  --name VALUE" padded to the description column.
 std::string helpEntry(const std::vector<const BatchOption*>& alternatives) {
@@ -448,8 +553,9 @@ std::string helpEntry(const std::vector<const BatchOption*>& alternatives) {
         if (!o->value.empty()) label += " " + o->value;
         help += o->help;
     }
-    // the descriptions start in column 24, those of the list options in 34
-    label.resize(std::max<size_t>(label.size(), ofList ? 33 : 23), ' ');
+    // the descriptions start in column 24, those of the list options in 34;
+    // after a longer label, one space on
+    label.resize(std::max<size_t>(label.size() + 1, ofList ? 33 : 23), ' ');
     std::string entry;
     for (const std::string& line : splitText(help, '\n'))
         entry += (entry.empty() ? label : std::string(label.size(), ' ')) + line + "\n";
@@ -460,7 +566,10 @@ const char* sectionHeading(Place place) {
     switch (place) {
     case Place::Project: return "ボーリング交換用データの取り込み:";
     case Place::Groups: return "地層名のまとめ:";
+    case Place::Region:
+    case Place::RegionOption: return "地域の統計 (フォルダ内のすべてのボーリング交換用データ):";
     case Place::Paper: return "用紙:";
+    case Place::Inputs: return "液状化判定の入力 (この実行に限り設定ファイルの値に代えて使います):";
     case Place::Other: return "その他:";
     default: return "出力:";
     }
@@ -472,6 +581,7 @@ std::string BatchUsageText() {
     std::string text =
         "使い方: nchi-batch 設定ファイル.TVG [オプション]\n"
         "        nchi-batch --from-delivery DIR --save-project 設定ファイル.TVG [オプション]\n"
+        "        nchi-batch --region DIR [--groups G.csv] [--region-stats S.csv] [--xlsx B.xlsx] [オプション]\n"
         "ヒストグラム設定ファイルと NCHISET.INI の設定から、指定された出力を書き出して終了します。\n";
     const std::vector<BatchOption> options = batchOptions();
     for (size_t i = 0; i < options.size(); ++i) {
@@ -484,6 +594,8 @@ std::string BatchUsageText() {
     text += "\n終了コード: 0 すべて出力, 1 入力または出力の失敗あり (他の出力は書き出します), 2 使い方の誤り\n";
     text += "--from-delivery では取り込まないボーリングとその理由を標準エラーに書き、"
             "1本も取り込めないときは 1 で終了します\n";
+    text += "--region では読めないファイルとその理由を標準エラーに書き、"
+            "1本も読めないときは 1 で終了します\n";
     return text;
 }
 
@@ -511,6 +623,19 @@ std::string ParseBatchArgs(const std::vector<std::string>& args, BatchRequest& r
     }
     if (r.help || r.version) return std::string();
     const QStringList positional = parser.positionalArguments();
+    if (!positional.empty()) r.projectPath = positional[0].toLatin1().toStdString();
+    {
+        // --region: no project, its own outputs beside --xlsx and --depth-figure
+        std::string others;
+        for (const auto& [id, file] : r.outputFiles)
+            if (id != "depth" && others.empty()) others = "--" + FindOutput(id)->BatchOption;
+        if (!r.listPath.empty() && others.empty()) others = "--list";
+        if (!r.designValuesPath.empty() && others.empty()) others = "--design-values";
+        if (r.print && others.empty()) others = "--print";
+        if (const std::string problem = CheckRegionRequest(r, others); !problem.empty()) return problem;
+        if (r.region.asked()) return std::string();
+        r.projectPath.clear();
+    }
     if (!r.deliveryPath.empty() || !r.saveProjectPath.empty()) {
         if (r.deliveryPath.empty()) return "--save-project には --from-delivery で納品フォルダを指定してください";
         if (r.saveProjectPath.empty()) return "--from-delivery には --save-project で保存先を指定してください";
@@ -524,11 +649,12 @@ std::string ParseBatchArgs(const std::vector<std::string>& args, BatchRequest& r
         return "ヒストグラム設定ファイルは一つだけ指定してください: " + positional[1].toLatin1().toStdString();
     r.projectPath = positional[0].toLatin1().toStdString();
     if (r.print && r.printer.empty()) return "--print には --printer でプリンタを指定してください";
-    if (r.outputFiles.empty() && r.listPath.empty() && r.designValuesPath.empty() && r.xlsxPath.empty() && !r.print &&
-        r.writeGroupsPath.empty()) {
+    if (r.outputFiles.empty() && r.listPath.empty() && r.designValuesPath.empty() && r.xlsxPath.empty() &&
+        r.liquefactionPath.empty() && !r.print && r.writeGroupsPath.empty()) {
         std::string options;
         for (const OutputKind& kind : Outputs()) options += "--" + kind.BatchOption + ", ";
-        return "出力を指定してください (" + options + "--design-values, --xlsx, --list, --write-groups, --print)";
+        return "出力を指定してください (" + options +
+               "--design-values, --liquefaction, --xlsx, --list, --write-groups, --print)";
     }
     return std::string();
 }
@@ -628,6 +754,18 @@ void writeDesignValues(Job& job) {
         ComputeGroundConstants(job.project, job.stats, job.settings.GroundConstants.DesignN);
     const Status st =
         writeTextFile(job.request.designValuesPath, GroundConstantsCsv(g, std::clamp(job.settings.TabDcml, 0, 8)));
+    if (!st) {
+        reportWrite(job.err, st.error.path, st.error.description);
+        job.fail();
+    }
+}
+
+// The liquefaction check of every test and boring.
+void writeLiquefaction(Job& job) {
+    task(job, job.request.liquefactionPath);
+    GoOn(job.progress, "書き込み", 0, 1);
+    const Status st = writeTextFile(job.request.liquefactionPath,
+                                    LiquefactionCsv(ComputeLiquefaction(job.project, job.stats)));
     if (!st) {
         reportWrite(job.err, st.error.path, st.error.description);
         job.fail();
@@ -803,6 +941,27 @@ int projectFromDelivery(Job& job) {
     return kBatchOk;
 }
 
+// The inputs of the liquefaction check: a blank groundwater depth from the
+// boring's exchange file, then the tables and values of the command line
+// over the project's. False (reported) when a table cannot be read or
+// applied.
+bool takeLiquefactionInputs(Job& job) {
+    const BatchRequest& r = job.request;
+    FillBlankWaterDepths(job.project);
+    const auto apply = [&](const std::string& path, Status (*fn)(const CsvTable&, const std::string&, NchiProject&)) {
+        if (path.empty()) return true;
+        CsvTable table;
+        Status st = ReadCsvTable(path, table);
+        if (st) st = fn(table, path, job.project);
+        if (!st) reportRead(job.err, st.error);
+        return st.ok;
+    };
+    if (!apply(r.soilTablePath, ApplySoilTable) || !apply(r.groundwaterPath, ApplyGroundwaterTable)) return false;
+    if (r.earthquakeType) job.project.EarthquakeType = *r.earthquakeType;
+    if (r.khg) job.project.Khg = *r.khg;
+    return true;
+}
+
 }  // namespace
 
 int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -846,11 +1005,15 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
             job.fail();
         }
     }
+    if (request.region.asked()) {
+        applySwitches();
+        return RunRegionBatch(request, job.settings, job.project, choosePage(job).layout(), err, job.progress);
+    }
     if (!request.deliveryPath.empty()) {
         if (const int status = projectFromDelivery(job); status != kBatchOk) return status;
         writeGroups(job);
         if (request.outputFiles.empty() && request.listPath.empty() && request.designValuesPath.empty() &&
-            request.xlsxPath.empty() && !request.print) {
+            request.xlsxPath.empty() && request.liquefactionPath.empty() && !request.print) {
             job.stats = RunStatistics(job.project, job.settings.MaxData);
             reportUnclassified(job);
             return job.failed ? kBatchFailed : kBatchOk;
@@ -868,6 +1031,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (!applyGroups(job)) return kBatchUsage;
         writeGroups(job);
     }
+    if (!takeLiquefactionInputs(job)) return kBatchUsage;
     // The figure and the sheet need a named stratum; the list is written
     // without one.
     const bool needsStrata = !request.outputFiles.empty() || request.print;
@@ -895,6 +1059,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (const auto file = request.outputFiles.find(kind.Id); drawable && file != request.outputFiles.end())
             writeOutput(job, kind, file->second);
     if (!request.designValuesPath.empty()) writeDesignValues(job);
+    if (!request.liquefactionPath.empty()) writeLiquefaction(job);
     if (!request.xlsxPath.empty()) writeXlsx(job);
     if (!request.listPath.empty()) writeList(job);
     if (drawable && request.print) printAll(job);

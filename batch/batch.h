@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/region_batch.h"
 #include "core/list_columns.h"
 #include "core/project_document.h"
 #include "render/output_registry.h"
@@ -41,6 +42,12 @@ struct BatchRequest {
     OutputTuning tuning;
     std::string designValuesPath;  // --design-values: the ground constants as CSV
     std::string xlsxPath;          // --xlsx: the workbook
+    std::string liquefactionPath;  // --liquefaction: the liquefaction check as CSV
+    // the inputs of the liquefaction check, over the project's for this run
+    std::string soilTablePath;     // --soil-table: 地層名,γt,γsat,Fc,D50
+    std::string groundwaterPath;   // --groundwater: 番号,地下水位
+    std::optional<int> earthquakeType;  // --earthquake 1|2
+    std::optional<double> khg;          // --khg
     std::string listPath;
     // overrides of the remembered list options
     std::optional<int> sortType, style, nType;
@@ -51,6 +58,7 @@ struct BatchRequest {
     std::optional<bool> landscape;     // empty: the remembered orientation
     std::string printer;               // a CUPS queue
     bool print = false;
+    RegionRequest region;   // --region: the statistics of every boring under a folder
     bool progress = false;  // a line for each step of long work on standard error
     bool help = false;
     bool version = false;

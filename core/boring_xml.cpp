@@ -72,6 +72,25 @@ constexpr std::array<std::string_view, 7> kPositionFields{
     "経度_度", "経度_分", "経度_秒", "緯度_度", "緯度_分", "緯度_秒", "測地系",
 };
 
+// 孔内水位 and its fields; the state is 掘削状況 up to 3.00, 削孔状況 from 4.00.
+constexpr std::string_view kWater = "孔内水位";
+enum WaterField : size_t { kWaterDate, kWaterStateCode, kWaterState, kWaterDepth, kWaterFields };
+constexpr std::array<std::array<std::string_view, 2>, kWaterFields> kWaterFieldNames{{
+    {"孔内水位_測定年月日", ""},
+    {"孔内水位_掘削状況コード", "孔内水位_削孔状況コード"},
+    {"孔内水位_掘削状況", "孔内水位_削孔状況"},
+    {"孔内水位_孔内水位", ""},
+}};
+
+// The text of a state code where the file gives no text.
+std::string waterStateOfCode(const std::string& code) {
+    if (code == "1") return "作業開始時";
+    if (code == "2") return "作業中";
+    if (code == "3") return "作業終了時";
+    if (code == "4") return "掘削完了後";
+    return code.empty() ? std::string() : "コード" + code;
+}
+
 int roundedCount(double value) {
     // halves up; negative values become 0
     const double r = std::floor(value + 0.5);
@@ -112,7 +131,15 @@ public:
 
         const std::string_view up = parent();
         std::optional<std::string>* target = nullptr;
-        if (name == kTest) {
+        if (name == kWater && !inTest_ && layerKind_ < 0) {
+            water_ = {};
+            inWater_ = true;
+        } else if (inWater_) {
+            if (up == kWater)
+                for (size_t f = 0; f < kWaterFields; ++f)
+                    if (name == kWaterFieldNames[f][0] || (!kWaterFieldNames[f][1].empty() && name == kWaterFieldNames[f][1]))
+                        target = &water_[f];
+        } else if (name == kTest) {
             test_ = RawTest{};
             inTest_ = true;
             sawKnown_ = true;
@@ -148,7 +175,10 @@ public:
     }
 
     void endElement(std::string_view name, size_t) {
-        if (inTest_ && name == kTest) {
+        if (inWater_ && name == kWater) {
+            inWater_ = false;
+            takeWaterLevel();
+        } else if (inTest_ && name == kTest) {
             inTest_ = false;
             if (Status s = takeTest(); !s) stop(std::move(s));
         } else if (layerKind_ >= 0 && name == kLayerElements[static_cast<size_t>(layerKind_)].element) {
@@ -249,6 +279,19 @@ private:
         return Status::success();
     }
 
+    // A measurement that cannot be read leaves the file readable: the
+    // statistics do not need it.
+    void takeWaterLevel() {
+        BoringXml::WaterLevel w;
+        w.Date = cleanText(water_[kWaterDate].value_or(std::string()));
+        std::replace(w.Date.begin(), w.Date.end(), '-', '/');
+        w.State = cleanText(water_[kWaterState].value_or(std::string()));
+        if (w.State.empty()) w.State = waterStateOfCode(cleanText(water_[kWaterStateCode].value_or(std::string())));
+        std::optional<double> depth;
+        if (number(water_[kWaterDepth], depth) && depth && std::isfinite(*depth)) w.Depth = depth;
+        out_->WaterLevels.push_back(std::move(w));
+    }
+
     Status finish() {
         // an unknown version is read by its nearest layout when its elements are those of a known one
         if (!knownVersion_ && !sawKnown_)
@@ -301,6 +344,9 @@ private:
     RawLayer layer_;
     std::array<std::vector<BoringXml::Layer>, 3> layers_;
 
+    bool inWater_ = false;
+    std::array<std::optional<std::string>, kWaterFields> water_;
+
     std::optional<std::string> boringName_, surveyName_, foreman_, engineer_, groundHeight_;
     std::array<std::optional<std::string>, 2> dates_;
     std::array<std::optional<std::string>, 7> position_;
@@ -320,6 +366,17 @@ std::optional<DmsAngle> DmsFromText(std::string_view degrees, std::string_view m
     DmsAngle a{static_cast<int>(*dv), static_cast<int>(*mv), *sv};
     if (a.decimal() > maxDegrees) return std::nullopt;
     return a;
+}
+
+std::optional<double> ShallowestWaterLevel(const std::vector<BoringXml::WaterLevel>& levels) {
+    constexpr double kMissing = -99;
+    std::optional<double> shallowest;
+    for (const BoringXml::WaterLevel& w : levels)
+        if (w.Depth && *w.Depth > kMissing) {
+            const double level = std::max(0.0, *w.Depth);
+            shallowest = std::min(shallowest.value_or(level), level);
+        }
+    return shallowest;
 }
 
 bool IsBoringXmlCandidate(const std::string& path, std::string_view bytes) {

@@ -66,7 +66,20 @@ struct BoringXml {
         std::string Symbol;  // the soil symbol ("GS-M", "BS_CH-G"), trimmed; empty when not given
     };
     std::vector<Layer> Layers;  // in file order
+
+    // 孔内水位: the groundwater measured in the hole
+    struct WaterLevel {
+        std::string Date;             // "YYYY/MM/DD" as written; may be empty
+        std::string State;            // 掘削状況 (削孔状況 from 4.00), else its code's text
+        std::optional<double> Depth;  // GL-m; none when absent or not a number
+    };
+    std::vector<WaterLevel> WaterLevels;  // in file order
 };
+
+// The shallowest level, a level above the surface (negative) taken as the
+// surface (0); a level of -99 m or less is a mark of a missing value
+// (-99.99) and not taken. None when there is no level.
+std::optional<double> ShallowestWaterLevel(const std::vector<BoringXml::WaterLevel>& levels);
 
 // True when a file is to be read as exchange data: its name is of
 // FileKind::ExchangeXml, or

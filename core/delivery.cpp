@@ -241,6 +241,8 @@ void readFileOf(DeliveryBoring& b, const fs::path& dataFolder, const std::vector
         b.Datum = xml.Datum;
     }
     if (!b.GroundHeight && xml.GroundHeight) b.GroundHeight = *xml.GroundHeight;
+    b.WaterDepth = ShallowestWaterLevel(xml.WaterLevels);
+    b.WaterLevels = std::move(xml.WaterLevels);
 }
 
 }  // namespace
@@ -329,6 +331,14 @@ std::string LeftOutText(const Delivery& d, const std::vector<std::pair<size_t, s
 }
 
 std::vector<std::optional<PlanPoint>> PlanPositions(const Delivery& d) {
+    std::vector<std::optional<LatLon>> positions(d.Borings.size());
+    for (size_t i = 0; i < d.Borings.size(); ++i)
+        if (const DeliveryBoring& b = d.Borings[i]; b.Latitude && b.Longitude)
+            positions[i] = LatLon{b.Latitude->decimal(), b.Longitude->decimal()};
+    return PlanPositions(positions);
+}
+
+std::vector<std::optional<PlanPoint>> PlanPositions(const std::vector<std::optional<LatLon>>& positions) {
     // A plane tangent to a sphere of the mean earth radius at the mean
     // position (equirectangular): east = R·Δλ·cos φ0, north = R·Δφ. Over a
     // site of a few kilometres this differs from the ellipsoid by well under
@@ -337,21 +347,21 @@ std::vector<std::optional<PlanPoint>> PlanPositions(const Delivery& d) {
     constexpr double kRadian = 3.14159265358979323846 / 180.0;
     double sumLat = 0, sumLon = 0;
     size_t count = 0;
-    for (const DeliveryBoring& b : d.Borings)
-        if (b.Latitude && b.Longitude) {
-            sumLat += b.Latitude->decimal();
-            sumLon += b.Longitude->decimal();
+    for (const std::optional<LatLon>& p : positions)
+        if (p) {
+            sumLat += p->Latitude;
+            sumLon += p->Longitude;
             ++count;
         }
-    std::vector<std::optional<PlanPoint>> out(d.Borings.size());
+    std::vector<std::optional<PlanPoint>> out(positions.size());
     if (count == 0) return out;
     const double lat0 = sumLat / static_cast<double>(count), lon0 = sumLon / static_cast<double>(count);
     const double cosLat0 = std::cos(lat0 * kRadian);
-    for (size_t i = 0; i < d.Borings.size(); ++i) {
-        const DeliveryBoring& b = d.Borings[i];
-        if (!b.Latitude || !b.Longitude) continue;
-        out[i] = PlanPoint{kEarthRadius * (b.Longitude->decimal() - lon0) * kRadian * cosLat0,
-                           kEarthRadius * (b.Latitude->decimal() - lat0) * kRadian};
+    for (size_t i = 0; i < positions.size(); ++i) {
+        const std::optional<LatLon>& p = positions[i];
+        if (!p) continue;
+        out[i] = PlanPoint{kEarthRadius * (p->Longitude - lon0) * kRadian * cosLat0,
+                           kEarthRadius * (p->Latitude - lat0) * kRadian};
     }
     return out;
 }
@@ -364,6 +374,7 @@ void TakeDelivery(NchiProject& p, const Delivery& d, const DeliveryChoice& choic
         if (slot == p.Borings.size()) break;
         if (index >= d.Borings.size()) continue;
         p.Borings[slot].NFile = p.Borings[slot].ClmFile = d.Borings[index].Path;
+        p.Borings[slot].WaterDepth = d.Borings[index].WaterDepth;
         ++slot;
     }
     ProposeAndApply(p);

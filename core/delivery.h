@@ -39,6 +39,9 @@ struct DeliveryBoring {
     std::string DataVersion;  // the exchange data's version ("3.00"); empty when not read
     State state = State::Missing;
     std::string Problem;  // why the file cannot be read (Unreadable): "3行目: …"
+    // 孔内水位 of the file, and the shallowest level as the boring's groundwater depth
+    std::vector<BoringXml::WaterLevel> WaterLevels;
+    std::optional<double> WaterDepth;
 
     bool usable() const { return state == State::Readable; }
 };
@@ -89,10 +92,16 @@ struct PlanPoint {
 };
 // One entry per boring; none for a boring without a position.
 std::vector<std::optional<PlanPoint>> PlanPositions(const Delivery& d);
+// The same of positions in decimal degrees (latitude, longitude).
+struct LatLon {
+    double Latitude = 0, Longitude = 0;
+};
+std::vector<std::optional<PlanPoint>> PlanPositions(const std::vector<std::optional<LatLon>>& positions);
 
 // A new project (defaults as after New) naming the taken borings' files
-// (full paths) as both N-value and stratum file, the strata named by the
-// proposed grouping of their layer names (ProposeGrouping).
+// (full paths) as both N-value and stratum file, with the groundwater depth
+// their files record, the strata named by the proposed grouping of their
+// layer names (ProposeGrouping).
 NchiProject ProjectFromDelivery(const Delivery& d, const DeliveryChoice& choice);
 
 // The same on a project that keeps its remembered settings (header, footer,

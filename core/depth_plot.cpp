@@ -38,8 +38,6 @@ void verticalSteps(DepthAxis& a) {
     a.Tick = a.Label / 5;
 }
 
-float midDepth(float top, float bottom) { return (top + bottom) / 2; }
-
 void fitLine(DepthStratum& s) {
     const size_t n = s.Points.size();
     if (n < 3) return;
@@ -60,6 +58,44 @@ void fitLine(DepthStratum& s) {
     s.HasFit = std::isfinite(s.FitA) && std::isfinite(s.FitB);
 }
 
+// The extents and least-squares lines of the strata and both axes, once
+// the points are in; the N axis reaches `nTop`.
+void finishPlot(DepthPlot& plot, float nTop) {
+    for (DepthStratum& s : plot.Strata) {
+        if (!s.Points.empty()) {
+            const auto [lo, hi] = std::minmax_element(s.Points.begin(), s.Points.end(),
+                                                      [](const DepthPoint& a, const DepthPoint& b) { return a.Y < b.Y; });
+            s.YMin = lo->Y;
+            s.YMax = hi->Y;
+        }
+        fitLine(s);
+    }
+    plot.NAxis = nAxisUpTo(nTop);
+
+    float yLo = 1e30f, yHi = -1e30f;
+    auto widen = [&](const DepthPoint& p) {
+        yLo = std::min(yLo, p.Y);
+        yHi = std::max(yHi, p.Y);
+    };
+    for (const DepthStratum& s : plot.Strata)
+        if (!s.Points.empty()) {
+            widen({0, s.YMin});
+            widen({0, s.YMax});
+        }
+    for (const DepthPoint& p : plot.Unnamed) widen(p);
+    const bool any = yLo <= yHi;
+    DepthAxis& y = plot.YAxis;
+    if (!plot.Elevation) {
+        y.From = 0;
+        y.To = any ? std::max(RoundUpTo(yHi, 5), 5.0f) : 5;
+    } else {
+        y.From = any ? RoundUpTo(yHi, 5) : 0;
+        y.To = any ? std::floor(yLo / 5) * 5 + 0.0f : -5;  // + 0: no negative zero
+        if (y.To >= y.From) y.To = y.From - 5;
+    }
+    verticalSteps(y);
+}
+
 }  // namespace
 
 float RoundUpTo(float value, float step) { return std::ceil(value / step) * step; }
@@ -72,7 +108,7 @@ DepthPlot MakeDepthPlot(const NchiProject& project, const StatisticsResult& stat
     // where a test is drawn: its mid-depth, or its boring's ground height
     // minus it (no place when the boring has no ground height)
     auto place = [&](int slot, float top, float bottom, float& y) {
-        const float depth = midDepth(top, bottom);
+        const float depth = MidDepthOf(top, bottom);
         if (!plot.Elevation) {
             y = depth;
             return true;
@@ -109,13 +145,6 @@ DepthPlot MakeDepthPlot(const NchiProject& project, const StatisticsResult& stat
             s.Points.push_back({v.N, y});
             largest = std::max(largest, v.N);
         }
-        if (!s.Points.empty()) {
-            const auto [lo, hi] = std::minmax_element(s.Points.begin(), s.Points.end(),
-                                                      [](const DepthPoint& a, const DepthPoint& b) { return a.Y < b.Y; });
-            s.YMin = lo->Y;
-            s.YMax = hi->Y;
-        }
-        fitLine(s);
         nTop = std::max(nTop, set.NMaxConv <= kLargestCapShown ? set.NMaxConv : largest);
         plot.Strata.push_back(std::move(s));
     }
@@ -146,30 +175,68 @@ DepthPlot MakeDepthPlot(const NchiProject& project, const StatisticsResult& stat
     for (int f = 0; f < kSlotCount; ++f)
         if (leftOut[static_cast<size_t>(f)]) plot.LeftOut.push_back(stats.BoringName[static_cast<size_t>(f)]);
 
-    plot.NAxis = nAxisUpTo(nTop);
+    finishPlot(plot, nTop);
+    return plot;
+}
 
-    float yLo = 1e30f, yHi = -1e30f;
-    auto widen = [&](const DepthPoint& p) {
-        yLo = std::min(yLo, p.Y);
-        yHi = std::max(yHi, p.Y);
-    };
-    for (const DepthStratum& s : plot.Strata)
-        if (!s.Points.empty()) {
-            widen({0, s.YMin});
-            widen({0, s.YMax});
-        }
-    for (const DepthPoint& p : plot.Unnamed) widen(p);
-    const bool any = yLo <= yHi;
-    DepthAxis& y = plot.YAxis;
-    if (!plot.Elevation) {
-        y.From = 0;
-        y.To = any ? std::max(RoundUpTo(yHi, 5), 5.0f) : 5;
-    } else {
-        y.From = any ? RoundUpTo(yHi, 5) : 0;
-        y.To = any ? std::floor(yLo / 5) * 5 + 0.0f : -5;  // + 0: no negative zero
-        if (y.To >= y.From) y.To = y.From - 5;
+DepthPlot MakeRegionDepthPlot(const Region& region, const RegionStatistics& stats, const NchiProject& strata,
+                              const DepthFigureSwitches& switches) {
+    DepthPlot plot;
+    plot.Elevation = SwitchOn(switches.Elevation);
+    plot.UnnamedName = kUnclassified;
+    const bool unnamed = SwitchOn(switches.Unnamed);
+    // the place of each named stratum among the plot's strata
+    std::array<int, kSlotCount> placeOf;
+    placeOf.fill(-1);
+    float nTop = 0;
+    for (size_t i = 0; i < kSlotCount; ++i) {
+        const StratumSetting& set = strata.Strata[i];
+        if (set.Name.empty()) continue;
+        DepthStratum s;
+        s.Stratum = static_cast<int>(i);
+        s.Marker = plot.NamedStrata++;
+        s.Name = set.Name;
+        const RegionStratumStats& st = stats.Strata[i];
+        s.Count = static_cast<int>(st.Tests);
+        s.Mean = static_cast<float>(st.mean());
+        s.StDev = static_cast<float>(st.stDev().value_or(0.0));
+        s.Points.reserve(static_cast<size_t>(st.Tests));
+        placeOf[i] = static_cast<int>(plot.Strata.size());
+        plot.Strata.push_back(std::move(s));
     }
-    verticalSteps(y);
+    std::vector<float> largest(plot.Strata.size(), 0.0f);
+    std::vector<bool> leftOut(region.Borings.size(), false);
+    for (const RegionTest& t : region.Tests) {
+        const int stratum = stats.StratumOfLayer[t.Layer];
+        const int place = stratum >= 0 ? placeOf[static_cast<size_t>(stratum)] : -1;
+        if (place < 0 && !unnamed) continue;
+        float y = t.Mid;
+        if (plot.Elevation) {
+            const std::optional<double> e = region.elevationOf(t);
+            if (!e) {
+                leftOut[t.Boring] = true;
+                continue;
+            }
+            y = static_cast<float>(*e);
+        }
+        if (place < 0) {
+            if (t.N != kNoPenetrationN && std::isfinite(t.N) && std::isfinite(y)) plot.Unnamed.push_back({t.N, y});
+            continue;
+        }
+        const StratumSetting& set = strata.Strata[static_cast<size_t>(stratum)];
+        const std::optional<float> n = CountedN(t.N, SwitchOn(set.IgnoreZeroPen), set.NMaxConv);
+        if (!n || !std::isfinite(*n) || !std::isfinite(y)) continue;
+        DepthStratum& s = plot.Strata[static_cast<size_t>(place)];
+        s.Points.push_back({*n, y});
+        largest[static_cast<size_t>(place)] = std::max(largest[static_cast<size_t>(place)], *n);
+    }
+    for (size_t k = 0; k < plot.Strata.size(); ++k) {
+        const StratumSetting& set = strata.Strata[static_cast<size_t>(plot.Strata[k].Stratum)];
+        nTop = std::max(nTop, set.NMaxConv <= kLargestCapShown ? set.NMaxConv : largest[k]);
+    }
+    for (size_t b = 0; b < leftOut.size(); ++b)
+        if (leftOut[b]) plot.LeftOut.push_back(region.Borings[b].Name.empty() ? region.Borings[b].Path : region.Borings[b].Name);
+    finishPlot(plot, nTop);
     return plot;
 }
 

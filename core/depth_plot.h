@@ -9,6 +9,7 @@
 
 #include "core/app_settings.h"
 #include "core/project.h"
+#include "core/region_statistics.h"
 #include "core/statistics.h"
 
 namespace nchi {
@@ -46,6 +47,7 @@ struct DepthPlot {
     bool Elevation = false;
     std::vector<DepthStratum> Strata;  // the named strata, in the order of the settings
     std::vector<DepthPoint> Unnamed;   // tests of no named stratum (when asked for)
+    std::string UnnamedName = "名前のない地層";  // what the legend calls them
     DepthAxis NAxis;                   // 0 to the largest cap, left to right
     DepthAxis YAxis;                   // depth 0 .. deepest (downward), or elevation top .. bottom
     // Borings left out of an elevation figure: no ground height.
@@ -58,6 +60,12 @@ struct DepthPlot {
 // named stratum are taken.
 DepthPlot MakeDepthPlot(const NchiProject& project, const StatisticsResult& stats,
                         const DepthFigureSwitches& switches);
+
+// The same figure of a region: its tests by the strata of `strata` as the
+// region's statistics count them, with 未分類 for the tests of no stratum.
+// Borings without a ground height are left out of an elevation figure.
+DepthPlot MakeRegionDepthPlot(const Region& region, const RegionStatistics& stats, const NchiProject& strata,
+                              const DepthFigureSwitches& switches);
 
 // Rounds up to a multiple of `step` (a value on a multiple stays).
 float RoundUpTo(float value, float step);

@@ -163,6 +163,22 @@ bool FieldReader::readNumber(double& out) {
     return true;
 }
 
+bool FieldReader::readOptionalNumber(std::optional<double>& out) {
+    std::string_view field;
+    bool quoted = false;
+    if (!next(field, quoted)) return false;
+    while (!field.empty() && isSpaceOrTab(field.front())) field.remove_prefix(1);
+    while (!field.empty() && isSpaceOrTab(field.back())) field.remove_suffix(1);
+    if (field.empty()) {
+        out.reset();
+        return true;
+    }
+    const auto v = parseNumber(field);
+    if (!v || !std::isfinite(*v)) return failAtField(msg::kNotANumber);
+    out = *v;
+    return true;
+}
+
 bool FieldReader::readSingle(float& out) {
     if (status_.ok && !atEnd()) {
         // the usual depth field ("12.35": digits and a point, at most 15

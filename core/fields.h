@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,10 +32,17 @@ public:
     // Whether the next field is empty (nothing but blanks before its comma
     // or line end); the field is not read.
     bool nextFieldEmpty() const;
+    // Reads the next field as a number or nothing: an empty field (blanks
+    // or "") gives nothing; fails when the field is not a finite number.
+    bool readOptionalNumber(std::optional<double>& out);
     bool readInt(int& out);    // 16-bit range, rounded
     bool readLong(int32_t& out);  // 32-bit range, rounded
     bool readInts(int* out, size_t count);  // that many readInt
     bool skip(int count);
+
+    // Whether the last field read ended at a comma, so that another field
+    // follows on its line.
+    bool lineGoesOn() const { return afterComma_; }
 
     // Reads the first line whole (up to CR LF) and positions after it.
     std::string readLine();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/liquefaction.h"
 #include "core/text.h"
 
 namespace nchi {
@@ -48,8 +49,7 @@ BoringGroundType groundTypeOf(const NchiProject& project, const StatisticsResult
         // give; else its own (name, else symbol); else that stratum's
         const int taker = StratumOfLayer(project, table.LayerName[row]);
         const SoilKindOfStratum* stratum = taker >= 0 ? &kinds[static_cast<size_t>(taker)] : nullptr;
-        L.kind = ReadLayerSoil(table.LayerName[row], table.symbolOf(row)).Kind;
-        if (stratum && (!stratum->ByName || L.kind == SoilKind::Unknown)) L.kind = stratum->Kind;
+        L.kind = LayerSoilKind(stratum, table.LayerName[row], table.symbolOf(row));
         layers.push_back(L);
         previous = L.bottom;
     }
@@ -147,6 +147,7 @@ GroundConstants ComputeGroundConstants(const NchiProject& project, const Statist
     StrataKinds kinds{};
     for (size_t i = 0; i < kSlotCount; ++i)
         if (!project.Strata[i].Name.empty()) kinds[i] = SoilKindOf(project, i, stats);
+    const auto phiH14 = MeanFrictionAnglesH14(ComputeLiquefaction(project, stats));
     for (size_t i = 0; i < kSlotCount; ++i) {
         const StratumSetting& set = project.Strata[i];
         const StratumStats& st = stats.Stats[i];
@@ -164,6 +165,7 @@ GroundConstants ComputeGroundConstants(const NchiProject& project, const Statist
         if (s.Kind.Kind == SoilKind::Sandy) {
             if (nd > 5) s.PhiRoad = std::min(45.0, 15 + std::sqrt(15 * nd));
             s.PhiOsaki = 15 + std::sqrt(20 * nd);
+            s.PhiH14 = phiH14[i];
         } else if (s.Kind.Kind == SoilKind::Cohesive) {
             s.Qu = 12.5 * nd;
             s.C = 6.25 * nd;
@@ -190,7 +192,8 @@ std::vector<std::string> StratumRowTexts(const StratumConstants& s, int decimals
             fixed(s.Qu, 1),
             fixed(s.C, 1),
             fixed(s.E0, 0),
-            fixed(s.Vs, 0)};
+            fixed(s.Vs, 0),
+            fixed(s.PhiH14, 1)};
 }
 
 std::vector<std::string> BoringRowTexts(const BoringGroundType& b) {
@@ -199,8 +202,8 @@ std::vector<std::string> BoringRowTexts(const BoringGroundType& b) {
 }
 
 std::string GroundConstantsCsv(const GroundConstants& g, int decimals) {
-    std::string out = "地層名,土質,標本数,平均Ｎ値,標準偏差,設計用Ｎ値,φ道路橋(度),φ大崎(度),qu(kN/m2),c(kN/m2),E0(kN/m2),"
-                      "Vs(m/s)\r\n";
+    std::string out = "地層名,土質,標本数,平均Ｎ値,標準偏差,設計用Ｎ値,φ道示H8(度),φ大崎(度),qu(kN/m2),c(kN/m2),E0(kN/m2),"
+                      "Vs(m/s),φ道示H14(度)\r\n";
     for (const StratumConstants& s : g.Strata) out += csvLine(StratumRowTexts(s, decimals));
     out += "\r\n孔名,基盤面深度(m),TG(s),地盤種別,備考\r\n";
     for (const BoringGroundType& b : g.Borings) out += csvLine(BoringRowTexts(b));

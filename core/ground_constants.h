@@ -28,6 +28,9 @@ struct StratumConstants {
     int Count = 0;
     double Mean = 0, StDev = 0, DesignN = 0;
     std::optional<double> PhiRoad, PhiOsaki, Qu, C, E0, Vs;
+    // φ of the road-bridge code of 2002: the mean of the φ of the stratum's
+    // tests (sandy, N > 5) from the effective stress at each (core/liquefaction.h)
+    std::optional<double> PhiH14;
 };
 
 struct BoringGroundType {
@@ -55,12 +58,13 @@ const char* GroundTypeOf(double tg);
 GroundConstants ComputeGroundConstants(const NchiProject& project, const StatisticsResult& stats, int designN);
 
 // The two blocks of the CSV file (CP932 is the writer's business): the
-// strata, an empty line, the borings. Numbers with the decimals the page
+// strata (φ H14 as the last column, after those of earlier versions), an
+// empty line, the borings. Numbers with the decimals the page
 // shows (`decimals` for N, s and Nd); a value that does not apply is empty.
 std::string GroundConstantsCsv(const GroundConstants& g, int decimals);
 
 // The texts of one stratum row and one boring row as the page and the CSV
-// show them (empty where a value does not apply).
+// show them (empty where a value does not apply); a stratum's φ H14 last.
 std::vector<std::string> StratumRowTexts(const StratumConstants& s, int decimals);
 std::vector<std::string> BoringRowTexts(const BoringGroundType& b);
 

@@ -343,6 +343,12 @@ SoilKindOfStratum SoilKindOf(const NchiProject& p, size_t stratum, const Statist
     return {static_cast<SoilKind>(most), true, kinds > 1};
 }
 
+SoilKind LayerSoilKind(const SoilKindOfStratum* stratum, std::string_view name, std::string_view symbol) {
+    const SoilKind own = ReadLayerSoil(name, symbol).Kind;
+    if (stratum && (!stratum->ByName || own == SoilKind::Unknown)) return stratum->Kind;
+    return own;
+}
+
 std::string SoilKindLabel(const SoilKindOfStratum& k) {
     std::string text = SoilKindText(k.Kind);
     if (k.Mixed) text += "（構成）";

@@ -151,6 +151,11 @@ SoilKindOfStratum SoilKindOf(const StratumSetting& stratum);
 // takes (their names, else their symbols): the one they share, or the kind
 // of most of its tests (Mixed). Without tests its members' names count one each.
 SoilKindOfStratum SoilKindOf(const NchiProject& p, size_t stratum, const StatisticsResult& stats);
+// The kind of one layer of a boring: what the scale switches of the
+// stratum taking it say; else what its own name (else its exchange data
+// symbol) tells; else that stratum's kind. Null stratum: no named stratum
+// takes it.
+SoilKind LayerSoilKind(const SoilKindOfStratum* stratum, std::string_view name, std::string_view symbol);
 // The kind as the tables show it: "粘性土", "砂質土（名称）", "岩（構成）".
 std::string SoilKindLabel(const SoilKindOfStratum& kind);
 

@@ -4,26 +4,7 @@
 
 namespace nchi {
 
-void ResetFigure(NchiProject& p) {
-    const NchiProject d;
-    p.ProjectTitle = kNewProjectTitle;
-    p.FigName = d.FigName;
-    p.FigNamePos = d.FigNamePos;
-    p.DrawDir = d.DrawDir;
-    p.HistPitch = d.HistPitch;
-    p.PageMargin = d.PageMargin;
-    p.FigReserved = d.FigReserved;
-    p.BoringPage = 0;
-    p.CurBoringRow = 0;
-    p.TypicalN = 0;
-    p.Borings.fill(BoringSlot{});
-}
-
-void ResetStrata(NchiProject& p) {
-    p.StratumPage = 0;
-    p.CurStratumRow = 0;
-    p.Strata.fill(StratumSetting{});
-}
+// ResetFigure and ResetStrata follow from the field table (core/project_document.cpp).
 
 int NamedStrataCount(const NchiProject& p) {
     return static_cast<int>(std::count_if(p.Strata.begin(), p.Strata.end(),

@@ -96,8 +96,9 @@ inline bool SwitchOn(int value) { return value == 1; }
 // a colour, red-green-blue in the low three bytes.
 inline int32_t ColourOf(int32_t value) { return value & 0xFFFFFF; }
 
-// Resets the figure settings and empties the boring slots. Keeps YAxisMode,
-// StDevMode and the header and footer settings.
+// Resets the figure settings and the design earthquake, and empties the
+// boring slots. Keeps YAxisMode, StDevMode and the header and footer
+// settings. The fields each reset takes are marked in the field table.
 void ResetFigure(NchiProject& p);
 // Resets all stratum settings to their defaults.
 void ResetStrata(NchiProject& p);

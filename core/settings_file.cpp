@@ -1,50 +1,150 @@
 #include "core/settings_file.h"
 
+#include <algorithm>
+#include <array>
+#include <map>
 #include <vector>
 
 #include "core/fields.h"
 #include "core/file_kind.h"
+#include "core/project_document.h"
 #include "core/text.h"
 
 namespace nchi {
 
 namespace {
 
-bool readBody(FieldReader& in, int version, NchiProject& p) {
-    if (!in.readText(p.FigName)) return false;
-    if (!in.readInt(p.FigNamePos) || !in.readInt(p.DrawDir) || !in.readSingle(p.HistPitch[0]) ||
-        !in.readSingle(p.HistPitch[1]))
-        return false;
-    if (!in.readSingle(p.PageMargin[0]) || !in.readSingle(p.PageMargin[1]) || !in.readInt(p.FigReserved))
-        return false;
-    if (version >= 4 && !in.readInt(p.YAxisMode)) return false;
-    if (version == 5 && (!in.readInt(p.StDevMode) || !in.readInt(p.TypicalN))) return false;
-    if (version >= 2) {
-        if (!in.readText(p.HeaderText) || !in.readInt(p.HeaderPos) || !in.readText(p.HeaderFont) ||
-            !in.readSingle(p.HeaderSize))
-            return false;
-        if (!in.readText(p.FooterText) || !in.readInt(p.FooterPos) || !in.readText(p.FooterFont) ||
-            !in.readSingle(p.FooterSize))
-            return false;
-    }
-    for (auto& b : p.Borings)
-        if (!in.readText(b.NFile) || !in.readText(b.ClmFile)) return false;
-    for (auto& s : p.Strata) {
-        if (!in.readText(s.Name) || !in.readInt(s.PitchMode) || !in.readSingle(s.ClassWidth) ||
-            !in.readSingle(s.ClassMax))
-            return false;
-        if (!in.readText(s.FreePitch) || !in.readInt(s.BarWidthMode) || !in.readSingle(s.NMaxConv) ||
-            !in.readInt(s.IgnoreZeroPen) || !in.readLong(s.BarColor))
-            return false;
-        if (version >= 3 && (!in.readInt(s.RelDensityScale) || !in.readInt(s.ConsistencyScale))) return false;
-    }
-    if (version <= 2) {
-        for (auto& s : p.Strata) s.RelDensityScale = s.ConsistencyScale = 0;
-    }
-    if (version == 4 && !in.atEnd()) {
-        if (!in.readInt(p.StDevMode) || !in.readInt(p.TypicalN)) return false;
+// The line after the TVG004 fields that starts the extension.
+constexpr const char* kExtensionMarker = "NCHIEXT1";
+// TVG005 holds the tail's fields at the end of the head's third line.
+constexpr int kTvg5TailAfterLine = 3;
+
+// The rows of each part of the file, in the order of their fields (the
+// extension's in the order of the table).
+const std::vector<const FieldInfo*>& rowsOf(TvgPart part) {
+    static const auto parts = [] {
+        std::array<std::vector<const FieldInfo*>, static_cast<size_t>(TvgPart::Extension) + 1> a;
+        for (const FieldInfo& f : FieldTable()) a[static_cast<size_t>(f.tvg.part)].push_back(&f);
+        for (auto& rows : a)
+            std::stable_sort(rows.begin(), rows.end(), [](const FieldInfo* x, const FieldInfo* y) {
+                return x->tvg.line != y->tvg.line ? x->tvg.line < y->tvg.line : x->tvg.field < y->tvg.field;
+            });
+        return a;
+    }();
+    return parts[static_cast<size_t>(part)];
+}
+
+// Every field of a TVG004 file and its extension with its index, in the
+// order written.
+struct Stored {
+    const FieldInfo* field;
+    int index;
+};
+
+const std::vector<Stored>& writeOrder() {
+    static const std::vector<Stored> order = [] {
+        std::vector<Stored> v;
+        auto add = [&](TvgPart part, int index) {
+            for (const FieldInfo* f : rowsOf(part)) v.push_back({f, index});
+        };
+        add(TvgPart::Head, 0);
+        for (int i = 0; i < kSlotCount; ++i) add(TvgPart::Boring, i);
+        for (int i = 0; i < kSlotCount; ++i) add(TvgPart::Stratum, i);
+        add(TvgPart::Tail, 0);
+        for (const FieldInfo* f : rowsOf(TvgPart::Extension))
+            for (int i = 0; i < IndexCount(*f); ++i) v.push_back({f, i});
+        return v;
+    }();
+    return order;
+}
+
+// The project a file is read into. The fields of the file are all the
+// project's: the settings are only there for the table's accessors.
+struct Target {
+    NchiProject& p;
+    AppSettings unused;
+    FieldRef ref(const FieldInfo& f, int index) { return f.ref(p, unused, index); }
+};
+
+bool readField(FieldReader& in, const FieldInfo& f, int index, Target& t) {
+    FieldValue v;
+    if (!ReadStoredField(in, f.type, v)) return false;
+    Assign(t.ref(f, index), v);
+    return true;
+}
+
+// The extension's fields take their defaults: a file holds those that
+// differ.
+void resetExtension(Target& t) {
+    for (const FieldInfo* f : rowsOf(TvgPart::Extension))
+        for (int i = 0; i < IndexCount(*f); ++i) Assign(t.ref(*f, i), DefaultOf(*f, i));
+}
+
+// The records of the extension up to the end of the file. A record of an
+// unknown key or slot is skipped, and so are fields after the value.
+bool readExtension(FieldReader& in, Target& t) {
+    static const std::map<std::string, const FieldInfo*, std::less<>> byKey = [] {
+        std::map<std::string, const FieldInfo*, std::less<>> m;
+        for (const FieldInfo* f : rowsOf(TvgPart::Extension)) m.emplace(f->name, f);
+        return m;
+    }();
+    while (!in.atEnd()) {
+        std::string key;
+        if (!in.readText(key)) return false;
+        const auto it = byKey.find(key);
+        const FieldInfo* f = it == byKey.end() ? nullptr : it->second;
+        int index = 0;
+        if (f && IndexCount(*f) > 1) {
+            int slotNumber = 0;  // none: the record is skipped
+            if (in.lineGoesOn() && !in.readInt(slotNumber)) return false;
+            index = slotNumber - 1;
+            if (index < 0 || index >= IndexCount(*f)) f = nullptr;
+        }
+        if (f && (in.lineGoesOn() || f->type == ValueType::TextList) && !readField(in, *f, index, t)) return false;
+        std::string ignored;
+        while (in.lineGoesOn())
+            if (!in.readText(ignored)) return false;
     }
     return true;
+}
+
+bool readBody(FieldReader& in, int version, Target& t) {
+    const auto readRows = [&](TvgPart part, int index) {
+        for (const FieldInfo* f : rowsOf(part)) {
+            if (f->tvg.since <= version) {
+                if (!readField(in, *f, index, t)) return false;
+            } else if (part == TvgPart::Stratum) {
+                // the stratum settings of older versions had none of it
+                Assign(t.ref(*f, index), DefaultOf(*f, index));
+            }
+        }
+        return true;
+    };
+    bool tailRead = false;
+    for (const FieldInfo* f : rowsOf(TvgPart::Head)) {
+        if (version == 5 && !tailRead && f->tvg.line > kTvg5TailAfterLine) {
+            if (!readRows(TvgPart::Tail, 0)) return false;
+            tailRead = true;
+        }
+        if (f->tvg.since <= version && !readField(in, *f, 0, t)) return false;
+    }
+    for (int i = 0; i < kSlotCount; ++i)
+        if (!readRows(TvgPart::Boring, i)) return false;
+    for (int i = 0; i < kSlotCount; ++i)
+        if (!readRows(TvgPart::Stratum, i)) return false;
+    if (version == 4 && !in.atEnd() && !readRows(TvgPart::Tail, 0)) return false;
+    if (in.atEnd()) return true;
+    std::string marker;
+    if (!in.readText(marker)) return false;
+    return marker == kExtensionMarker ? readExtension(in, t) : true;
+}
+
+// The version named by the first field: 1 to 5, 0 for none of them.
+int versionOf(const std::string& head) {
+    static const char* kVersions[] = {"TVG001", "TVG002", "TVG003", "TVG004", "TVG005"};
+    for (int v = 0; v < 5; ++v)
+        if (head == kVersions[v]) return v + 1;
+    return 0;
 }
 
 }  // namespace
@@ -59,10 +159,12 @@ Status ReadSettingsFile(const std::string& path, NchiProject& p, int* versionOut
         FieldReader in(text, path);
         std::string head;
         if (in.readText(head)) {
-            static const char* kVersions[] = {"TVG001", "TVG002", "TVG003", "TVG004", "TVG005"};
-            for (int v = 0; v < 5; ++v)
-                if (head == kVersions[v]) version = v + 1;
-            if (version > 0 && !readBody(in, version, p)) st = in.status();
+            version = versionOf(head);
+            if (version > 0) {
+                Target t{p, {}};
+                resetExtension(t);
+                if (!readBody(in, version, t)) st = in.status();
+            }
         } else {
             st = in.status();  // an empty file has not even a first field
         }
@@ -74,20 +176,35 @@ Status ReadSettingsFile(const std::string& path, NchiProject& p, int* versionOut
 
 std::string SettingsFileText(const NchiProject& p) {
     FieldWriter w;
+    const AppSettings unused;
     w.text("TVG004").endLine();
-    w.text(p.FigName).endLine();
-    w.integer(p.FigNamePos).integer(p.DrawDir).number(p.HistPitch[0]).number(p.HistPitch[1]).endLine();
-    w.number(p.PageMargin[0]).number(p.PageMargin[1]).integer(p.FigReserved).integer(p.YAxisMode).endLine();
-    w.text(p.HeaderText).integer(p.HeaderPos).text(p.HeaderFont).number(p.HeaderSize).endLine();
-    w.text(p.FooterText).integer(p.FooterPos).text(p.FooterFont).number(p.FooterSize).endLine();
-    for (const auto& b : p.Borings) w.text(b.NFile).text(b.ClmFile).endLine();
-    for (const auto& s : p.Strata) {
-        w.text(s.Name).integer(s.PitchMode).number(s.ClassWidth).number(s.ClassMax).endLine();
-        w.text(s.FreePitch).integer(s.BarWidthMode).number(s.NMaxConv).integer(s.IgnoreZeroPen).integer(s.BarColor);
+    const auto writeRows = [&](TvgPart part, int index) {
+        const auto& rows = rowsOf(part);
+        for (size_t k = 0; k < rows.size(); ++k) {
+            if (k > 0 && rows[k]->tvg.line != rows[k - 1]->tvg.line) w.endLine();
+            WriteStoredField(w, rows[k]->type, ValueOf(*rows[k], p, unused, index));
+        }
         w.endLine();
-        w.integer(s.RelDensityScale).integer(s.ConsistencyScale).endLine();
+    };
+    writeRows(TvgPart::Head, 0);
+    for (int i = 0; i < kSlotCount; ++i) writeRows(TvgPart::Boring, i);
+    for (int i = 0; i < kSlotCount; ++i) writeRows(TvgPart::Stratum, i);
+    writeRows(TvgPart::Tail, 0);
+
+    // the extension, when a field of it differs from its default
+    std::vector<Stored> records;
+    for (const FieldInfo* f : rowsOf(TvgPart::Extension))
+        for (int i = 0; i < IndexCount(*f); ++i)
+            if (!(ValueOf(*f, p, unused, i) == DefaultOf(*f, i))) records.push_back({f, i});
+    if (!records.empty()) {
+        w.text(kExtensionMarker).endLine();
+        for (const Stored& r : records) {
+            w.text(r.field->name);
+            if (IndexCount(*r.field) > 1) w.integer(r.index + 1);
+            WriteStoredField(w, r.field->type, ValueOf(*r.field, p, unused, r.index));
+            w.endLine();
+        }
     }
-    w.integer(p.StDevMode).integer(p.TypicalN).endLine();
     return w.valid() ? w.str() : std::string();
 }
 
@@ -97,43 +214,44 @@ namespace {
 // failure names the text and the character. For the file names of the
 // borings the user is told to move the files.
 Status checkStorable(const std::string& path, const NchiProject& p) {
-    for (const BoringSlot& b : p.Borings) {
-        for (const std::string* file : {&b.NFile, &b.ClmFile}) {
-            if (auto ch = firstUnencodable(*file))
-                return Status::failure(path + "\n\n" + *file + "\n\nこのファイル名の「" + *ch +
-                                           "」は設定ファイルに保存できない文字です。"
-                                           "この文字を含まないフォルダにファイルを移し、"
-                                           "調査孔のファイルを指定し直してから保存してください。",
-                                       msg::kPathNotStorable);
+    const AppSettings unused;
+    for (const Stored& s : writeOrder()) {
+        if (s.field->type != ValueType::Path) continue;
+        const std::string file = TextOf(ValueOf(*s.field, p, unused, s.index));
+        if (auto ch = firstUnencodable(file))
+            return Status::failure(path + "\n\n" + file + "\n\nこのファイル名の「" + *ch +
+                                       "」は設定ファイルに保存できない文字です。"
+                                       "この文字を含まないフォルダにファイルを移し、"
+                                       "調査孔のファイルを指定し直してから保存してください。",
+                                   msg::kPathNotStorable);
+    }
+    for (const Stored& s : writeOrder()) {
+        if (s.field->type != ValueType::Text && s.field->type != ValueType::TextList) continue;
+        const FieldValue v = ValueOf(*s.field, p, unused, s.index);
+        const TextList texts = s.field->type == ValueType::Text ? TextList{TextOf(v)} : std::get<TextList>(v);
+        for (const std::string& t : texts) {
+            if (auto ch = firstUnencodable(t))
+                return Status::failure(path + "\n\n「" + t + "」の「" + *ch + "」は設定ファイルに保存できない文字です。",
+                                       msg::kCannotEncode);
         }
-    }
-    std::vector<const std::string*> texts = {&p.FigName, &p.HeaderText, &p.HeaderFont, &p.FooterText, &p.FooterFont};
-    for (const StratumSetting& s : p.Strata) {
-        texts.push_back(&s.Name);
-        texts.push_back(&s.FreePitch);
-    }
-    for (const std::string* t : texts) {
-        if (auto ch = firstUnencodable(*t))
-            return Status::failure(path + "\n\n「" + *t + "」の「" + *ch + "」は設定ファイルに保存できない文字です。",
-                                   msg::kCannotEncode);
     }
     return Status::success();
 }
 
 // Reads a file text as written back into a copy of the project and tells
-// whether every value came back the same.
+// whether every field the file keeps came back the same.
 bool readsBackTheSame(const std::string& text, const NchiProject& p) {
     NchiProject q = p;
     FieldReader in(text, std::string());
     std::string head;
-    if (!in.readText(head) || head != "TVG004" || !readBody(in, 4, q)) return false;
-    return q.FigName == p.FigName && q.FigNamePos == p.FigNamePos && q.DrawDir == p.DrawDir &&
-           q.HistPitch == p.HistPitch && q.PageMargin == p.PageMargin && q.FigReserved == p.FigReserved &&
-           q.YAxisMode == p.YAxisMode && q.StDevMode == p.StDevMode && q.TypicalN == p.TypicalN &&
-           q.HeaderText == p.HeaderText && q.HeaderPos == p.HeaderPos && q.HeaderFont == p.HeaderFont &&
-           q.HeaderSize == p.HeaderSize && q.FooterText == p.FooterText && q.FooterPos == p.FooterPos &&
-           q.FooterFont == p.FooterFont && q.FooterSize == p.FooterSize && q.Borings == p.Borings &&
-           q.Strata == p.Strata;
+    if (!in.readText(head) || versionOf(head) != 4) return false;
+    Target t{q, {}};
+    resetExtension(t);
+    if (!readBody(in, 4, t)) return false;
+    const AppSettings unused;
+    for (const Stored& s : writeOrder())
+        if (!(ValueOf(*s.field, q, unused, s.index) == ValueOf(*s.field, p, unused, s.index))) return false;
+    return true;
 }
 
 }  // namespace

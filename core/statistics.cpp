@@ -34,44 +34,21 @@ void evaluateBoring(const BoringLog& log, std::vector<BoringTest>& tests) {
         t.Top = log.Depth[r];
         t.BlowSum = static_cast<float>(blows);
         t.PenSum = static_cast<float>(pen);
-        t.Bottom = t.Top + t.PenSum / 100.0f;
-        t.N = t.PenSum != 0.0f ? t.BlowSum * 30.0f / t.PenSum : kNoPenetrationN;
+        t.Bottom = TestBottomOf(t.Top, t.PenSum);
+        t.N = NValueOf(t.BlowSum, t.PenSum);
         t.NConv = t.N;
     }
 }
 
 // Assigns every test to its layer; `layerOf` [j] receives the layer row of
-// test j, or -1 when it lies in none. Rows without a bottom (0) are not in
-// use; going up from the lowest row in use, a test belongs to the last row
-// reached before one whose bottom lies above its mid-depth.
+// test j, or -1 when it lies in none.
 void assignLayers(const LayerTable& layers, std::vector<BoringTest>& tests, std::vector<int>& layerOf) {
     layerOf.assign(tests.size(), -1);
-    // the rows in use from the top, each with the least bottom of it and the
-    // rows below it: a test belongs to the first row whose least bottom is
-    // at least its mid-depth
-    const int rows = static_cast<int>(layers.rows());
-    std::vector<int> used(static_cast<size_t>(rows));
-    std::vector<float> leastBelow(static_cast<size_t>(rows));
-    int count = 0;
-    for (int L = 0; L < rows; ++L)
-        if (layers.LayerBottom[static_cast<size_t>(L)] != 0.0f) used[static_cast<size_t>(count++)] = L;
-    for (int k = count - 1; k >= 0; --k) {
-        const float bottom = layers.LayerBottom[static_cast<size_t>(used[static_cast<size_t>(k)])];
-        leastBelow[static_cast<size_t>(k)] =
-            k == count - 1 ? bottom : std::min(bottom, leastBelow[static_cast<size_t>(k) + 1]);
-    }
+    const LayerFinder finder(std::span<const float>(layers.LayerBottom).first(layers.rows()));
     for (size_t j = 1; j < tests.size(); ++j) {
         BoringTest& t = tests[j];
-        const float mid = (t.Top + t.Bottom) / 2.0f;
-        int k = 0;
-        if (std::isnan(mid)) {
-            k = 0;  // compares below nothing: the uppermost row in use
-        } else {
-            k = static_cast<int>(std::lower_bound(leastBelow.begin(), leastBelow.begin() + count, mid) -
-                                 leastBelow.begin());
-        }
-        if (k >= count) continue;
-        const int found = used[static_cast<size_t>(k)];
+        const int found = finder.rowOf(MidDepthOf(t.Top, t.Bottom));
+        if (found < 0) continue;
         t.Stratum = layers.LayerName[static_cast<size_t>(found)];
         t.LayerRow = found;
         t.InLayer = true;
@@ -103,7 +80,8 @@ void computeMoments(const std::vector<StratumValue>& values, int stDevMode, Stra
     st.StDev = static_cast<float>(std::sqrt(var));
 }
 
-void countClasses(const std::vector<StratumValue>& values, StratumStats& st) {
+template <class Values, class NOf>
+void countClassesOf(const Values& values, NOf nOf, StratumStats& st) {
     const int K = st.LastClass;
     st.ClassCount.assign(static_cast<size_t>(std::max(K + 1, 0)), 0);
     st.ClassFreq.assign(st.ClassCount.size(), 0.0f);
@@ -111,15 +89,15 @@ void countClasses(const std::vector<StratumValue>& values, StratumStats& st) {
     const auto boundsEnd = K >= 0 ? bounds + (K + 2) : bounds;
     if (K >= 0 && std::is_sorted(bounds, boundsEnd)) {
         // ascending bounds: the class of a value is found by halving
-        for (const StratumValue& v : values) {
-            const auto above = std::upper_bound(bounds, boundsEnd, v.N);
+        for (const auto& v : values) {
+            const auto above = std::upper_bound(bounds, boundsEnd, nOf(v));
             if (above == bounds || above == boundsEnd) continue;
             ++st.ClassCount[static_cast<size_t>(above - bounds - 1)];
         }
     } else {
-        for (const StratumValue& v : values)
+        for (const auto& v : values)
             for (int k = 0; k <= K; ++k)
-                if (st.ClassBound[static_cast<size_t>(k)] <= v.N && st.ClassBound[static_cast<size_t>(k) + 1] > v.N)
+                if (st.ClassBound[static_cast<size_t>(k)] <= nOf(v) && st.ClassBound[static_cast<size_t>(k) + 1] > nOf(v))
                     ++st.ClassCount[static_cast<size_t>(k)];
     }
     st.ModeFreq = 0;
@@ -137,7 +115,15 @@ void countClasses(const std::vector<StratumValue>& values, StratumStats& st) {
     }
 }
 
+void countClasses(const std::vector<StratumValue>& values, StratumStats& st) {
+    countClassesOf(values, [](const StratumValue& v) { return v.N; }, st);
+}
+
 }  // namespace
+
+void CountClasses(std::span<const float> values, StratumStats& st) {
+    countClassesOf(values, [](float n) { return n; }, st);
+}
 
 void ComputeClassBounds(const StratumSetting& s, StratumStats& st) {
     st.ClassBound.clear();

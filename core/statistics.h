@@ -12,12 +12,11 @@
 #include "core/fileio.h"
 #include "core/progress.h"
 #include "core/project.h"
+#include "core/spt_rules.h"
 #include "core/stratum_file.h"
 
 namespace nchi {
 
-// N of a test without penetration.
-inline constexpr float kNoPenetrationN = 1e38f;
 // The bound after the last class.
 inline constexpr float kOpenBound = 1e32f;
 // Most bounds a division may have (the last one, kOpenBound, included).
@@ -93,5 +92,10 @@ std::optional<StatisticsResult> RunStatistics(const NchiProject& project, int ma
 // The class bounds of one stratum setting; sets LastClass and ClassBound,
 // or DivisionProblem when the division cannot be made.
 void ComputeClassBounds(const StratumSetting& s, StratumStats& st);
+
+// Counts the values of a stratum into the classes of `st` (its bounds from
+// ComputeClassBounds, its Count the number of values) and sets the class
+// frequencies and the mode.
+void CountClasses(std::span<const float> values, StratumStats& st);
 
 }  // namespace nchi

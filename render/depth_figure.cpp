@@ -65,8 +65,10 @@ Widths widthsFor(const PageContext& c) {
             LineDots(c, std::max(c.Settings.BoldLine, kStratumLineDots), 2)};
 }
 
+// The borings by name, or by their number when more than a line holds.
 std::string leftOutNote(const std::vector<std::string>& names) {
     std::string note = "孔口標高のない孔は表示していません:";
+    if (names.size() > static_cast<size_t>(kSlotCount)) return note + " " + std::to_string(names.size()) + "孔";
     for (size_t i = 0; i < names.size(); ++i) note += (i == 0 ? " " : "、") + names[i];
     return note;
 }
@@ -354,7 +356,7 @@ public:
         const size_t strata = g.rows.size();
         if (!plot_.Unnamed.empty()) {
             Legend::Row r;
-            r.cells = {"名前のない地層", "n=" + std::to_string(plot_.Unnamed.size()), "", ""};
+            r.cells = {plot_.UnnamedName, "n=" + std::to_string(plot_.Unnamed.size()), "", ""};
             g.rows.push_back(std::move(r));
         }
         if (SwitchOn(sw.Mean)) g.keys.push_back({"平均値", kSolidLine, w_.lines});
@@ -477,7 +479,8 @@ PageOutcome DepthFigureOutput::drawPage(DrawSurface& surface, int page, const Pa
     if (page != 1) return PageOutcome::Empty;
     if (context.ClearFirst) surface.Cls();
     const DepthFigureSwitches& sw = context.Settings.DepthFigure;
-    const DepthPlot plot = MakeDepthPlot(context.Project, context.Stats, sw);
+    DepthPlot made;
+    const DepthPlot& plot = plot_ ? *plot_ : (made = MakeDepthPlot(context.Project, context.Stats, sw));
     if (plot.NamedStrata == 0) return PageOutcome::Empty;
 
     const float W = PrintableWidthMm(page_), H = PrintableHeightMm(page_);

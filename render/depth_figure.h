@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "core/depth_plot.h"
 #include "render/paged_output.h"
@@ -42,6 +43,10 @@ Color LineColourOf(Color bar);
 class DepthFigureOutput final : public PagedOutput {
 public:
     explicit DepthFigureOutput(const QPageLayout& page) : page_(page) {}
+    // The figure of a plot made beforehand (a region's), drawn with the
+    // strata settings and page furniture of the context's project.
+    DepthFigureOutput(const QPageLayout& page, std::shared_ptr<const DepthPlot> plot)
+        : page_(page), plot_(std::move(plot)) {}
 
     int pageCount() const override { return 1; }
     QPageLayout pageLayout(int) const override { return page_; }
@@ -52,6 +57,7 @@ public:
 
 private:
     QPageLayout page_;
+    std::shared_ptr<const DepthPlot> plot_;  // null: made from the context's statistics
 };
 
 }  // namespace nchi

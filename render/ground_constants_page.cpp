@@ -35,14 +35,16 @@ struct Column {
     bool number;
 };
 
-constexpr std::array<Column, 12> kStratumColumns = {{
+// φ H14 stands beside φ H8 (StratumRowTexts gives it last).
+constexpr std::array<Column, 13> kStratumColumns = {{
     {"地層名", "", 26, false},
     {"土質", "", 24, false},
     {"標本数", "n", 10, true},
     {"平均", "Ｎ値", 13, true},
     {"標準", "偏差", 13, true},
     {"設計用", "Ｎ値", 13, true},
-    {"φ 道路橋", "(度)", 14, true},
+    {"φ 道示H8", "(度)", 14, true},
+    {"φ 道示H14", "(度)", 16, true},
     {"φ 大崎", "(度)", 13, true},
     {"qu", "(kN/m²)", 14, true},
     {"c", "(kN/m²)", 14, true},
@@ -164,7 +166,9 @@ std::vector<std::string> GroundConstantsNotes(int designN, int stDevMode) {
     std::vector<std::string> notes = {
         designN == kDesignNMean ? "設計用Ｎ値 Nd = 平均Ｎ値"
                                 : "設計用Ｎ値 Nd = 平均Ｎ値 − " + dev + "/２（0 未満は 0）",
-        "φ 道路橋 = 15 + √(15·Nd) ≦ 45 度（砂質土、Nd > 5）　道路橋示方書・同解説 Ⅳ下部構造編（平成8年）式(解7.5.1)",
+        "φ 道示H8 = 15 + √(15·Nd) ≦ 45 度（砂質土、Nd > 5）　道路橋示方書・同解説 Ⅳ下部構造編（平成8年）式(解7.5.1)",
+        "φ 道示H14 = 試験ごとの φ = 4.8·ln N1' + 21 の平均（砂質土で N > 5 の試験）、N1' = 170·N/(σ'v' + 70)、",
+        "　σ'v' は地下水位と単位体積重量から求めた有効上載圧（50 kN/m² 未満は 50）　同 Ⅳ下部構造編（平成14年）",
         "φ 大崎 = 15 + √(20·Nd) 度（砂質土）　大崎の式",
         "qu = 12.5·Nd kN/m²、c = qu/2 = 6.25·Nd kN/m²（粘性土）　Terzaghi–Peck（qu ≒ N/8 kgf/cm²）",
         "E0 = 2800·Nd kN/m²（砂質土・粘性土）　平板載荷試験の繰返し曲線から求めた変形係数相当",
@@ -283,7 +287,9 @@ PageOutcome GroundConstantsOutput::drawPage(DrawSurface& surface, int page, cons
                 break;
             case LineKind::StratumRow: {
                 const StratumConstants& s = constants_.Strata[static_cast<size_t>(line.index)];
-                drawRow(pen, kStratumColumns, StratumRowTexts(s, decimals_), left, y, scale_, lastOfTable);
+                std::vector<std::string> texts = StratumRowTexts(s, decimals_);
+                std::rotate(texts.begin() + 7, texts.end() - 1, texts.end());  // φ H14 beside φ H8
+                drawRow(pen, kStratumColumns, texts, left, y, scale_, lastOfTable);
                 y += kRowHeight * scale_;
                 break;
             }

@@ -8,6 +8,7 @@
 #include "render/depth_figure.h"
 #include "render/figure_output.h"
 #include "render/ground_constants_page.h"
+#include "render/liquefaction_page.h"
 #include "render/sheet_output.h"
 
 namespace nchi {
@@ -15,7 +16,8 @@ namespace nchi {
 namespace {
 
 std::vector<OutputKind> BuiltInOutputs() {
-    return {FigureOutputKind(), SheetOutputKind(), DepthFigureOutputKind(), GroundConstantsOutputKind()};
+    return {FigureOutputKind(), SheetOutputKind(), DepthFigureOutputKind(), GroundConstantsOutputKind(),
+            LiquefactionOutputKind()};
 }
 
 std::vector<OutputKind>& registry() {
@@ -208,6 +210,26 @@ OutputKind GroundConstantsOutputKind() {
                       {"half", "mean"}}},
         .Make = [](const OutputInput& in) -> std::unique_ptr<PagedOutput> {
             return std::make_unique<GroundConstantsOutput>(in.Project, in.Settings, in.Stats, in.Page);
+        },
+    };
+}
+
+OutputKind LiquefactionOutputKind() {
+    return OutputKind{
+        .Id = "liquefaction",
+        .Title = "液状化判定表",
+        .MenuCaption = "液状化判定表(&L)",
+        .MenuName = "mnuLiquefaction",
+        .ToolKey = "液状化",
+        .ToolTip = "[印刷]-[液状化判定表]",
+        .ToolIcon = ":/icons/liquefaction.svg",
+        .BatchOption = "liquefaction-page",
+        .BatchHelp = "液状化判定表 (.pdf は全ページを1ファイル、.png .svg .bmp はページごとに FILE-1.png …)",
+        .Options = {PictureDpiOption()},
+        .Formats = {FileFormat::Pdf, FileFormat::Png, FileFormat::Svg, FileFormat::Bmp},
+        .Switches = {},
+        .Make = [](const OutputInput& in) -> std::unique_ptr<PagedOutput> {
+            return std::make_unique<LiquefactionOutput>(in.Project, in.Settings, in.Stats, in.Page);
         },
     };
 }

@@ -126,10 +126,11 @@ void RegisterOutput(OutputKind kind);
 void UnregisterOutput(std::string_view id);
 
 // The registrations of the histogram figure, the data sheet, the depth
-// figure and the ground constants.
+// figure, the ground constants and the liquefaction check.
 OutputKind FigureOutputKind();
 OutputKind SheetOutputKind();
 OutputKind DepthFigureOutputKind();
 OutputKind GroundConstantsOutputKind();
+OutputKind LiquefactionOutputKind();
 
 }  // namespace nchi

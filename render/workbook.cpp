@@ -18,6 +18,7 @@
 #include "core/ground_constants.h"
 #include "core/list_columns.h"
 #include "core/nvalue_file.h"
+#include "core/region_report.h"
 #include "core/text.h"
 #include "render/ground_constants_page.h"
 
@@ -551,6 +552,18 @@ struct Formats {
     lxw_format* three;  // 0.000
 };
 
+// The number formats of a workbook; the statistics with `decimals` (the
+// table's decimals setting).
+Formats formatsOf(Book& book, int decimals) {
+    return Formats{book.number(list_cells::kDepthFormat),
+                   book.number(list_cells::kNFormat),
+                   book.number(DecimalFormatOf(decimals)),
+                   book.number("0"),
+                   book.number("0.0"),
+                   book.number("0.00"),
+                   book.number("0.000")};
+}
+
 // The rows of 一覧: the tests of the named strata, or of every boring.
 std::int64_t listRows(const ListOptions& o, const NchiProject& project, const StatisticsResult& stats) {
     std::int64_t total = 0;
@@ -753,8 +766,8 @@ void groundSheet(Book& book, Sheet& sheet, const Formats& f, const NchiProject& 
                  const StatisticsResult& stats) {
     const GroundConstants g = ComputeGroundConstants(project, stats, settings.GroundConstants.DesignN);
     const std::vector<std::string> strataHeadings = {"地層名", "土質", "標本数", "平均Ｎ値", "標準偏差", "設計用Ｎ値",
-                                                     "φ道路橋(度)", "φ大崎(度)", "qu(kN/m2)", "c(kN/m2)",
-                                                     "E0(kN/m2)", "Vs(m/s)"};
+                                                     "φ道示H8(度)", "φ大崎(度)", "qu(kN/m2)", "c(kN/m2)",
+                                                     "E0(kN/m2)", "Vs(m/s)", "φ道示H14(度)"};
     sheet.headings(0, strataHeadings);
     lxw_row_t row = 1;
     for (const StratumConstants& s : g.Strata) {
@@ -771,6 +784,7 @@ void groundSheet(Book& book, Sheet& sheet, const Formats& f, const NchiProject& 
         sheet.number(row, 9, s.C, f.one);
         sheet.number(row, 10, s.E0, f.whole);
         sheet.number(row, 11, s.Vs, f.whole);
+        sheet.number(row, 12, s.PhiH14, f.one);
         ++row;
     }
     sheet.keepTogether(0, row - 1);
@@ -896,13 +910,7 @@ Status WriteWorkbook(const std::string& path, const ListOptions& options, const 
         book.note(workbook_set_properties(book.get(), &properties));
         book.note(workbook_set_custom_property_string(book.get(), "作成プログラム", application.c_str()));
 
-        const Formats f{book.number(list_cells::kDepthFormat),
-                        book.number(list_cells::kNFormat),
-                        book.number(DecimalFormatOf(options.TabDcml)),
-                        book.number("0"),
-                        book.number("0.0"),
-                        book.number("0.00"),
-                        book.number("0.000")};
+        const Formats f = formatsOf(book, options.TabDcml);
         const std::vector<ListCell> cells = listCells(book);
         // the sheets in their order; each is written on its own afterwards
         Sheet list(book, kSheetList), summary(book, kSheetSummary), classes(book, kSheetClasses),
@@ -945,6 +953,162 @@ Status WriteWorkbook(const std::string& path, const ListOptions& options, const 
             book.discard();
             written = LXW_ERROR_MEMORY_MALLOC_FAILED;
         } else if (stopped) {
+            book.discard();
+        } else {
+            written = book.close();
+            stopped = !GoOn(progress, "保存", 1, 1);
+        }
+    }
+    if (stopped) return Status::failure(path, msg::kCancelled);
+    if (written != LXW_NO_ERROR)
+        return Status::failure(path, std::string(msg::kCannotCreate) + " (" + lxw_strerror(written) + ")");
+    return file.commit();
+}
+
+// --- the workbook of a region ------------------------------------------------------
+
+namespace {
+
+// まとめ of a region: each stratum, then 未分類; below them the region's
+// files and the layer names counted as 未分類.
+void regionSummarySheet(Book& book, Sheet& sheet, const Formats& f, const Region& region,
+                        const RegionStatistics& stats, const NchiProject& strata) {
+    sheet.headings(0, {"地層名", "孔数", "試験数", "最小Ｎ値", "最大Ｎ値", "平均Ｎ値", "標準偏差 ｓ", "変動係数 ｓ/Ｎ",
+                       "Ｎ−ｓ/２", "上端深度 (m)", "下端深度 (m)", "上端標高 (m)", "下端標高 (m)"});
+    sheet.freezeHeader();
+    lxw_row_t row = 1;
+    auto put = [&](const std::string& name, const RegionStratumStats& s) {
+        sheet.text(row, 0, name);
+        sheet.number(row, 1, static_cast<double>(s.Borings), f.whole);
+        sheet.number(row, 2, static_cast<double>(s.Tests), f.whole);
+        if (s.Tests > 0) {
+            sheet.number(row, 3, s.Min, f.n);
+            sheet.number(row, 4, s.Max, f.n);
+            sheet.number(row, 5, s.mean(), f.stats);
+            const std::optional<double> sd = s.stDev();
+            sheet.number(row, 6, sd, f.stats);
+            if (sd && s.mean() != 0) sheet.number(row, 7, *sd / s.mean(), f.stats);
+            sheet.number(row, 8, s.typicalN(), f.stats);
+            sheet.number(row, 9, s.DepthTop, f.depth);
+            sheet.number(row, 10, s.DepthBottom, f.depth);
+            if (s.WithElevation > 0) {
+                sheet.number(row, 11, s.ElevationTop, f.depth);
+                sheet.number(row, 12, s.ElevationBottom, f.depth);
+            }
+        }
+        ++row;
+    };
+    for (size_t i = 0; i < kSlotCount; ++i)
+        if (!strata.Strata[i].Name.empty()) put(strata.Strata[i].Name, stats.Strata[i]);
+    put(kUnclassified, stats.Unclassified);
+
+    ++row;
+    sheet.text(row, 0, "フォルダ", book.header());
+    // over the columns of the figures, which it does not widen
+    sheet.across(row++, 1, 12, region.Folder, book.wrap());
+    for (const RegionState state : {RegionState::Read, RegionState::Skipped, RegionState::Failed}) {
+        sheet.text(row, 0, std::string(RegionStateText(state)) + "（孔）");
+        sheet.number(row++, 1, static_cast<double>(region.count(state)), f.whole);
+    }
+    if (stats.UnclassifiedLayers.empty()) return;
+    ++row;
+    sheet.text(row, 0, "未分類の層名", book.header());
+    sheet.text(row++, 1, "試験数", book.header());
+    for (const auto& [layer, tests] : stats.UnclassifiedLayers) {
+        sheet.text(row, 0, LayerNameText(region.Layers[layer].Name));
+        sheet.number(row++, 1, static_cast<double>(tests), f.whole);
+    }
+}
+
+// データ of a region: every test with its boring, file and position, a
+// sheet of its own for each kRegionDataRowsPerSheet tests.
+void regionDataSheets(std::vector<std::unique_ptr<Sheet>>& sheets, const Formats& f, lxw_format* degrees,
+                      const Region& region, const RegionStatistics& stats, const NchiProject& strata,
+                      Progress* progress, bool& stopped) {
+    ProgressCounter counter(progress, kSheetData, static_cast<std::int64_t>(region.Tests.size()));
+    const std::vector<std::string> headings = {"孔名", "ファイル", "緯度", "経度", "開始深度 (m)", "中央深度 (m)",
+                                               "標高 (m)", "Ｎ値", "層名", "地層名", "備考"};
+    lxw_row_t row = 0;
+    Sheet* sheet = nullptr;
+    size_t next = 0;
+    for (const RegionTest& t : region.Tests) {
+        if (!counter.next()) break;
+        if (!sheet || row > static_cast<lxw_row_t>(kRegionDataRowsPerSheet)) {
+            if (sheet) sheet->filter(row - 1, static_cast<lxw_col_t>(headings.size() - 1));
+            sheet = sheets[next++].get();
+            sheet->headings(0, headings);
+            sheet->freezeHeader();
+            row = 1;
+        }
+        const RegionBoring& b = region.Borings[t.Boring];
+        sheet->text(row, 0, b.Name);
+        sheet->text(row, 1, b.Path);
+        if (b.Latitude && b.Longitude) {
+            sheet->number(row, 2, *b.Latitude, degrees);
+            sheet->number(row, 3, *b.Longitude, degrees);
+        }
+        sheet->number(row, 4, t.Top, f.depth);
+        sheet->number(row, 5, t.Mid, f.depth);
+        if (const std::optional<double> e = region.elevationOf(t)) sheet->number(row, 6, *e, f.depth);
+        if (t.N != kNoPenetrationN) sheet->number(row, 7, t.N, f.n);
+        else sheet->text(row, 10, "貫入量 0");
+        sheet->text(row, 8, region.Layers[t.Layer].Name);
+        const int stratum = stats.StratumOfLayer[t.Layer];
+        sheet->text(row, 9, stratum >= 0 ? strata.Strata[static_cast<size_t>(stratum)].Name : kUnclassified);
+        ++row;
+    }
+    if (sheet) sheet->filter(std::max<lxw_row_t>(row - 1, 1), static_cast<lxw_col_t>(headings.size() - 1));
+    else if (!sheets.empty()) sheets.front()->headings(0, headings);
+    stopped = counter.stopped();
+}
+
+}  // namespace
+
+Status WriteRegionWorkbook(const std::string& path, const Region& region, const RegionStatistics& stats,
+                           const NchiProject& strata, const AppSettings& settings, Progress* progress) {
+    ReplacingFile file(path);
+    if (!file.ok()) return Status::failure(path, msg::kCannotCreate);
+    lxw_error written = LXW_NO_ERROR;
+    bool stopped = false;
+    {
+        Book book(file.temporaryPath());
+        if (!book.get()) return Status::failure(path, msg::kCannotCreate);
+        const std::string title = cellText(strata.FigName);
+        const std::string application = kApplication;
+        lxw_doc_properties properties{};
+        properties.title = const_cast<char*>(title.c_str());
+        properties.comments = const_cast<char*>(application.c_str());
+        book.note(workbook_set_properties(book.get(), &properties));
+        book.note(workbook_set_custom_property_string(book.get(), "作成プログラム", application.c_str()));
+
+        const Formats f = formatsOf(book, settings.TabDcml);
+        lxw_format* degrees = book.number("0.000000");
+        Sheet summary(book, kSheetSummary), classes(book, kSheetClasses);
+        std::vector<std::unique_ptr<Sheet>> data;
+        const size_t dataSheets =
+            std::max<size_t>(1, (region.Tests.size() + kRegionDataRowsPerSheet - 1) / kRegionDataRowsPerSheet);
+        for (size_t k = 0; k < dataSheets; ++k) {
+            const std::string name = k == 0 ? std::string(kSheetData) : std::string(kSheetData) + " (" + std::to_string(k + 1) + ")";
+            data.push_back(std::make_unique<Sheet>(book, name.c_str()));
+        }
+        book.fixStyles();
+
+        regionSummarySheet(book, summary, f, region, stats, strata);
+        // the classes as the project's sheet shows them
+        StatisticsResult counted;
+        counted.Stats = stats.Classes;
+        classesSheet(book, classes, f, strata, counted);
+        regionDataSheets(data, f, degrees, region, stats, strata, progress, stopped);
+        // every sheet laid out for the screen and the printer
+        const PageTexts page = pageTextsOf(strata);
+        summary.finish(page);
+        classes.finish(page);
+        for (const auto& sheet : data) sheet->finish(page);
+        book.note(summary.error());
+        book.note(classes.error());
+        for (const auto& sheet : data) book.note(sheet->error());
+        stopped = stopped || !GoOn(progress, "保存", 0, 0);
+        if (stopped) {
             book.discard();
         } else {
             written = book.close();

@@ -16,6 +16,8 @@
 #include "core/list_options.h"
 #include "core/progress.h"
 #include "core/project.h"
+#include "core/region.h"
+#include "core/region_statistics.h"
 #include "core/statistics.h"
 
 namespace nchi {
@@ -41,5 +43,18 @@ inline constexpr const char* kStepSheets = "一覧・データ";
 // for データ (MaxData).
 Status WriteWorkbook(const std::string& path, const ListOptions& options, const NchiProject& project,
                      const AppSettings& settings, const StatisticsResult& stats, Progress* progress = nullptr);
+
+// --- a region (nchi-batch --region) ---------------------------------------------------
+
+// The most tests on one sheet of データ; further tests go on "データ (2)", ...
+inline constexpr std::int64_t kRegionDataRowsPerSheet = 1000000;
+
+// A region's results: まとめ (each stratum, 未分類, the region's files and
+// the layer names counted as 未分類), 度数分布 (each stratum's classes with
+// a native column chart, as for a project) and データ (every test with its
+// boring, file and position). Written as WriteWorkbook writes; the progress
+// hears the tests of データ and may stop it.
+Status WriteRegionWorkbook(const std::string& path, const Region& region, const RegionStatistics& stats,
+                           const NchiProject& strata, const AppSettings& settings, Progress* progress = nullptr);
 
 }  // namespace nchi

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "core/project_document.h"
+#include "render/qt_surface.h"
 #include "ui/chooser.h"
 #include "ui/ui_text.h"
 
@@ -50,21 +51,8 @@ std::optional<std::string> reasonLeftOut(const DeliveryBoring& b, bool limitReac
     return std::nullopt;
 }
 
-// A round length for a scale bar of about `metres`: 1, 2 or 5 times a power of ten.
-double roundLength(double metres) {
-    if (metres <= 0) return 1;
-    const double p = std::pow(10.0, std::floor(std::log10(metres)));
-    for (double f : {5.0, 2.0, 1.0})
-        if (f * p <= metres) return f * p;
-    return p;
-}
-
 // A boring as the list and the plan name it: its name, else its file's.
 QString shownName(const DeliveryBoring& b) { return qs(b.Name.empty() ? b.FileName : b.Name); }
-
-QString metresText(double m) {
-    return m >= 1000 ? QStringLiteral("%1 km").arg(m / 1000) : QStringLiteral("%1 m").arg(m);
-}
 
 }  // namespace
 
@@ -76,6 +64,24 @@ QString DmsText(const DmsAngle& a) {
 }
 
 // ---- plan ----
+
+namespace {
+
+// The plan is drawn at the screen's usual 96 dots to the inch.
+constexpr int kPlanDotsPerMetre = 3780;
+constexpr double kPxPerMm = kPlanDotsPerMetre / 1000.0;
+
+QImage planCanvas(QSize size, const QColor& background) {
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.setDotsPerMeterX(kPlanDotsPerMetre);
+    image.setDotsPerMeterY(kPlanDotsPerMetre);
+    image.fill(background);
+    return image;
+}
+
+Color colourOf(const QColor& c) { return rgb(c.red(), c.green(), c.blue()); }
+
+}  // namespace
 
 DeliveryPlan::DeliveryPlan(const Delivery& d, QWidget* parent)
     : QWidget(parent), d_(d), metres_(PlanPositions(d)), checked_(d.Borings.size(), false) {
@@ -94,157 +100,58 @@ void DeliveryPlan::setChecked(const std::vector<bool>& checked) {
 }
 
 std::optional<QPointF> DeliveryPlan::pointOf(size_t i) const {
-    if (i >= metres_.size() || !metres_[i]) return std::nullopt;
-    return shownPx_[i];
+    if (i >= layout_.Shown.size() || !layout_.Shown[i]) return std::nullopt;
+    return QPointF(layout_.Shown[i]->x * kPxPerMm, layout_.Shown[i]->y * kPxPerMm);
 }
 
 std::optional<QRectF> DeliveryPlan::labelOf(size_t i) const {
-    if (i >= metres_.size() || !metres_[i]) return std::nullopt;
-    return labels_[i];
+    if (i >= layout_.LabelBoxes.size() || !layout_.LabelBoxes[i]) return std::nullopt;
+    const PlanBox& b = *layout_.LabelBoxes[i];
+    return QRectF(b.Left * kPxPerMm, b.Top * kPxPerMm, b.Width * kPxPerMm, b.Height * kPxPerMm);
 }
 
 void DeliveryPlan::resizeEvent(QResizeEvent*) { layoutPoints(); }
 
-// The points are fitted into the widget at one scale for both directions,
-// leaving room for the labels on the right and the scale bar below. Labels
-// that would overlap are then pushed apart vertically, a few pixels at a
-// time, until none overlaps (or enough rounds have passed).
-void DeliveryPlan::layoutPoints() {
-    const size_t n = metres_.size();
-    truePx_.assign(n, QPointF());
-    shownPx_.assign(n, QPointF());
-    labels_.assign(n, QRectF());
-    const QFontMetricsF fm(font());
-    const double labelH = fm.height();
-    double widest = 0;
-    double minE = 0, maxE = 0, minN = 0, maxN = 0;
-    bool any = false;
-    for (size_t i = 0; i < n; ++i) {
-        if (!metres_[i]) continue;
-        widest = std::max(widest, fm.horizontalAdvance(shownName(d_.Borings[i])));
-        const PlanPoint& p = *metres_[i];
-        if (!any) {
-            minE = maxE = p.East;
-            minN = maxN = p.North;
-            any = true;
-        }
-        minE = std::min(minE, p.East);
-        maxE = std::max(maxE, p.East);
-        minN = std::min(minN, p.North);
-        maxN = std::max(maxN, p.North);
-    }
-    // room above for the north arrow, below for the scale bar, on the
-    // right for the labels
-    const double margin = 14;
-    const double top = margin + 36, bottom = margin + 2 * labelH + 10;
-    const QRectF area(margin, top, std::max(10.0, width() - 2 * margin - std::min(widest + 10, width() * 0.45)),
-                      std::max(10.0, height() - top - bottom));
-    const double spanE = maxE - minE, spanN = maxN - minN;
-    if (spanE <= 0 && spanN <= 0)
-        pxPerMetre_ = 1;
-    else if (spanE <= 0)
-        pxPerMetre_ = area.height() / spanN;
-    else if (spanN <= 0)
-        pxPerMetre_ = area.width() / spanE;
-    else
-        pxPerMetre_ = std::min(area.width() / spanE, area.height() / spanN);
-    const QPointF centre = area.center();
-    const double midE = (minE + maxE) / 2, midN = (minN + maxN) / 2;
-
-    std::vector<size_t> placed;
-    for (size_t i = 0; i < n; ++i) {
-        if (!metres_[i]) continue;
-        const PlanPoint& p = *metres_[i];
-        truePx_[i] = centre + QPointF((p.East - midE) * pxPerMetre_, -(p.North - midN) * pxPerMetre_);
-        shownPx_[i] = truePx_[i];
-        placed.push_back(i);
-    }
-    auto labelRect = [&](size_t i) {
-        const double w = fm.horizontalAdvance(shownName(d_.Borings[i]));
-        // the point and its label, as one box to keep clear of the others
-        return QRectF(shownPx_[i].x() - 5, shownPx_[i].y() - labelH / 2, w + 14, labelH);
-    };
-    // Every overlap is resolved by moving the southern box down and the
-    // northern one up, a little each round.
-    for (int round = 0; round < 200; ++round) {
-        bool moved = false;
-        for (size_t a = 0; a < placed.size(); ++a)
-            for (size_t b = a + 1; b < placed.size(); ++b) {
-                const size_t i = placed[a], j = placed[b];
-                const QRectF ri = labelRect(i), rj = labelRect(j);
-                if (!ri.intersects(rj)) continue;
-                const double overlap = ri.bottom() < rj.bottom() ? ri.bottom() - rj.top() : rj.bottom() - ri.top();
-                const double step = std::min(overlap, labelH) / 2 + 0.5;
-                // the one truly further north (at one place, the earlier
-                // one) goes up: the labels keep the order of the points
-                const bool iUp = truePx_[i].y() < truePx_[j].y() || (truePx_[i].y() == truePx_[j].y() && i < j);
-                shownPx_[iUp ? i : j].ry() -= step;
-                shownPx_[iUp ? j : i].ry() += step;
-                moved = true;
-            }
-        if (!moved) break;
-    }
-    for (size_t i : placed) {
-        const double w = fm.horizontalAdvance(shownName(d_.Borings[i]));
-        labels_[i] = QRectF(shownPx_[i].x() + 7, shownPx_[i].y() - labelH / 2, w, labelH);
-    }
-    scaleMetres_ = roundLength(std::max(1.0, width() * 0.25) / pxPerMetre_);
-    update();
-}
-
-void DeliveryPlan::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QFontMetricsF fm(font());
+// Checked points filled, unchecked hollow, those that cannot be taken grey.
+std::vector<PlanMark> DeliveryPlan::marks() const {
     const QColor ink = palette().color(QPalette::Text);
     const QColor grey(150, 150, 150);
     const QColor fill(30, 90, 190);
+    std::vector<PlanMark> marks(d_.Borings.size());
+    for (size_t i = 0; i < marks.size(); ++i) {
+        const DeliveryBoring& b = d_.Borings[i];
+        PlanMark& m = marks[i];
+        m.At = metres_[i];
+        m.Label = (b.Name.empty() ? b.FileName : b.Name);
+        const bool usable = b.usable();
+        m.Outline = colourOf(usable ? fill.darker(130) : grey);
+        m.Fill = colourOf(!usable ? QColor(215, 215, 215) : checked_[i] ? fill : palette().color(QPalette::Base));
+        m.Text = colourOf(usable ? ink : grey);
+    }
+    return marks;
+}
 
+void DeliveryPlan::layoutPoints() {
+    QImage scratch = planCanvas(QSize(1, 1), Qt::white);
+    QtPainterSurface surface(scratch);
+    layout_ = LayoutPlan(surface, marks(), PlanBox{0, 0, static_cast<float>(width() / kPxPerMm),
+                                                   static_cast<float>(height() / kPxPerMm)},
+                         true);
+    update();
+}
+
+double DeliveryPlan::pixelsPerMetre() const { return layout_.MmPerMetre * kPxPerMm; }
+
+void DeliveryPlan::paintEvent(QPaintEvent*) {
+    QImage picture = planCanvas(size(), palette().color(QPalette::Base));
+    {
+        QtPainterSurface surface(picture);
+        DrawPlan(surface, marks(), layout_, colourOf(palette().color(QPalette::Text)));
+    }
+    QPainter p(this);
+    p.drawImage(0, 0, picture);
     p.setPen(QPen(palette().color(QPalette::Mid), 1));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
-
-    for (size_t i = 0; i < metres_.size(); ++i) {
-        if (!metres_[i]) continue;
-        const DeliveryBoring& b = d_.Borings[i];
-        const QPointF at = shownPx_[i];
-        if (QLineF(truePx_[i], at).length() > 2) {
-            // drawn away from its place: a thin line back to it
-            p.setPen(QPen(grey, 1));
-            p.drawLine(truePx_[i], at);
-            p.setBrush(grey);
-            p.drawEllipse(truePx_[i], 1.5, 1.5);
-        }
-        const bool usable = b.usable();
-        p.setPen(QPen(usable ? fill.darker(130) : grey, 1.5));
-        p.setBrush(!usable ? QColor(215, 215, 215) : checked_[i] ? fill : palette().color(QPalette::Base));
-        p.drawEllipse(at, 4.5, 4.5);
-        p.setPen(usable ? ink : grey);
-        p.drawText(labels_[i], Qt::AlignLeft | Qt::AlignVCenter, shownName(b));
-    }
-
-    // scale bar, bottom left
-    const double barPx = scaleMetres_ * pxPerMetre_;
-    const double y = height() - 14 - fm.height();
-    const QPointF left(14, y);
-    p.setPen(QPen(ink, 1.5));
-    p.setBrush(Qt::NoBrush);
-    p.drawLine(left, left + QPointF(barPx, 0));
-    p.drawLine(left + QPointF(0, -4), left + QPointF(0, 4));
-    p.drawLine(left + QPointF(barPx, -4), left + QPointF(barPx, 4));
-    p.drawText(QRectF(left.x(), y + 4, barPx + 80, fm.height()), Qt::AlignLeft | Qt::AlignTop,
-               metresText(scaleMetres_));
-
-    // north arrow, top right
-    const QPointF tip(width() - 22, 10);
-    QPainterPath arrow;
-    arrow.moveTo(tip);
-    arrow.lineTo(tip + QPointF(7, 22));
-    arrow.lineTo(tip + QPointF(0, 16));
-    arrow.lineTo(tip + QPointF(-7, 22));
-    arrow.closeSubpath();
-    p.setBrush(ink);
-    p.drawPath(arrow);
-    p.drawText(QRectF(tip.x() - 10, tip.y() + 22, 20, fm.height()), Qt::AlignCenter, QStringLiteral("N"));
 }
 
 void DeliveryPlan::mousePressEvent(QMouseEvent* e) {
@@ -252,9 +159,11 @@ void DeliveryPlan::mousePressEvent(QMouseEvent* e) {
     std::optional<size_t> hit;
     double best = 9;
     for (size_t i = 0; i < metres_.size(); ++i) {
-        if (!metres_[i]) continue;
-        const double dist = QLineF(at, shownPx_[i]).length();
-        if (dist < best || (!hit && labels_[i].contains(at))) {
+        const auto point = pointOf(i);
+        if (!point) continue;
+        const double dist = QLineF(at, *point).length();
+        const auto label = labelOf(i);
+        if (dist < best || (!hit && label && label->contains(at))) {
             best = std::min(best, dist);
             hit = i;
         }
@@ -485,6 +394,7 @@ bool TakeDeliveryBorings(ProjectDocument& doc, Chooser& chooser, QWidget* parent
         }
         borings[slot].NFile = d.Borings[i].Path;
         borings[slot].ClmFile = d.Borings[i].Path;
+        borings[slot].WaterDepth = d.Borings[i].WaterDepth;
         wrote = true;
     }
     if (wrote || replace)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/delivery.h"
+#include "render/boring_plan.h"
 
 class QLabel;
 class QTableWidget;
@@ -37,8 +38,8 @@ public:
     std::optional<QPointF> pointOf(size_t i) const;
     std::optional<QRectF> labelOf(size_t i) const;
     // The length of the scale bar in metres, and the scale of the plan.
-    double scaleMetres() const { return scaleMetres_; }
-    double pixelsPerMetre() const { return pxPerMetre_; }
+    double scaleMetres() const { return layout_.ScaleMetres; }
+    double pixelsPerMetre() const;
 
     QSize sizeHint() const override { return {420, 420}; }
     QSize minimumSizeHint() const override { return {280, 260}; }
@@ -54,15 +55,12 @@ protected:
 
 private:
     void layoutPoints();
+    std::vector<PlanMark> marks() const;
 
     const Delivery& d_;
     std::vector<std::optional<PlanPoint>> metres_;
     std::vector<bool> checked_;
-    // where each point truly is and where it is drawn (pixels), its label
-    std::vector<QPointF> truePx_, shownPx_;
-    std::vector<QRectF> labels_;
-    double pxPerMetre_ = 1;
-    double scaleMetres_ = 0;
+    PlanLayout layout_;  // in millimetres at the plan's 96 dots to the inch
 };
 
 class DeliveryDialog : public QDialog {

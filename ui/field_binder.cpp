@@ -6,31 +6,10 @@
 #include <QEvent>
 #include <QLineEdit>
 
+#include "core/text.h"
 #include "ui/ui_text.h"
 
 namespace nchi {
-
-namespace {
-
-int intOf(const FieldValue& v) {
-    if (const int* i = std::get_if<int>(&v)) return *i;
-    if (const float* f = std::get_if<float>(&v)) return static_cast<int>(*f);
-    return static_cast<int>(roundToInt(leadingNumber(std::get<std::string>(v)), -1000000, 1000000));
-}
-
-float floatOf(const FieldValue& v) {
-    if (const float* f = std::get_if<float>(&v)) return *f;
-    if (const int* i = std::get_if<int>(&v)) return static_cast<float>(*i);
-    return static_cast<float>(BoxValue(QString::fromStdString(std::get<std::string>(v))));
-}
-
-std::string textOf(const FieldValue& v) {
-    if (const std::string* s = std::get_if<std::string>(&v)) return *s;
-    if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);
-    return nchi::numberText(std::get<float>(v));
-}
-
-}  // namespace
 
 struct FieldBinder::Binding {
     enum class Kind { Text, Number, ClampedInt, Radios, Check, Combo };
@@ -39,9 +18,10 @@ struct FieldBinder::Binding {
     Value value;
     std::function<void(const FieldValue&)> takeBack;  // a value as the control shows it
     Aspects aspects = kAspectAll;
+    const FieldInfo* field = nullptr;  // of a control bound to the document
     bool indexed = false;
     const char* pattern = "0";
-    int lo = 0, hi = 0;  // ClampedInt: range; Radios: hi = last choice
+    int hi = 0;  // Radios: the last choice
     bool strict = false;
     bool anyNonZero = false;
     std::function<void()> reaction;
@@ -75,9 +55,19 @@ void FieldBinder::written(const Binding& b) {
 
 void FieldBinder::text(QLineEdit* box, FieldId id, Index index) {
     text(box, documentValue(id, index));
-    Binding& b = *bindings_.back();
-    b.aspects = FieldInfoOf(id).aspect;
+    bound(*bindings_.back(), id, index);
+}
+
+void FieldBinder::bound(Binding& b, FieldId id, const Index& index) {
+    b.field = &FieldInfoOf(id);
+    b.aspects = b.field->aspect;
     b.indexed = static_cast<bool>(index);
+}
+
+FieldValue FieldBinder::valueOfText(const Binding& b, const std::string& text) {
+    // the document converts what a control shows by its field's row; a
+    // plain value takes the number at the start of the text
+    return b.field ? ConvertValue(text, b.field->type, b.field->limits) : FieldValue(SingleOf(text));
 }
 
 void FieldBinder::text(QLineEdit* box, Value value) {
@@ -93,8 +83,7 @@ void FieldBinder::text(QLineEdit* box, Value value) {
 void FieldBinder::number(QLineEdit* box, FieldId id, const char* pattern, Index index) {
     number(box, documentValue(id, index), pattern);
     Binding& b = *bindings_.back();
-    b.aspects = FieldInfoOf(id).aspect;
-    b.indexed = static_cast<bool>(index);
+    bound(b, id, index);
     ProjectDocument* doc = doc_;
     b.takeBack = [doc, id, index](const FieldValue& v) {
         doc->set(id, index ? index() : 0, v, ProjectDocument::By::Display);
@@ -107,7 +96,7 @@ void FieldBinder::number(QLineEdit* box, Value value, const char* pattern) {
     b.pattern = pattern;
     connect(box, &QLineEdit::textChanged, this, [this, &b](const QString& t) {
         if (refreshing()) return;
-        b.value.set(static_cast<float>(BoxValue(t)));
+        b.value.set(valueOfText(b, ss(t)));
         written(b);
     });
     box->installEventFilter(this);
@@ -115,30 +104,27 @@ void FieldBinder::number(QLineEdit* box, Value value, const char* pattern) {
 
 namespace {
 
-// The number a box of whole numbers gives, clamped to lo..hi; the box shows
-// the clamped value.
-int clampBox(QLineEdit* box, int lo, int hi) {
-    long v = roundToInt(BoxValue(box->text()), -1000000, 1000000);
-    if (v < lo || v > hi) {
-        v = v < lo ? lo : hi;
-        box->setText(QString::number(v));
-    }
-    return static_cast<int>(v);
+// The number a box of whole numbers gives within its field's limits; a
+// number beyond them is replaced in the box by the nearer end.
+int clampBox(QLineEdit* box, const FieldInfo& f) {
+    const std::string text = ss(box->text());
+    const int v = IntOf(ConvertValue(text, f.type, f.limits));
+    if (v != IntOf(ConvertValue(text, f.type))) box->setText(QString::number(v));
+    return v;
 }
 
 }  // namespace
 
-void FieldBinder::clampedInt(QLineEdit* box, FieldId id, int lo, int hi) {
-    Binding& b = add(box, documentValue(id, {}), FieldInfoOf(id).aspect, false);
+void FieldBinder::clampedInt(QLineEdit* box, FieldId id) {
+    Binding& b = add(box, documentValue(id, {}), kAspectAll, false);
+    bound(b, id, {});
     b.kind = Binding::Kind::ClampedInt;
-    b.lo = lo;
-    b.hi = hi;
     ProjectDocument* doc = doc_;
     b.takeBack = [doc, id](const FieldValue& v) { doc->set(id, 0, v, ProjectDocument::By::Display); };
     connect(box, &QLineEdit::textChanged, this, [this, &b, box](const QString&) {
         if (refreshing()) return;
         int v = 0;
-        quietly([&] { v = clampBox(box, b.lo, b.hi); });
+        quietly([&] { v = clampBox(box, *b.field); });
         b.value.set(v);
         written(b);
     });
@@ -151,8 +137,7 @@ void FieldBinder::clampedInt(QLineEdit* box, FieldId id, int lo, int hi) {
 void FieldBinder::radios(QButtonGroup* group, FieldId id, int last, Index index, bool strict) {
     radios(group, documentValue(id, index), last);
     Binding& b = *bindings_.back();
-    b.aspects = FieldInfoOf(id).aspect;
-    b.indexed = static_cast<bool>(index);
+    bound(b, id, index);
     b.strict = strict;
 }
 
@@ -169,9 +154,7 @@ void FieldBinder::radios(QButtonGroup* group, Value value, int last) {
 
 void FieldBinder::check(QAbstractButton* box, FieldId id, Index index, bool anyNonZero) {
     check(box, documentValue(id, index), anyNonZero);
-    Binding& b = *bindings_.back();
-    b.aspects = FieldInfoOf(id).aspect;
-    b.indexed = static_cast<bool>(index);
+    bound(*bindings_.back(), id, index);
 }
 
 void FieldBinder::check(QAbstractButton* box, Value value, bool anyNonZero) {
@@ -189,9 +172,7 @@ void FieldBinder::check(QAbstractButton* box, Value value, bool anyNonZero) {
 
 void FieldBinder::combo(QComboBox* box, FieldId id, Index index) {
     combo(box, documentValue(id, index));
-    Binding& b = *bindings_.back();
-    b.aspects = FieldInfoOf(id).aspect;
-    b.indexed = static_cast<bool>(index);
+    bound(*bindings_.back(), id, index);
 }
 
 void FieldBinder::combo(QComboBox* box, Value value) {
@@ -229,32 +210,39 @@ void FieldBinder::refreshOne(Binding& b) {
         auto* box = static_cast<QLineEdit*>(b.control);
         // a text is rewritten only when it differs: a box being typed in
         // keeps its cursor
-        if (box->text() != qs(textOf(v))) box->setText(qs(textOf(v)));
+        const QString t = qs(TextOf(v));
+        if (box->text() != t) box->setText(t);
         break;
     }
     case Binding::Kind::Number: {
         auto* box = static_cast<QLineEdit*>(b.control);
-        const float x = floatOf(v);
+        const FieldValue typed = valueOfText(b, ss(box->text()));
         // a box being typed in keeps what is typed while it means the value
-        if (!box->hasFocus() || !(static_cast<float>(BoxValue(box->text())) == x)) {
-            box->setText(Shown(x, b.pattern));
+        const bool means =
+            std::holds_alternative<OptionalNumber>(v) ? typed == v : SingleOf(typed) == SingleOf(v);
+        if (!box->hasFocus() || !means) {
+            // a number not given shows as an empty box
+            const auto* given = std::get_if<OptionalNumber>(&v);
+            box->setText(!given ? Shown(SingleOf(v), b.pattern)
+                         : *given ? qs(formatNumber(**given, b.pattern))
+                                  : QString());
             // the value is taken back as the box shows it
-            b.takeBack(static_cast<float>(BoxValue(box->text())));
+            b.takeBack(valueOfText(b, ss(box->text())));
         }
         break;
     }
     case Binding::Kind::ClampedInt: {
         auto* box = static_cast<QLineEdit*>(b.control);
-        const int n = intOf(v);
-        if (!box->hasFocus() || roundToInt(BoxValue(box->text()), -1000000, 1000000) != n)
+        const int n = IntOf(v);
+        if (!box->hasFocus() || IntOf(ConvertValue(ss(box->text()), b.field->type)) != n)
             box->setText(QString::number(n));
-        const int shown = clampBox(box, b.lo, b.hi);
+        const int shown = clampBox(box, *b.field);
         if (shown != n) b.takeBack(shown);
         break;
     }
     case Binding::Kind::Radios: {
         auto* group = static_cast<QButtonGroup*>(b.control);
-        const int n = intOf(v);
+        const int n = IntOf(v);
         if (b.strict && (n < 0 || n > b.hi)) break;
         const int choice = ChoiceOf(n, b.hi);
         if (QAbstractButton* button = group->button(choice); button && !button->isChecked())
@@ -263,14 +251,14 @@ void FieldBinder::refreshOne(Binding& b) {
     }
     case Binding::Kind::Check: {
         auto* box = static_cast<QAbstractButton*>(b.control);
-        const int n = intOf(v);
+        const int n = IntOf(v);
         const bool on = b.anyNonZero ? n != 0 : SwitchOn(n);
         if (box->isChecked() != on) box->setChecked(on);
         break;
     }
     case Binding::Kind::Combo: {
         auto* box = static_cast<QComboBox*>(b.control);
-        const QString t = qs(textOf(v));
+        const QString t = qs(TextOf(v));
         if (box->isEditable()) {
             if (box->currentText() != t) setComboText(box, t);
         } else if (const int k = box->findText(t); k >= 0 && k != box->currentIndex()) {

@@ -40,15 +40,18 @@ public:
     // A text box of a text.
     void text(QLineEdit* box, FieldId id, Index index = {});
     void text(QLineEdit* box, Value value);
-    // A number box: the number at the start of its text is the value; it
-    // shows the value with `pattern`, and when refreshed the value is taken
-    // back as shown (without marking anything changed); leaving the box
-    // rewrites a number in it with the pattern.
+    // A number box: the number at the start of its text is the value (as
+    // the field's row converts it); it shows the value with `pattern`, and
+    // when refreshed the value is taken back as shown (without marking
+    // anything changed); leaving the box rewrites a number in it with the
+    // pattern. An optional number not given shows as an empty box, and an
+    // empty box (or one without a number) leaves it not given.
     void number(QLineEdit* box, FieldId id, const char* pattern, Index index = {});
     void number(QLineEdit* box, Value value, const char* pattern);
-    // A box of a whole number kept within lo..hi: a value outside is
-    // replaced by the nearer end at once, in the box as well.
-    void clampedInt(QLineEdit* box, FieldId id, int lo, int hi);
+    // A box of a whole number kept within its field's limits (the field
+    // table): a value outside is replaced by the nearer end at once, in the
+    // box as well.
+    void clampedInt(QLineEdit* box, FieldId id);
     // Radio buttons of a choice 0..last (the group's button ids); a value
     // out of range shows as the nearer end, or, with `strict`, leaves the
     // buttons as they are.
@@ -100,6 +103,8 @@ protected:
 private:
     struct Binding;
     Binding& add(QObject* control, Value value, Aspects aspects, bool indexed);
+    static void bound(Binding& b, FieldId id, const Index& index);
+    static FieldValue valueOfText(const Binding& b, const std::string& text);
     Value documentValue(FieldId id, Index index);
     void written(const Binding& b);
     void refreshOne(Binding& b);

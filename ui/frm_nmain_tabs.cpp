@@ -475,8 +475,8 @@ void FrmNmain::bindHeaderTab() {
         binder_->number(c_.TxbHdSz[i], h ? FieldId::HeaderSize : FieldId::FooterSize, "0.0");
         binder_->combo(c_.CmbHdFont[i], h ? FieldId::HeaderFont : FieldId::FooterFont);
     }
-    binder_->clampedInt(c_.TxbFketa, FieldId::FigDcml, 0, 5);
-    binder_->clampedInt(c_.TxbTketa, FieldId::TabDcml, 0, 5);
+    binder_->clampedInt(c_.TxbFketa, FieldId::FigDcml);
+    binder_->clampedInt(c_.TxbTketa, FieldId::TabDcml);
     binder_->check(c_.ChkMaxMin, FieldId::ExpMaxMin, {}, true);
     binder_->check(c_.ChkHendouV, FieldId::ExpVcoef, {}, true);
     binder_->check(c_.ChkSummary, FieldId::ExpSummary, {}, true);

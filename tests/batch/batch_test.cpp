@@ -134,7 +134,9 @@ TEST_F(BatchTest, HelpListsEveryOption) {
     EXPECT_EQ(r.status, kBatchOk);
     for (const char* option : {"--figure", "--zoom", "--dpi", "--sheet", "--list", "--by-stratum", "--by-boring",
                                "--csv", "--space", "--n-format", "--columns", "--title", "--paper", "--landscape",
-                               "--printer", "--print", "--settings", "--help", "--from-delivery", "--save-project"})
+                               "--printer", "--print", "--settings", "--help", "--from-delivery", "--save-project",
+                               "--liquefaction", "--liquefaction-page", "--soil-table", "--groundwater", "--earthquake",
+                               "--khg"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
@@ -159,7 +161,8 @@ TEST_F(BatchTest, UsageMessages) {
     const std::vector<Case> cases = {
         {"no project", {"--list", csv}, "ヒストグラム設定ファイルを指定してください"},
         {"two projects", {tvg, "b.TVG", "--list", csv}, "ヒストグラム設定ファイルは一つだけ指定してください: b.TVG"},
-        {"nothing asked", {tvg}, "出力を指定してください (--figure, --sheet, --depth-figure, --design-page, --design-values, --xlsx, --list, --write-groups, --print)"},
+        {"nothing asked", {tvg}, "出力を指定してください (--figure, --sheet, --depth-figure, --design-page, --liquefaction-page, --design-values, "
+                           "--liquefaction, --xlsx, --list, --write-groups, --print)"},
         {"empty groups", {tvg, "--groups=", "--list", csv}, "--groups にファイルを指定してください"},
         {"empty write-groups", {tvg, "--write-groups="}, "--write-groups にファイルを指定してください"},
         {"unknown option", {tvg, "--bogus", "--list", csv}, "不明なオプションです: --bogus"},
@@ -293,6 +296,7 @@ TEST(BatchArgs, HelpText) {
     EXPECT_EQ(BatchUsageText(),
               "使い方: nchi-batch 設定ファイル.TVG [オプション]\n"
               "        nchi-batch --from-delivery DIR --save-project 設定ファイル.TVG [オプション]\n"
+              "        nchi-batch --region DIR [--groups G.csv] [--region-stats S.csv] [--xlsx B.xlsx] [オプション]\n"
               "ヒストグラム設定ファイルと NCHISET.INI の設定から、指定された出力を書き出して終了します。\n"
               "\n"
               "ボーリング交換用データの取り込み:\n"
@@ -303,9 +307,21 @@ TEST(BatchArgs, HelpText) {
               "\n"
               "地層名のまとめ:\n"
               "  --groups FILE        層名と地層名の表 (見出し「層名,地層名」、CP932 または UTF-8) を出力の前に設定に当てはめます:\n"
-              "                       各層名をその地層に含め、まだない地層名は空いている地層に入れます (20 を超えると誤り)\n"
+              "                       各層名をその地層に含め、まだない地層名は空いている地層に入れます (20 を超えると誤り)。\n"
+              "                       --region では集計する地層 (ないときは土質による自動提案)\n"
               "  --write-groups FILE  設定の層名と地層名の表を書き出します (地層ごとに地層名だけの行、続いて含む層名の行;\n"
               "                       --groups でそのまま読めます)\n"
+              "\n"
+              "地域の統計 (フォルダ内のすべてのボーリング交換用データ):\n"
+              "  --region DIR         DIR 以下のすべてのボーリング交換用データ (納品フォルダと単独のファイル) を地層別に集計します\n"
+              "                       (--depth-figure と --xlsx もこの集計を書き出します)\n"
+              "    --strata FILE                同じ名前の地層の設定 (最大Ｎ値、50/0、階級、色) を読む設定ファイル (.TVG)\n"
+              "    --within LAT,LON,RADIUS_M    中心 (度、各ファイルの測地系) から半径 (m) 以内のボーリングだけ\n"
+              "    --depth-max M                中央深度が M (m) 以下の試験だけ\n"
+              "    --threads N                  読み込みのスレッド数 (既定: すべてのコア)\n"
+              "    --region-stats FILE          地層別の孔数、試験数、最小、最大、平均、標準偏差、平均-s/2、深度と標高の範囲 (CSV)\n"
+              "    --region-list FILE           ファイルごとのパス、孔名、位置、試験数、状態、理由 (CSV)\n"
+              "    --map FILE                   ボーリング位置図 (.pdf .png .svg: 読込、除外、失敗を色分け)\n"
               "\n"
               "出力:\n"
               "  --figure FILE        Ｎ値分布図 (拡張子 .pdf .svg .png .bmp)\n"
@@ -319,7 +335,9 @@ TEST(BatchArgs, HelpText) {
               "                                 既定は NCHISET.INI の記憶)\n"
               "  --design-page FILE   地盤定数表 (.pdf は全ページを1ファイル、.png .svg .bmp はページごとに FILE-1.png …)\n"
               "    --design-n VALUE             設計用Ｎ値 (half 平均値−ｓ/２, mean 平均値; 既定は NCHISET.INI の記憶)\n"
+              "  --liquefaction-page FILE 液状化判定表 (.pdf は全ページを1ファイル、.png .svg .bmp はページごとに FILE-1.png …)\n"
               "  --design-values FILE 地盤定数と地盤種別の CSV ファイル (地層の表、空行、孔の表)\n"
+              "  --liquefaction FILE  液状化判定の CSV ファイル (試験ごとの σv, σ'v, N1, φ, FL と判定、空行、孔ごとの PL と危険度)\n"
               "  --xlsx FILE          結果の Excel ブック (.xlsx: 一覧、まとめ、度数分布とグラフ、地盤定数、データ)\n"
               "  --list FILE          一覧表のテキストファイル (NCHISET.INI に記憶された出力設定)\n"
               "    --by-stratum | --by-boring   地層別 / 調査孔別\n"
@@ -328,13 +346,20 @@ TEST(BatchArgs, HelpText) {
               "    --columns 0,1,4,5            記述データ (0 孔名, 1 上端深度, 2 下端深度, 3 中央深度, 4 地層区分, 5 N値)\n"
               "    --title TEXT                 表題\n"
               "\n"
+              "液状化判定の入力 (この実行に限り設定ファイルの値に代えて使います):\n"
+              "  --soil-table FILE    地層ごとの単位体積重量・細粒分含有率・平均粒径の CSV ファイル\n"
+              "                       (見出し 地層名,γt,γsat,Fc,D50; 層別設定の地層名ごとに1行、空欄は未入力)\n"
+              "  --groundwater FILE   孔ごとの地下水位 (GL-m) の CSV ファイル (見出し 番号,地下水位; 番号は 1〜20)\n"
+              "  --earthquake 1|2     レベル2地震動のタイプ (1 タイプI, 2 タイプII)\n"
+              "  --khg VALUE          液状化判定に用いる地盤面の設計水平震度 khgL (正の数)\n"
+              "\n"
               "用紙:\n"
               "  --paper NAME         A3 A4 A5 B4 B5 Letter Legal Tabloid Ledger Statement Executive Folio Quarto\n"
               "                       (既定: 記憶されたプリンタ設定の用紙、なければ A4 縦)\n"
               "  --landscape          横向き\n"
               "  --portrait           縦向き\n"
               "  --printer NAME       プリンタ (CUPS のキュー名)。その印刷可能領域に配置します (既定: 用紙全体)\n"
-              "  --print              Ｎ値分布図、Ｎ値一覧表、Ｎ値深度分布図、地盤定数表を --printer のプリンタで印刷します\n"
+              "  --print              Ｎ値分布図、Ｎ値一覧表、Ｎ値深度分布図、地盤定数表、液状化判定表を --printer のプリンタで印刷します\n"
               "\n"
               "その他:\n"
               "  --progress           長い処理の各段階 (読み込み、集計、書き出し) を1行ずつ標準エラーに表示\n"
@@ -343,8 +368,8 @@ TEST(BatchArgs, HelpText) {
               "  --version            版数\n"
               "\n"
               "終了コード: 0 すべて出力, 1 入力または出力の失敗あり (他の出力は書き出します), 2 使い方の誤り\n"
-              "--from-delivery では取り込まないボーリングとその理由を標準エラーに書き、1本も取り込めないときは 1 "
-              "で終了します\n");
+              "--from-delivery では取り込まないボーリングとその理由を標準エラーに書き、1本も取り込めないときは 1 で終了します\n"
+              "--region では読めないファイルとその理由を標準エラーに書き、1本も読めないときは 1 で終了します\n");
 }
 
 // The list with the remembered options of NCHISET.INI, overridden on the
@@ -606,7 +631,9 @@ TEST_F(BatchTest, DesignValuesAndPage) {
     EXPECT_EQ(r.status, kBatchOk) << r.err;
     std::string text;
     ASSERT_TRUE(readTextFile(path("g.csv"), text));
-    EXPECT_EQ(text.rfind("地層名,土質,標本数,平均Ｎ値,標準偏差,設計用Ｎ値,φ道路橋(度),φ大崎(度),qu(kN/m2),c(kN/m2),E0(kN/m2),Vs(m/s)\r\n", 0), 0u);
+    EXPECT_EQ(text.rfind("地層名,土質,標本数,平均Ｎ値,標準偏差,設計用Ｎ値,φ道示H8(度),φ大崎(度),qu(kN/m2),c(kN/m2),E0(kN/m2),Vs(m/s),"
+                         "φ道示H14(度)\r\n", 0),
+              0u);
     const size_t gap = text.find("\r\n\r\n孔名,基盤面深度(m),TG(s),地盤種別,備考\r\n");
     ASSERT_NE(gap, std::string::npos) << text;
     EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);  // CR LF lines
@@ -806,7 +833,10 @@ TEST_F(BatchTest, RegisteredOutputGetsItsOption) {
     EXPECT_EQ(r.status, kBatchUsage);
     EXPECT_NE(r.err.find("--dummy のファイルの拡張子は .pdf か .png です: " + path("d.svg")), std::string::npos) << r.err;
     r = run({tvg});
-    EXPECT_NE(r.err.find("(--figure, --sheet, --depth-figure, --design-page, --dummy, --design-values, --xlsx, --list, --write-groups, --print)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("(--figure, --sheet, --depth-figure, --design-page, --liquefaction-page, --dummy, --design-values, "
+                         "--liquefaction, --xlsx, --list, --write-groups, --print)"),
+              std::string::npos)
+        << r.err;
 
     // its own paper, A5 landscape, whatever the remembered paper
     r = run({tvg, "--dummy", path("d.pdf")});
@@ -996,11 +1026,105 @@ TEST_F(BatchTest, GroupsTableRefused) {
         SCOPED_TRACE(c.what);
         const std::string table = path("bad.csv");
         QFile::remove(QString::fromStdString(table));
-        if (!c.text.empty()) ASSERT_TRUE(writeTextFile(table, c.text));
+        if (!c.text.empty()) {
+            ASSERT_TRUE(writeTextFile(table, c.text));
+        }
         const Outcome r = run({tvg, "--groups", table, "--list", path("x.csv"), "--write-groups", path("xw.csv")});
         EXPECT_EQ(r.status, kBatchUsage);
         EXPECT_EQ(r.err, "nchi-batch: 層名と地層名の表を使えません: " + table + ": " + c.message + "\n");
         EXPECT_FALSE(QFile::exists(QString::fromStdString(path("x.csv"))));
         EXPECT_FALSE(QFile::exists(QString::fromStdString(path("xw.csv"))));
+    }
+}
+
+// The liquefaction check of the list fixture with its inputs from the
+// command line (worked out by hand: tests/core/liquefaction_test.cpp has the
+// formulas; here khgL 0.4, type I, hw 1.0 and 2.0):
+//   B-1 x 1.30 (砂質土, N 10, Fc 10): σv = 18 + 19 × 0.3 = 23.7, σ'v = 20.76,
+//     N1 = Na = 1700/90.76 = 18.73, RL = 0.2945, L = 0.981 × 0.4 × 23.7/20.76 = 0.448,
+//     FL = 0.658; Δx from 0.8 (clipped to hw 1.0) to (1.3 + 2.3)/2 = 1.8: 0.8
+//     PL = 0.3422 × 9.35 × 0.8 = 2.56: 低い
+//   B-1 x 3.225: 60 blows in 15 cm, N 120 capped at 50 by 粘性土; the 50/0 at 4.15 is no row
+//   No.12 x 12.30 (礫質土, D50 3 mm: gravel, γ 19/20): Na = (1 − 0.36 log10 1.5) × 24.28 = 22.74
+//   No.12 x 14.15 lies below every layer: 不明
+//   No.12 PL = 0.1958 × 8.7 × 5.45 + 0.3761 × 3.85 × 5.775 = 9.284 + 8.363 = 17.65: 極めて高い
+TEST_F(BatchTest, LiquefactionCsvWithItsInputsFromTheCommandLine) {
+    const std::string tvg = saveProject();
+    ASSERT_TRUE(writeTextFile(path("soil.csv"), "地層名,γt,γsat,Fc,D50\r\n砂質土,18,19,10,\r\n礫質土,19,20,5,3\r\n"));
+    ASSERT_TRUE(writeTextFile(path("water.csv"), "番号,地下水位\r\n1,1.0\r\n3,2\r\n"));
+    const Outcome r = run({tvg, "--liquefaction", path("l.csv"), "--soil-table", path("soil.csv"), "--groundwater",
+                           path("water.csv"), "--khg", "0.4", "--earthquake", "1"});
+    EXPECT_EQ(r.status, kBatchOk) << r.err;
+    const std::string expected =
+        "孔名,深度(m),地層名,土質,N,σv(kN/m2),σ'v(kN/m2),N1,φ道示H14(度),Fc(%),D50(mm),Na,RL,cw,R,rd,L,FL,判定\r\n"
+        "B-1,1.30,砂質土,砂質土,10.00,23.7,20.8,18.73,33.72,10.00,,18.73,0.295,1.00,0.295,0.981,0.448,0.658,液状化する\r\n"
+        "B-1,2.30,砂質土,砂質土,25.00,42.7,30.0,42.52,38.12,10.00,,42.52,6.092,1.00,6.092,0.966,0.550,11.067,液状化しない\r\n"
+        "B-1,3.23,粘性土,粘性土,50.00,60.3,38.5,78.36,,,,,,,,,,,粘性土\r\n"
+        "B-1,5.30,粘性土,粘性土,8.00,99.7,57.6,10.66,,,,,,,,,,,粘性土\r\n"
+        "No.12,1.15,砂質土,砂質土,5.00,20.7,20.7,9.37,,10.00,,,,,,,,,地下水位以浅\r\n"
+        "No.12,2.60,砂質土,砂質土,15.00,47.4,41.5,22.87,35.67,10.00,,22.87,0.353,1.00,0.353,0.961,0.439,0.804,液状化する\r\n"
+        "No.12,12.30,礫質土,砂質土,30.00,241.0,140.1,24.28,36.31,5.00,3.00,22.74,0.350,1.00,0.350,0.816,0.561,0.624,液状化する\r\n"
+        "No.12,14.15,,不明,20.00,276.9,157.8,14.93,,,,,,,,,,,不明\r\n"
+        "\r\n"
+        "孔名,地下水位(GL-m),PL,液状化の危険度\r\n"
+        "B-1,1.00,2.56,低い\r\n"
+        "No.12,2.00,17.65,極めて高い\r\n";
+    EXPECT_EQ(readBytes(path("l.csv")), *encodeCp932(expected));
+
+    // without the inputs: no hw, nothing assessed and PL not known
+    EXPECT_EQ(run({tvg, "--liquefaction", path("bare.csv")}).status, kBatchOk);
+    std::string bare;
+    ASSERT_TRUE(readTextFile(path("bare.csv"), bare));
+    EXPECT_NE(bare.find("\r\nB-1,,,地下水位なし\r\n"), std::string::npos) << bare;
+}
+
+// A table that cannot be applied stops the run before any output: the file,
+// the line and the field are named, the status is 2.
+TEST_F(BatchTest, LiquefactionInputsRefused) {
+    const std::string tvg = saveProject();
+    struct Case {
+        const char* name;
+        const char* option;
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"unknown stratum", "--soil-table", "地層名,γt,γsat,Fc,D50\r\n砂質土,18,19,10,\r\nDg,18,19,,\r\n",
+         "層別設定にない地層名です: Dg（3行目、1項目）"},
+        {"a row of too many fields", "--soil-table", "地層名,γt,γsat,Fc,D50\r\n砂質土,18,1,9,10,\r\n", "項目が多すぎます（5項目まで）（2行目、6項目）"},
+        {"not a number", "--soil-table", "地層名,γt,γsat,Fc,D50\r\n砂質土,18,x,10,\r\n",
+         "γsatには0 より大きい数値を指定してください: x（2行目、3項目）"},
+        {"bad header", "--soil-table", "地層,γt,γsat,Fc,D50\r\n", "見出しの行は「地層名,γt,γsat,Fc,D50」としてください（1行目）"},
+        {"slot out of range", "--groundwater", "番号,地下水位\r\n1,2\r\n21,3\r\n",
+         "番号には 1 から 20 までの整数を指定してください: 21（3行目、1項目）"},
+        {"negative depth", "--groundwater", "番号,地下水位\r\n1,-2\r\n",
+         "地下水位には0 以上の数値 (GL-m)を指定してください: -2（2行目、2項目）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string table = path("t.csv");
+        ASSERT_TRUE(writeTextFile(table, c.text));
+        const Outcome r = run({tvg, c.option, table, "--liquefaction", path("x.csv"), "--list", path("x.txt")});
+        EXPECT_EQ(r.status, kBatchUsage);
+        EXPECT_EQ(r.err, "読み込めません: " + table + "（" + c.message + "）\n");
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(path("x.csv"))));
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(path("x.txt"))));
+    }
+    // an absent table
+    const Outcome absent = run({tvg, "--groundwater", path("none.csv"), "--liquefaction", path("x.csv")});
+    EXPECT_EQ(absent.status, kBatchUsage);
+    EXPECT_NE(absent.err.find(path("none.csv")), std::string::npos) << absent.err;
+    // the values of the command line are checked with the rest of it
+    for (const auto& [args, message] :
+         std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"--earthquake", "3"}, "--earthquake には 1 か 2 を指定してください: 3"},
+             {{"--khg", "0"}, "--khg には正の数を指定してください: 0"},
+             {{"--khg", "0.2g"}, "--khg には正の数を指定してください: 0.2g"}}) {
+        SCOPED_TRACE(message);
+        std::vector<std::string> all = {tvg, "--liquefaction", path("x.csv")};
+        all.insert(all.end(), args.begin(), args.end());
+        const Outcome r = run(all);
+        EXPECT_EQ(r.status, kBatchUsage);
+        EXPECT_EQ(r.err, "nchi-batch: " + message + "\n使い方は nchi-batch --help で表示します。\n");
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 using namespace nchi;
 
@@ -84,7 +85,7 @@ TEST(GroundConstants, SandyAndCohesiveThroughEveryFormula) {
     EXPECT_NEAR(*sand.Vs, 197.297, 1e-3);
     EXPECT_EQ(StratumRowTexts(sand, 2),
               (std::vector<std::string>{"As", "砂質土", "3", "20.00", "10.00", "15.00", "30.0", "32.3", "", "", "42000",
-                                        "197"}));
+                                        "197", ""}));
 
     const StratumConstants clay = OneStratum("Ac", {2, 4}, 0, 1).constants();
     EXPECT_EQ(clay.Kind.Kind, SoilKind::Cohesive);
@@ -96,7 +97,8 @@ TEST(GroundConstants, SandyAndCohesiveThroughEveryFormula) {
     EXPECT_NEAR(*clay.E0, 6420.10, 1e-1);
     EXPECT_NEAR(*clay.Vs, 131.8645, 1e-3);
     EXPECT_EQ(StratumRowTexts(clay, 1),
-              (std::vector<std::string>{"Ac", "粘性土", "2", "3.0", "1.4", "2.3", "", "", "28.7", "14.3", "6420", "132"}));
+              (std::vector<std::string>{"Ac", "粘性土", "2", "3.0", "1.4", "2.3", "", "", "28.7", "14.3", "6420", "132",
+                                        ""}));
 
     // the mean as design N: Nd = 3
     EXPECT_NEAR(OneStratum("Ac", {2, 4}, 0, 1).constants(kDesignNMean).DesignN, 3, 1e-6);
@@ -139,9 +141,9 @@ TEST(GroundConstants, CapsClampsAndLimits) {
 TEST(GroundConstants, RockAndUnknownStrataGetNoStrengthOrModulus) {
     const StratumConstants rock = OneStratum("風化岩", {30, 50}).constants();
     EXPECT_EQ(rock.Kind.Kind, SoilKind::Rock);
-    EXPECT_FALSE(rock.PhiRoad || rock.PhiOsaki || rock.Qu || rock.C || rock.E0);
+    EXPECT_FALSE(rock.PhiRoad || rock.PhiOsaki || rock.PhiH14 || rock.Qu || rock.C || rock.E0);
     EXPECT_EQ(StratumRowTexts(rock, 1),
-              (std::vector<std::string>{"風化岩", "岩（名称）", "2", "40.0", "14.1", "32.9", "", "", "", "", "", "256"}));
+              (std::vector<std::string>{"風化岩", "岩（名称）", "2", "40.0", "14.1", "32.9", "", "", "", "", "", "256", ""}));
     const StratumConstants fill = OneStratum("盛土", {4}).constants();
     EXPECT_EQ(fill.Kind.Kind, SoilKind::Unknown);
     EXPECT_FALSE(fill.PhiRoad || fill.PhiOsaki || fill.Qu || fill.C || fill.E0);
@@ -243,9 +245,10 @@ TEST(GroundConstants, CsvOfASmallProject) {
     // B-1: As 0-3 m (N 10, sandy) above Dg (N 50, the base at 3 m):
     // TG = 4 × 3 / (80 × 10^(1/3)) = 12 / 172.355 = 0.0696
     EXPECT_EQ(csv,
-              "地層名,土質,標本数,平均Ｎ値,標準偏差,設計用Ｎ値,φ道路橋(度),φ大崎(度),qu(kN/m2),c(kN/m2),E0(kN/m2),Vs(m/s)\r\n"
-              "As,砂質土,3,20.00,10.00,15.00,30.0,32.3,,,42000,197\r\n"
-              "\"粘土,上部\",粘性土（名称）,2,3.00,1.41,2.29,,,28.7,14.3,6420,132\r\n"
+              "地層名,土質,標本数,平均Ｎ値,標準偏差,設計用Ｎ値,φ道示H8(度),φ大崎(度),qu(kN/m2),c(kN/m2),E0(kN/m2),Vs(m/s),"
+              "φ道示H14(度)\r\n"
+              "As,砂質土,3,20.00,10.00,15.00,30.0,32.3,,,42000,197,\r\n"
+              "\"粘土,上部\",粘性土（名称）,2,3.00,1.41,2.29,,,28.7,14.3,6420,132,\r\n"
               "\r\n"
               "孔名,基盤面深度(m),TG(s),地盤種別,備考\r\n"
               "B-1,3.00,0.070,I,\r\n");
@@ -297,4 +300,47 @@ TEST(GroundType, RockAndUnknownLayersAsSandy) {
     p.Strata[0].ConsistencyScale = 0;
     p.Strata[0].Members = {"盛土"};
     EXPECT_EQ(*ComputeGroundConstants(p, st, kDesignNHalf).Borings[0].BaseDepth, 0);
+}
+
+// φ H14 of a stratum: the mean of the φ of its sandy tests with N > 5, each
+// from the effective stress at its depth. As 0–10 m (γ 18/19), hw 2.0:
+//   x 1.3, N 4: N ≦ 5, no φ
+//   x 3.3, N 12: σv = 36 + 19 × 1.3 = 60.7, σ'v = 60.7 − 12.74 = 47.96, taken as 50:
+//     N1' = 2040/120 = 17.0, φ = 4.8 ln 17 + 21 = 34.599
+//   x 8.3, N 20: σv = 36 + 19 × 6.3 = 155.7, σ'v = 155.7 − 61.74 = 93.96:
+//     N1' = 3400/163.96 = 20.737, φ = 4.8 ln 20.737 + 21 = 35.553
+//   mean 35.08; the cohesive Ac has none
+TEST(GroundConstants, FrictionAngleOf2002FromTheTestsOfTheStratum) {
+    NchiProject p;
+    StatisticsResult st;
+    p.Strata[0].Name = "As";
+    p.Strata[1].Name = "Ac";
+    p.Borings[0].NFile = "B.NCH";
+    p.Borings[0].WaterDepth = 2.0;
+    st.BoringName[0] = "B";
+    st.Layers[0].LayerBottom[0] = 10;
+    st.Layers[0].LayerName[0] = "As";
+    st.Layers[0].LayerBottom[1] = 15;
+    st.Layers[0].LayerName[1] = "Ac";
+    st.Tests[0].assign(1, BoringTest{});
+    for (const auto& [top, n, row] : {std::tuple{1.15f, 4.0f, 0}, {3.15f, 12.0f, 0}, {8.15f, 20.0f, 0}, {12.15f, 6.0f, 1}}) {
+        BoringTest t;
+        t.Top = top;
+        t.PenSum = 30;
+        t.BlowSum = n;
+        t.Bottom = top + 0.3f;
+        t.N = t.NConv = n;
+        t.InLayer = true;
+        t.LayerRow = row;
+        st.Tests[0].push_back(t);
+    }
+    st.Stats[0] = statsOf({4, 12, 20});
+    st.Stats[1] = statsOf({6});
+    const GroundConstants g = ComputeGroundConstants(p, st, kDesignNHalf);
+    ASSERT_EQ(g.Strata.size(), 2u);
+    ASSERT_TRUE(g.Strata[0].PhiH14);
+    EXPECT_NEAR(*g.Strata[0].PhiH14, (34.599 + 35.553) / 2, 5e-4);
+    EXPECT_EQ(StratumRowTexts(g.Strata[0], 2).back(), "35.1");
+    EXPECT_FALSE(g.Strata[1].PhiH14);
+    EXPECT_EQ(StratumRowTexts(g.Strata[1], 2).back(), "");
 }

@@ -19,10 +19,16 @@ struct Recorder : DocumentObserver {
     void documentChanged(Aspects a) override { calls.push_back(a); }
 };
 
-// A value that differs from `v` of the same type.
-FieldValue other(const FieldValue& v) {
-    if (const int* i = std::get_if<int>(&v)) return *i == 1 ? 0 : 1;
-    if (const float* f = std::get_if<float>(&v)) return *f + 1.5f;
+// A value of the same type within the field's limits that differs from `v`.
+FieldValue other(const FieldValue& v, const FieldInfo& f) {
+    if (const int* i = std::get_if<int>(&v)) return *i == static_cast<int>(f.limits.lo) ? *i + 1 : *i - 1;
+    if (const float* x = std::get_if<float>(&v)) return *x + 1.5f;
+    if (const OptionalNumber* o = std::get_if<OptionalNumber>(&v)) return *o ? OptionalNumber{} : OptionalNumber{1.5};
+    if (const TextList* l = std::get_if<TextList>(&v)) {
+        TextList more = *l;
+        more.push_back("x");
+        return more;
+    }
     return std::get<std::string>(v) + "x";
 }
 
@@ -41,7 +47,7 @@ TEST(ProjectDocumentTest, EditsMarkTheProjectChangedAsTheFieldTableSays) {
             EXPECT_FALSE(doc.set(f.id, index, before));
             EXPECT_TRUE(seen.calls.empty());
 
-            EXPECT_TRUE(doc.set(f.id, index, other(before)));
+            EXPECT_TRUE(doc.set(f.id, index, other(before, f)));
             EXPECT_EQ(doc.isChanged(), f.marksChanged);
             EXPECT_NE(doc.value(f.id, index), before);
             // one call naming the field's aspects (and the file's, when the
@@ -61,11 +67,11 @@ TEST(ProjectDocumentTest, EditsMarkTheProjectChangedAsTheFieldTableSays) {
 TEST(ProjectDocumentTest, FieldTableCoversEveryFieldOnceWithTheSettingsKeys) {
     std::set<FieldId> ids;
     for (const FieldInfo& f : FieldTable()) EXPECT_TRUE(ids.insert(f.id).second) << f.name;
-    EXPECT_EQ(ids.size(), static_cast<size_t>(FieldId::DesignN) + 1);
+    EXPECT_EQ(ids.size(), static_cast<size_t>(FieldId::Count));
 
     AppSettings s;
     NchiProject p;
-    const std::string ini = AppSettingsText(s, p);
+    const std::string ini = "\r\n" + AppSettingsText(s, p);
     for (const FieldInfo& f : FieldTable()) {
         if ((f.store != Store::Settings && f.store != Store::Both) || f.range != Range::Single) continue;
         SCOPED_TRACE(f.name);

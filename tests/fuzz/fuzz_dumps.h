@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/field_value.h"
 #include "core/nvalue_file.h"
 #include "core/project.h"
 #include "core/stratum_file.h"
@@ -69,6 +70,7 @@ inline Dump dumpProject(const nchi::NchiProject& p) {
     for (size_t i = 0; i < p.Borings.size(); ++i) {
         const std::string n = "boring " + std::to_string(i + 1) + " ";
         d.text(n + "NFile", p.Borings[i].NFile).text(n + "ClmFile", p.Borings[i].ClmFile);
+        d.text(n + "WaterDepth", nchi::TextOf(p.Borings[i].WaterDepth));
     }
     for (size_t i = 0; i < p.Strata.size(); ++i) {
         const auto& s = p.Strata[i];
@@ -79,7 +81,12 @@ inline Dump dumpProject(const nchi::NchiProject& p) {
         d.single(n + "NMaxConv", s.NMaxConv).integer(n + "IgnoreZeroPen", s.IgnoreZeroPen);
         d.integer(n + "BarColor", s.BarColor).integer(n + "RelDensityScale", s.RelDensityScale);
         d.integer(n + "ConsistencyScale", s.ConsistencyScale);
+        d.integer(n + "Members", static_cast<int>(s.Members.size()));
+        for (size_t k = 0; k < s.Members.size(); ++k) d.text(n + "Member" + std::to_string(k + 1), s.Members[k]);
+        d.text(n + "GammaT", nchi::TextOf(s.GammaT)).text(n + "GammaSat", nchi::TextOf(s.GammaSat));
+        d.text(n + "Fc", nchi::TextOf(s.Fc)).text(n + "D50", nchi::TextOf(s.D50));
     }
+    d.integer("EarthquakeType", p.EarthquakeType).text("Khg", nchi::TextOf(p.Khg));
     d.text("ProjectTitle", p.ProjectTitle).text("OwnerCaption", p.OwnerCaption);
     return d;
 }

@@ -17,6 +17,7 @@
 #include "render/ground_constants_page.h"
 #include "render/printer_codes.h"
 #include "render/printer_service.h"
+#include "render/output_registry.h"
 #include "render/printing.h"
 #include "render/recording_surface.h"
 #include "tests/core/large_project.h"
@@ -216,13 +217,21 @@ TEST_F(PrintTest, BatchPrintsTheFiguresAndEachSheetPage) {
     const int status = runBatch({tvg, "--printer", queue.name.toStdString(), "--print", "--paper", "A4", "--portrait"},
                                 out, err, (dir.path() + QStringLiteral("/")).toStdString());
     EXPECT_EQ(status, kBatchOk) << err.str();
-    // the histogram figure, every sheet page, the depth figure, every page of the ground constants
-    const int groundPages =
-        GroundConstantsOutput(project, settings, RunStatistics(project, 200), printers.MakePrinter()->pageLayout())
-            .pageCount();
+    // the histogram figure, every sheet page, the depth figure, every page of
+    // the ground constants and every page of the liquefaction table
+    const StatisticsResult stats = RunStatistics(project, 200);
+    const QPageLayout layout = printers.MakePrinter()->pageLayout();
+    const int groundPages = GroundConstantsOutput(project, settings, stats, layout).pageCount();
     ASSERT_GE(groundPages, 1);
-    const QStringList pdfs = queue.waitForNew(before, 2 + pages + groundPages);
-    ASSERT_EQ(pdfs.size(), 2 + pages + groundPages);
+    const OutputKind* liquefaction = FindOutput("liquefaction");
+    ASSERT_NE(liquefaction, nullptr);
+    const int liquefactionPages =
+        liquefaction->Make(OutputInput{.Project = project, .Settings = settings, .Stats = stats, .Page = layout})
+            ->pageCount();
+    ASSERT_GE(liquefactionPages, 1);
+    const int expected = 2 + pages + groundPages + liquefactionPages;
+    const QStringList pdfs = queue.waitForNew(before, expected);
+    ASSERT_EQ(pdfs.size(), expected);
     for (const QString& pdf : pdfs) {
         SCOPED_TRACE(pdf.toStdString());
         const test::PdfInfo info = test::pdfInfo(pdf);

@@ -242,7 +242,9 @@ Box expectLegendClear(const RecordingSurface& r) {
         const Primitive& q = r.primitives[i];
         if (q.kind == PrimitiveKind::Line) {
             const bool data = q.color != kBlack && q.color != rgb(200, 200, 200);
-            if (data) EXPECT_FALSE(lineMeets(q, box)) << "a line from " << q.x1 << ", " << q.y1;
+            if (data) {
+                EXPECT_FALSE(lineMeets(q, box)) << "a line from " << q.x1 << ", " << q.y1;
+            }
         } else if (const auto c = covered(q)) {
             EXPECT_FALSE(c->meets(box)) << "a primitive at " << q.x1 << ", " << q.y1 << " " << q.text;
         }

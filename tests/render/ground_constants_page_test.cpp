@@ -46,7 +46,7 @@ TEST(GroundConstantsPage, TablesAndNotesOfTheFixture) {
     RecordingSurface surface(200, 287);
     ASSERT_EQ(out.drawPage(surface, 1, PageContext{.Project = p, .Settings = s, .Stats = stats}), PageOutcome::Drawn);
     const std::vector<std::string> t = textsOf(surface);
-    for (const char* expected : {kGroundConstantsTitle, "地層名", "φ 道路橋", "Ac", "粘性土（名称）", "砂質土（名称）",
+    for (const char* expected : {kGroundConstantsTitle, "地層名", "φ 道示H8", "φ 道示H14", "Ac", "粘性土（名称）", "砂質土（名称）",
                                  "8.00", "6.17", "孔名", "地盤種別", "B1", "B3", "ヘッダー",
                                  "設計には地盤調査・試験結果と合わせて判断すること。"})
         EXPECT_TRUE(has(t, expected)) << expected;

@@ -412,7 +412,7 @@ void TestDeliveryDialog::planLabelsStayApart() {
     const auto p2 = plan->pointOf(static_cast<size_t>(same2));
     QVERIFY(p1 && p2);
     // two holes at (about) one place: drawn a label's height apart at least
-    QVERIFY2(QLineF(*p1, *p2).length() >= dlg.fontMetrics().height() - 1,
+    QVERIFY2(QLineF(*p1, *p2).length() >= plan->labelOf(static_cast<size_t>(same1))->height() - 1,
              qPrintable(QStringLiteral("%1 px").arg(QLineF(*p1, *p2).length())));
     for (size_t i = 0; i < d.Borings.size(); ++i)
         for (size_t j = i + 1; j < d.Borings.size(); ++j) {

@@ -125,7 +125,8 @@ def check_printout(what, book, tmp):
 
     # chart titles: the words drawn larger than the cells' text, across
     # (the value axis title stands upright)
-    heights = [w[4] - w[2] for words in pages for w in words]
+    # (the cells' text of the same sheet: other sheets print other sizes)
+    heights = [w[4] - w[2] for words, sheet in zip(pages, sheet_of) if sheet == "度数分布" for w in words]
     usual = statistics.median(heights)
     titles = []
     for number, (words, sheet) in enumerate(zip(pages, sheet_of), 1):

@@ -1,0 +1,36 @@
+// The inputs of the liquefaction check a user gives as CSV tables: the soil
+// values of the named strata (地層名,γt,γsat,Fc,D50) and the groundwater
+// depth of the borings (番号,地下水位). nchi-batch applies them over the
+// project's own values for one run (--soil-table, --groundwater); the same
+// tables can be written from a project.
+#pragma once
+
+#include <string>
+
+#include "core/csv_table.h"
+#include "core/fileio.h"
+#include "core/project.h"
+
+namespace nchi {
+
+// Puts the soil values of each row into the named strata of that name (all
+// of them when two share it): γt and γsat (kN/m3, above 0), Fc (%, 0 to
+// 100), D50 (mm, above 0); a blank cell leaves the value blank (the default
+// unit weights, no Fc, no D50). Fails, naming the line and field, on a
+// header other than 地層名,γt,γsat,Fc,D50, a stratum not named in the project, a
+// stratum listed twice, a value that is no number or out of range, or a
+// row of more fields than the header; the project is then unchanged.
+Status ApplySoilTable(const CsvTable& table, const std::string& path, NchiProject& project);
+
+// Puts each row's depth (GL-m, 0 or more; blank: none) into the boring slot
+// of its number (1 to 20). Fails like ApplySoilTable on a header other than
+// 番号,地下水位, a number out of range or listed twice, a depth
+// that is no number or negative.
+Status ApplyGroundwaterTable(const CsvTable& table, const std::string& path, NchiProject& project);
+
+// The tables of a project in the same form (UTF-8; CP932 is the writer's
+// business): every named stratum, every boring slot that names a file.
+std::string SoilTableText(const NchiProject& project);
+std::string GroundwaterTableText(const NchiProject& project);
+
+}  // namespace nchi

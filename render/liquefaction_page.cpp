@@ -1,0 +1,426 @@
+#include "render/liquefaction_page.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numeric>
+
+#include "core/text.h"
+#include "render/figure.h"
+#include "render/sheet_output.h"
+
+namespace nchi {
+
+namespace {
+
+constexpr const char* kTableFace = "ＭＳ Ｐゴシック";
+constexpr const char* kTitleFace = "ＭＳ ゴシック";
+constexpr float kTablePoints = 7;
+constexpr float kInfoPoints = 8;
+constexpr float kNotePoints = 7;
+constexpr float kTitlePoints = 12;
+// Heights (mm); the tables' at full width, narrowed with them.
+constexpr float kTitleHeight = 10;
+constexpr float kInfoHeight = 4.8f;
+constexpr float kHeadingHeight = 8;
+constexpr float kRowHeight = 4.6f;
+constexpr float kGapHeight = 4;
+constexpr float kNoteHeight = 3.6f;
+constexpr float kTopRoom = 12;    // the header line
+constexpr float kFooterRoom = 9;  // the footer line and its distance
+constexpr float kRightRoom = 5;
+// The FL–depth figure beside the layers.
+constexpr float kFigureGap = 6;
+constexpr float kFigureMaxWidth = 70;
+constexpr float kFigureMinHeight = 88;
+constexpr double kFigureFL = 2;      // FL across: 0 .. 2 (beyond drawn at the edge)
+constexpr double kFigureDepth = 20;  // depth down: 0 .. 20 m, the depths assessed
+constexpr Color kGridColour = rgb(200, 200, 200);
+constexpr Color kLimitColour = rgb(200, 0, 0);
+constexpr Color kWaterColour = rgb(0, 90, 200);
+
+struct Column {
+    const char* top;
+    const char* bottom;
+    float width;  // mm at full size
+    bool number;
+};
+
+// The tests' table and, per column, the CSV text it shows (LiquefactionTestTexts);
+// -1: Δx, -2: ΔPL (the page's own).
+constexpr std::array<Column, 18> kTestColumns = {{
+    {"深度", "x (m)", 11, true}, {"地層名", "", 20, false}, {"土質", "", 11, false}, {"N", "", 9, true},
+    {"σv", "(kN/m²)", 11, true}, {"σ'v", "(kN/m²)", 11, true}, {"N1", "", 9, true}, {"φ", "(度)", 9, true},
+    {"Na", "", 9, true}, {"RL", "", 10, true}, {"cw", "", 8, true}, {"R", "", 10, true}, {"rd", "", 9, true},
+    {"L", "", 9, true}, {"FL", "", 10, true}, {"Δx", "(m)", 9, true}, {"ΔPL", "", 9, true}, {"判定", "", 21, false},
+}};
+constexpr std::array<int, 18> kTestTextOf = {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16, 17, -1, -2, 18};
+
+constexpr std::array<Column, 8> kLayerColumns = {{
+    {"上端", "(m)", 11, true}, {"下端", "(m)", 11, true}, {"層名", "", 24, false}, {"層別設定", "", 20, false},
+    {"γt", "(kN/m³)", 12, true}, {"γsat", "(kN/m³)", 12, true}, {"Fc", "(%)", 10, true}, {"D50", "(mm)", 10, true},
+}};
+
+template <size_t N>
+float widthOf(const std::array<Column, N>& columns) {
+    return std::accumulate(columns.begin(), columns.end(), 0.0f, [](float a, const Column& c) { return a + c.width; });
+}
+
+float contentLeft(const NchiProject& p) { return p.PageMargin[0]; }
+float contentTop(const NchiProject& p) { return std::max(p.PageMargin[1] + 3, kTopRoom); }
+float contentBottom(const NchiProject& p, float height) {
+    return height - std::max(p.PageMargin[1] + kFooterRoom, 12.0f);
+}
+
+std::string fixed(double v, int decimals) { return formatNumber(v, DecimalFormatOf(decimals)); }
+
+class Pen {
+public:
+    Pen(DrawSurface& s, float scale, int thin, int bold) : s_(s), scale_(scale), thin_(thin), bold_(bold) {}
+
+    void line(float x1, float y1, float x2, float y2, bool bold = false, Color colour = kBlack, int style = kSolidLine) {
+        s_.ForeColor = colour;
+        s_.DrawWidth = bold ? bold_ : thin_;
+        s_.DrawStyle = style;
+        s_.Line(x1, y1, x2, y2);
+        s_.DrawStyle = kSolidLine;
+    }
+    // A text in a cell: left, right-aligned or centred, shrunk to fit.
+    void cell(const std::string& text, float left, float width, float top, float height, float points, int align) {
+        if (text.empty()) return;
+        s_.FontName = kTableFace;
+        float size = points * scale_;
+        s_.FontSize = size;
+        const float room = width - 2 * scale_;
+        while (s_.TextWidth(text) > room && size > 3) {
+            size -= 0.25f;
+            s_.FontSize = size;
+        }
+        const float w = s_.TextWidth(text), h = s_.TextHeight(text);
+        s_.ForeColor = kBlack;
+        s_.CurrentX = align < 0 ? left + scale_ : align > 0 ? left + width - scale_ - w : left + (width - w) / 2;
+        s_.CurrentY = top + (height - h) / 2;
+        s_.PrintText(text);
+    }
+    // A text from (x, y), shrunk to fit `room` when given.
+    void text(const std::string& t, float x, float y, float points, const char* face = kTableFace, float room = 0,
+              Color colour = kBlack) {
+        s_.FontName = face;
+        s_.FontSize = points;
+        while (room > 0 && s_.TextWidth(t) > room && s_.FontSize > 3) s_.FontSize -= 0.25f;
+        s_.ForeColor = colour;
+        s_.CurrentX = x;
+        s_.CurrentY = y;
+        s_.PrintText(t);
+    }
+    float width(const std::string& t, float points, const char* face = kTableFace) {
+        s_.FontName = face;
+        s_.FontSize = points;
+        return s_.TextWidth(t);
+    }
+    float height(const std::string& t, float points) {
+        s_.FontName = kTableFace;
+        s_.FontSize = points;
+        return s_.TextHeight(t);
+    }
+    void circle(float x, float y, float r, Color fill) {
+        s_.ForeColor = kBlack;
+        s_.DrawWidth = thin_;
+        s_.FilledCircle(x, y, r, fill);
+    }
+
+private:
+    DrawSurface& s_;
+    float scale_;
+    int thin_, bold_;
+};
+
+template <size_t N>
+void drawHeading(Pen& pen, const std::array<Column, N>& columns, float left, float top, float scale) {
+    const float h = kHeadingHeight * scale;
+    float x = left;
+    for (const Column& c : columns) {
+        const float w = c.width * scale;
+        if (*c.bottom) {
+            pen.cell(c.top, x, w, top, h / 2 + 0.5f * scale, kTablePoints, 0);
+            pen.cell(c.bottom, x, w, top + h / 2 - 0.5f * scale, h / 2, kTablePoints, 0);
+        } else {
+            pen.cell(c.top, x, w, top, h, kTablePoints, 0);
+        }
+        x += w;
+    }
+    pen.line(left, top, x, top, true);
+    pen.line(left, top + h, x, top + h, true);
+    x = left;
+    for (size_t c = 0; c <= N; ++c) {
+        pen.line(x, top, x, top + h, c == 0 || c == N);
+        if (c < N) x += columns[c].width * scale;
+    }
+}
+
+template <size_t N>
+void drawRow(Pen& pen, const std::array<Column, N>& columns, const std::vector<std::string>& texts, float left,
+             float top, float scale, bool last) {
+    const float h = kRowHeight * scale;
+    float x = left;
+    for (size_t c = 0; c < N; ++c) {
+        const float w = columns[c].width * scale;
+        const std::string& t = c < texts.size() ? texts[c] : std::string();
+        if (t.empty())
+            pen.cell("－", x, w, top, h, kTablePoints, 0);
+        else
+            pen.cell(t, x, w, top, h, kTablePoints, columns[c].number ? 1 : -1);
+        x += w;
+    }
+    pen.line(left, top + h, x, top + h, last);
+    x = left;
+    for (size_t c = 0; c <= N; ++c) {
+        pen.line(x, top, x, top + h, c == 0 || c == N);
+        if (c < N) x += columns[c].width * scale;
+    }
+}
+
+std::vector<std::string> testRowTexts(const LiquefactionBoring& b, const LiquefactionTest& t) {
+    const std::vector<std::string> csv = LiquefactionTestTexts(b, t);
+    std::vector<std::string> texts;
+    for (int k : kTestTextOf) {
+        if (k >= 0) texts.push_back(csv[static_cast<size_t>(k)]);
+        else if (!t.Assessed) texts.emplace_back();
+        else texts.push_back(fixed(k == -1 ? t.Dx : t.Share, 2));
+    }
+    return texts;
+}
+
+std::vector<std::string> layerRowTexts(const NchiProject& project, const LiquefactionBoring& b, size_t i) {
+    const StressLayer& L = b.Layers[i];
+    const double top = i == 0 ? 0.0 : std::max(0.0, b.Layers[i - 1].Bottom);
+    const auto opt = [](const std::optional<double>& v, int d) { return v ? fixed(*v, d) : std::string(); };
+    return {fixed(top, 2),
+            fixed(std::max(top, L.Bottom), 2),
+            L.Name,
+            L.Stratum >= 0 ? project.Strata[static_cast<size_t>(L.Stratum)].Name : std::string(),
+            fixed(L.GammaT, 1),
+            fixed(L.GammaSat, 1),
+            opt(L.Fc, 1),
+            opt(L.D50, 2)};
+}
+
+// The three lines above a boring's layers: the site inputs, PL, the layers' caption.
+std::array<std::string, 3> infoLines(const LiquefactionResult& r, const LiquefactionBoring& b) {
+    std::string site = "孔名 " + b.Boring + "　　地下水位 hw = ";
+    site += b.WaterDepth ? "GL−" + fixed(*b.WaterDepth, 2) + " m" : std::string("なし");
+    site += std::string("　　レベル2地震動 ") + (r.EarthquakeType == 2 ? "タイプⅡ" : "タイプⅠ");
+    site += "　　設計水平震度 khgL = " + (r.Khg ? fixed(*r.Khg, 2) : std::string("未入力"));
+    std::string pl = b.PL ? "PL = " + fixed(*b.PL, 2) + "　　液状化の危険度：" + b.Risk
+                          : "PL は求めていません（" + b.Risk + "）";
+    return {site, pl,
+            "各層の入力値（層別設定の値。値のない γ と、地層のない深さは γt 18.0・γsat 19.0 kN/m³）"};
+}
+
+}  // namespace
+
+std::vector<std::string> LiquefactionNotes() {
+    return {
+        "x：試験の深度（貫入区間の中点、GL−m）。貫入量のない試験（50/0 など）は対象外。N は層別設定の最大Ｎ値で頭打ちした値。",
+        "σv = Σ γ·h（地表から x まで。地下水位より上は γt、下は γsat）、σ'v = σv − 9.8·(x − hw)（x > hw のとき）",
+        "N1 = 170·N / (σ'v + 70)",
+        "φ = 4.8·ln N1' + 21（度）、N1' = 170·N / (σ'v' + 70)、σ'v' は σ'v（50 kN/m² 未満は 50）。砂質土で N > 5 の試験",
+        "　道路橋示方書・同解説 Ⅳ下部構造編（平成14年）",
+        "判定の対象：砂質土で、hw ≦ 10 m、hw < x ≦ 20 m、Fc ≦ 35 %、D50 ≦ 10 mm（対象外の試験は判定欄にその理由）",
+        "Na = cFc·(N1 + 2.47) − 2.47（D50 < 2 mm）、cFc = 1（Fc < 10 %）、(Fc + 20)/30（10 ≦ Fc < 40 %）、(Fc − 16)/12（Fc ≧ 40 %）",
+        "Na = {1 − 0.36·log10(D50/2)}·N1（D50 ≧ 2 mm）",
+        "RL = 0.0882·√((0.85·Na + 2.1)/1.7)（Na < 14）、0.0882·√(Na/1.7) + 1.6×10^-6·(Na − 14)^4.5（Na ≧ 14）",
+        "R = cw·RL、cw = 1.0（タイプⅠ）、タイプⅡは 1.0（RL ≦ 0.1）、3.3·RL + 0.67（0.1 < RL ≦ 0.4）、2.0（RL > 0.4）",
+        "L = rd·khgL·σv/σ'v、rd = 1.0 − 0.015·x、FL = R/L（FL ≦ 1.0 で液状化する）",
+        "　道路橋示方書・同解説 Ⅴ耐震設計編（平成24年）",
+        "PL = Σ ΔPL、ΔPL = (1 − FL)·(10 − 0.5·x)·Δx（FL < 1 の試験）。Δx は上下の試験との中間点の間（最初と最後は x ± 0.5 m）",
+        "　を hw ～ 20 m に限った厚さ。危険度：PL = 0 かなり低い、0 < PL ≦ 5 低い、5 < PL ≦ 15 高い、PL > 15 極めて高い",
+        "hw か khgL がないと判定せず、PL も求めない。参考計算である。設計には地盤調査・試験結果と合わせて判断すること。",
+    };
+}
+
+LiquefactionOutput::LiquefactionOutput(const NchiProject& project, const AppSettings&, const StatisticsResult& stats,
+                                       const QPageLayout& page)
+    : page_(page), result_(ComputeLiquefaction(project, stats)), notes_(LiquefactionNotes()) {
+    const float available = PrintableWidthMm(page) - contentLeft(project) - kRightRoom;
+    scale_ = std::clamp(available / widthOf(kTestColumns), 0.3f, 1.0f);
+    if (!result_.Borings.empty()) paginate(project);
+}
+
+float LiquefactionOutput::headHeight(int boring) const {
+    const LiquefactionBoring& b = result_.Borings[static_cast<size_t>(boring)];
+    const float layers = kHeadingHeight * scale_ + kRowHeight * scale_ * static_cast<float>(std::max<size_t>(b.Layers.size(), 1));
+    return 3 * kInfoHeight + std::max(layers, kFigureMinHeight) + kGapHeight;
+}
+
+LiquefactionOutput::FigureBox LiquefactionOutput::figureBox(const NchiProject& project, int boring) const {
+    const float left = contentLeft(project) + widthOf(kLayerColumns) * scale_ + kFigureGap;
+    const float right =
+        std::min(left + kFigureMaxWidth, contentLeft(project) + widthOf(kTestColumns) * scale_);
+    const float top = contentTop(project) + kTitleHeight + 3 * kInfoHeight;
+    const float bottom = contentTop(project) + kTitleHeight + headHeight(boring) - kGapHeight;
+    // room for the FL labels above, the depth labels left, the key below
+    return {left + 11, top + 10, right - 3, bottom - 7};
+}
+
+void LiquefactionOutput::paginate(const NchiProject& project) {
+    const float top = contentTop(project) + kTitleHeight;
+    const float bottom = contentBottom(project, PrintableHeightMm(page_));
+    const float row = kRowHeight * scale_, heading = kHeadingHeight * scale_;
+    float y = top;
+    for (int i = 0; i < static_cast<int>(result_.Borings.size()); ++i) {
+        const int rows = static_cast<int>(result_.Borings[static_cast<size_t>(i)].Tests.size());
+        Page p{i, true, 0, 0, -1};
+        y = top + headHeight(i) + (rows == 0 ? kInfoHeight : 0);
+        for (int next = 0;;) {
+            int fit = std::max(0, static_cast<int>((bottom - y - heading) / row));
+            if (!p.head) fit = std::max(fit, 1);  // a page of its own holds a row at least
+            p.firstRow = next;
+            p.rows = std::min(rows - next, fit);
+            next += p.rows;
+            if (p.rows > 0) y += heading + row * static_cast<float>(p.rows);
+            pages_.push_back(p);
+            if (next >= rows) break;
+            p = Page{i, false, next, 0, -1};
+            y = top;
+        }
+    }
+    // the notes after the last boring, on a page of their own when they do not fit
+    const float notesHeight = kGapHeight + kNoteHeight * static_cast<float>(notes_.size());
+    if (y + notesHeight <= bottom) {
+        pages_.back().firstNote = 0;
+    } else {
+        pages_.push_back(Page{-1, false, 0, 0, 0});
+    }
+}
+
+QString LiquefactionOutput::jobName(int page) const {
+    if (pageCount() <= 1) return QString::fromUtf8(kLiquefactionJobName);
+    return QStringLiteral("%1 %2-%3").arg(QString::fromUtf8(kLiquefactionJobName)).arg(page).arg(pageCount());
+}
+
+PageOutcome LiquefactionOutput::drawPage(DrawSurface& surface, int page, const PageContext& context) {
+    if (page < 1 || page > pageCount()) return PageOutcome::Empty;
+    if (context.ClearFirst) surface.Cls();
+    surface.SetScaleMode(kScaleMillimetres);
+    const NchiProject& project = context.Project;
+    const int thin = LineDots(context, std::max(1, context.Settings.ThinLine), 1);
+    const int bold = LineDots(context, std::max(1, context.Settings.BoldLine), 2);
+    Pen pen(surface, scale_, thin, bold);
+    const float left = contentLeft(project);
+    const float tableWidth = widthOf(kTestColumns) * scale_;
+    float y = contentTop(project);
+    const Page& p = pages_[static_cast<size_t>(page - 1)];
+
+    pen.text(kLiquefactionTitle, left, y, kTitlePoints, kTitleFace);
+    std::string label;
+    if (p.boring >= 0) label = result_.Borings[static_cast<size_t>(p.boring)].Boring + (p.head ? "" : "（続き）") + "　";
+    if (pageCount() > 1) label += std::to_string(page) + "/" + std::to_string(pageCount());
+    if (!label.empty()) pen.text(label, left + tableWidth - pen.width(label, kInfoPoints), y + 2, kInfoPoints);
+    y += kTitleHeight;
+
+    if (p.boring >= 0) {
+        const LiquefactionBoring& b = result_.Borings[static_cast<size_t>(p.boring)];
+        if (p.head) {
+            const float headTop = y;
+            for (const std::string& line : infoLines(result_, b)) {
+                pen.text(line, left, y + 0.5f, kInfoPoints, kTableFace, tableWidth);
+                y += kInfoHeight;
+            }
+            // the layers
+            drawHeading(pen, kLayerColumns, left, y, scale_);
+            float ly = y + kHeadingHeight * scale_;
+            if (b.Layers.empty()) {
+                drawRow(pen, kLayerColumns, {"", "", "地層データなし"}, left, ly, scale_, true);
+            }
+            for (size_t i = 0; i < b.Layers.size(); ++i) {
+                drawRow(pen, kLayerColumns, layerRowTexts(project, b, i), left, ly, scale_, i + 1 == b.Layers.size());
+                ly += kRowHeight * scale_;
+            }
+            // the FL–depth figure
+            const FigureBox box = figureBox(project, p.boring);
+            const auto xOf = [&](double fl) {
+                return box.left + static_cast<float>(std::clamp(fl, 0.0, kFigureFL) / kFigureFL) * (box.right - box.left);
+            };
+            const auto yOf = [&](double depth) {
+                return box.top + static_cast<float>(depth / kFigureDepth) * (box.bottom - box.top);
+            };
+            const float labelH = pen.height("0", kTablePoints);
+            for (double fl = 0.5; fl < kFigureFL; fl += 0.5) pen.line(xOf(fl), box.top, xOf(fl), box.bottom, false, kGridColour);
+            for (double d = 2; d < kFigureDepth; d += 2) pen.line(box.left, yOf(d), box.right, yOf(d), false, kGridColour);
+            for (double fl = 0; fl <= kFigureFL + 1e-9; fl += 0.5) {
+                const std::string t = fixed(fl, 1);
+                pen.text(t, xOf(fl) - pen.width(t, kTablePoints) / 2, box.top - 1.5f - labelH, kTablePoints);
+            }
+            pen.text("FL", (box.left + box.right) / 2 - pen.width("FL", kTablePoints) / 2, box.top - 3 - 2 * labelH,
+                     kTablePoints);
+            for (double d = 0; d <= kFigureDepth + 1e-9; d += 2) {
+                const std::string t = fixed(d, 0);
+                pen.text(t, box.left - 1.5f - pen.width(t, kTablePoints), yOf(d) - labelH / 2, kTablePoints);
+            }
+            pen.text("深度 (m)", box.left - 11, box.top - 3 - 2 * labelH, kTablePoints);
+            // the groundwater and FL = 1
+            if (b.WaterDepth && *b.WaterDepth <= kFigureDepth) {
+                const float wy = yOf(*b.WaterDepth);
+                pen.line(box.left, wy, box.right, wy, false, kWaterColour, kDashedLine);
+                const std::string w = "▽ hw";
+                pen.text(w, box.right - pen.width(w, kTablePoints) - 0.5f, wy - labelH - 0.2f, kTablePoints,
+                         kTableFace, 0, kWaterColour);
+            }
+            pen.line(xOf(1), box.top, xOf(1), box.bottom, true, kLimitColour, kDashedLine);
+            // the assessed tests: filled where they liquefy, a line through them
+            const LiquefactionTest* previous = nullptr;
+            for (const LiquefactionTest& t : b.Tests) {
+                if (!t.Assessed) {
+                    previous = nullptr;
+                    continue;
+                }
+                if (previous) pen.line(xOf(previous->FL), yOf(previous->Depth), xOf(t.FL), yOf(t.Depth));
+                previous = &t;
+            }
+            for (const LiquefactionTest& t : b.Tests)
+                if (t.Assessed) pen.circle(xOf(t.FL), yOf(t.Depth), 0.9f, t.FL <= 1 ? kBlack : kWhite);
+            for (const auto& [x1, y1, x2, y2] : {std::array<float, 4>{box.left, box.top, box.right, box.top},
+                                                 {box.right, box.top, box.right, box.bottom},
+                                                 {box.right, box.bottom, box.left, box.bottom},
+                                                 {box.left, box.bottom, box.left, box.top}})
+                pen.line(x1, y1, x2, y2, true);
+            pen.text("● 液状化する　○ しない（FL > 2 は右端）", box.left, box.bottom + 1.5f, kTablePoints * 0.9f,
+                     kTableFace, box.right - box.left);
+            y = headTop + headHeight(p.boring);
+        }
+        if (p.rows > 0) {
+            drawHeading(pen, kTestColumns, left, y, scale_);
+            y += kHeadingHeight * scale_;
+            for (int r = p.firstRow; r < p.firstRow + p.rows; ++r) {
+                drawRow(pen, kTestColumns, testRowTexts(b, b.Tests[static_cast<size_t>(r)]), left, y, scale_,
+                        r + 1 == p.firstRow + p.rows);
+                y += kRowHeight * scale_;
+            }
+        } else if (b.Tests.empty()) {
+            pen.text("貫入量のある試験がありません。", left, y, kInfoPoints);
+            y += kInfoHeight;
+        }
+    }
+    if (p.firstNote >= 0) {
+        y += kGapHeight;
+        for (size_t i = static_cast<size_t>(p.firstNote); i < notes_.size(); ++i) {
+            pen.text(notes_[i], left, y, kNotePoints, kTableFace, PrintableWidthMm(page_) - left - kRightRoom);
+            y += kNoteHeight;
+        }
+    }
+
+    // header, footer and owner caption as on the other pages (no figure title)
+    NchiProject furniture = project;
+    furniture.FigName.clear();
+    const float W = PrintableWidthMm(page_), H = PrintableHeightMm(page_);
+    FigureFrame frame = PlainPageFrame(furniture, context.Settings, W, H);
+    frame.Extents.Left = 0;
+    frame.Extents.Right = W - frame.OriginX;
+    frame.Extents.Top = frame.PageTopY - contentTop(project);
+    frame.Extents.Bottom = frame.PageTopY - y;
+    DrawPageFurniture(surface, furniture, frame);
+    return PageOutcome::Drawn;
+}
+
+}  // namespace nchi

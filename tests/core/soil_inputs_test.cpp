@@ -1,0 +1,132 @@
+// The soil table and the groundwater table a user gives: what each applies,
+// every refusal with its line and field, and the tables written back.
+#include "core/soil_inputs.h"
+
+#include <gtest/gtest.h>
+
+using namespace nchi;
+
+namespace {
+
+CsvTable parsed(const std::string& text) {
+    CsvTable t;
+    EXPECT_TRUE(ParseCsvTable(text, "t.csv", t));
+    return t;
+}
+
+NchiProject twoStrata() {
+    NchiProject p;
+    p.Strata[0].Name = "As1";
+    p.Strata[1].Name = "Ac";
+    p.Strata[1].Fc = 80;
+    p.Strata[3].Name = "ＡＳ１";
+    p.Borings[0].NFile = "B-1.XML";
+    p.Borings[2].NFile = "B-3.XML";
+    p.Borings[2].WaterDepth = 2.5;
+    return p;
+}
+
+}  // namespace
+
+TEST(SoilTable, ValuesGoToTheNamedStrataAndBlanksClearThem) {
+    NchiProject p = twoStrata();
+    p.Strata[5].Name = "As1";  // two strata of one name both take the values
+    ASSERT_TRUE(ApplySoilTable(parsed("地層名,γt,γsat,Fc,D50\r\nAs1,17.5,19.5,12,0.25\r\nAc,,,,\r\n"), "t.csv", p));
+    for (size_t i : {0u, 5u}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(*p.Strata[i].GammaT, 17.5);
+        EXPECT_EQ(*p.Strata[i].GammaSat, 19.5);
+        EXPECT_EQ(*p.Strata[i].Fc, 12);
+        EXPECT_EQ(*p.Strata[i].D50, 0.25);
+    }
+    EXPECT_FALSE(p.Strata[1].Fc);  // a blank cell: blank
+    EXPECT_FALSE(p.Strata[3].GammaT);  // not listed: as it was
+    // a short row has blank cells
+    ASSERT_TRUE(ApplySoilTable(parsed("地層名,γt,γsat,Fc,D50\nAs1,18\n"), "t.csv", p));
+    EXPECT_EQ(*p.Strata[0].GammaT, 18);
+    EXPECT_FALSE(p.Strata[0].Fc);
+}
+
+TEST(SoilTable, RefusalsNameTheLineAndFieldAndChangeNothing) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* description;
+        int line, field;
+    };
+    const std::string head = "地層名,γt,γsat,Fc,D50\r\n";
+    const Case cases[] = {
+        {"header", "地層名,γt,γsat,Fc\r\nAs1,18,19,10\r\n", "見出しの行は「地層名,γt,γsat,Fc,D50」としてください", 1, 0},
+        {"unknown stratum", head + "As1,18,19,10,\r\nDg,18,19,10,\r\n", "層別設定にない地層名です: Dg", 3, 1},
+        {"twice", head + "As1,18,19,10,\r\nAs1,18,19,10,\r\n", "地層名が二度あります: As1", 3, 1},
+        {"no name", head + ",18,19,10,\r\n", "地層名がありません", 2, 1},
+        {"not a number", head + "As1,18,1９,10,\r\n", "γsatには0 より大きい数値を指定してください: 1９", 2, 3},
+        {"γt zero", head + "As1,0,19,10,\r\n", "γtには0 より大きい数値を指定してください: 0", 2, 2},
+        {"Fc above 100", head + "As1,18,19,100.5,\r\n", "Fcには0 から 100 までの数値を指定してください: 100.5", 2, 4},
+        {"D50 negative", head + "As1,18,19,10,-1\r\n", "D50には0 より大きい数値を指定してください: -1", 2, 5},
+        {"too many fields", head + "As1,18,19,10,0.2,x\r\n", "項目が多すぎます（5項目まで）", 2, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NchiProject p = twoStrata();
+        const NchiProject before = p;
+        const Status st = ApplySoilTable(parsed(c.text), "t.csv", p);
+        ASSERT_FALSE(st);
+        EXPECT_EQ(st.error.path, "t.csv");
+        EXPECT_EQ(st.error.description, c.description);
+        EXPECT_EQ(st.error.line, c.line);
+        EXPECT_EQ(st.error.field, c.field);
+        EXPECT_TRUE(p.Strata == before.Strata);
+    }
+}
+
+TEST(GroundwaterTable, DepthsToTheirSlotsAndRefusals) {
+    NchiProject p = twoStrata();
+    ASSERT_TRUE(ApplyGroundwaterTable(parsed("番号,地下水位\r\n1,1.25\r\n3,\r\n20,0\r\n"), "g.csv", p));
+    EXPECT_EQ(*p.Borings[0].WaterDepth, 1.25);
+    EXPECT_FALSE(p.Borings[2].WaterDepth);
+    EXPECT_EQ(*p.Borings[19].WaterDepth, 0);
+
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* description;
+        int line, field;
+    };
+    const Case cases[] = {
+        {"header", "孔,地下水位\r\n1,2\r\n", "見出しの行は「番号,地下水位」としてください", 1, 0},
+        {"slot 0", "番号,地下水位\r\n0,2\r\n", "番号には 1 から 20 までの整数を指定してください: 0", 2, 1},
+        {"slot 21", "番号,地下水位\r\n1,2\r\n21,2\r\n", "番号には 1 から 20 までの整数を指定してください: 21", 3, 1},
+        {"slot 1.5", "番号,地下水位\r\n1.5,2\r\n", "番号には 1 から 20 までの整数を指定してください: 1.5", 2, 1},
+        {"slot twice", "番号,地下水位\r\n2,2\r\n2,3\r\n", "番号が二度あります: 2", 3, 1},
+        {"negative", "番号,地下水位\r\n2,-0.5\r\n", "地下水位には0 以上の数値 (GL-m)を指定してください: -0.5", 2, 2},
+        {"not a number", "番号,地下水位\r\n2,GL-1.0\r\n", "地下水位には0 以上の数値 (GL-m)を指定してください: GL-1.0", 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NchiProject q = twoStrata();
+        const Status st = ApplyGroundwaterTable(parsed(c.text), "g.csv", q);
+        ASSERT_FALSE(st);
+        EXPECT_EQ(st.error.description, c.description);
+        EXPECT_EQ(st.error.line, c.line);
+        EXPECT_EQ(st.error.field, c.field);
+        EXPECT_EQ(*q.Borings[2].WaterDepth, 2.5);
+    }
+}
+
+TEST(SoilTable, WrittenTablesReadBackAsTheSameValues) {
+    NchiProject p = twoStrata();
+    p.Strata[0].Name = "砂,上部";
+    p.Strata[0].GammaT = 17.3;
+    p.Strata[0].D50 = 0.1 + 0.2;  // a value of no short decimal
+    EXPECT_EQ(SoilTableText(p), "地層名,γt,γsat,Fc,D50\r\n\"砂,上部\",17.3,,,0.30000000000000004\r\nAc,,,80,\r\nＡＳ１,,,,\r\n");
+    EXPECT_EQ(GroundwaterTableText(p), "番号,地下水位\r\n1,\r\n3,2.5\r\n");
+    NchiProject q = twoStrata();
+    q.Strata[0].Name = p.Strata[0].Name;
+    q.Strata[1].Fc.reset();
+    q.Borings[2].WaterDepth.reset();
+    ASSERT_TRUE(ApplySoilTable(parsed(SoilTableText(p)), "t.csv", q));
+    ASSERT_TRUE(ApplyGroundwaterTable(parsed(GroundwaterTableText(p)), "g.csv", q));
+    EXPECT_TRUE(q.Strata == p.Strata);
+    EXPECT_TRUE(q.Borings == p.Borings);
+}

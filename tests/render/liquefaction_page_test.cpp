@@ -1,0 +1,158 @@
+// The liquefaction check's pages on a recording surface: the numbers of a
+// boring worked by hand where the page prints them, its figure, rows that
+// do not fit going on further pages under their heading, and no page
+// without borings.
+#include "render/liquefaction_page.h"
+
+#include <gtest/gtest.h>
+
+#include <QPageSize>
+#include <algorithm>
+#include <cmath>
+
+#include "render/recording_surface.h"
+#include "tests/core/liquefaction_fixture.h"
+
+using namespace nchi;
+
+namespace {
+
+QPageLayout paper(QSizeF mm = QSizeF(210, 297)) {
+    return QPageLayout(QPageSize(mm, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF(5, 5, 5, 5),
+                       QPageLayout::Millimeter);
+}
+
+std::vector<std::string> textsOf(const RecordingSurface& s) {
+    std::vector<std::string> out;
+    for (const Primitive& p : s.primitives)
+        if (p.kind == PrimitiveKind::Text) out.push_back(p.text);
+    return out;
+}
+
+bool has(const std::vector<std::string>& texts, const std::string& t) {
+    return std::find(texts.begin(), texts.end(), t) != texts.end();
+}
+
+// The boring of the core test worked by hand (tests/core/liquefaction_test.cpp,
+// PotentialOfABoringByHand): hw 1.5, khgL 0.3, type I; FL 0.578, 0.686,
+// 43.85, 0.501; Δx 0.8, 1.0, 1.0, 1.0; PL 9.56: 高い.
+struct HandBoring {
+    NchiProject project;
+    StatisticsResult stats;
+    AppSettings settings;
+    HandBoring() {
+        project.Strata[0].Name = "As";
+        project.Strata[0].Fc = 15;
+        project.Khg = 0.3;
+        project.Borings[0].WaterDepth = 1.5;
+        test::addLiquefactionBoring(project, stats, 0, "B-1",
+                                    {{{10, "As"}}, {{0.65f, 4}, {1.65f, 3}, {2.65f, 8}, {3.65f, 30}, {4.3f, -1}, {4.65f, 6}}});
+    }
+    PageContext context() const { return PageContext{.Project = project, .Settings = settings, .Stats = stats}; }
+};
+
+}  // namespace
+
+TEST(LiquefactionPage, TheNumbersOfABoringWorkedByHandAndTheirFormulas) {
+    const HandBoring h;
+    LiquefactionOutput out(h.project, h.settings, h.stats, paper());
+    ASSERT_EQ(out.pageCount(), 1);
+    EXPECT_EQ(out.jobName(1), QStringLiteral("液状化判定表"));
+    RecordingSurface surface(200, 287);
+    ASSERT_EQ(out.drawPage(surface, 1, h.context()), PageOutcome::Drawn);
+    const std::vector<std::string> t = textsOf(surface);
+    // the inputs, PL and its class
+    for (const char* expected : {kLiquefactionTitle, "孔名 B-1　　地下水位 hw = GL−1.50 m　　レベル2地震動 タイプⅠ　　設計水平震度 khgL = 0.30",
+                                 "PL = 9.56　　液状化の危険度：高い", "As", "0.00", "10.00", "18.0", "19.0", "15.0"})
+        EXPECT_TRUE(has(t, expected)) << expected;
+    // a row of each kind: x 1.8 (RL 0.185499 shown 0.185, FL 0.578, Δx 0.80, ΔPL 0.4216 × 9.1 × 0.8 = 3.07),
+    // x 3.8 (FL 43.850, ΔPL 0), x 0.8 (above the water)
+    for (const char* expected : {"1.80", "32.7", "29.8", "5.11", "6.38", "0.185", "0.973", "0.321", "0.578", "0.80",
+                                 "3.07", "液状化する", "43.850", "液状化しない", "0.80", "地下水位以浅"})
+        EXPECT_TRUE(has(t, expected)) << expected;
+    // the formulas every number comes from, with their editions
+    for (const std::string& note : LiquefactionNotes()) EXPECT_TRUE(has(t, note)) << note;
+    for (const char* source : {"道路橋示方書・同解説 Ⅴ耐震設計編（平成24年）", "道路橋示方書・同解説 Ⅳ下部構造編（平成14年）", "参考計算"})
+        EXPECT_TRUE(std::any_of(t.begin(), t.end(), [&](const std::string& s) { return s.find(source) != std::string::npos; }))
+            << source;
+    // the 50/0 row is no row: five tests, five depths
+    EXPECT_FALSE(has(t, "4.30"));
+}
+
+// The figure: FL 0–2 across, 0–20 m down, the line FL = 1, the groundwater,
+// a filled mark where a test liquefies and a hollow one where it does not
+// (FL 43.85 at the right edge).
+TEST(LiquefactionPage, TheFigureMarksEachAssessedTestAtItsFLAndDepth) {
+    const HandBoring h;
+    LiquefactionOutput out(h.project, h.settings, h.stats, paper());
+    RecordingSurface surface(200, 287);
+    out.drawPage(surface, 1, h.context());
+    const auto box = out.figureBox(h.project, 0);
+    const auto xOf = [&](double fl) { return box.left + std::min(fl, 2.0) / 2 * (box.right - box.left); };
+    const auto yOf = [&](double d) { return box.top + d / 20 * (box.bottom - box.top); };
+    std::vector<Primitive> marks;
+    for (const Primitive& p : surface.primitives)
+        if (p.kind == PrimitiveKind::Circle) marks.push_back(p);
+    ASSERT_EQ(marks.size(), 4u);
+    const double fl[] = {0.57835, 0.68636, 43.850, 0.50089}, depth[] = {1.8, 2.8, 3.8, 4.8};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(depth[i]);
+        EXPECT_NEAR(marks[i].x1, xOf(fl[i]), 0.01);
+        EXPECT_NEAR(marks[i].y1, yOf(depth[i]), 0.01);
+        EXPECT_EQ(marks[i].fill, fl[i] <= 1 ? kBlack : kWhite);
+    }
+    const auto lineAt = [&](double x1, double y1, double x2, double y2) {
+        return std::any_of(surface.primitives.begin(), surface.primitives.end(), [&](const Primitive& p) {
+            return p.kind == PrimitiveKind::Line && std::fabs(p.x1 - x1) < 0.01 && std::fabs(p.y1 - y1) < 0.01 &&
+                   std::fabs(p.x2 - x2) < 0.01 && std::fabs(p.y2 - y2) < 0.01;
+        });
+    };
+    EXPECT_TRUE(lineAt(xOf(1), box.top, xOf(1), box.bottom));        // FL = 1
+    EXPECT_TRUE(lineAt(box.left, yOf(1.5), box.right, yOf(1.5)));    // hw
+}
+
+TEST(LiquefactionPage, RowsThatDoNotFitGoOnFurtherPagesUnderTheirHeading) {
+    HandBoring h;
+    // a second boring of 60 tests, and a low sheet
+    std::vector<std::pair<float, int>> tests;
+    for (int i = 0; i < 60; ++i) tests.emplace_back(0.15f + 0.5f * static_cast<float>(i), 5 + i % 20);
+    test::addLiquefactionBoring(h.project, h.stats, 1, "B-2", {{{40, "As"}}, tests});
+    LiquefactionOutput out(h.project, h.settings, h.stats, paper(QSizeF(297, 200)));
+    ASSERT_GE(out.pageCount(), 4);
+    std::vector<int> rows(2, 0);
+    int heads = 0, notes = 0;
+    for (int page = 1; page <= out.pageCount(); ++page) {
+        const LiquefactionOutput::Page& p = out.pages()[static_cast<size_t>(page - 1)];
+        SCOPED_TRACE(page);
+        if (p.boring >= 0) {
+            EXPECT_EQ(p.firstRow, rows[static_cast<size_t>(p.boring)]);  // in order, none left out or twice
+            rows[static_cast<size_t>(p.boring)] += p.rows;
+            heads += p.head;
+        }
+        notes += p.firstNote >= 0;
+        RecordingSurface surface(287, 190);
+        ASSERT_EQ(out.drawPage(surface, page, h.context()), PageOutcome::Drawn);
+        const std::vector<std::string> t = textsOf(surface);
+        // every page of rows has the table's heading; the boring's name stands on each
+        const std::string number = std::to_string(page) + "/" + std::to_string(out.pageCount());
+        if (p.rows > 0) {
+            EXPECT_TRUE(has(t, "ΔPL"));
+        }
+        if (p.boring == 1) {
+            EXPECT_TRUE(has(t, (p.head ? "B-2　" : "B-2（続き）　") + number));
+        }
+    }
+    EXPECT_EQ(rows, (std::vector<int>{5, 60}));
+    EXPECT_EQ(heads, 2);
+    EXPECT_EQ(notes, 1);
+    EXPECT_GE(out.pages().back().firstNote, 0);
+}
+
+TEST(LiquefactionPage, NoBoringHasNoPage) {
+    NchiProject p;
+    AppSettings s;
+    const StatisticsResult stats;
+    LiquefactionOutput out(p, s, stats, paper());
+    EXPECT_EQ(out.pageCount(), 0);
+    EXPECT_EQ(out.emptyText(), "ボーリングのデータがありません。");
+}

@@ -358,7 +358,9 @@ const StatisticsResult& ProjectDocument::statistics() {
 
 bool ProjectDocument::adoptStatistics(StatisticsResult result, std::uint64_t revision) {
     if (revision != statsRevision_) return false;
-    stats_ = std::make_unique<StatisticsResult>(std::move(result));
+    // computed here meanwhile from the same project: those stay, as windows
+    // may hold them
+    if (!stats_) stats_ = std::make_unique<StatisticsResult>(std::move(result));
     return true;
 }
 

@@ -308,6 +308,13 @@ void PagePreviewWindow::makeOutput() {
         .Project = st_.project(), .Settings = st_.settings(), .Stats = stats_(), .Page = paper_, .Zoom = 1});
 }
 
+std::unique_ptr<PagePreviewWindow::Still> PagePreviewWindow::still() const {
+    auto s = std::make_unique<Still>(Still{.project = st_.project(), .settings = st_.settings(), .stats = stats_(), .output = {}});
+    s->output = kind_.Make(
+        OutputInput{.Project = s->project, .Settings = s->settings, .Stats = s->stats, .Page = paper_, .Zoom = 1});
+    return s;
+}
+
 PageContext PagePreviewWindow::context() const {
     return PageContext{.Project = st_.project(), .Settings = st_.settings(), .Stats = stats_()};
 }
@@ -405,8 +412,10 @@ void PagePreviewWindow::printAll() {
     {
         // many pages take a while: the window is drawn between them and
         // "キャンセル" sends no further page
+        const std::unique_ptr<Still> run = still();
         ProgressRunner progress(this, windowTitle());
-        outcome = PrintPages(*st_.printers, *output_, context(), 1, pageCount(), nullptr, &progress);
+        outcome = PrintPages(*st_.printers, *run->output, run->context(), 1, run->output->pageCount(), nullptr,
+                             &progress);
     }
     if (outcome != PrintOutcome::Printed) ReportPrintOutcome(chooser_, this, outcome);
 }
@@ -433,13 +442,14 @@ void PagePreviewWindow::save() {
         return;
     }
     const std::unique_ptr<PagedOutput> asShown = adjusted_ ? adjusted_->asShown(shownZoom_) : nullptr;
-    PagedOutput& output = asShown ? *asShown : *output_;
+    const std::unique_ptr<Still> run = still();
+    PagedOutput& output = asShown ? *asShown : *run->output;
     std::optional<QPageLayout> page;
     if (!adjusted_ && output_->pageLayout(1) == paper_) page = MakePrinterOf(st_.printers)->pageLayout();
     FileResult result;
     {
         ProgressRunner progress(this, windowTitle());
-        result = WriteOutputFile(output, context(),
+        result = WriteOutputFile(output, run->context(),
                                  FileRequest{.Path = file, .Format = format, .Dpi = kSavedPictureDpi, .Page = page,
                                              .progress = &progress});
     }

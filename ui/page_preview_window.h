@@ -121,6 +121,18 @@ private:
     void clampOffset();
     void sizeToPaper(double paperWidthTwips, double paperHeightTwips);
     void makeOutput();
+    // What a long run (every page printed, a file written) draws: copies of
+    // the project, the settings and the statistics with an output made of
+    // them, so that what the window hears of between pages (statistics
+    // computed again, files read afresh) cannot take them away mid-run.
+    struct Still {
+        NchiProject project;
+        AppSettings settings;
+        StatisticsResult stats;
+        std::unique_ptr<PagedOutput> output;
+        PageContext context() const { return PageContext{.Project = project, .Settings = settings, .Stats = stats}; }
+    };
+    std::unique_ptr<Still> still() const;
     void showPage(int page);
     void clearPicture();
     void printAll();

@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "core/ground_constants.h"
+#include "core/liquefaction.h"
 #include "core/list_columns.h"
 #include "core/nvalue_file.h"
 #include "core/region_report.h"
 #include "core/text.h"
 #include "render/ground_constants_page.h"
+#include "render/liquefaction_page.h"
 
 #ifndef NCHI_VERSION
 #define NCHI_VERSION "1.0.0"
@@ -813,6 +815,65 @@ void groundSheet(Book& book, Sheet& sheet, const Formats& f, const NchiProject& 
     sheet.keepTogether(notes, row - 1);
 }
 
+// 液状化: the liquefaction check as its CSV gives it, as numbers: a row per
+// test with penetration, then a row per boring with PL; the inputs of the
+// project and the formulas with their sources under them.
+void liquefactionSheet(Book& book, Sheet& sheet, const Formats& f, const NchiProject& project,
+                       const StatisticsResult& stats) {
+    const LiquefactionResult r = ComputeLiquefaction(project, stats);
+    const std::vector<std::string> testHeadings = {
+        "孔名", "深度(m)", "地層名", "土質", "N", "σv(kN/m2)", "σ'v(kN/m2)", "N1", "φ道示H14(度)", "Fc(%)",
+        "D50(mm)", "Na", "RL", "cw", "R", "rd", "L", "FL", "判定"};
+    sheet.headings(0, testHeadings);
+    sheet.freezeHeader();
+    lxw_row_t row = 1;
+    for (const LiquefactionBoring& b : r.Borings)
+        for (const LiquefactionTest& t : b.Tests) {
+            sheet.text(row, 0, b.Boring);
+            sheet.number(row, 1, t.Depth, f.two);
+            sheet.text(row, 2, t.Layer);
+            sheet.text(row, 3, t.Kind);
+            sheet.number(row, 4, static_cast<float>(t.N), f.two);
+            sheet.number(row, 5, t.SigmaV, f.one);
+            sheet.number(row, 6, t.SigmaV1, f.one);
+            sheet.number(row, 7, t.N1, f.two);
+            sheet.number(row, 8, t.Phi, f.two);
+            sheet.number(row, 9, t.Fc, f.two);
+            sheet.number(row, 10, t.D50, f.two);
+            if (t.Assessed) {
+                lxw_col_t c = 11;
+                for (const auto& [value, format] : {std::pair{t.Na, f.two}, {t.RL, f.three}, {t.Cw, f.two},
+                                                    {t.R, f.three}, {t.Rd, f.three}, {t.L, f.three},
+                                                    {t.FL, f.three}})
+                    sheet.number(row, c++, value, format);
+            }
+            sheet.text(row, 18, t.Verdict());
+            ++row;
+        }
+    const auto lastCol = static_cast<lxw_col_t>(testHeadings.size() - 1);
+    sheet.filter(std::max<lxw_row_t>(row - 1, 1), lastCol);
+    ++row;
+    const lxw_row_t borings = row;
+    for (lxw_col_t c = 0; const char* h : {"孔名", "地下水位(GL-m)", "PL", "液状化の危険度"}) sheet.heading(row, c++, h);
+    ++row;
+    for (const LiquefactionBoring& b : r.Borings) {
+        sheet.text(row, 0, b.Boring);
+        sheet.number(row, 1, b.WaterDepth, f.two);
+        sheet.number(row, 2, b.PL, f.two);
+        sheet.text(row, 3, b.Risk);
+        ++row;
+    }
+    sheet.keepTogether(borings, row - 1);
+    ++row;
+    const lxw_row_t notes = row;
+    sheet.across(row++, 0, lastCol, kLiquefactionTitle, book.wrap());
+    const std::string inputs = std::string("レベル2地震動 ") + (r.EarthquakeType == 2 ? "タイプⅡ" : "タイプⅠ") +
+                               "　設計水平震度 khgL = " + (r.Khg ? formatNumber(*r.Khg, "0.000") : std::string("未入力"));
+    sheet.across(row++, 0, lastCol, inputs, book.wrap());
+    for (const std::string& line : LiquefactionNotes()) sheet.across(row++, 0, lastCol, line, book.wrap());
+    sheet.keepTogether(notes, row - 1);
+}
+
 // データ: every test of every boring as read, also those of no stratum.
 void dataSheet(Sheet& sheet, const Formats& f, const ListOptions& o, const NchiProject& project,
                const StatisticsResult& stats, Progress* progress, bool& stopped) {
@@ -914,7 +975,7 @@ Status WriteWorkbook(const std::string& path, const ListOptions& options, const 
         const std::vector<ListCell> cells = listCells(book);
         // the sheets in their order; each is written on its own afterwards
         Sheet list(book, kSheetList), summary(book, kSheetSummary), classes(book, kSheetClasses),
-            ground(book, kSheetGround), data(book, kSheetData);
+            ground(book, kSheetGround), liquefaction(book, kSheetLiquefaction), data(book, kSheetData);
         book.fixStyles();
 
         SideBySide sides(progress, listRows(options, project, stats) + dataRows(options, stats));
@@ -934,6 +995,7 @@ Status WriteWorkbook(const std::string& path, const ListOptions& options, const 
                     summarySheet(summary, f, project, stats);
                     classesSheet(book, classes, f, project, stats);
                     groundSheet(book, ground, f, project, settings, stats);
+                    liquefactionSheet(book, liquefaction, f, project, stats);
                 }
             } catch (...) {
                 sides.stop();  // the other side stops and is waited for on the way out
@@ -942,11 +1004,12 @@ Status WriteWorkbook(const std::string& path, const ListOptions& options, const 
         }
         // every sheet laid out for the screen and the printer
         const PageTexts page = pageTextsOf(project);
-        for (Sheet* sheet : {&list, &summary, &classes, &ground, &data}) sheet->finish(page);
+        for (Sheet* sheet : {&list, &summary, &classes, &ground, &liquefaction, &data}) sheet->finish(page);
         // a failure on the データ side stopped the other: it is no cancel
         if (dataFailed) book.note(LXW_ERROR_MEMORY_MALLOC_FAILED);
         stopped = !dataFailed && (stopped || dataStopped);
-        for (const Sheet* sheet : {&list, &summary, &classes, &ground, &data}) book.note(sheet->error());
+        for (const Sheet* sheet : {&list, &summary, &classes, &ground, &liquefaction, &data})
+            book.note(sheet->error());
         // packing the sheets into the file is one step that cannot be counted
         stopped = stopped || (!dataFailed && !GoOn(progress, "保存", 0, 0));
         if (dataFailed) {

@@ -339,7 +339,9 @@ void FrmNmain::documentChanged(unsigned aspects) {
     binder_->refresh(aspects);
     if (aspects & kAspectFile)
         setWindowTitle(qs(kMainCaption) + QStringLiteral(" - ") + qs(p().ProjectTitle));
+    if (aspects & kAspectData) water_.clear();
     if (aspects & kAspectView) showRowLabels();
+    if (aspects & (kAspectView | kAspectBorings | kAspectData)) showWaterLevels();
     if (aspects & (kAspectView | kAspectStrata)) showStratumExtras();
     if (aspects & kAspectFigure) updateTypicalNCaption();
     if (aspects & kAspectHeaderFooter) applyHeaderFonts();
@@ -378,8 +380,11 @@ QWidget* FrmNmain::buildBoringList() {
     auto* h2 = new QLabel(QStringLiteral("地層区分ファイル"));
     h1->setAlignment(Qt::AlignCenter);
     h2->setAlignment(Qt::AlignCenter);
+    auto* h3 = new QLabel(QStringLiteral("地下水位\n(GL-m)"));
+    h3->setAlignment(Qt::AlignCenter);
     g->addWidget(h1, 0, 1);
     g->addWidget(h2, 0, 2);
+    g->addWidget(h3, 0, 3);
     for (int r = 0; r < 10; ++r) {
         auto* lbl = new QLabel;
         lbl->setObjectName(QStringLiteral("LblNo_%1").arg(r));
@@ -397,6 +402,12 @@ QWidget* FrmNmain::buildBoringList() {
         g->addWidget(lbl, r + 1, 0);
         g->addWidget(n, r + 1, 1);
         g->addWidget(cl, r + 1, 2);
+        auto* w = new QLineEdit;
+        w->setObjectName(QStringLiteral("TxbWater_%1").arg(r));
+        w->setAlignment(Qt::AlignRight);
+        w->setFixedWidth(w->fontMetrics().horizontalAdvance(QStringLiteral("00.00")) + 14);
+        c_.TxbWater[r] = w;
+        g->addWidget(w, r + 1, 3);
     }
     g->setColumnStretch(1, 1);
     g->setColumnStretch(2, 1);
@@ -429,7 +440,11 @@ QWidget* FrmNmain::buildBoringList() {
     b2->addWidget(c_.CmdCsansyo);
     g->addLayout(b1, 11, 1);
     g->addLayout(b2, 11, 2);
-    g->setRowStretch(12, 1);
+    c_.LblWaterLevels = new QLabel;
+    c_.LblWaterLevels->setObjectName(QStringLiteral("LblWaterLevels"));
+    c_.LblWaterLevels->setWordWrap(true);
+    g->addWidget(c_.LblWaterLevels, 12, 0, 1, 4);
+    g->setRowStretch(13, 1);
     return box;
 }
 
@@ -439,6 +454,8 @@ void FrmNmain::bindBoringList() {
         binder_->text(c_.TxbCLfile[r], FieldId::BoringClmFile, [this, r] { return boringIndex(r); });
         c_.TxbNfile[r]->installEventFilter(this);
         c_.TxbCLfile[r]->installEventFilter(this);
+        binder_->number(c_.TxbWater[r], FieldId::WaterDepth, "0.00", [this, r] { return boringIndex(r); });
+        c_.TxbWater[r]->installEventFilter(this);
     }
     connect(c_.CmdNsansyo, &QPushButton::clicked, this, [this] { chooseBoringFile(false); });
     connect(c_.CmdCsansyo, &QPushButton::clicked, this, [this] { chooseBoringFile(true); });
@@ -538,9 +555,13 @@ void FrmNmain::takeDrop(QDropEvent* event) {
             st_.doc.set(FieldId::BoringNFile, slot, path);
             if (FileKindOf(path) != FileKind::NValue && p().Borings[static_cast<size_t>(slot)].ClmFile.empty())
                 st_.doc.set(FieldId::BoringClmFile, slot, path);
+            fillWaterDepth(slot);
             break;
         }
-        case Drop::ClmField: st_.doc.set(FieldId::BoringClmFile, boringIndex(d.row), path); break;
+        case Drop::ClmField:
+            st_.doc.set(FieldId::BoringClmFile, boringIndex(d.row), path);
+            fillWaterDepth(boringIndex(d.row));
+            break;
         case Drop::Refused: break;
     }
 }
@@ -550,6 +571,7 @@ void FrmNmain::chooseBoringFile(bool stratumColumn) {
     if (!path) return;
     const int row = p().CurBoringRow;
     st_.doc.set(stratumColumn ? FieldId::BoringClmFile : FieldId::BoringNFile, boringIndex(row), ss(*path));
+    fillWaterDepth(boringIndex(row));
     (stratumColumn ? c_.TxbCLfile[row] : c_.TxbNfile[row])->setFocus(Qt::OtherFocusReason);
 }
 
@@ -558,6 +580,64 @@ void FrmNmain::boringFileLeft(int row) {
     if (slot.NFile.empty()) return;
     if (FileKindOf(slot.NFile) != FileKind::NValue && c_.TxbCLfile[row]->text().isEmpty())
         c_.TxbCLfile[row]->setText(qs(slot.NFile));
+}
+
+const std::optional<BoringWater>& FrmNmain::waterOf(const BoringSlot& slot) {
+    static const std::optional<BoringWater> none;
+    // as WaterOfBoring: the N-value file, else the stratum file
+    for (const std::string* path : {&slot.NFile, &slot.ClmFile}) {
+        if (path->empty()) continue;
+        auto at = water_.find(*path);
+        if (at == water_.end()) {
+            // a path being typed names many files that are not there
+            if (water_.size() > 200) water_.clear();
+            at = water_.emplace(*path, WaterOfFile(*path)).first;
+        }
+        if (at->second) return at->second;
+    }
+    return none;
+}
+
+void FrmNmain::fillWaterDepth(int slot) {
+    const BoringSlot& s = p().Borings[static_cast<size_t>(slot)];
+    if (s.WaterDepth) return;
+    if (const auto& w = waterOf(s); w && w->Shallowest) st_.doc.set(FieldId::WaterDepth, slot, *w->Shallowest);
+}
+
+namespace {
+
+QString levelText(const BoringXml::WaterLevel& level) {
+    QStringList parts;
+    parts << (level.Date.empty() ? QStringLiteral("日付なし") : qs(level.Date));
+    if (!level.State.empty()) parts << qs(level.State);
+    parts << (level.Depth ? QStringLiteral("GL-%1m").arg(qs(formatNumber(*level.Depth, "0.00")))
+                          : QStringLiteral("水位なし"));
+    return parts.join(QLatin1Char(' '));
+}
+
+}  // namespace
+
+// Beside each depth, the levels its exchange file records: in the box's
+// tool tip, and for the selected row under the table.
+void FrmNmain::showWaterLevels() {
+    for (int r = 0; r < 10; ++r) {
+        const auto& w = waterOf(p().Borings[static_cast<size_t>(boringIndex(r))]);
+        QStringList lines;
+        if (w)
+            for (const auto& level : w->Levels) lines << levelText(level);
+        QString tip = QStringLiteral("地下水位（GL-m）。空欄は地下水位なし。");
+        if (w) {
+            tip += QStringLiteral("\n交換用データの孔内水位：");
+            tip += lines.isEmpty() ? QStringLiteral("記録なし") : QStringLiteral("\n") + lines.join(QStringLiteral("\n"));
+        }
+        c_.TxbWater[r]->setToolTip(tip);
+        if (r != std::clamp(p().CurBoringRow, 0, 9)) continue;
+        QString label;
+        if (w)
+            label = QStringLiteral("%1 の孔内水位：").arg(QString(c_.LblNo[r]->text()).remove(QLatin1Char('&'))) +
+                    (lines.isEmpty() ? QStringLiteral("記録なし") : lines.join(QStringLiteral("、")));
+        c_.LblWaterLevels->setText(label);
+    }
 }
 
 // ---- focus reactions of the window's own controls ----
@@ -572,12 +652,19 @@ bool FrmNmain::eventFilter(QObject* watched, QEvent* event) {
         setReferenceButtons(false);
     for (int r = 0; r < 10; ++r) {
         if (watched == c_.TxbNfile[r] || watched == c_.TxbCLfile[r]) {
+            auto* box = static_cast<QLineEdit*>(watched);
             if (in) {
                 st_.doc.set(FieldId::CurBoringRow, 0, r);
                 setReferenceButtons(true);
-            } else if (watched == c_.TxbNfile[r]) {
-                boringFileLeft(r);
+                fileAtFocus_ = box->text();
+            } else {
+                if (watched == c_.TxbNfile[r]) boringFileLeft(r);
+                if (box->text() != fileAtFocus_) fillWaterDepth(boringIndex(r));
             }
+        }
+        if (in && watched == c_.TxbWater[r]) {
+            st_.doc.set(FieldId::CurBoringRow, 0, r);
+            setReferenceButtons(false);
         }
         if (in && watched == c_.CmbFrmName[r]) selectStratumRow(r);
     }

@@ -8,9 +8,12 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/groundwater.h"
 #include "ui/app_state.h"
 #include "ui/window_commands.h"
 
@@ -72,6 +75,10 @@ public:
         QPushButton* CmdNsansyo = nullptr;
         QPushButton* CmdCsansyo = nullptr;
         std::array<QRadioButton*, 2> OptNoSel{};
+        // the groundwater depth of each row, and the levels measured in the
+        // hole of the selected row's exchange file
+        std::array<QLineEdit*, 10> TxbWater{};
+        QLabel* LblWaterLevels = nullptr;
         // tab 1
         std::array<QRadioButton*, 10> OptFrmSel{};
         std::array<QLabel*, 10> LblFrmNo{};
@@ -88,6 +95,11 @@ public:
         QCheckBox* ChkNoOver = nullptr;
         QLabel* TxbColor = nullptr;
         QPushButton* CmdColor = nullptr;
+        // the selected stratum's soil values of the liquefaction check
+        QLineEdit* TxbGammaT = nullptr;
+        QLineEdit* TxbGammaSat = nullptr;
+        QLineEdit* TxbFc = nullptr;
+        QLineEdit* TxbD50 = nullptr;
         // tab 2
         std::array<QLineEdit*, 2> TxbHeader{};
         std::array<QRadioButton*, 3> OptHdPos{};
@@ -100,6 +112,9 @@ public:
         QCheckBox* ChkMaxMin = nullptr;
         QCheckBox* ChkHendouV = nullptr;
         QCheckBox* ChkSummary = nullptr;
+        // the earthquake of the liquefaction check: タイプⅠ (button 1), タイプⅡ (2)
+        std::array<QRadioButton*, 2> OptQuake{};
+        QLineEdit* TxbKhg = nullptr;
     };
     const Controls& controls() const { return c_; }
 
@@ -164,6 +179,7 @@ private:
     QWidget* buildFigureTab();
     QWidget* buildBoringList();
     QWidget* buildStrataTab();
+    QWidget* buildSoilBox();
     QWidget* buildHeaderTab();
     void bindFigureTab();
     void bindBoringList();
@@ -181,6 +197,13 @@ private:
     void setReferenceButtons(bool enabled);
     void chooseBoringFile(bool stratumColumn);
     void boringFileLeft(int row);
+    // The groundwater of the exchange file a slot names (read once per
+    // file until the files on disk may have changed).
+    const std::optional<BoringWater>& waterOf(const BoringSlot& slot);
+    // A file newly named in a slot whose groundwater depth is blank fills
+    // it with the shallowest level the file records.
+    void fillWaterDepth(int slot);
+    void showWaterLevels();
     void selectStratumRow(int row);
     void freePitchLeft();
     void setPitchEnabling();
@@ -207,6 +230,8 @@ private:
     QPointer<FrmNData> ndata_;
     QPointer<FrmClm> clm_;
     std::vector<std::string> foundNames_;
+    std::map<std::string, std::optional<BoringWater>> water_;
+    QString fileAtFocus_;  // a boring file box's text when it took the focus
 };
 
 }  // namespace nchi

@@ -29,7 +29,9 @@ void FrmNmain::installKeyChains() {
         selectAll.push_back(c.TxbNfile[r]);
         selectAll.push_back(c.TxbCLfile[r]);
         selectAll.push_back(c.CmbFrmName[r]);
+        selectAll.push_back(c.TxbWater[r]);
     }
+    for (QWidget* w : {c.TxbGammaT, c.TxbGammaSat, c.TxbFc, c.TxbD50, c.TxbKhg}) selectAll.push_back(w);
     for (QWidget* w : selectAll) k.setFocusBehaviour(w, OnFocus::SelectAll);
     k.setFocusBehaviour(c.CmbFreePit, OnFocus::CaretAtStart);
 
@@ -58,6 +60,14 @@ void FrmNmain::installKeyChains() {
         k.add(c.TxbCLfile[r], M::Down, r < 9 ? c.TxbCLfile[r + 1] : c.TxbNfile[0]);
         k.add(c.TxbCLfile[r], M::ShiftLeft, c.TxbNfile[r]);
         k.add(c.TxbCLfile[r], M::ShiftRight, c.TxbNfile[r]);
+    }
+
+    // the groundwater depths: a column of their own
+    for (int r = 0; r < 10; ++r) {
+        k.add(c.TxbWater[r], M::Enter, c.TxbWater[(r + 1) % 10]);
+        k.add(c.TxbWater[r], M::Down, c.TxbWater[(r + 1) % 10]);
+        k.add(c.TxbWater[r], M::Up, c.TxbWater[(r + 9) % 10]);
+        k.add(c.TxbWater[r], M::ShiftLeft, c.TxbCLfile[r]);
     }
 
     // tab 0 settings
@@ -131,6 +141,12 @@ void FrmNmain::installKeyChains() {
     k.add(c.TxtNMax, M::Enter, c.ChkNoOver);
     k.add(c.TxtNMax, M::Up, c.ChkRDCSc[0]);
     k.add(c.TxtNMax, M::Down, c.ChkNoOver);
+    const std::array<QLineEdit*, 4> soil{c.TxbGammaT, c.TxbGammaSat, c.TxbFc, c.TxbD50};
+    for (size_t i = 0; i < soil.size(); ++i) {
+        k.add(soil[i], M::Enter, soil[(i + 1) % soil.size()]);
+        k.add(soil[i], M::Down, soil[(i + 1) % soil.size()]);
+        k.add(soil[i], M::Up, soil[(i + soil.size() - 1) % soil.size()]);
+    }
 
     // tab 2 header, footer and other settings
     auto headerPos = KeyChains::Target([this] {

@@ -294,6 +294,7 @@ QWidget* FrmNmain::buildStrataTab() {
     ov->addLayout(col);
     auto* rightCol = new QVBoxLayout;
     rightCol->addWidget(opts);
+    rightCol->addWidget(buildSoilBox());
     rightCol->addStretch(1);
     h->addLayout(rightCol, 1);
 
@@ -312,6 +313,44 @@ QWidget* FrmNmain::buildStrataTab() {
     return tab;
 }
 
+// The selected stratum's unit weights, fines content and mean grain size,
+// as the liquefaction check takes them; a blank unit weight shows the
+// value used instead.
+QWidget* FrmNmain::buildSoilBox() {
+    auto* box = new QGroupBox(QStringLiteral("液状化判定の土質定数"));
+    auto* g = new QGridLayout(box);
+    g->setVerticalSpacing(4);
+    struct Row {
+        QLineEdit** edit;
+        const char* name;
+        const char* caption;
+        const char* unit;
+        const char* placeholder;
+    };
+    const Row rows[] = {
+        {&c_.TxbGammaT, "TxbGammaT", "単位体積重量 γt（地下水位以浅）", "kN/m³", "18.0"},
+        {&c_.TxbGammaSat, "TxbGammaSat", "飽和単位体積重量 γsat（地下水位以深）", "kN/m³", "19.0"},
+        {&c_.TxbFc, "TxbFc", "細粒分含有率 Fc", "%", ""},
+        {&c_.TxbD50, "TxbD50", "平均粒径 D50", "mm", ""},
+    };
+    int r = 0;
+    for (const Row& row : rows) {
+        QLineEdit* e = numberBox(qs(row.name), Qt::AlignRight);
+        e->setPlaceholderText(qs(row.placeholder));
+        *row.edit = e;
+        g->addWidget(buddyLabel(row.caption, e), r, 0);
+        g->addWidget(e, r, 1);
+        g->addWidget(new QLabel(qs(row.unit)), r, 2);
+        ++r;
+    }
+    auto* note = new QLabel(QStringLiteral("空欄の γ は表示の値で計算します。Fc が空欄の層は判定しません。"));
+    note->setWordWrap(true);
+    note->setStyleSheet(QStringLiteral("QLabel { color: #606060; }"));
+    g->addWidget(note, r, 0, 1, 4);
+    g->setColumnStretch(3, 1);
+    return box;
+}
+
 void FrmNmain::bindStrataTab() {
     for (int r = 0; r < 10; ++r) {
         binder_->combo(c_.CmbFrmName[r], FieldId::StratumName, [this, r] { return stratumIndex(r); });
@@ -326,6 +365,10 @@ void FrmNmain::bindStrataTab() {
     binder_->check(c_.ChkRDCSc[0], FieldId::RelDensityScale, current);
     binder_->check(c_.ChkRDCSc[1], FieldId::ConsistencyScale, current);
     binder_->check(c_.ChkNoOver, FieldId::IgnoreZeroPen, current);
+    binder_->number(c_.TxbGammaT, FieldId::GammaT, "0.0", current);
+    binder_->number(c_.TxbGammaSat, FieldId::GammaSat, "0.0", current);
+    binder_->number(c_.TxbFc, FieldId::Fc, "0.0", current);
+    binder_->number(c_.TxbD50, FieldId::D50, "0.000", current);
     connect(c_.CmdColor, &QPushButton::clicked, this, [this] {
         const auto c = chooser_.color(this);
         if (!c) return;
@@ -463,7 +506,25 @@ QWidget* FrmNmain::buildHeaderTab() {
     og->addLayout(checks, 2, 0, 1, 2);
     og->setColumnStretch(1, 1);
     v->addWidget(other);
+
+    auto* quake = new QGroupBox(QStringLiteral("液状化判定の地震動"));
+    auto* qh = new QHBoxLayout(quake);
+    auto* quakeGroup = new QButtonGroup(this);
+    const char* types[2] = {"タイプⅠ（プレート境界型）", "タイプⅡ（内陸直下型）"};
+    for (int i = 0; i < 2; ++i) {
+        c_.OptQuake[i] = new QRadioButton(qs(types[i]));
+        c_.OptQuake[i]->setObjectName(QStringLiteral("OptQuake_%1").arg(i));
+        quakeGroup->addButton(c_.OptQuake[i], i + 1);
+        qh->addWidget(c_.OptQuake[i]);
+    }
+    qh->addSpacing(24);
+    c_.TxbKhg = numberBox(QStringLiteral("TxbKhg"), Qt::AlignRight);
+    qh->addWidget(buddyLabel("設計水平震度 khgL", c_.TxbKhg));
+    qh->addWidget(c_.TxbKhg);
+    qh->addStretch();
+    v->addWidget(quake);
     v->addStretch();
+    binder_->radios(quakeGroup, FieldId::EarthquakeType, 2);
     return tab;
 }
 
@@ -480,6 +541,7 @@ void FrmNmain::bindHeaderTab() {
     binder_->check(c_.ChkMaxMin, FieldId::ExpMaxMin, {}, true);
     binder_->check(c_.ChkHendouV, FieldId::ExpVcoef, {}, true);
     binder_->check(c_.ChkSummary, FieldId::ExpSummary, {}, true);
+    binder_->number(c_.TxbKhg, FieldId::Khg, "0.000");
 }
 
 void FrmNmain::applyHeaderFonts() {

@@ -17,7 +17,7 @@ namespace {
 // What a page is drawn from: everything but the main window's own view,
 // the changed flag, the presets and the printer.
 constexpr Aspects kPictureAspects = kAspectBorings | kAspectStrata | kAspectFigure | kAspectHeaderFooter |
-                                    kAspectOutput | kAspectData;
+                                    kAspectOutput | kAspectData | kAspectDesign;
 
 }  // namespace
 

@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QFileInfo>
 #include <functional>
+#include <optional>
 
 #include "core/stratum_file.h"
 #include "ui/test_support.h"
@@ -29,6 +31,8 @@ private slots:
     void keyboardChains();
     void stratumNamesFromStratumFiles();
     void presetsMostRecentlyUsedFirst();
+    void liquefactionInputsBound();
+    void groundwaterFromExchangeFile();
 };
 
 namespace {
@@ -488,6 +492,122 @@ void TestMainWindow::presetsMostRecentlyUsedFirst() {
     QCOMPARE(s.p().Strata[0].FreePitch, std::string("0,4"));
     focus(c.TxtNMax);
     QCOMPARE(s.state.doc.presets()[0], std::string("0,4"));
+}
+
+// The inputs of the liquefaction check: what is typed is what the project
+// holds, an emptied box leaves the value not given, and each box shows the
+// value of its own stratum, boring or project.
+void TestMainWindow::liquefactionInputsBound() {
+    using Value = std::function<std::optional<double>(const NchiProject&)>;
+    struct Row {
+        const char* name;
+        int tab;
+        std::function<QLineEdit*(const Controls&)> box;
+        const char* typed;
+        Value value;
+        double expected;
+        const char* shown;  // once the box is left
+    };
+    // the stratum boxes edit the selected stratum, here the third (row 2)
+    const std::vector<Row> rows = {
+        {"γt", 1, [](const Controls& c) { return c.TxbGammaT; }, "17.5",
+         [](const NchiProject& p) { return p.Strata[2].GammaT; }, 17.5, "17.5"},
+        {"γsat", 1, [](const Controls& c) { return c.TxbGammaSat; }, "20",
+         [](const NchiProject& p) { return p.Strata[2].GammaSat; }, 20.0, "20.0"},
+        {"Fc", 1, [](const Controls& c) { return c.TxbFc; }, "12.5",
+         [](const NchiProject& p) { return p.Strata[2].Fc; }, 12.5, "12.5"},
+        {"D50 (three decimals kept)", 1, [](const Controls& c) { return c.TxbD50; }, "0.075",
+         [](const NchiProject& p) { return p.Strata[2].D50; }, 0.075, "0.075"},
+        {"hw of row 4", 0, [](const Controls& c) { return c.TxbWater[3]; }, "2.5",
+         [](const NchiProject& p) { return p.Borings[3].WaterDepth; }, 2.5, "2.50"},
+        {"khgL", 2, [](const Controls& c) { return c.TxbKhg; }, "0.175",
+         [](const NchiProject& p) { return p.Khg; }, 0.175, "0.175"},
+    };
+    for (const Row& row : rows) {
+        Session s;
+        s.c().SSTab1->setCurrentIndex(row.tab);
+        s.doc().set(FieldId::CurStratumRow, 0, 2);
+        s.markSaved();
+        QLineEdit* box = row.box(s.c());
+        QVERIFY2(box->text().isEmpty() && !row.value(s.p()), row.name);
+        typeInto(box, QString::fromUtf8(row.typed));
+        QVERIFY2(row.value(s.p()) == row.expected, row.name);
+        QVERIFY2(s.p().ProjectDirty == 1, row.name);
+        focus(s.c().Text1);
+        QVERIFY2(box->text() == QString::fromUtf8(row.shown), qPrintable(box->text()));
+        QVERIFY2(row.value(s.p()) == row.expected, row.name);
+        // emptied: not given again
+        focus(box);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        focus(s.c().Text1);
+        QVERIFY2(!row.value(s.p()) && box->text().isEmpty(), row.name);
+    }
+
+    Session s;
+    const Controls& c = s.c();
+    // a blank unit weight shows the value the check uses in its place
+    QCOMPARE(c.TxbGammaT->placeholderText(), QStringLiteral("18.0"));
+    QCOMPARE(c.TxbGammaSat->placeholderText(), QStringLiteral("19.0"));
+    // the boxes follow the selected stratum and the boring page
+    s.edit([](NchiProject& p, AppSettings&) {
+        p.Strata[0].Fc = 30.0;
+        p.Strata[11].Fc = 5.0;
+        p.Borings[12].WaterDepth = 1.25;
+    });
+    s.c().SSTab1->setCurrentIndex(1);
+    QCOMPARE(c.TxbFc->text(), QStringLiteral("30.0"));
+    c.OptFNOsel[1]->click();
+    focus(c.CmbFrmName[1]);
+    QCOMPARE(c.TxbFc->text(), QStringLiteral("5.0"));
+    s.c().SSTab1->setCurrentIndex(0);
+    QCOMPARE(c.TxbWater[2]->text(), QString());
+    c.OptNoSel[1]->click();
+    QCOMPARE(c.TxbWater[2]->text(), QStringLiteral("1.25"));
+    // the earthquake type: タイプⅡ is 2, タイプⅠ 1
+    s.c().SSTab1->setCurrentIndex(2);
+    QVERIFY(c.OptQuake[0]->isChecked());
+    s.markSaved();
+    c.OptQuake[1]->click();
+    QCOMPARE(s.p().EarthquakeType, 2);
+    QCOMPARE(s.p().ProjectDirty, 1);
+    s.edit([](NchiProject& p, AppSettings&) { p.EarthquakeType = 1; });
+    QVERIFY(c.OptQuake[0]->isChecked());
+}
+
+// A delivered exchange file named in the table fills a blank groundwater
+// depth with its shallowest level and shows every level it records.
+void TestMainWindow::groundwaterFromExchangeFile() {
+    // BED0002 records 0.80, 1.27, 2.65 and 2.90 m
+    const QString file = QStringLiteral(NCHI_SHARED_DELIVERY "/18000210542031650/BORING/DATA/BED0002.XML");
+    if (!QFileInfo::exists(file)) QSKIP("the delivered sets are not at " NCHI_SHARED_DELIVERY);
+    Session s;
+    const Controls& c = s.c();
+    typeInto(c.TxbNfile[0], file);
+    focus(c.Text1);
+    QCOMPARE(s.p().Borings[0].WaterDepth, std::optional<double>(0.8));
+    QCOMPARE(c.TxbWater[0]->text(), QStringLiteral("0.80"));
+    for (const char* level : {"GL-0.80m", "GL-1.27m", "GL-2.65m", "GL-2.90m"})
+        QVERIFY2(c.TxbWater[0]->toolTip().contains(QString::fromUtf8(level)), qPrintable(c.TxbWater[0]->toolTip()));
+    focus(c.TxbWater[0]);
+    QVERIFY2(c.LblWaterLevels->text().contains(QStringLiteral("GL-1.27m")), qPrintable(c.LblWaterLevels->text()));
+
+    // emptied by the engineer, it stays empty while the file stays
+    c.TxbWater[0]->clear();
+    focus(c.TxbNfile[0]);
+    focus(c.Text1);
+    QVERIFY(!s.p().Borings[0].WaterDepth);
+    // a depth given is kept when a file is named
+    s.edit([](NchiProject& p, AppSettings&) { p.Borings[1].WaterDepth = 3.0; });
+    s.chooser.files.push_back(file);
+    focus(c.TxbNfile[1]);
+    c.CmdNsansyo->click();
+    QCOMPARE(s.p().Borings[1].WaterDepth, std::optional<double>(3.0));
+    // a file chosen for a blank slot fills it
+    s.chooser.files.push_back(file);
+    focus(c.TxbCLfile[2]);
+    c.CmdCsansyo->click();
+    QCOMPARE(s.p().Borings[2].WaterDepth, std::optional<double>(0.8));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -171,7 +171,7 @@ with tempfile.TemporaryDirectory() as tmp:
     check(run(tmp, tvg, "--xlsx", book, "--list", listing, "--csv", "--columns", "0,1,2,3,4,5",
               "--n-format", "2", "--by-stratum") == 0, "nchi-batch wrote the workbook and the list")
     wb = openpyxl.load_workbook(book)
-    check(wb.sheetnames == ["一覧", "まとめ", "度数分布", "地盤定数", "データ"], "sheet names %s" % wb.sheetnames)
+    check(wb.sheetnames == ["一覧", "まとめ", "度数分布", "地盤定数", "液状化", "データ"], "sheet names %s" % wb.sheetnames)
     check(wb.properties.title.startswith("図－１"), "title property %r" % wb.properties.title)
 
     data, summary = list_rows(listing)
@@ -287,6 +287,61 @@ with tempfile.TemporaryDirectory() as tmp:
     # every test is listed by boring, and every test is in データ
     check(data_rows == len(rows), "データ: every test (%d), listed by boring %d" % (data_rows, len(rows)))
     check(all(re.fullmatch(r"\d+/\d+", r[8]) for r in rows), "--n-format 0: blows/penetration")
+
+    # --- the liquefaction check: the CSV's two blocks, as numbers ---------------
+    # As1 sand with fines, Dg gravel (D50 ≧ 2 mm), every boring's water at 1.5 m,
+    # type II: assessed rows with every cw branch the data reach
+    soil, water = os.path.join(tmp, "soil.csv"), os.path.join(tmp, "water.csv")
+    open(soil, "w", encoding="utf-8").write("地層名,γt,γsat,Fc,D50\nAs1,18,19,15,0.2\nDg,19,20,8,5\n")
+    open(water, "w", encoding="utf-8").write("番号,地下水位\n" + "".join("%d,1.5\n" % i for i in range(1, 7)))
+    book4, liq = os.path.join(tmp, "l.xlsx"), os.path.join(tmp, "l.csv")
+    check(run(tmp, tvg, "--xlsx", book4, "--liquefaction", liq, "--soil-table", soil, "--groundwater", water,
+              "--earthquake", "2", "--khg", "0.2") == 0, "the liquefaction check written")
+    blocks = open(liq, encoding="cp932", newline="").read().split("\r\n\r\n")
+    tests_csv = [line.split(",") for line in blocks[0].split("\r\n")]
+    borings_csv = [line.split(",") for line in blocks[1].split("\r\n") if line]
+    ws = openpyxl.load_workbook(book4)["液状化"]
+    sheet_rows = [["" if v is None else v for v in r] for r in ws.iter_rows(values_only=True)]
+    check(sheet_rows[0] == tests_csv[0], "液状化: the CSV's headings %s" % sheet_rows[0])
+    texts = {0, 2, 3, 18}
+
+    def same_row(got, want):
+        for k, text in enumerate(want):
+            v = got[k] if k < len(got) else ""
+            if k in texts or text == "":
+                if v != text:
+                    return False
+            elif isinstance(v, str) or not close(v, text):
+                return False
+        return all(v == "" for v in got[len(want):])
+
+    n_tests = len(tests_csv) - 1
+    for i in range(1, n_tests + 1):
+        check(same_row(sheet_rows[i], tests_csv[i]), "液状化 row %d: %s, the CSV %s" % (i + 1, sheet_rows[i], tests_csv[i]))
+    check(any(r[18] in ("液状化する", "液状化しない") for r in tests_csv[1:]), "液状化: tests assessed")
+    check(any(r[18] == "液状化する" for r in tests_csv[1:]), "液状化: a test that liquefies")
+    check(ws.freeze_panes == "A2" and ws.auto_filter.ref == "A1:S%d" % (n_tests + 1),
+          "液状化: heading frozen (%s), filter %s" % (ws.freeze_panes, ws.auto_filter.ref))
+    # FL to three decimals, σv to one, as in the CSV
+    first = next(r for r in range(2, n_tests + 2) if isinstance(ws.cell(r, 18).value, float))
+    check(ws.cell(first, 18).number_format == "0.000_ " and ws.cell(first, 6).number_format == "0.0_ ",
+          "液状化: number formats %s %s" % (ws.cell(first, 18).number_format, ws.cell(first, 6).number_format))
+    # block 2 after an empty row
+    at = n_tests + 2
+    check(all(v == "" for v in sheet_rows[at - 1]), "液状化: an empty row between the blocks")
+    check(sheet_rows[at][:4] == borings_csv[0], "液状化: block 2 headings %s" % sheet_rows[at][:4])
+    for k, want in enumerate(borings_csv[1:]):
+        got = sheet_rows[at + 1 + k]
+        check(got[0] == want[0] and close(got[1], want[1]) and (close(got[2], want[2]) if want[2] else got[2] == "")
+              and got[3] == want[3], "液状化 boring %s, the CSV %s" % (got[:4], want))
+    notes = [r[0] for r in sheet_rows[at + len(borings_csv):]]
+    check(any("タイプⅡ" in n and "0.200" in n for n in notes if isinstance(n, str))
+          and any("道路橋示方書" in n for n in notes if isinstance(n, str)),
+          "液状化: the inputs and the sources under the tables")
+    check_widths(ws, "液状化")
+    check_headings(ws, "液状化")
+    check_headings(ws, "液状化", at + 1)
+    check_page(ws, "$1:$1", "landscape", "河川改修に伴う地盤調査（その２）")
 
     # --- a stratum of one test: s is 0 in every sheet, as in the list ----------
     single = os.path.join(tmp, "single")

@@ -26,7 +26,7 @@ import tempfile
 
 BATCH, EXAMPLES = sys.argv[1:3]
 DELIVERY = os.environ.get("NCHI_DELIVERY_DIR") or sys.argv[3]
-SHEETS = ["一覧", "まとめ", "度数分布", "地盤定数", "データ"]
+SHEETS = ["一覧", "まとめ", "度数分布", "地盤定数", "液状化", "データ"]
 # a cold start of LibreOffice on a loaded two-core machine takes a minute
 CONVERT_SECONDS = 300
 

@@ -343,7 +343,7 @@ QWidget* FrmNmain::buildSoilBox() {
         g->addWidget(new QLabel(qs(row.unit)), r, 2);
         ++r;
     }
-    auto* note = new QLabel(QStringLiteral("空欄の γ は表示の値で計算します。Fc が空欄の層は判定しません。"));
+    auto* note = new QLabel(QStringLiteral("空欄の γ は灰色の値で計算します。Fc が空欄の層は液状化を判定しません。"));
     note->setWordWrap(true);
     note->setStyleSheet(QStringLiteral("QLabel { color: #606060; }"));
     g->addWidget(note, r, 0, 1, 4);

@@ -14,6 +14,8 @@
 #include <optional>
 
 #include "core/stratum_file.h"
+#include "render/liquefaction_page.h"
+#include "render/output_registry.h"
 #include "ui/test_support.h"
 #include "ui/ui_text.h"
 
@@ -33,6 +35,7 @@ private slots:
     void presetsMostRecentlyUsedFirst();
     void liquefactionInputsBound();
     void groundwaterFromExchangeFile();
+    void liquefactionPreviewFollowsInputs();
 };
 
 namespace {
@@ -608,6 +611,47 @@ void TestMainWindow::groundwaterFromExchangeFile() {
     focus(c.TxbCLfile[2]);
     c.CmdCsansyo->click();
     QCOMPARE(s.p().Borings[2].WaterDepth, std::optional<double>(0.8));
+}
+
+// An open liquefaction preview is drawn again with each input typed.
+void TestMainWindow::liquefactionPreviewFollowsInputs() {
+    Session s;
+    OpenProjectFile(s.state, *s.window, s.chooser, std::string(NCHI_EXAMPLES) + "/河川改修.TVG");
+    s.markSaved();
+    const OutputKind kind = LiquefactionOutputKind();
+    s.window->menuItem(QString::fromStdString(kind.MenuName))->trigger();
+    QApplication::processEvents();
+    PagePreviewWindow* preview = previewOf(s, kind);
+    QVERIFY(preview);
+    auto shown = [&]() -> const LiquefactionResult& {
+        QApplication::processEvents();
+        return dynamic_cast<const LiquefactionOutput&>(*preview->output()).result();
+    };
+    QCOMPARE(shown().EarthquakeType, 1);
+    QVERIFY(!shown().Khg);
+
+    // typed on the main window, in front again
+    s.window->activateWindow();
+    QApplication::setActiveWindow(s.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
+    const Controls& c = s.c();
+    s.c().SSTab1->setCurrentIndex(2);
+    c.OptQuake[1]->click();
+    QCOMPARE(shown().EarthquakeType, 2);
+    typeInto(c.TxbKhg, QStringLiteral("0.25"));
+    QCOMPARE(shown().Khg, std::optional<double>(0.25));
+    // the first boring's water, and the Fc of As1 (the third stratum)
+    s.c().SSTab1->setCurrentIndex(0);
+    typeInto(c.TxbWater[0], QStringLiteral("1.5"));
+    QCOMPARE(shown().Borings[0].WaterDepth, std::optional<double>(1.5));
+    s.c().SSTab1->setCurrentIndex(1);
+    focus(c.CmbFrmName[2]);
+    typeInto(c.TxbFc, QStringLiteral("15"));
+    const auto& tests = shown().Borings[0].Tests;
+    QVERIFY(std::any_of(tests.begin(), tests.end(), [](const LiquefactionTest& t) {
+        return t.Layer == "As1" && t.Fc == 15.0 && t.Assessed;
+    }));
+    QCOMPARE(s.p().ProjectDirty, 1);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -591,7 +591,13 @@ const std::optional<BoringWater>& FrmNmain::waterOf(const BoringSlot& slot) {
         if (at == water_.end()) {
             // a path being typed names many files that are not there
             if (water_.size() > 200) water_.clear();
-            at = water_.emplace(*path, WaterOfFile(*path)).first;
+            std::optional<BoringWater> read;
+            try {
+                read = WaterOfFile(*path);
+            } catch (const std::exception&) {
+                // a file that cannot be read shows no levels; the statistics report it
+            }
+            at = water_.emplace(*path, std::move(read)).first;
         }
         if (at->second) return at->second;
     }

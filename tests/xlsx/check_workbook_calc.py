@@ -109,9 +109,6 @@ def check_printout(what, book, tmp):
     count = int(re.search(r"Pages:\s+(\d+)", info).group(1))
     pages = pages_of(pdf)
     check(count == len(pages), "%s: %d pages read of %d" % (what, len(pages), count))
-    most = len(SHEETS) + len(charted)
-    check(count <= most, "%s: %d pages, at most %d sheets and %d charts" % (what, count, len(SHEETS), len(charted)))
-
     # the sheet of each page, by the name the page header carries
     sheet_of = []
     for words in pages:
@@ -119,6 +116,15 @@ def check_printout(what, book, tmp):
         names = [w[0] for w in words if abs(w[2] - top) < 2 and w[0] in SHEETS]
         sheet_of.append(names[0] if names else None)
     check(None not in sheet_of, "%s: every page names its sheet in the header (%s)" % (what, sheet_of))
+
+    # a page per sheet and chart, but for 液状化, a row per test: a page
+    # holds at least 25 of its rows (landscape, one page wide)
+    long_rows = wb["液状化"].max_row
+    long_pages = sheet_of.count("液状化")
+    most = len(SHEETS) - 1 + len(charted)
+    check(count - long_pages <= most, "%s: %d pages besides 液状化, at most %d sheets and %d charts"
+          % (what, count - long_pages, len(SHEETS) - 1, len(charted)))
+    check(long_pages <= long_rows // 25 + 1, "%s: 液状化 of %d rows on %d pages" % (what, long_rows, long_pages))
     order = [SHEETS.index(s) for s in sheet_of if s]
     check(order == sorted(order) and set(order) == set(range(len(SHEETS))),
           "%s: the sheets in order, each printed (%s)" % (what, sheet_of))

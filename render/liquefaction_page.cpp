@@ -210,7 +210,7 @@ std::array<std::string, 3> infoLines(const LiquefactionResult& r, const Liquefac
     std::string site = "孔名 " + b.Boring + "　　地下水位 hw = ";
     site += b.WaterDepth ? "GL−" + fixed(*b.WaterDepth, 2) + " m" : std::string("なし");
     site += std::string("　　レベル2地震動 ") + (r.EarthquakeType == 2 ? "タイプⅡ" : "タイプⅠ");
-    site += "　　設計水平震度 khgL = " + (r.Khg ? fixed(*r.Khg, 2) : std::string("未入力"));
+    site += "　　設計水平震度 khgL = " + (r.Khg ? fixed(*r.Khg, 3) : std::string("未入力"));  // as typed: 0.175
     std::string pl = b.PL ? "PL = " + fixed(*b.PL, 2) + "　　液状化の危険度：" + b.Risk
                           : "PL は求めていません（" + b.Risk + "）";
     return {site, pl,

@@ -62,7 +62,7 @@ TEST(LiquefactionPage, TheNumbersOfABoringWorkedByHandAndTheirFormulas) {
     ASSERT_EQ(out.drawPage(surface, 1, h.context()), PageOutcome::Drawn);
     const std::vector<std::string> t = textsOf(surface);
     // the inputs, PL and its class
-    for (const char* expected : {kLiquefactionTitle, "孔名 B-1　　地下水位 hw = GL−1.50 m　　レベル2地震動 タイプⅠ　　設計水平震度 khgL = 0.30",
+    for (const char* expected : {kLiquefactionTitle, "孔名 B-1　　地下水位 hw = GL−1.50 m　　レベル2地震動 タイプⅠ　　設計水平震度 khgL = 0.300",
                                  "PL = 9.56　　液状化の危険度：高い", "As", "0.00", "10.00", "18.0", "19.0", "15.0"})
         EXPECT_TRUE(has(t, expected)) << expected;
     // a row of each kind: x 1.8 (RL 0.185499 shown 0.185, FL 0.578, Δx 0.80, ΔPL 0.4216 × 9.1 × 0.8 = 3.07),

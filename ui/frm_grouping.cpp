@@ -226,6 +226,15 @@ FrmGrouping::FrmGrouping(ProjectDocument& doc, QWidget* parent) : QDialog(parent
     });
     connect(names_table_, &QTableWidget::itemDoubleClicked, this, [this] { Guarded([&] { assignSelected(); }); });
 
+    const int rowHeight = fontMetrics().height() + 8;
+    for (QTableWidget* t : {static_cast<QTableWidget*>(names_table_), static_cast<QTableWidget*>(strata_table_)}) {
+        t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        t->verticalHeader()->setDefaultSectionSize(rowHeight);
+    }
+    names_table_->horizontalHeaderItem(BoringsCol)->setToolTip(QStringLiteral("この層名の層があるボーリングの本数"));
+    names_table_->horizontalHeaderItem(TestsCol)->setToolTip(QStringLiteral("この層名の層にある試験の数"));
+    names_table_->horizontalHeaderItem(SymbolCol)->setToolTip(QStringLiteral("交換用データの岩石土記号"));
+
     showNames();
     showStrata();
     names_table_->resizeColumnsToContents();

@@ -300,7 +300,7 @@ void TestGroupingWindow::importQuestion() {
     QFETCH(bool, yes);
     const QString root = QStringLiteral(NCHI_TEST_DATA "/../../../shared/boring-xml/delivery");
     if (!QDir(root).exists()) QSKIP("the delivered sets (../shared/boring-xml/delivery) are not beside the repository");
-    const QString boring = QDir(QDir(root).filePath(QStringLiteral("18000103101902331/BORING"))).canonicalPath();
+    const QString boring = QDir(QDir(root).filePath(QStringLiteral("18000134652001719/BORING"))).canonicalPath();
     Session s;
     s.chooser.files.push_back(boring);
     s.chooser.answers.push_back(QMessageBox::Ok);  // the borings left out
@@ -336,12 +336,13 @@ void TestGroupingWindow::importQuestion() {
         s.c().SSTab1->setCurrentIndex(1);
         for (const StratumSetting& st : s.p().Strata) QVERIFY(st.Name.empty());
     }
-    // a screenshot of the window on the proposal
-    if (const QString shot = qEnvironmentVariable("NCHI_GROUPING_SHOT"); yes && !shot.isEmpty()) {
+    // NCHI_GROUPING_SHOT_DIR: a picture of the window on the names as grouped
+    if (const QString dir = qEnvironmentVariable("NCHI_GROUPING_SHOT_DIR"); !dir.isEmpty()) {
         FrmGrouping w(s.doc());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.grab().save(shot);
+        QTest::qWait(50);
+        w.grab().save(QDir(dir).filePath(yes ? QStringLiteral("proposed.png") : QStringLiteral("unnamed.png")));
     }
 }
 

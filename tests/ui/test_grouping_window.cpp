@@ -95,6 +95,7 @@ private slots:
     void renameKeepsMembersAndMoveReorders();
     void cancelChangesNothingOkAppliesOnce();
     void mainWindowButton();
+    void previewsNoteUnclassified();
     void importQuestion_data();
     void importQuestion();
 };
@@ -285,6 +286,46 @@ void TestGroupingWindow::mainWindowButton() {
     button->click();
     QVERIFY(seen);
     QCOMPARE(s.p().Strata[0].Name, std::string("盛土"));
+}
+
+// The histogram preview and the data sheet say in one line what is left
+// out, and follow the grouping.
+void TestGroupingWindow::previewsNoteUnclassified() {
+    Session s;
+    writeFixture(s);
+    // 礫混じり砂質粘土 (6 tests) and 風化岩 (7) named: 2 names and 7 tests left
+    s.edit([](NchiProject& p, AppSettings&) {
+        p.Strata[0].Name = "礫混じり砂質粘土";
+        p.Strata[1].Name = "風化岩";
+    });
+    for (const char* menu : {"mnuHisto", "mnuTable"}) {
+        s.window->menuItem(QString::fromLatin1(menu))->trigger();
+        QApplication::processEvents();
+    }
+    for (PagePreviewWindow* w : {figurePreview(s), sheetPreview(s)}) {
+        QVERIFY(w);
+        QVERIFY(w->controls().Unclassified);
+        QVERIFY2(w->controls().Unclassified->text() == QStringLiteral("未分類の地層: 2 名、7 試験"),
+                 qPrintable(w->objectName() + QLatin1Char(' ') + w->controls().Unclassified->text()));
+        QVERIFY(w->controls().Unclassified->isVisible());
+    }
+    QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
+    if (const QString dir = qEnvironmentVariable("NCHI_GROUPING_SHOT_DIR"); !dir.isEmpty()) {
+        QTest::qWait(50);
+        figurePreview(s)->grab().save(QDir(dir).filePath(QStringLiteral("figure-note.png")));
+        sheetPreview(s)->grab().save(QDir(dir).filePath(QStringLiteral("sheet-note.png")));
+    }
+
+    s.edit([](NchiProject& p, AppSettings&) {
+        p.Strata[1].Members = {"盛土、砂礫", "シルト質砂礫"};
+    });
+    QApplication::processEvents();
+    for (PagePreviewWindow* w : {figurePreview(s), sheetPreview(s)})
+        QVERIFY2(w->controls().Unclassified->text().isEmpty(), qPrintable(w->controls().Unclassified->text()));
+    // a preview that does not note it has no line
+    s.window->menuItem(QStringLiteral("mnuDepth"))->trigger();
+    QApplication::processEvents();
+    if (PagePreviewWindow* depth = s.window->outputWindows().window("depth")) QVERIFY(!depth->controls().Unclassified);
 }
 
 // After a delivery import the question: はい groups by the proposal and

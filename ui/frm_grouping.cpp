@@ -174,9 +174,11 @@ FrmGrouping::FrmGrouping(ProjectDocument& doc, QWidget* parent) : QDialog(parent
     moves->addStretch();
     rv->addLayout(moves);
     split->addWidget(right);
-    split->setStretchFactor(0, 3);
+    split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 0);
-    split->setStretchFactor(2, 2);
+    split->setStretchFactor(2, 1);
+    split->setChildrenCollapsible(false);
+    split->setSizes({600, 110, 560});
     v->addWidget(split, 1);
 
     note_ = new QLabel;
@@ -242,7 +244,7 @@ FrmGrouping::FrmGrouping(ProjectDocument& doc, QWidget* parent) : QDialog(parent
     strata_table_->setColumnWidth(StratumNameCol, std::max(strata_table_->columnWidth(StratumNameCol), 140));
     strata_table_->horizontalHeader()->setStretchLastSection(true);
     names_table_->horizontalHeader()->setStretchLastSection(true);
-    resize(1180, 680);
+    resize(1280, 700);
 }
 
 FrmGrouping::~FrmGrouping() = default;
@@ -312,7 +314,8 @@ void FrmGrouping::showStrata() {
         strata_table_->setItem(r, StratumNameCol, name);
         QStringList members;
         for (const std::string& m : s.Members) members << qs(m);
-        auto* list = new QTableWidgetItem(members.join(QStringLiteral("、")));
+        // names may hold "、" themselves (盛土、砂礫): a separator of its own
+        auto* list = new QTableWidgetItem(members.join(QStringLiteral(" / ")));
         list->setToolTip(members.join(QLatin1Char('\n')));
         list->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDropEnabled);
         strata_table_->setItem(r, MembersCol, list);

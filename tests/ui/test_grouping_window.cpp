@@ -275,6 +275,12 @@ void TestGroupingWindow::mainWindowButton() {
     writeFixture(s);
     auto* button = s.window->findChild<QPushButton*>(QStringLiteral("CmdGrouping"));
     QVERIFY(button);
+    s.c().SSTab1->setCurrentIndex(1);
+    QVERIFY(button->isVisible());
+    if (const QString dir = qEnvironmentVariable("NCHI_GROUPING_SHOT_DIR"); !dir.isEmpty()) {
+        QTest::qWait(50);
+        s.window->grab().save(QDir(dir).filePath(QStringLiteral("strata-tab.png")));
+    }
     bool seen = false;
     QTimer::singleShot(0, [&] {
         auto* w = qobject_cast<FrmGrouping*>(QApplication::activeModalWidget());

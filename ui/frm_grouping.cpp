@@ -1,6 +1,7 @@
 #include "ui/frm_grouping.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -123,7 +124,12 @@ FrmGrouping::FrmGrouping(ProjectDocument& doc, QWidget* parent) : QDialog(parent
     unclassified_ = new QLabel;
     unclassified_->setObjectName(QStringLiteral("Unclassified"));
     unclassified_->setStyleSheet(QStringLiteral("QLabel { color: #b00000; }"));
-    lv->addWidget(unclassified_);
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(unclassified_, 1);
+    only_unclassified_ = new QCheckBox(QStringLiteral("未分類だけ表示(&F)"));
+    only_unclassified_->setObjectName(QStringLiteral("ChkUnclassified"));
+    foot->addWidget(only_unclassified_);
+    lv->addLayout(foot);
     split->addWidget(left);
 
     auto* mid = new QWidget;
@@ -226,6 +232,7 @@ FrmGrouping::FrmGrouping(ProjectDocument& doc, QWidget* parent) : QDialog(parent
         if (showing_ || item->column() != StratumNameCol) return;
         Guarded([&] { renameStratum(item->row(), item->text()); });
     });
+    connect(only_unclassified_, &QCheckBox::toggled, this, [this] { showNames(); });
     connect(names_table_, &QTableWidget::itemDoubleClicked, this, [this] { Guarded([&] { assignSelected(); }); });
 
     const int rowHeight = fontMetrics().height() + 8;
@@ -290,6 +297,7 @@ void FrmGrouping::showNames() {
             u.Tests += n.Tests;
         }
         names_table_->setItem(r, StratumCol, to);
+        names_table_->setRowHidden(r, only_unclassified_->isChecked() && n.Stratum >= 0);
     }
     for (int r : selected)
         if (r < names_table_->rowCount())
@@ -326,7 +334,8 @@ void FrmGrouping::showStrata() {
 std::vector<int> FrmGrouping::selectedNames() const {
     std::vector<int> rows;
     if (!names_table_->selectionModel()) return rows;
-    for (const QModelIndex& i : names_table_->selectionModel()->selectedRows()) rows.push_back(i.row());
+    for (const QModelIndex& i : names_table_->selectionModel()->selectedRows())
+        if (!names_table_->isRowHidden(i.row())) rows.push_back(i.row());
     std::sort(rows.begin(), rows.end());
     return rows;
 }

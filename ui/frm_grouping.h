@@ -17,6 +17,7 @@
 #include "core/grouping.h"
 #include "core/project.h"
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QUndoStack;
@@ -82,6 +83,8 @@ public:
     LayerNameTable* nameTable() const { return names_table_; }
     StratumDropTable* strataTable() const { return strata_table_; }
     QLabel* unclassifiedLine() const { return unclassified_; }
+    // Shows only the names no stratum takes.
+    QCheckBox* onlyUnclassified() const { return only_unclassified_; }
     QLabel* noteLine() const { return note_; }
     QUndoStack* undoStack() const { return undo_; }
 
@@ -105,6 +108,7 @@ private:
     LayerNameTable* names_table_ = nullptr;
     StratumDropTable* strata_table_ = nullptr;
     QLabel* unclassified_ = nullptr;
+    QCheckBox* only_unclassified_ = nullptr;
     QLabel* note_ = nullptr;
     QUndoStack* undo_ = nullptr;
     bool showing_ = false;

@@ -2,6 +2,7 @@
 // by button and by drop, taking out, the proposal, renaming and moving
 // strata, undo, OK and キャンセル; the question after a delivery import.
 #include <QAction>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
@@ -140,6 +141,12 @@ void TestGroupingWindow::assignTakeOutAndUndo() {
     QVERIFY(w.strata()[2].BarColor != StratumSetting{}.BarColor);  // a palette colour
     // left: 盛土、砂礫 (1 test) and 風化岩 (7)
     QCOMPARE(w.unclassifiedLine()->text(), QStringLiteral("未分類の地層: 2 名、8 試験"));
+    w.onlyUnclassified()->setChecked(true);
+    QStringList shown;
+    for (int r = 0; r < w.nameTable()->rowCount(); ++r)
+        if (!w.nameTable()->isRowHidden(r)) shown << w.nameTable()->item(r, FrmGrouping::NameCol)->text();
+    QCOMPARE(shown, (QStringList{"盛土、砂礫", "風化岩"}));
+    w.onlyUnclassified()->setChecked(false);
 
     // a name moves from one stratum to another
     select(w, {"シルト質砂礫"}, 4);

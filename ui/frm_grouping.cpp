@@ -15,6 +15,7 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 
 #include "core/project_document.h"
 #include "ui/chooser.h"
@@ -25,6 +26,9 @@ namespace nchi {
 namespace {
 
 using Strata = std::array<StratumSetting, kSlotCount>;
+
+// The place of a name's row in names_.
+constexpr int kIndexRole = Qt::UserRole + 1;
 
 // A step of the window: the strata before and after it.
 class StrataStep : public QUndoCommand {
@@ -232,6 +236,8 @@ FrmGrouping::FrmGrouping(ProjectDocument& doc, QWidget* parent) : QDialog(parent
         if (showing_ || item->column() != StratumNameCol) return;
         Guarded([&] { renameStratum(item->row(), item->text()); });
     });
+    connect(names_table_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { Guarded([&] { sortBy(column); }); });
     connect(only_unclassified_, &QCheckBox::toggled, this, [this] { showNames(); });
     connect(names_table_, &QTableWidget::itemDoubleClicked, this, [this] { Guarded([&] { assignSelected(); }); });
 
@@ -270,17 +276,19 @@ void FrmGrouping::setStrata(const Strata& strata) {
 
 void FrmGrouping::showNames() {
     showing_ = true;
-    std::vector<int> selected = selectedNames();
-    names_table_->setSortingEnabled(false);
+    const std::vector<int> selected = selectedNames();
+    for (LayerNameInfo& n : names_) n.Stratum = StratumOfLayer(work_, n.Name);
+    sortNames();
     names_table_->setRowCount(static_cast<int>(names_.size()));
     Unclassified u;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    for (size_t i = 0; i < names_.size(); ++i) {
-        LayerNameInfo& n = names_[i];
-        n.Stratum = StratumOfLayer(work_, n.Name);
-        const int r = static_cast<int>(i);
+    for (size_t row = 0; row < order_.size(); ++row) {
+        const size_t i = order_[row];
+        const LayerNameInfo& n = names_[i];
+        const int r = static_cast<int>(row);
         auto* name = cell(n.Name.empty() ? QStringLiteral("（名前なし）") : qs(n.Name));
         name->setData(Qt::UserRole, qs(n.Name));
+        name->setData(kIndexRole, static_cast<int>(i));
         names_table_->setItem(r, NameCol, name);
         names_table_->setItem(r, SymbolCol, cell(qs(n.Symbol)));
         names_table_->setItem(r, KindCol, cell(kindText(n.Soil)));
@@ -299,8 +307,10 @@ void FrmGrouping::showNames() {
         names_table_->setItem(r, StratumCol, to);
         names_table_->setRowHidden(r, only_unclassified_->isChecked() && n.Stratum >= 0);
     }
-    for (int r : selected)
-        if (r < names_table_->rowCount())
+    names_table_->clearSelection();
+    for (int r = 0; r < names_table_->rowCount(); ++r)
+        if (std::find(selected.begin(), selected.end(), static_cast<int>(order_[static_cast<size_t>(r)])) !=
+            selected.end())
             names_table_->selectionModel()->select(names_table_->model()->index(r, 0),
                                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
     const std::string text = UnclassifiedText(u);
@@ -335,9 +345,44 @@ std::vector<int> FrmGrouping::selectedNames() const {
     std::vector<int> rows;
     if (!names_table_->selectionModel()) return rows;
     for (const QModelIndex& i : names_table_->selectionModel()->selectedRows())
-        if (!names_table_->isRowHidden(i.row())) rows.push_back(i.row());
+        if (!names_table_->isRowHidden(i.row()))
+            if (const QTableWidgetItem* item = names_table_->item(i.row(), NameCol))
+                rows.push_back(item->data(kIndexRole).toInt());
     std::sort(rows.begin(), rows.end());
     return rows;
+}
+
+void FrmGrouping::sortNames() {
+    order_.resize(names_.size());
+    for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    if (sortColumn_ < 0) return;
+    auto key = [this](size_t i) -> std::tuple<int, QString> {
+        const LayerNameInfo& n = names_[i];
+        switch (sortColumn_) {
+            case NameCol: return {0, qs(n.Name)};
+            case SymbolCol: return {0, qs(n.Symbol)};
+            case KindCol: return {static_cast<int>(n.Soil.Kind) * 2 + (n.Soil.Fill ? 1 : 0), {}};
+            case BoringsCol: return {n.Borings, {}};
+            case TestsCol: return {n.Tests, {}};
+            default: return {n.Stratum < 0 ? static_cast<int>(kSlotCount) : n.Stratum, {}};
+        }
+    };
+    std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
+        return sortDescending_ ? key(b) < key(a) : key(a) < key(b);
+    });
+}
+
+void FrmGrouping::sortBy(int column) {
+    if (column == sortColumn_) {
+        sortDescending_ = !sortDescending_;
+    } else {
+        sortColumn_ = column;
+        // counts from the largest down, the rest from the start
+        sortDescending_ = column == BoringsCol || column == TestsCol;
+    }
+    names_table_->horizontalHeader()->setSortIndicatorShown(true);
+    names_table_->horizontalHeader()->setSortIndicator(column, sortDescending_ ? Qt::DescendingOrder : Qt::AscendingOrder);
+    showNames();
 }
 
 int FrmGrouping::selectedStratum() const {

@@ -75,6 +75,9 @@ public:
     void takeOutSelected();
     void propose();
     void moveStratum(int stratum, int by);
+    // The names sorted by a column (a click on its header; again: the
+    // other way round); counts start with the largest.
+    void sortBy(int column);
     void renameStratum(int stratum, const QString& name);
     // Gives layer names to a stratum (as a drop does); an unnamed stratum
     // takes the first name as its own.
@@ -99,12 +102,17 @@ private:
     void setStrata(const std::array<StratumSetting, kSlotCount>& strata);
     void showNames();
     void showStrata();
+    // The names selected, as indices into names(), in list order.
     std::vector<int> selectedNames() const;
+    void sortNames();
     int selectedStratum() const;
 
     ProjectDocument& doc_;
     NchiProject work_;
     std::vector<LayerNameInfo> names_;
+    std::vector<size_t> order_;  // the rows: indices into names_
+    int sortColumn_ = -1;        // -1: in order of appearance
+    bool sortDescending_ = false;
     LayerNameTable* names_table_ = nullptr;
     StratumDropTable* strata_table_ = nullptr;
     QLabel* unclassified_ = nullptr;

@@ -92,6 +92,7 @@ private slots:
     void listsEveryNameWithItsCounts();
     void assignTakeOutAndUndo();
     void dropGivesNamesToTheRow();
+    void sortedByAColumn();
     void proposalGroupsByKind();
     void renameKeepsMembersAndMoveReorders();
     void cancelChangesNothingOkAppliesOnce();
@@ -197,6 +198,35 @@ void TestGroupingWindow::dropGivesNamesToTheRow() {
     // still listed on the left, now with their stratum
     QCOMPARE(w.nameTable()->rowCount(), 4);
     QCOMPARE(stratumShown(w, QStringLiteral("風化岩")), QStringLiteral("(6) 盛土、砂礫"));
+}
+
+// A click on a header sorts the names; the selection and the steps act on
+// the names, wherever their rows went.
+void TestGroupingWindow::sortedByAColumn() {
+    Session s;
+    writeFixture(s);
+    FrmGrouping w(s.doc());
+    auto shown = [&] {
+        QStringList names;
+        for (int r = 0; r < w.nameTable()->rowCount(); ++r) names << w.nameTable()->item(r, FrmGrouping::NameCol)->text();
+        return names;
+    };
+    select(w, {"盛土、砂礫"}, -1);
+    // tests 7, 6, 6, 1: the largest first, ties in list order
+    w.sortBy(FrmGrouping::TestsCol);
+    QCOMPARE(shown(), (QStringList{"風化岩", "礫混じり砂質粘土", "シルト質砂礫", "盛土、砂礫"}));
+    QCOMPARE(w.nameTable()->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(w.nameTable()->selectionModel()->selectedRows().front().row(), 3);
+    w.sortBy(FrmGrouping::TestsCol);
+    QCOMPARE(shown().front(), QStringLiteral("盛土、砂礫"));
+    // by stratum: the stratum's number, 未分類 last
+    w.assign(1, {QStringLiteral("シルト質砂礫")});
+    w.assign(0, {QStringLiteral("風化岩")});
+    w.sortBy(FrmGrouping::StratumCol);
+    QCOMPARE(shown().mid(0, 2), (QStringList{"風化岩", "シルト質砂礫"}));
+    select(w, {"礫混じり砂質粘土", "盛土、砂礫"}, 2);
+    w.assignSelected();
+    QCOMPARE(w.strata()[2].Name, std::string("盛土、砂礫"));  // the first in list order names it
 }
 
 void TestGroupingWindow::proposalGroupsByKind() {

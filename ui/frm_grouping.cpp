@@ -86,7 +86,7 @@ QMimeData* LayerNameTable::mimeData(const QList<QTableWidgetItem*>& items) const
 
 QStringList StratumDropTable::mimeTypes() const { return {QString::fromLatin1(LayerNameTable::kMime)}; }
 
-Qt::DropActions StratumDropTable::supportedDropActions() const { return Qt::CopyAction | Qt::MoveAction; }
+Qt::DropActions StratumDropTable::supportedDropActions() const { return Qt::CopyAction; }
 
 bool StratumDropTable::dropMimeData(int row, int, const QMimeData* data, Qt::DropAction) {
     if (!data || !data->hasFormat(QString::fromLatin1(LayerNameTable::kMime)) || row < 0 || row >= rowCount())
@@ -94,7 +94,7 @@ bool StratumDropTable::dropMimeData(int row, int, const QMimeData* data, Qt::Dro
     const QStringList names =
         QString::fromUtf8(data->data(QString::fromLatin1(LayerNameTable::kMime))).split(QLatin1Char('\n'));
     emit namesDropped(row, names);
-    return false;  // the names stay listed on the left
+    return true;
 }
 
 // ---- the window ----
@@ -122,6 +122,12 @@ FrmGrouping::FrmGrouping(ProjectDocument& doc, QWidget* parent) : QDialog(parent
     names_table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     names_table_->setDragEnabled(true);
     names_table_->setDragDropMode(QAbstractItemView::DragOnly);
+    names_table_->setDefaultDropAction(Qt::CopyAction);
+    auto* takeOutKey = new QAction(names_table_);
+    takeOutKey->setShortcut(QKeySequence::Delete);
+    takeOutKey->setShortcutContext(Qt::WidgetShortcut);
+    names_table_->addAction(takeOutKey);
+    connect(takeOutKey, &QAction::triggered, this, [this] { Guarded([&] { takeOutSelected(); }); });
     names_table_->verticalHeader()->hide();
     names_table_->setWordWrap(false);
     lv->addWidget(names_table_, 1);
@@ -171,6 +177,9 @@ FrmGrouping::FrmGrouping(ProjectDocument& doc, QWidget* parent) : QDialog(parent
     strata_table_->viewport()->setAcceptDrops(true);
     strata_table_->setDragDropMode(QAbstractItemView::DropOnly);
     strata_table_->setDropIndicatorShown(true);
+    // a drop lands on the row under the mouse, never between two rows
+    strata_table_->setDragDropOverwriteMode(true);
+    strata_table_->setDefaultDropAction(Qt::CopyAction);
     strata_table_->verticalHeader()->hide();
     strata_table_->setWordWrap(false);
     rv->addWidget(strata_table_, 1);

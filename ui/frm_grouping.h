@@ -36,6 +36,8 @@ public:
 protected:
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QList<QTableWidgetItem*>& items) const override;
+    // Names are copied to a stratum: a drag never takes their rows away.
+    Qt::DropActions supportedDropActions() const override { return Qt::CopyAction; }
 };
 
 // The strata: a drop of layer names on a row gives them to that stratum.

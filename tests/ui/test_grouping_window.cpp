@@ -161,6 +161,14 @@ void TestGroupingWindow::assignTakeOutAndUndo() {
     QVERIFY(w.strata()[4].Name.empty());
     QCOMPARE(stratumShown(w, QStringLiteral("シルト質砂礫")), QStringLiteral("未分類"));
 
+    // the Delete key on the names does the same
+    select(w, {"盛土、砂礫"}, 0);
+    w.assignSelected();
+    QCOMPARE(w.strata()[0].Name, std::string("盛土、砂礫"));
+    w.nameTable()->setFocus();
+    QTest::keyClick(w.nameTable(), Qt::Key_Delete);
+    QVERIFY(w.strata()[0].Name.empty());
+
     // a stratum's own name with members stays, and the note says why
     select(w, {"風化岩"}, 2);
     w.assignSelected();
@@ -171,7 +179,7 @@ void TestGroupingWindow::assignTakeOutAndUndo() {
 
     // Ctrl+Z steps back through every step to the strata of the project
     const int steps = w.undoStack()->count();
-    QCOMPARE(steps, 4);
+    QCOMPARE(steps, 6);
     for (int i = 0; i < steps; ++i) QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(w.undoStack()->index(), 0);
     QCOMPARE(w.strata(), s.p().Strata);
@@ -190,8 +198,9 @@ void TestGroupingWindow::dropGivesNamesToTheRow() {
     std::unique_ptr<QMimeData> mime(w.nameTable()->model()->mimeData(indexes));
     QVERIFY(mime);
     QAbstractItemModel* target = w.strataTable()->model();
-    QVERIFY(target->canDropMimeData(mime.get(), Qt::MoveAction, -1, -1, target->index(5, 1)));
-    target->dropMimeData(mime.get(), Qt::MoveAction, -1, -1, target->index(5, 1));
+    QCOMPARE(w.nameTable()->model()->supportedDragActions(), Qt::CopyAction);  // rows never taken away
+    QVERIFY(target->canDropMimeData(mime.get(), Qt::CopyAction, -1, -1, target->index(5, 1)));
+    QVERIFY(target->dropMimeData(mime.get(), Qt::CopyAction, -1, -1, target->index(5, 1)));
     // in list order: 盛土、砂礫 comes first and names the stratum
     QCOMPARE(w.strata()[5].Name, std::string("盛土、砂礫"));
     QCOMPARE(members(w, 5), std::vector<std::string>{"風化岩"});

@@ -15,6 +15,7 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 #include "core/project_document.h"
@@ -33,11 +34,8 @@ constexpr int kIndexRole = Qt::UserRole + 1;
 // A step of the window: the strata before and after it.
 class StrataStep : public QUndoCommand {
 public:
-    StrataStep(FrmGrouping* window, std::function<void(const Strata&)> set, const QString& text, Strata before,
-               Strata after)
-        : QUndoCommand(text), set_(std::move(set)), before_(std::move(before)), after_(std::move(after)) {
-        (void)window;
-    }
+    StrataStep(std::function<void(const Strata&)> set, const QString& text, Strata before, Strata after)
+        : QUndoCommand(text), set_(std::move(set)), before_(std::move(before)), after_(std::move(after)) {}
     void undo() override { set_(before_); }
     void redo() override { set_(after_); }
 
@@ -273,8 +271,7 @@ FrmGrouping::~FrmGrouping() = default;
 
 void FrmGrouping::step(const QString& what, const Strata& after) {
     if (after == work_.Strata) return;
-    undo_->push(new StrataStep(
-        this, [this](const Strata& s) { setStrata(s); }, what, work_.Strata, after));
+    undo_->push(new StrataStep([this](const Strata& s) { setStrata(s); }, what, work_.Strata, after));
 }
 
 void FrmGrouping::setStrata(const Strata& strata) {

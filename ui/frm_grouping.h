@@ -24,6 +24,7 @@ class QUndoStack;
 
 namespace nchi {
 
+class Chooser;
 class ProjectDocument;
 
 // The layer names: selected rows are dragged as their names.
@@ -129,7 +130,6 @@ private:
 // true is returned, the caller then opens the window to check it; いいえ:
 // the strata stay as they are. Nothing is asked when the borings offer no
 // layer name.
-class Chooser;
 bool OfferGrouping(ProjectDocument& doc, Chooser& chooser, QWidget* parent);
 
 }  // namespace nchi

@@ -12,6 +12,7 @@
 #include <QUndoStack>
 #include <QtTest>
 
+#include "core/delivery.h"
 #include "core/grouping.h"
 #include "core/nvalue_file.h"
 #include "core/stratum_file.h"
@@ -98,6 +99,7 @@ private slots:
     void cancelChangesNothingOkAppliesOnce();
     void mainWindowButton();
     void previewsNoteUnclassified();
+    void everyDeliveredSet();
     void importQuestion_data();
     void importQuestion();
 };
@@ -378,6 +380,33 @@ void TestGroupingWindow::previewsNoteUnclassified() {
     s.window->menuItem(QStringLiteral("mnuDepth"))->trigger();
     QApplication::processEvents();
     if (PagePreviewWindow* depth = s.window->outputWindows().window("depth")) QVERIFY(!depth->controls().Unclassified);
+}
+
+// On every delivered set beside the repository: the proposal leaves out
+// only names that tell no kind, and OK gives the project that grouping.
+void TestGroupingWindow::everyDeliveredSet() {
+    const QString root = QStringLiteral(NCHI_TEST_DATA "/../../../shared/boring-xml/delivery");
+    if (!QDir(root).exists()) QSKIP("the delivered sets (../shared/boring-xml/delivery) are not beside the repository");
+    const QStringList sets = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    QVERIFY(!sets.isEmpty());
+    for (const QString& set : sets) {
+        Delivery d;
+        if (!ReadDelivery(QDir(root).filePath(set).toStdString(), d)) continue;
+        NchiProject made = ProjectFromDelivery(d, ChooseBorings(d));
+        for (StratumSetting& st : made.Strata) st = StratumSetting{};
+        Session s;
+        s.useBoringsAndStrata(made);
+        FrmGrouping w(s.doc());
+        QVERIFY2(!w.names().empty(), qPrintable(set));
+        w.propose();
+        for (const LayerNameInfo& n : w.names())
+            if (n.Stratum < 0)
+                QVERIFY2(n.Name.empty() || (n.Soil.Main == MainSoil::None && !n.Soil.Fill && !n.Soil.Symbol),
+                         qPrintable(set + QLatin1Char(' ') + qs(n.Name)));
+        const auto grouped = w.strata();
+        w.accept();
+        QVERIFY2(s.p().Strata == grouped, qPrintable(set));
+    }
 }
 
 // After a delivery import the question: はい groups by the proposal and

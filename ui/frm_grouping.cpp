@@ -227,6 +227,12 @@ FrmGrouping::FrmGrouping(ProjectDocument& doc, QWidget* parent) : QDialog(parent
     redoButton->setEnabled(false);
     connect(undo_, &QUndoStack::canUndoChanged, undoButton, &QPushButton::setEnabled);
     connect(undo_, &QUndoStack::canRedoChanged, redoButton, &QPushButton::setEnabled);
+    connect(undo_, &QUndoStack::undoTextChanged, undoButton, [undoButton](const QString& what) {
+        undoButton->setToolTip(what.isEmpty() ? QString() : QStringLiteral("元に戻す: ") + what);
+    });
+    connect(undo_, &QUndoStack::redoTextChanged, redoButton, [redoButton](const QString& what) {
+        redoButton->setToolTip(what.isEmpty() ? QString() : QStringLiteral("やり直し: ") + what);
+    });
     connect(undoButton, &QPushButton::clicked, undo_, &QUndoStack::undo);
     connect(redoButton, &QPushButton::clicked, undo_, &QUndoStack::redo);
 
@@ -426,7 +432,9 @@ void FrmGrouping::assign(int stratum, const QStringList& layerNames) {
     if (given.isEmpty()) return;
     GivePaletteColours(p);
     note_->clear();
-    step(QStringLiteral("%1 を (%2) へ").arg(given.join(QStringLiteral("、"))).arg(stratum + 1), p.Strata);
+    const QString what = given.size() == 1 ? QStringLiteral("「%1」").arg(given.front())
+                                           : QStringLiteral("「%1」ほか %2 名").arg(given.front()).arg(given.size() - 1);
+    step(QStringLiteral("%1を (%2) へ").arg(what).arg(stratum + 1), p.Strata);
 }
 
 void FrmGrouping::takeOutSelected() {

@@ -128,7 +128,7 @@ Unclassified UnclassifiedOf(const NchiProject& p, const StatisticsResult& stats)
 
 std::string UnclassifiedText(const Unclassified& u) {
     if (u.Names == 0) return {};
-    return "未分類の地層: " + std::to_string(u.Names) + " 名、" + std::to_string(u.Tests) + " 試験";
+    return std::string(kUnclassified) + "の地層: " + std::to_string(u.Names) + " 名、" + std::to_string(u.Tests) + " 試験";
 }
 
 // --- groupings ------------------------------------------------------------------------

@@ -51,12 +51,15 @@ std::vector<LayerNameInfo> FoundLayerNames(const NchiProject& p, const Statistic
 
 // --- names left out ------------------------------------------------------------------
 
+// What layer names no named stratum takes are called.
+inline constexpr const char* kUnclassified = "未分類";
+
 struct Unclassified {
-    int Names = 0;  // distinct names of layers in use that no named stratum takes
-    int Tests = 0;  // the tests in those layers
+    std::int64_t Names = 0;  // distinct names of layers in use that no named stratum takes
+    std::int64_t Tests = 0;  // the tests in those layers
 };
 Unclassified UnclassifiedOf(const NchiProject& p, const StatisticsResult& stats);
-// "未分類の地層: 3 名、12 試験"; empty when there is none.
+// "未分類の地層: 3 名、12 試験"; empty when there is none. (Regions say it too.)
 std::string UnclassifiedText(const Unclassified& u);
 
 // --- groupings -------------------------------------------------------------------------

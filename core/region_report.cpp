@@ -1,6 +1,7 @@
 #include "core/region_report.h"
 
 #include "core/csv_table.h"
+#include "core/grouping.h"
 #include "core/text.h"
 
 namespace nchi {
@@ -69,11 +70,10 @@ std::string RegionListCsv(const Region& region) {
 }
 
 std::string UnclassifiedNote(const RegionStatistics& stats) {
-    if (stats.UnclassifiedLayers.empty()) return {};
-    std::int64_t tests = 0;
-    for (const auto& [layer, count] : stats.UnclassifiedLayers) tests += count;
-    return std::string(kUnclassified) + "の地層: " + std::to_string(stats.UnclassifiedLayers.size()) + " 名、" +
-           std::to_string(tests) + " 試験";
+    Unclassified u;
+    u.Names = static_cast<std::int64_t>(stats.UnclassifiedLayers.size());
+    for (const auto& [layer, count] : stats.UnclassifiedLayers) u.Tests += count;
+    return UnclassifiedText(u);
 }
 
 std::string Cp932Safe(std::string_view utf8) {

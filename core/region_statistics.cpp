@@ -103,9 +103,10 @@ RegionStatistics ComputeRegionStatistics(const Region& region, const NchiProject
     for (const RegionTest& t : region.Tests) {
         const int stratum = r.StratumOfLayer[t.Layer];
         const StratumSetting& s = stratum >= 0 ? strata.Strata[static_cast<size_t>(stratum)] : unclassifiedSetting;
-        if (stratum < 0) ++unclassifiedTests[t.Layer];
         const std::optional<float> counted = CountedN(t.N, SwitchOn(s.IgnoreZeroPen), s.NMaxConv);
         if (!counted) continue;
+        // the note counts the tests the 未分類 row counts
+        if (stratum < 0) ++unclassifiedTests[t.Layer];
         const float n = *counted;
         const size_t slot = stratum >= 0 ? static_cast<size_t>(stratum) : kSlotCount;
         RegionStratumStats& st = stratum >= 0 ? r.Strata[slot] : r.Unclassified;

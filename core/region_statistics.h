@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/grouping.h"
 #include "core/project.h"
 #include "core/region.h"
 #include "core/statistics.h"
@@ -39,9 +40,6 @@ struct RegionStratumStats {
     // N − s/2; nothing below two tests.
     std::optional<double> typicalN() const;
 };
-
-// The stratum's name given to layer names no stratum takes.
-inline constexpr const char* kUnclassified = "未分類";
 
 struct RegionStatistics {
     // per layer name of the region: the stratum (0..19) that takes it, -1 for none

@@ -173,18 +173,39 @@ std::vector<StratumGroup> ApplyGrouping(NchiProject& p, const std::vector<Stratu
             }
             p.Strata[static_cast<size_t>(at)].Name = g.Name;
         }
-        for (const std::string& member : g.Members) {
-            for (StratumSetting& s : p.Strata)
-                std::erase_if(s.Members, [&](const std::string& m) { return sameShown(m, member); });
-            StratumSetting& s = p.Strata[static_cast<size_t>(at)];
-            if (!sameShown(member, s.Name)) s.Members.push_back(member);
-        }
+        for (const std::string& member : g.Members) AssignLayer(p, static_cast<size_t>(at), member);
     }
     GivePaletteColours(p);
     return leftOut;
 }
 
 void ProposeAndApply(NchiProject& p) { ApplyGrouping(p, ProposeGrouping(FoundLayerNames(p))); }
+
+std::vector<StratumGroup> ReplaceByGrouping(NchiProject& p, const std::vector<StratumGroup>& groups) {
+    for (StratumSetting& s : p.Strata) {
+        s.Members.clear();
+        const bool kept = std::any_of(groups.begin(), groups.end(),
+                                      [&](const StratumGroup& g) { return sameShown(g.Name, s.Name); });
+        if (!kept) s.Name.clear();
+    }
+    return ApplyGrouping(p, groups);
+}
+
+void AssignLayer(NchiProject& p, size_t stratum, const std::string& layerName) {
+    for (StratumSetting& s : p.Strata)
+        std::erase_if(s.Members, [&](const std::string& m) { return sameShown(m, layerName); });
+    StratumSetting& s = p.Strata[stratum];
+    if (!sameShown(layerName, s.Name)) s.Members.push_back(layerName);
+}
+
+void TakeOutLayer(NchiProject& p, const std::string& layerName, std::string* kept) {
+    for (StratumSetting& s : p.Strata) {
+        std::erase_if(s.Members, [&](const std::string& m) { return sameShown(m, layerName); });
+        if (s.Name.empty() || !sameShown(s.Name, layerName)) continue;
+        if (s.Members.empty()) s.Name.clear();
+        else if (kept) *kept = s.Name;
+    }
+}
 
 // --- the grouping as a table -------------------------------------------------------------
 

@@ -99,6 +99,21 @@ std::vector<StratumGroup> ApplyGrouping(NchiProject& p, const std::vector<Stratu
 // Names the strata of a new project by the proposal on its layer names.
 void ProposeAndApply(NchiProject& p);
 
+// The proposal in place of the grouping there is: the strata named as a
+// group of it keep their place and settings, every other stratum is
+// unnamed, no stratum keeps its members; then ApplyGrouping. Returns what
+// ApplyGrouping left out.
+std::vector<StratumGroup> ReplaceByGrouping(NchiProject& p, const std::vector<StratumGroup>& groups);
+
+// Gives a layer name to one named stratum: taken out of the members of
+// every stratum first, then a member of `stratum` unless it is its name.
+void AssignLayer(NchiProject& p, size_t stratum, const std::string& layerName);
+
+// Takes a layer name out of the members of every stratum. A stratum of
+// that name without members is unnamed; one with members keeps it (its
+// name is returned in `kept`, else `kept` is left as it is).
+void TakeOutLayer(NchiProject& p, const std::string& layerName, std::string* kept = nullptr);
+
 // --- the grouping as a table (層名,地層名) ----------------------------------------------
 
 inline constexpr const char* kGroupsLayerColumn = "層名";

@@ -126,6 +126,7 @@ OutputKind FigureOutputKind() {
                 .Adjustable = [](const OutputInput& in, float pictureToPaper) -> std::unique_ptr<AdjustablePage> {
                     return FigureOutput::Preview(in.Project, in.Settings, in.Page, pictureToPaper);
                 },
+                .NotesUnclassified = true,
             },
     };
 }
@@ -157,6 +158,7 @@ OutputKind SheetOutputKind() {
                 .SaveFilter = "PDFファイル (*.pdf)|*.pdf|",
                 .SaveSuggested = "Ｎ値一覧表.pdf",
                 .SaveFormats = {FileFormat::Pdf},
+                .NotesUnclassified = true,
             },
     };
 }

@@ -90,6 +90,9 @@ struct OutputPreview {
     // magnifies and moves a picture of the whole sheet, pages through the
     // output and prints and saves whole pages.
     std::function<std::unique_ptr<AdjustablePage>(const OutputInput&, float pictureToPaper)> Adjustable = {};
+    // The preview says in a line of its own how many layer names and tests
+    // no named stratum takes ("未分類の地層: N 名、M 試験"), when there are any.
+    bool NotesUnclassified = false;
 };
 
 struct OutputKind {

@@ -33,6 +33,7 @@
 #include "ui/chooser.h"
 #include "ui/frm_about.h"
 #include "ui/delivery_dialog.h"
+#include "ui/frm_grouping.h"
 #include "ui/document_watcher.h"
 #include "ui/field_binder.h"
 #include "ui/file_drop.h"
@@ -278,6 +279,11 @@ void FrmNmain::showTxtfile() { showModeless(txtfile_, st_, chooser_); }
 void FrmNmain::showNData() { showModeless(ndata_, st_, chooser_); }
 void FrmNmain::showClm() { showModeless(clm_, st_, chooser_); }
 
+bool FrmNmain::showGrouping() {
+    FrmGrouping window(st_.doc, this);
+    return window.exec() == QDialog::Accepted;
+}
+
 void FrmNmain::importDelivery() {
     const auto path = chooser_.folder(this, QStringLiteral("ボーリング交換用データのフォルダ（BORING）"));
     if (!path) return;
@@ -297,7 +303,9 @@ void FrmNmain::importDeliveryFrom(const QString& folder) {
         }
         DeliveryDialog dialog(delivery, this);
         if (dialog.exec() != QDialog::Accepted) return;
-        TakeDeliveryBorings(st_.doc, chooser_, this, delivery, dialog.chosen());
+        if (TakeDeliveryBorings(st_.doc, chooser_, this, delivery, dialog.chosen()) &&
+            OfferGrouping(st_.doc, chooser_, this))
+            showGrouping();
     } catch (const std::exception& e) {
         ShowFileError(chooser_, this, ss(*path), e.what());
     }

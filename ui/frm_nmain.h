@@ -216,6 +216,11 @@ private:
     void showPrinterDialog();
     void importDelivery();
     void closeOthers();
+public:
+    // The window "地層名のまとめ" (modal); true when OK applied a change.
+    bool showGrouping();
+
+private:
 
     AppState& st_;
     Chooser& chooser_;

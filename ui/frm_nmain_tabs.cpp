@@ -12,7 +12,9 @@
 #include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "core/file_kind.h"
 #include "core/text.h"
 #include "ui/chooser.h"
 #include "ui/field_binder.h"
@@ -213,8 +215,13 @@ QWidget* FrmNmain::buildStrataTab() {
     ph->addWidget(c_.OptFNOsel[1]);
     ph->addStretch();
     g->addWidget(pages, 10, 0, 1, 3);
+    auto* grouping = new QPushButton(QStringLiteral("地層名のまとめ(&G)..."));
+    grouping->setObjectName(QStringLiteral("CmdGrouping"));
+    grouping->setToolTip(QStringLiteral("ボーリングの層名を地層にまとめます"));
+    connect(grouping, &QPushButton::clicked, this, [this] { Guarded([&] { showGrouping(); }); });
     auto* leftCol = new QVBoxLayout;
     leftCol->addWidget(names);
+    leftCol->addWidget(grouping, 0, Qt::AlignLeft);
     leftCol->addStretch(1);
     h->addLayout(leftCol, 1);
 
@@ -421,7 +428,13 @@ void FrmNmain::buildStratumNameList() {
             cb->addItems(items);
         }
     });
-    // names found fill the empty settings; that alone is no change to save
+    // names found fill the empty settings; that alone is no change to save.
+    // The layers of exchange data are grouped in "地層名のまとめ" instead:
+    // they carry many more names than there are strata.
+    const bool exchange = std::any_of(p().Borings.begin(), p().Borings.end(), [](const BoringSlot& b) {
+        return FileKindOf(b.ClmFile) == FileKind::ExchangeXml;
+    });
+    if (exchange) return;
     st_.doc.edit(kAspectStrata, [&](NchiProject& p, AppSettings&) { AutoNameStrata(p, foundNames_); });
 }
 

@@ -156,6 +156,8 @@ void PagePreviewWindow::buildAdjustedControls() {
     c_.CmdPdf = button(QStringLiteral("CmdPdf"), qs(preview_.SaveCaption), designed(5520 + 2 * kBoxWiden, 0, 1125, 345),
                        face(9.75));
 
+    if (QLabel* note = makeUnclassifiedNote()) note->setFont(face(9));
+
     auto* picture = new PictureBox(picture_, this);
     picture->setObjectName(QStringLiteral("Picture"));
     c_.Picture = picture;
@@ -203,7 +205,13 @@ void PagePreviewWindow::placeAdjusted(double paperWidthTwips, double paperHeight
 
     const int width = std::max({px(windowWidth), c_.Picture->geometry().right() + 1 + at.x(),
                                 c_.CmdPdf->geometry().right() + 1 + at.x()});
-    const int height = c_.Picture->geometry().bottom() + 1 + at.x();
+    int height = c_.Picture->geometry().bottom() + 1 + at.x();
+    if (c_.Unclassified) {
+        // a line under the picture
+        const int line = c_.Unclassified->fontMetrics().height() + 4;
+        c_.Unclassified->setGeometry(at.x(), height, width - 2 * at.x(), line);
+        height += line;
+    }
     resize(width, height);
     if (screen) {
         const QRect area = screen->availableGeometry();

@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "core/fileio.h"
+#include "core/grouping.h"
 #include "core/text.h"
 #include "render/fonts.h"
 #include "render/output_files.h"
@@ -79,6 +80,22 @@ PagePreviewWindow::PagePreviewWindow(AppState& state, Chooser& chooser, const Ou
     else
         openSheet();
     addShortcuts();
+    showUnclassified();
+}
+
+QLabel* PagePreviewWindow::makeUnclassifiedNote() {
+    if (!preview_.NotesUnclassified) return nullptr;
+    c_.Unclassified = new QLabel(this);
+    c_.Unclassified->setObjectName(QStringLiteral("Unclassified"));
+    c_.Unclassified->setStyleSheet(QStringLiteral("QLabel { color: #b00000; }"));
+    c_.Unclassified->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    c_.Unclassified->setToolTip(QStringLiteral("どの地層にも入らない層名です。［層別設定］の「地層名のまとめ」で地層に入れられます。"));
+    return c_.Unclassified;
+}
+
+void PagePreviewWindow::showUnclassified() {
+    if (!c_.Unclassified) return;
+    Guarded([this] { c_.Unclassified->setText(qs(UnclassifiedText(UnclassifiedOf(st_.project(), stats_())))); });
 }
 
 void PagePreviewWindow::openSheet() {
@@ -170,6 +187,10 @@ void PagePreviewWindow::buildViewControls() {
         const int index = static_cast<int>(i);
         connect(b, &QPushButton::clicked, this, [this, index] { Guarded([this, index] { moveView(index); }); });
         c_.Moves[i] = b;
+    }
+    if (QLabel* note = makeUnclassifiedNote()) {
+        note->setFont(font);
+        note->setGeometry(x + 12, rowTop, 420, height);
     }
     pictureTop_ = rowTop + height + 2;
 }
@@ -327,6 +348,7 @@ void PagePreviewWindow::setStatisticsSource(StatisticsSource source) {
 }
 
 void PagePreviewWindow::refresh() {
+    showUnclassified();
     Guarded([this] {
         if (adjusted_) {
             adjusted_->relayout(st_.project(), st_.settings());

@@ -69,6 +69,9 @@ public:
         QFrame* Picture = nullptr;
         std::vector<QCheckBox*> Switches;  // the output's switches, in the order registered
         std::vector<QRadioButton*> Choices;  // the buttons of the output's choices, in order
+        // "未分類の地層: N 名、M 試験" (an output that notes it, else null);
+        // empty when every layer name belongs to a named stratum.
+        QLabel* Unclassified = nullptr;
     };
 
     PagePreviewWindow(AppState& state, Chooser& chooser, const OutputKind& kind, QWidget* parent = nullptr);
@@ -139,6 +142,8 @@ private:
 
     // an adjusted page (page_preview_adjusted.cpp)
     void openAdjusted();
+    QLabel* makeUnclassifiedNote();
+    void showUnclassified();
     void buildAdjustedControls();
     void placeAdjusted(double paperWidthTwips, double paperHeightTwips);
     // One page pass on the picture; tells the user when nothing was drawn

@@ -145,6 +145,45 @@ TEST(ApplyGrouping, NamesSlotsAndMovesMembers) {
     EXPECT_EQ(StratumOfLayer(p, "泥炭"), 0);  // Ac is named: it still takes its group
 }
 
+// The proposal in place of a grouping: a stratum of a group's name keeps
+// its place and settings, the others are unnamed, no member stays behind.
+TEST(ReplaceByGrouping, KeepsStrataOfTheGroupsNames) {
+    NchiProject p;
+    p.Strata[0].Name = "地層1";
+    p.Strata[0].Members = {"粘土"};
+    p.Strata[3].Name = "粘性土";
+    p.Strata[3].Members = {"砂"};
+    p.Strata[3].PitchMode = 1;
+    const std::vector<StratumGroup> left = ReplaceByGrouping(p, {{"盛土", {"盛土、砂"}}, {"粘性土", {"粘土"}}});
+    EXPECT_TRUE(left.empty());
+    EXPECT_EQ(p.Strata[0].Name, "盛土");  // the first empty setting
+    EXPECT_EQ(p.Strata[0].Members, (std::vector<std::string>{"盛土、砂"}));
+    EXPECT_EQ(p.Strata[3].Name, "粘性土");
+    EXPECT_EQ(p.Strata[3].Members, (std::vector<std::string>{"粘土"}));
+    EXPECT_EQ(p.Strata[3].PitchMode, 1);
+    EXPECT_EQ(NamedStrataCount(p), 2);
+}
+
+// Taking a name out: a member leaves; a stratum of that name alone is
+// unnamed; one that groups other names keeps it and says so.
+TEST(TakeOutLayer, MembersLeaveNamesStayWhileTheyGroup) {
+    NchiProject p;
+    p.Strata[0].Name = "砂礫";
+    p.Strata[0].Members = {"玉石混じり砂礫"};
+    p.Strata[1].Name = "粘土";
+    AssignLayer(p, 1, "砂礫");  // a member of 粘土 now, and still 砂礫's own name
+    EXPECT_EQ(p.Strata[1].Members, (std::vector<std::string>{"砂礫"}));
+    std::string kept;
+    TakeOutLayer(p, "砂礫", &kept);
+    EXPECT_EQ(kept, "砂礫");
+    EXPECT_EQ(p.Strata[0].Name, "砂礫");
+    EXPECT_TRUE(p.Strata[1].Members.empty());
+    kept.clear();
+    TakeOutLayer(p, "粘土", &kept);
+    EXPECT_TRUE(kept.empty());
+    EXPECT_TRUE(p.Strata[1].Name.empty());
+}
+
 // Newly named strata take the palette in order, skipping colours in use;
 // a colour other than the default grey is never changed.
 TEST(Palette, DefaultGreyStrataTakeTheNextUnusedColour) {

@@ -555,8 +555,13 @@ void TestDeliveryDialog::menuCommandOnADeliveredSet() {
     }
     QVERIFY(s.p().Borings[3].NFile.empty());
     QVERIFY(s.doc().isChanged());
-    QCOMPARE(s.chooser.count(QStringLiteral("message")), 1);
-    QVERIFY(s.chooser.last(QStringLiteral("message"))->text.contains(QStringLiteral("BP2-2")));
+    // one message names what was left out; then the question of grouping the layer names
+    QCOMPARE(s.chooser.count(QStringLiteral("message")), 2);
+    std::vector<const FakeChooser::Call*> messages;
+    for (const auto& call : s.chooser.calls)
+        if (call.kind == QStringLiteral("message")) messages.push_back(&call);
+    QVERIFY(messages[0]->text.contains(QStringLiteral("BP2-2")));
+    QCOMPARE(messages[1]->buttons, QMessageBox::Yes | QMessageBox::No);
 }
 
 QTEST_MAIN(TestDeliveryDialog)

@@ -47,15 +47,17 @@ void activate(QWidget* w) {
     (void)QTest::qWaitForWindowActive(w);
 }
 
-// What a menu draws for an item: its caption, a tab and its key.
+// What a menu draws for an item: its caption, a tab and its key. The
+// menu's own (protected) option maker is reached through a member pointer
+// named in a derived class, called on the menu as it is.
 struct MenuProbe : QMenu {
-    using QMenu::initStyleOption;
+    static constexpr auto initOption = &MenuProbe::initStyleOption;
 };
 QString shownInMenu(QAction* a) {
     for (QObject* o : a->associatedObjects())
         if (auto* menu = qobject_cast<QMenu*>(o)) {
             QStyleOptionMenuItem option;
-            static_cast<MenuProbe*>(menu)->initStyleOption(&option, a);
+            (menu->*MenuProbe::initOption)(&option, a);
             return option.text;
         }
     return {};

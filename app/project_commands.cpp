@@ -58,7 +58,7 @@ void NewProject(AppState& st, FrmNmain& w, Chooser& ch) {
     });
     st.doc.markSaved();
     w.ShowFirstTab();
-    w.controls().Text1->setFocus(Qt::OtherFocusReason);
+    w.controls().figureTitleBox->setFocus(Qt::OtherFocusReason);
 }
 
 void OpenProject(AppState& st, FrmNmain& w, Chooser& ch) {
@@ -103,7 +103,7 @@ void OpenProjectFile(AppState& st, FrmNmain& w, Chooser& ch, const std::string& 
     if (!moved.empty())
         ch.message(&w, QMessageBox::Information, QStringLiteral("ファイルの置き換え"), MovedFilesText(moved),
                    QMessageBox::Ok);
-    w.controls().Text1->setFocus(Qt::OtherFocusReason);
+    w.controls().figureTitleBox->setFocus(Qt::OtherFocusReason);
 }
 
 void OpenFromCommandLine(AppState& st, FrmNmain& w, Chooser& ch, const std::string& path) {

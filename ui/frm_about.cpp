@@ -35,24 +35,24 @@ frmAbout::frmAbout(Chooser& chooser, QWidget* parent)
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(16, 16, 16, 12);
     auto* top = new QHBoxLayout;
-    picIcon = new QLabel(this);
-    picIcon->setPixmap(QIcon(QStringLiteral(":/icons/app.svg")).pixmap(48, 48));
-    picIcon->setAlignment(Qt::AlignTop);
-    top->addWidget(picIcon);
+    iconLabel = new QLabel(this);
+    iconLabel->setPixmap(QIcon(QStringLiteral(":/icons/app.svg")).pixmap(48, 48));
+    iconLabel->setAlignment(Qt::AlignTop);
+    top->addWidget(iconLabel);
     top->addSpacing(12);
     auto* texts = new QVBoxLayout;
-    lblTitle = new QLabel(qs(kProductName), this);
-    QFont big = lblTitle->font();
+    titleLabel = new QLabel(qs(kProductName), this);
+    QFont big = titleLabel->font();
     big.setPointSizeF(big.pointSizeF() * 1.5);
     big.setBold(true);
-    lblTitle->setFont(big);
-    lblVersion = new QLabel(VersionLine(NCHI_VERSION_MAJOR, NCHI_VERSION_MINOR, NCHI_VERSION_PATCH), this);
-    lblDescription = new QLabel(qs(kFileDescription), this);
-    lblDescription->setWordWrap(true);
-    texts->addWidget(lblTitle);
-    texts->addWidget(lblVersion);
+    titleLabel->setFont(big);
+    versionLabel = new QLabel(VersionLine(NCHI_VERSION_MAJOR, NCHI_VERSION_MINOR, NCHI_VERSION_PATCH), this);
+    descriptionLabel = new QLabel(qs(kFileDescription), this);
+    descriptionLabel->setWordWrap(true);
+    texts->addWidget(titleLabel);
+    texts->addWidget(versionLabel);
     texts->addSpacing(8);
-    texts->addWidget(lblDescription);
+    texts->addWidget(descriptionLabel);
     texts->addStretch();
     top->addLayout(texts, 1);
     v->addLayout(top, 1);
@@ -64,20 +64,20 @@ frmAbout::frmAbout(Chooser& chooser, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdOK->setAutoDefault(true);
-    cmdSysInfo = new QPushButton(QStringLiteral("ｼｽﾃﾑ情報(&S)..."), this);
-    cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-    cmdSysInfo->setAutoDefault(false);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdSysInfo);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setDefault(true);
+    okButton->setAutoDefault(true);
+    systemInfoButton = new QPushButton(QStringLiteral("ｼｽﾃﾑ情報(&S)..."), this);
+    systemInfoButton->setObjectName(QStringLiteral("systemInfoButton"));
+    systemInfoButton->setAutoDefault(false);
+    buttons->addWidget(okButton);
+    buttons->addWidget(systemInfoButton);
     v->addLayout(buttons);
 
-    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     // Esc closes the dialog through QDialog::reject.
-    connect(cmdSysInfo, &QPushButton::clicked, this, [this] {
+    connect(systemInfoButton, &QPushButton::clicked, this, [this] {
         // There is no system information program on this platform.
         chooser_.message(this, QMessageBox::NoIcon, qs(kAppTitle),
                          QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません"), QMessageBox::Ok);

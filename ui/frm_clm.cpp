@@ -54,15 +54,15 @@ FrmClm::FrmClm(AppState& state, Chooser& chooser, QWidget* parent)
     v->setContentsMargins(16, 12, 16, 12);
     v->setSpacing(6);
 
-    c_.Label1 = new QLabel(QStringLiteral("地層区分ファイル"), this);
-    c_.Label1->setObjectName(QStringLiteral("Label1"));
-    v->addWidget(c_.Label1);
-    c_.ClmFName = new QLineEdit(this);
-    c_.ClmFName->setObjectName(QStringLiteral("ClmFName"));
-    c_.ClmFName->setReadOnly(true);
-    c_.ClmFName->setFocusPolicy(Qt::NoFocus);
-    c_.ClmFName->setStyleSheet(QStringLiteral("QLineEdit { background-color: #e0e0e0; }"));
-    v->addWidget(c_.ClmFName);
+    c_.fileLabel = new QLabel(QStringLiteral("地層区分ファイル"), this);
+    c_.fileLabel->setObjectName(QStringLiteral("fileLabel"));
+    v->addWidget(c_.fileLabel);
+    c_.fileNameBox = new QLineEdit(this);
+    c_.fileNameBox->setObjectName(QStringLiteral("fileNameBox"));
+    c_.fileNameBox->setReadOnly(true);
+    c_.fileNameBox->setFocusPolicy(Qt::NoFocus);
+    c_.fileNameBox->setStyleSheet(QStringLiteral("QLineEdit { background-color: #e0e0e0; }"));
+    v->addWidget(c_.fileNameBox);
     v->addSpacing(6);
 
     auto* rows = new QGridLayout;
@@ -71,39 +71,39 @@ FrmClm::FrmClm(AppState& state, Chooser& chooser, QWidget* parent)
     const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
     for (int r = 0; r < 10; ++r) {
         auto* dep = new QLineEdit(this);
-        dep->setObjectName(QStringLiteral("SouDep_%1").arg(r));
+        dep->setObjectName(QStringLiteral("depthBoxes_%1").arg(r));
         dep->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         dep->setFixedWidth(digit * 9 + 14);
-        c_.SouDep[r] = dep;
+        c_.depthBoxes[r] = dep;
         auto* name = new QComboBox(this);
-        name->setObjectName(QStringLiteral("Kubun_%1").arg(r));
+        name->setObjectName(QStringLiteral("nameBoxes_%1").arg(r));
         name->setEditable(true);
         name->setInsertPolicy(QComboBox::NoInsert);
         name->setCompleter(nullptr);  // keeps what is typed
         name->setMaxVisibleItems(kStratumItemCount);
         name->setMinimumContentsLength(18);
         name->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        c_.Kubun[r] = name;
+        c_.nameBoxes[r] = name;
         auto* no = new QLabel(this);
-        no->setObjectName(QStringLiteral("LblNo_%1").arg(r));
+        no->setObjectName(QStringLiteral("rowLabels_%1").arg(r));
         no->setBuddy(dep);
         no->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         no->setMinimumWidth(no->fontMetrics().horizontalAdvance(QStringLiteral("(20)")) + 4);
-        c_.LblNo[r] = no;
+        c_.rowLabels[r] = no;
         rows->addWidget(no, r + 1, 0);
         rows->addWidget(dep, r + 1, 1);
         rows->addWidget(name, r + 1, 2);
     }
-    c_.LblDepth = new QLabel(QStringLiteral("深度（ｍ）(&D)"), this);
-    c_.LblDepth->setObjectName(QStringLiteral("LblDepth"));
-    c_.LblDepth->setBuddy(c_.SouDep[0]);
-    c_.LblDepth->setAlignment(Qt::AlignCenter);
-    c_.LblName = new QLabel(QStringLiteral("地　層　名(&K)"), this);
-    c_.LblName->setObjectName(QStringLiteral("LblName"));
-    c_.LblName->setBuddy(c_.Kubun[0]);
-    c_.LblName->setAlignment(Qt::AlignCenter);
-    rows->addWidget(c_.LblDepth, 0, 1);
-    rows->addWidget(c_.LblName, 0, 2);
+    c_.depthHeading = new QLabel(QStringLiteral("深度（ｍ）(&D)"), this);
+    c_.depthHeading->setObjectName(QStringLiteral("depthHeading"));
+    c_.depthHeading->setBuddy(c_.depthBoxes[0]);
+    c_.depthHeading->setAlignment(Qt::AlignCenter);
+    c_.nameHeading = new QLabel(QStringLiteral("地　層　名(&K)"), this);
+    c_.nameHeading->setObjectName(QStringLiteral("nameHeading"));
+    c_.nameHeading->setBuddy(c_.nameBoxes[0]);
+    c_.nameHeading->setAlignment(Qt::AlignCenter);
+    rows->addWidget(c_.depthHeading, 0, 1);
+    rows->addWidget(c_.nameHeading, 0, 2);
     rows->setColumnStretch(2, 1);
     v->addLayout(rows);
 
@@ -115,19 +115,19 @@ FrmClm::FrmClm(AppState& state, Chooser& chooser, QWidget* parent)
     };
     auto* rowCommands = new QHBoxLayout;
     rowCommands->setContentsMargins(0, 6, 0, 0);
-    c_.CmdInDl[0] = button("CmdInDl_0", "挿入(&I)");
-    c_.CmdInDl[1] = button("CmdInDl_1", "削除(&D)");
-    rowCommands->addWidget(c_.CmdInDl[0]);
-    rowCommands->addWidget(c_.CmdInDl[1]);
+    c_.insertDeleteButtons[0] = button("insertDeleteButtons_0", "挿入(&I)");
+    c_.insertDeleteButtons[1] = button("insertDeleteButtons_1", "削除(&D)");
+    rowCommands->addWidget(c_.insertDeleteButtons[0]);
+    rowCommands->addWidget(c_.insertDeleteButtons[1]);
     rowCommands->addSpacing(24);
     pageGroup_ = new QButtonGroup(this);
     const char* pages[2] = {"1～10(&T)", "11～20(&B)"};
     for (int i = 0; i < 2; ++i) {
-        c_.OptFNOsel[i] = new QRadioButton(qs(pages[i]), this);
-        c_.OptFNOsel[i]->setObjectName(QStringLiteral("OptFNOsel_%1").arg(i));
-        pageGroup_->addButton(c_.OptFNOsel[i], i);
-        rowCommands->addWidget(c_.OptFNOsel[i]);
-        keys_->consumeEnter(c_.OptFNOsel[i]);
+        c_.pageButtons[i] = new QRadioButton(qs(pages[i]), this);
+        c_.pageButtons[i]->setObjectName(QStringLiteral("pageButtons_%1").arg(i));
+        pageGroup_->addButton(c_.pageButtons[i], i);
+        rowCommands->addWidget(c_.pageButtons[i]);
+        keys_->consumeEnter(c_.pageButtons[i]);
     }
     pageRow_ = rowCommands;
     rowCommands->addStretch();
@@ -135,46 +135,46 @@ FrmClm::FrmClm(AppState& state, Chooser& chooser, QWidget* parent)
     v->addSpacing(10);
 
     auto* commands = new QHBoxLayout;
-    c_.CmdClear = button("CmdClear", "クリア(&C)");
-    c_.CmdOpen = button("CmdOpen", "開く(&R)");
-    c_.CmdNewSave[0] = button("CmdNewSave_0", "保存(&S)");
-    c_.CmdNewSave[1] = button("CmdNewSave_1", "上書保存(&O)");
-    c_.CmdCancel = button("CmdCancel", "閉じる(&Q)");
-    for (QPushButton* b : {c_.CmdClear, c_.CmdOpen, c_.CmdNewSave[0], c_.CmdNewSave[1], c_.CmdCancel})
+    c_.clearButton = button("clearButton", "クリア(&C)");
+    c_.openButton = button("openButton", "開く(&R)");
+    c_.saveButtons[0] = button("saveButtons_0", "保存(&S)");
+    c_.saveButtons[1] = button("saveButtons_1", "上書保存(&O)");
+    c_.closeButton = button("closeButton", "閉じる(&Q)");
+    for (QPushButton* b : {c_.clearButton, c_.openButton, c_.saveButtons[0], c_.saveButtons[1], c_.closeButton})
         commands->addWidget(b);
     v->addLayout(commands);
     // the standard keys of the file commands press the buttons
-    AddShortcut(*this, QKeySequence::New, c_.CmdClear);
-    AddShortcut(*this, QKeySequence::Open, c_.CmdOpen);
-    AddShortcut(*this, QKeySequence::SaveAs, c_.CmdNewSave[0]);
-    AddShortcut(*this, QKeySequence::Save, c_.CmdNewSave[1]);
-    AddShortcut(*this, QKeySequence::Close, c_.CmdCancel);
+    AddShortcut(*this, QKeySequence::New, c_.clearButton);
+    AddShortcut(*this, QKeySequence::Open, c_.openButton);
+    AddShortcut(*this, QKeySequence::SaveAs, c_.saveButtons[0]);
+    AddShortcut(*this, QKeySequence::Save, c_.saveButtons[1]);
+    AddShortcut(*this, QKeySequence::Close, c_.closeButton);
 
     // keyboard: Enter from depth to name to the next row's depth; the
     // arrows step through the depths of the page, and through its list in a
     // name box
     for (int r = 0; r < 10; ++r) {
-        keys_->setFocusBehaviour(c_.SouDep[r], KeyChains::OnFocus::SelectAll);
-        keys_->setFocusBehaviour(c_.Kubun[r], KeyChains::OnFocus::SelectAll);
-        keys_->add(c_.SouDep[r], Move::Enter, c_.Kubun[r]);
-        keys_->add(c_.SouDep[r], Move::Up, c_.SouDep[(r + 9) % 10]);
-        keys_->add(c_.SouDep[r], Move::Down, c_.SouDep[(r + 1) % 10]);
-        keys_->add(c_.Kubun[r], Move::Enter, c_.SouDep[(r + 1) % 10]);
+        keys_->setFocusBehaviour(c_.depthBoxes[r], KeyChains::OnFocus::SelectAll);
+        keys_->setFocusBehaviour(c_.nameBoxes[r], KeyChains::OnFocus::SelectAll);
+        keys_->add(c_.depthBoxes[r], Move::Enter, c_.nameBoxes[r]);
+        keys_->add(c_.depthBoxes[r], Move::Up, c_.depthBoxes[(r + 9) % 10]);
+        keys_->add(c_.depthBoxes[r], Move::Down, c_.depthBoxes[(r + 1) % 10]);
+        keys_->add(c_.nameBoxes[r], Move::Enter, c_.depthBoxes[(r + 1) % 10]);
 
         // a row past the end of the table shows nothing and takes nothing
-        binder_->text(c_.SouDep[r], {[this, r]() -> FieldValue {
+        binder_->text(c_.depthBoxes[r], {[this, r]() -> FieldValue {
                                          if (rowIndex(r) >= table_.rows()) return std::string();
                                          const float depth = table_.LayerBottom[rowIndex(r)];
                                          return ss(depth != 0.0f ? Shown(depth, "0.00") : QString());
                                      },
                                      [this, r](const FieldValue& v) { depthEdited(r, qs(std::get<std::string>(v))); }});
-        binder_->combo(c_.Kubun[r], {[this, r]() -> FieldValue {
+        binder_->combo(c_.nameBoxes[r], {[this, r]() -> FieldValue {
                                          return rowIndex(r) < table_.rows() ? table_.LayerName[rowIndex(r)]
                                                                             : std::string();
                                      },
                                      [this, r](const FieldValue& v) { nameEdited(r, qs(std::get<std::string>(v))); }});
-        c_.SouDep[r]->installEventFilter(this);
-        c_.Kubun[r]->installEventFilter(this);
+        c_.depthBoxes[r]->installEventFilter(this);
+        c_.nameBoxes[r]->installEventFilter(this);
     }
     binder_->radios(pageGroup_, {[this]() -> FieldValue { return page_; },
                                  [this](const FieldValue& v) {
@@ -193,13 +193,13 @@ FrmClm::FrmClm(AppState& state, Chooser& chooser, QWidget* parent)
             }
         });
     };
-    command(c_.CmdInDl[0], [this] { insertRow(); });
-    command(c_.CmdInDl[1], [this] { deleteRow(); });
-    command(c_.CmdClear, [this] { clearTable(); });
-    command(c_.CmdOpen, [this] { openFile(); });
-    command(c_.CmdNewSave[0], [this] { save(false); });
-    command(c_.CmdNewSave[1], [this] { save(true); });
-    connect(c_.CmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    command(c_.insertDeleteButtons[0], [this] { insertRow(); });
+    command(c_.insertDeleteButtons[1], [this] { deleteRow(); });
+    command(c_.clearButton, [this] { clearTable(); });
+    command(c_.openButton, [this] { openFile(); });
+    command(c_.saveButtons[0], [this] { save(false); });
+    command(c_.saveButtons[1], [this] { save(true); });
+    connect(c_.closeButton, &QPushButton::clicked, this, &QWidget::close);
 
     // the offered names, from ORVITEM.TXT (created with its ten names)
     const std::string itemsPath = st_.project().ProgramDir + kStratumItemsFileName;
@@ -209,7 +209,7 @@ FrmClm::FrmClm(AppState& state, Chooser& chooser, QWidget* parent)
     if (!read) ShowFileError(chooser_, this, read.error);
 
     // an empty table and no file
-    c_.OptFNOsel[0]->setChecked(true);
+    c_.pageButtons[0]->setChecked(true);
     showPage();
 
     // a stratum file dropped on the window opens as "開く" does
@@ -233,16 +233,16 @@ void FrmClm::showPage() {
     const auto& labels = fixedTables().RowKeyLabels;
     for (int r = 0; r < 10; ++r) {
         const size_t k = rowIndex(r);
-        c_.LblNo[r]->setText(k < labels.size() ? qs(labels[k]) : QStringLiteral("(%1)").arg(k + 1));
+        c_.rowLabels[r]->setText(k < labels.size() ? qs(labels[k]) : QStringLiteral("(%1)").arg(k + 1));
         // the last page of a long table may end before its tenth row
         const bool inTable = k < table_.rows();
-        c_.SouDep[r]->setEnabled(inTable);
-        c_.Kubun[r]->setEnabled(inTable);
-        depthText_[r] = c_.SouDep[r]->text();
+        c_.depthBoxes[r]->setEnabled(inTable);
+        c_.nameBoxes[r]->setEnabled(inTable);
+        depthText_[r] = c_.depthBoxes[r]->text();
         if (!inTable) continue;
         // the depth is kept as shown
         table_.LayerBottom[k] = static_cast<float>(BoxValue(depthText_[r]));
-        c_.Kubun[r]->lineEdit()->setCursorPosition(0);  // a long name shows its start
+        c_.nameBoxes[r]->lineEdit()->setCursorPosition(0);  // a long name shows its start
     }
 }
 
@@ -251,7 +251,7 @@ void FrmClm::updatePages() {
     while (static_cast<int>(morePages_.size()) < extra) {
         const int i = static_cast<int>(morePages_.size()) + 2;
         auto* b = new QRadioButton(QStringLiteral("%1～%2").arg(10 * i + 1).arg(10 * i + 10), this);
-        b->setObjectName(QStringLiteral("OptFNOsel_%1").arg(i));
+        b->setObjectName(QStringLiteral("pageButtons_%1").arg(i));
         pageGroup_->addButton(b, i);
         // after the last selector, before the stretch
         pageRow_->insertWidget(pageRow_->count() - 1, b);
@@ -268,7 +268,7 @@ void FrmClm::fillItemLists() {
     for (const std::string& n : items_)
         if (!n.empty()) names << qs(n);
     binder_->quietly([&] {
-        for (QComboBox* box : c_.Kubun) {
+        for (QComboBox* box : c_.nameBoxes) {
             const QString text = box->currentText();
             box->clear();
             box->addItems(names);
@@ -282,7 +282,7 @@ void FrmClm::depthEdited(int r, const QString& text) {
     const auto value = toSingle(BoxValue(text));
     if (!value) {
         // beyond what a depth can hold: the box goes back to its last text
-        binder_->quietly([&] { c_.SouDep[r]->setText(depthText_[r]); });
+        binder_->quietly([&] { c_.depthBoxes[r]->setText(depthText_[r]); });
         return;
     }
     depthText_[r] = text;
@@ -303,14 +303,14 @@ void FrmClm::nameEdited(int r, const QString& text) {
 }
 
 void FrmClm::depthLeft(int r) {
-    const QString t = Reformat(c_.SouDep[r]->text(), "0.00");
-    if (t != c_.SouDep[r]->text()) c_.SouDep[r]->setText(t);
+    const QString t = Reformat(c_.depthBoxes[r]->text(), "0.00");
+    if (t != c_.depthBoxes[r]->text()) c_.depthBoxes[r]->setText(t);
 }
 
 void FrmClm::nameLeft(int r) {
-    if (!PromoteStratumItem(items_, ss(c_.Kubun[r]->currentText()))) return;
+    if (!PromoteStratumItem(items_, ss(c_.nameBoxes[r]->currentText()))) return;
     fillItemLists();
-    binder_->quietly([&] { setComboText(c_.Kubun[r], qs(items_[0])); });
+    binder_->quietly([&] { setComboText(c_.nameBoxes[r], qs(items_[0])); });
 }
 
 // A command given by its access key leaves the focus in the box: the box
@@ -318,8 +318,8 @@ void FrmClm::nameLeft(int r) {
 void FrmClm::leaveFocusedBox() {
     const QWidget* f = QApplication::focusWidget();
     for (int r = 0; r < 10; ++r) {
-        if (f == c_.SouDep[r]) depthLeft(r);
-        if (f == c_.Kubun[r] || f == c_.Kubun[r]->lineEdit()) nameLeft(r);
+        if (f == c_.depthBoxes[r]) depthLeft(r);
+        if (f == c_.nameBoxes[r] || f == c_.nameBoxes[r]->lineEdit()) nameLeft(r);
     }
 }
 
@@ -328,8 +328,8 @@ bool FrmClm::eventFilter(QObject* watched, QEvent* event) {
     const bool out = event->type() == QEvent::FocusOut;
     if ((in || out) && controlFocusChange(event)) {
         for (int r = 0; r < 10; ++r) {
-            const bool depth = watched == c_.SouDep[r];
-            const bool name = watched == c_.Kubun[r];
+            const bool depth = watched == c_.depthBoxes[r];
+            const bool name = watched == c_.nameBoxes[r];
             if (!depth && !name) continue;
             if (in) row_ = r;
             else if (depth) depthLeft(r);
@@ -350,7 +350,7 @@ void FrmClm::insertRow() {
     }
     changed_ = true;
     showPage();
-    MoveFocusTo(c_.SouDep[row_]);
+    MoveFocusTo(c_.depthBoxes[row_]);
 }
 
 void FrmClm::deleteRow() {
@@ -366,15 +366,15 @@ void FrmClm::deleteRow() {
     table_.LayerName[spare].clear();
     changed_ = true;
     showPage();
-    MoveFocusTo(c_.SouDep[row_]);
+    MoveFocusTo(c_.depthBoxes[row_]);
 }
 
 // ---- commands ----
 
 // A long path shows its end, the file's own name.
 void FrmClm::showFileName(const QString& path) {
-    c_.ClmFName->setText(path);
-    c_.ClmFName->setCursorPosition(static_cast<int>(path.size()));
+    c_.fileNameBox->setText(path);
+    c_.fileNameBox->setCursorPosition(static_cast<int>(path.size()));
 }
 
 QString FrmClm::changedText(const char* question) const {
@@ -397,7 +397,7 @@ void FrmClm::clearTable() {
     row_ = 0;
     updatePages();
     showPage();
-    MoveFocusTo(c_.SouDep[0]);
+    MoveFocusTo(c_.depthBoxes[0]);
 }
 
 void FrmClm::openFile() {
@@ -429,7 +429,7 @@ void FrmClm::openPath(const QString& file) {
     page_ = 0;
     updatePages();
     showPage();
-    MoveFocusTo(c_.SouDep[0]);
+    MoveFocusTo(c_.depthBoxes[0]);
 }
 
 bool FrmClm::save(bool overwrite) {

@@ -41,19 +41,19 @@ public:
 
     // The controls, named as the rest of the program refers to them.
     struct Controls {
-        QLabel* Label1 = nullptr;
-        QLineEdit* ClmFName = nullptr;
-        QLabel* LblDepth = nullptr;
-        QLabel* LblName = nullptr;
-        std::array<QLabel*, 10> LblNo{};
-        std::array<QLineEdit*, 10> SouDep{};
-        std::array<QComboBox*, 10> Kubun{};
-        std::array<QPushButton*, 2> CmdInDl{};
-        std::array<QRadioButton*, 2> OptFNOsel{};
-        QPushButton* CmdClear = nullptr;
-        QPushButton* CmdOpen = nullptr;
-        std::array<QPushButton*, 2> CmdNewSave{};
-        QPushButton* CmdCancel = nullptr;
+        QLabel* fileLabel = nullptr;
+        QLineEdit* fileNameBox = nullptr;
+        QLabel* depthHeading = nullptr;
+        QLabel* nameHeading = nullptr;
+        std::array<QLabel*, 10> rowLabels{};
+        std::array<QLineEdit*, 10> depthBoxes{};
+        std::array<QComboBox*, 10> nameBoxes{};
+        std::array<QPushButton*, 2> insertDeleteButtons{};
+        std::array<QRadioButton*, 2> pageButtons{};
+        QPushButton* clearButton = nullptr;
+        QPushButton* openButton = nullptr;
+        std::array<QPushButton*, 2> saveButtons{};
+        QPushButton* closeButton = nullptr;
     };
     const Controls& controls() const { return c_; }
     // The page selectors beyond the first two, one for every further ten

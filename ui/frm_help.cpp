@@ -38,24 +38,24 @@ FrmHelp::FrmHelp(const std::string& programDir, QWidget* parent)
     setObjectName(QStringLiteral("FrmHelp"));
     setWindowTitle(qs(kAppTitle) + QStringLiteral("の使用方法"));
     auto* v = new QVBoxLayout(this);
-    TxbHelpStr = new QPlainTextEdit(this);
-    TxbHelpStr->setObjectName(QStringLiteral("TxbHelpStr"));
-    TxbHelpStr->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    TxbHelpStr->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    textView = new QPlainTextEdit(this);
+    textView->setObjectName(QStringLiteral("textView"));
+    textView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    textView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     QFont mono(QStringLiteral("IPAGothic"));
     mono.setStyleHint(QFont::Monospace);
-    TxbHelpStr->setFont(mono);
-    v->addWidget(TxbHelpStr, 1);
+    textView->setFont(mono);
+    v->addWidget(textView, 1);
     auto* h = new QHBoxLayout;
     h->addStretch();
-    Command1 = new QPushButton(QStringLiteral("閉じる(&Q)"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    h->addWidget(Command1);
+    closeButton = new QPushButton(QStringLiteral("閉じる(&Q)"), this);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    h->addWidget(closeButton);
     v->addLayout(h);
-    connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 
-    TxbHelpStr->clear();
-    TxbHelpStr->setPlainText(UsageText(programDir));
+    textView->clear();
+    textView->setPlainText(UsageText(programDir));
 
     setFixedSize(720, 560);
     if (const QScreen* screen = QApplication::primaryScreen())

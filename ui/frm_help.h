@@ -20,8 +20,8 @@ public:
     // found. Lines end with "\n".
     static QString UsageText(const std::string& programDir);
 
-    QPlainTextEdit* TxbHelpStr = nullptr;
-    QPushButton* Command1 = nullptr;
+    QPlainTextEdit* textView = nullptr;
+    QPushButton* closeButton = nullptr;
 };
 
 }  // namespace nchi

@@ -119,18 +119,18 @@ FrmNData::FrmNData(AppState& state, Chooser& chooser, QWidget* parent)
     v->setMenuBar(bar);
     for (QMenu* m : findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) bar->addMenu(m);
     buildToolbar(this);
-    v->addWidget(c_.Toolbar1);
+    v->addWidget(c_.toolbar);
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(10, 0, 10, 0);
     body->setSpacing(6);
     body->addWidget(buildHeader());
     body->addWidget(buildRows());
-    c_.User1 = new QLabel(this);
-    c_.User1->setObjectName(QStringLiteral("User1"));
-    c_.User1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    c_.User1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    body->addWidget(c_.User1);
+    c_.ownerLabel = new QLabel(this);
+    c_.ownerLabel->setObjectName(QStringLiteral("ownerLabel"));
+    c_.ownerLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    c_.ownerLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    body->addWidget(c_.ownerLabel);
     v->addLayout(body);
 
     connectHeader();
@@ -142,7 +142,7 @@ FrmNData::FrmNData(AppState& state, Chooser& chooser, QWidget* parent)
     for (int l = 0; l < kItemListCount; ++l) fillItemList(l);
     log_.MaxBlows = 50;
     clearData();
-    c_.User1->setText(qs(st_.project().OwnerCaption));
+    c_.ownerLabel->setText(qs(st_.project().OwnerCaption));
     setRowButtons(false);
 
     // a file of N-values dropped on the window opens as "開く" does
@@ -180,11 +180,11 @@ void FrmNData::buildMenus() {
 }
 
 void FrmNData::buildToolbar(QWidget* parent) {
-    c_.Toolbar1 = new QToolBar(QStringLiteral("Toolbar1"), parent);
-    c_.Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    c_.Toolbar1->setIconSize(QSize(24, 24));
+    c_.toolbar = new QToolBar(QStringLiteral("Toolbar1"), parent);
+    c_.toolbar->setObjectName(QStringLiteral("toolbar"));
+    c_.toolbar->setIconSize(QSize(24, 24));
     auto button = [this](const char* key, const char* tip, const char* icon, const char* menuName) {
-        commands_.addButton(*c_.Toolbar1, qs(key), qs(tip), qs(icon), menuItem(qs(menuName)));
+        commands_.addButton(*c_.toolbar, qs(key), qs(tip), qs(icon), menuItem(qs(menuName)));
     };
     button("新規作成", "[ファイル]-[新規作成]", ":/icons/new.svg", "mnuNew");
     button("開く", "[ファイル]-[開く]", ":/icons/open.svg", "mnuOpen");
@@ -218,43 +218,43 @@ QWidget* FrmNData::buildHeader() {
         return cb;
     };
     const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    c_.TxbWName[0] = combo("TxbWName(0)");
-    c_.TxbWName[1] = combo("TxbWName(1)");
-    c_.TxbSikensya = combo("TxbSikensya");
-    c_.TxbGLH = numberBox(box, "TxbGLH", -1, digit * 9 + 12);
+    c_.siteBoxes[0] = combo("siteBoxes(0)");
+    c_.siteBoxes[1] = combo("siteBoxes(1)");
+    c_.testerBox = combo("testerBox");
+    c_.groundHeightBox = numberBox(box, "groundHeightBox", -1, digit * 9 + 12);
     for (int k = 0; k < 2; ++k) {
-        c_.TxbSikenbi[k] = new QLineEdit(box);
-        c_.TxbSikenbi[k]->setObjectName(QStringLiteral("TxbSikenbi(%1)").arg(k));
-        c_.TxbSikenbi[k]->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000年00月00日")) + 16);
+        c_.testDateBoxes[k] = new QLineEdit(box);
+        c_.testDateBoxes[k]->setObjectName(QStringLiteral("testDateBoxes(%1)").arg(k));
+        c_.testDateBoxes[k]->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000年00月00日")) + 16);
     }
-    c_.TxtMaxDageki = numberBox(box, "TxtMaxDageki", -1, digit * 6 + 12);
-    c_.TxtKiji = new QPlainTextEdit(box);
-    c_.TxtKiji->setObjectName(QStringLiteral("TxtKiji"));
-    c_.TxtKiji->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    c_.TxtKiji->setTabChangesFocus(true);
-    c_.TxtKiji->setFixedHeight(fontMetrics().lineSpacing() * 3 + 12);
+    c_.maxBlowsBox = numberBox(box, "maxBlowsBox", -1, digit * 6 + 12);
+    c_.notesBox = new QPlainTextEdit(box);
+    c_.notesBox->setObjectName(QStringLiteral("notesBox"));
+    c_.notesBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    c_.notesBox->setTabChangesFocus(true);
+    c_.notesBox->setFixedHeight(fontMetrics().lineSpacing() * 3 + 12);
 
-    g->addWidget(label("調査件名(&K)", c_.TxbWName[0]), 0, 0);
-    g->addWidget(c_.TxbWName[0], 0, 1, 1, 7);
-    g->addWidget(label("地点番号(&N)", c_.TxbWName[1]), 1, 0);
-    g->addWidget(c_.TxbWName[1], 1, 1, 1, 3);
-    g->addWidget(label("地盤高(&G)", c_.TxbGLH), 1, 4, Qt::AlignRight);
+    g->addWidget(label("調査件名(&K)", c_.siteBoxes[0]), 0, 0);
+    g->addWidget(c_.siteBoxes[0], 0, 1, 1, 7);
+    g->addWidget(label("地点番号(&N)", c_.siteBoxes[1]), 1, 0);
+    g->addWidget(c_.siteBoxes[1], 1, 1, 1, 3);
+    g->addWidget(label("地盤高(&G)", c_.groundHeightBox), 1, 4, Qt::AlignRight);
     auto* glh = new QHBoxLayout;
     glh->setSpacing(4);
-    glh->addWidget(c_.TxbGLH);
+    glh->addWidget(c_.groundHeightBox);
     glh->addWidget(new QLabel(QStringLiteral("ｍ"), box));
     glh->addStretch(1);
     g->addLayout(glh, 1, 5, 1, 3);
-    g->addWidget(label("試  験  日(&T)", c_.TxbSikenbi[0]), 2, 0);
-    g->addWidget(c_.TxbSikenbi[0], 2, 1);
+    g->addWidget(label("試  験  日(&T)", c_.testDateBoxes[0]), 2, 0);
+    g->addWidget(c_.testDateBoxes[0], 2, 1);
     g->addWidget(new QLabel(QStringLiteral("～"), box), 2, 2, Qt::AlignHCenter);
-    g->addWidget(c_.TxbSikenbi[1], 2, 3);
-    g->addWidget(label("最大打撃数(&S)", c_.TxtMaxDageki), 2, 4, Qt::AlignRight);
-    g->addWidget(c_.TxtMaxDageki, 2, 5);
-    g->addWidget(label("試  験  者(&M)", c_.TxbSikensya), 3, 0);
-    g->addWidget(c_.TxbSikensya, 3, 1, 1, 3);
-    g->addWidget(label("特記事項(&X)", c_.TxtKiji), 4, 0, Qt::AlignTop);
-    g->addWidget(c_.TxtKiji, 4, 1, 1, 7);
+    g->addWidget(c_.testDateBoxes[1], 2, 3);
+    g->addWidget(label("最大打撃数(&S)", c_.maxBlowsBox), 2, 4, Qt::AlignRight);
+    g->addWidget(c_.maxBlowsBox, 2, 5);
+    g->addWidget(label("試  験  者(&M)", c_.testerBox), 3, 0);
+    g->addWidget(c_.testerBox, 3, 1, 1, 3);
+    g->addWidget(label("特記事項(&X)", c_.notesBox), 4, 0, Qt::AlignTop);
+    g->addWidget(c_.notesBox, 4, 1, 1, 7);
     g->setColumnStretch(7, 1);
     return box;
 }
@@ -281,53 +281,53 @@ QWidget* FrmNData::buildRows() {
 
     for (int i = 0; i < kRows; ++i) {
         const int top = 1 + i * 3;  // two lines of cells and a gap
-        c_.Dno[i] = numberBox(frame, "Dno", i, digit * 5 + 10);
-        c_.Dno[i]->setReadOnly(true);
-        c_.Dno[i]->setFocusPolicy(Qt::NoFocus);
-        c_.Dno[i]->setAlignment(Qt::AlignCenter);
-        c_.DP[i] = numberBox(frame, "DP", i, digit * 7 + 12);
-        g->addWidget(c_.Dno[i], top, 0, 2, 1, Qt::AlignVCenter);
-        g->addWidget(c_.DP[i], top, 1, 2, 1, Qt::AlignVCenter);
+        c_.rowNumberBoxes[i] = numberBox(frame, "rowNumberBoxes", i, digit * 5 + 10);
+        c_.rowNumberBoxes[i]->setReadOnly(true);
+        c_.rowNumberBoxes[i]->setFocusPolicy(Qt::NoFocus);
+        c_.rowNumberBoxes[i]->setAlignment(Qt::AlignCenter);
+        c_.depthBoxes[i] = numberBox(frame, "depthBoxes", i, digit * 7 + 12);
+        g->addWidget(c_.rowNumberBoxes[i], top, 0, 2, 1, Qt::AlignVCenter);
+        g->addWidget(c_.depthBoxes[i], top, 1, 2, 1, Qt::AlignVCenter);
         g->addWidget(new QLabel(QStringLiteral("打撃数"), frame), top, 2);
         g->addWidget(new QLabel(QStringLiteral("貫入量"), frame), top + 1, 2);
         for (int k = 0; k < kIncrements; ++k) {
             const int c = k * kRows + i;
-            c_.T0[c] = numberBox(frame, "T0", c, cellW);
-            c_.D0[c] = numberBox(frame, "D0", c, cellW);
-            g->addWidget(c_.T0[c], top, 3 + k);
-            g->addWidget(c_.D0[c], top + 1, 3 + k);
+            c_.blowBoxes[c] = numberBox(frame, "blowBoxes", c, cellW);
+            c_.penetrationBoxes[c] = numberBox(frame, "penetrationBoxes", c, cellW);
+            g->addWidget(c_.blowBoxes[c], top, 3 + k);
+            g->addWidget(c_.penetrationBoxes[c], top + 1, 3 + k);
         }
         g->addWidget(new QLabel(QStringLiteral("N="), frame), top, 9, 2, 1, Qt::AlignVCenter | Qt::AlignRight);
-        c_.R0[i] = numberBox(frame, "R0", i, cellW);
-        c_.R1[i] = numberBox(frame, "R1", i, cellW);
-        for (QLineEdit* r : {c_.R0[i], c_.R1[i]}) {
+        c_.blowSumBoxes[i] = numberBox(frame, "blowSumBoxes", i, cellW);
+        c_.penetrationSumBoxes[i] = numberBox(frame, "penetrationSumBoxes", i, cellW);
+        for (QLineEdit* r : {c_.blowSumBoxes[i], c_.penetrationSumBoxes[i]}) {
             r->setReadOnly(true);
             QPalette pal = r->palette();
             pal.setColor(QPalette::Base, pal.color(QPalette::Window).darker(108));
             r->setPalette(pal);
         }
-        g->addWidget(c_.R0[i], top, 10);
-        g->addWidget(c_.R1[i], top + 1, 10);
+        g->addWidget(c_.blowSumBoxes[i], top, 10);
+        g->addWidget(c_.penetrationSumBoxes[i], top + 1, 10);
         if (i + 1 < kRows) g->setRowMinimumHeight(top + 2, 6);
     }
-    hDepth->setBuddy(c_.DP[0]);
-    hCells->setBuddy(c_.T0[0]);
+    hDepth->setBuddy(c_.depthBoxes[0]);
+    hCells->setBuddy(c_.blowBoxes[0]);
 
-    c_.VScroll1 = new QScrollBar(Qt::Vertical, frame);
-    c_.VScroll1->setObjectName(QStringLiteral("VScroll1"));
-    c_.VScroll1->setRange(4, 4);
-    c_.VScroll1->setSingleStep(1);
-    c_.VScroll1->setPageStep(5);
+    c_.rowScrollBar = new QScrollBar(Qt::Vertical, frame);
+    c_.rowScrollBar->setObjectName(QStringLiteral("rowScrollBar"));
+    c_.rowScrollBar->setRange(4, 4);
+    c_.rowScrollBar->setSingleStep(1);
+    c_.rowScrollBar->setPageStep(5);
     outer->addSpacing(4);
-    outer->addWidget(c_.VScroll1);
+    outer->addWidget(c_.rowScrollBar);
 
     auto* buttons = new QVBoxLayout;
     buttons->addStretch(1);
-    c_.CmdIns = new QPushButton(QStringLiteral("挿入(&I)"), frame);
-    c_.CmdIns->setObjectName(QStringLiteral("CmdIns"));
-    c_.CmdDel = new QPushButton(QStringLiteral("削除(&K)"), frame);
-    c_.CmdDel->setObjectName(QStringLiteral("CmdDel"));
-    for (QPushButton* b : {c_.CmdIns, c_.CmdDel}) {
+    c_.insertButton = new QPushButton(QStringLiteral("挿入(&I)"), frame);
+    c_.insertButton->setObjectName(QStringLiteral("insertButton"));
+    c_.deleteButton = new QPushButton(QStringLiteral("削除(&K)"), frame);
+    c_.deleteButton->setObjectName(QStringLiteral("deleteButton"));
+    for (QPushButton* b : {c_.insertButton, c_.deleteButton}) {
         b->setFocusPolicy(Qt::NoFocus);  // the row cell keeps the focus
         buttons->addWidget(b);
     }
@@ -351,10 +351,10 @@ void FrmNData::connectHeader() {
                                       markChanged();
                                   }};
     };
-    binder_->combo(c_.TxbWName[0], text(&BoringLog::SiteTitle));
-    binder_->combo(c_.TxbWName[1], text(&BoringLog::PointNo));
-    binder_->combo(c_.TxbSikensya, text(&BoringLog::Tester));
-    binder_->text(c_.TxbGLH, {[this]() -> FieldValue { return ss(Shown(log_.GroundHeight, "0.00")); },
+    binder_->combo(c_.siteBoxes[0], text(&BoringLog::SiteTitle));
+    binder_->combo(c_.siteBoxes[1], text(&BoringLog::PointNo));
+    binder_->combo(c_.testerBox, text(&BoringLog::Tester));
+    binder_->text(c_.groundHeightBox, {[this]() -> FieldValue { return ss(Shown(log_.GroundHeight, "0.00")); },
                               [this](const FieldValue& v) {
                                   const float h = toSingle(BoxValue(qs(std::get<std::string>(v)))).value_or(0.0f);
                                   if (h == log_.GroundHeight) return;
@@ -362,7 +362,7 @@ void FrmNData::connectHeader() {
                                   markChanged();
                               }});
     for (int k = 0; k < 2; ++k) {
-        binder_->text(c_.TxbSikenbi[k],
+        binder_->text(c_.testDateBoxes[k],
                       {[this, k]() -> FieldValue { return log_.TestDate[static_cast<size_t>(k)]; },
                        [this, k](const FieldValue& v) {
                            auto& date = log_.TestDate[static_cast<size_t>(k)];
@@ -371,7 +371,7 @@ void FrmNData::connectHeader() {
                            markChanged();
                        }});
     }
-    binder_->text(c_.TxtMaxDageki, {[this]() -> FieldValue { return ss(intText(log_.MaxBlows)); },
+    binder_->text(c_.maxBlowsBox, {[this]() -> FieldValue { return ss(intText(log_.MaxBlows)); },
                                     [this](const FieldValue& v) {
                                         const double typed = BoxValue(qs(std::get<std::string>(v)));
                                         // while a number is being typed the rule of 10 applies to the
@@ -382,21 +382,21 @@ void FrmNData::connectHeader() {
                                         log_.MaxBlows = n;
                                         markChanged();
                                     }});
-    connect(c_.TxtKiji, &QPlainTextEdit::textChanged, this, [this] {
+    connect(c_.notesBox, &QPlainTextEdit::textChanged, this, [this] {
         if (binder_->refreshing()) return;
-        const std::string v = notesStored(c_.TxtKiji->toPlainText());
+        const std::string v = notesStored(c_.notesBox->toPlainText());
         if (v == log_.Notes) return;
         log_.Notes = v;
         markChanged();
     });
-    for (QWidget* w : {static_cast<QWidget*>(c_.TxbWName[0]), static_cast<QWidget*>(c_.TxbWName[1]),
-                       static_cast<QWidget*>(c_.TxbGLH), static_cast<QWidget*>(c_.TxbSikenbi[0]),
-                       static_cast<QWidget*>(c_.TxbSikenbi[1]), static_cast<QWidget*>(c_.TxbSikensya),
-                       static_cast<QWidget*>(c_.TxtMaxDageki), static_cast<QWidget*>(c_.TxtKiji)})
+    for (QWidget* w : {static_cast<QWidget*>(c_.siteBoxes[0]), static_cast<QWidget*>(c_.siteBoxes[1]),
+                       static_cast<QWidget*>(c_.groundHeightBox), static_cast<QWidget*>(c_.testDateBoxes[0]),
+                       static_cast<QWidget*>(c_.testDateBoxes[1]), static_cast<QWidget*>(c_.testerBox),
+                       static_cast<QWidget*>(c_.maxBlowsBox), static_cast<QWidget*>(c_.notesBox)})
         w->installEventFilter(this);
 }
 
-QComboBox* FrmNData::itemBox(int list) const { return list < 2 ? c_.TxbWName[static_cast<size_t>(list)] : c_.TxbSikensya; }
+QComboBox* FrmNData::itemBox(int list) const { return list < 2 ? c_.siteBoxes[static_cast<size_t>(list)] : c_.testerBox; }
 
 void FrmNData::fillItemList(int list) {
     QComboBox* box = itemBox(list);
@@ -419,30 +419,30 @@ void FrmNData::itemLeft(int list) {
 
 void FrmNData::connectRows() {
     for (int i = 0; i < kRows; ++i) {
-        connect(c_.DP[i], &QLineEdit::textChanged, this, [this, i] { depthChanged(i); });
-        c_.DP[i]->installEventFilter(this);
-        c_.R0[i]->installEventFilter(this);
-        c_.R1[i]->installEventFilter(this);
+        connect(c_.depthBoxes[i], &QLineEdit::textChanged, this, [this, i] { depthChanged(i); });
+        c_.depthBoxes[i]->installEventFilter(this);
+        c_.blowSumBoxes[i]->installEventFilter(this);
+        c_.penetrationSumBoxes[i]->installEventFilter(this);
     }
     for (int c = 0; c < kCells; ++c) {
-        connect(c_.T0[c], &QLineEdit::textChanged, this, [this, c] { blowChanged(c); });
-        connect(c_.D0[c], &QLineEdit::textChanged, this, [this, c] { penChanged(c); });
-        c_.T0[c]->installEventFilter(this);
-        c_.D0[c]->installEventFilter(this);
+        connect(c_.blowBoxes[c], &QLineEdit::textChanged, this, [this, c] { blowChanged(c); });
+        connect(c_.penetrationBoxes[c], &QLineEdit::textChanged, this, [this, c] { penChanged(c); });
+        c_.blowBoxes[c]->installEventFilter(this);
+        c_.penetrationBoxes[c]->installEventFilter(this);
     }
-    connect(c_.VScroll1, &QScrollBar::valueChanged, this, [this](int v) {
+    connect(c_.rowScrollBar, &QScrollBar::valueChanged, this, [this](int v) {
         if (v - 4 != topRow_) setTopRow(v - 4);
     });
-    connect(c_.CmdIns, &QPushButton::clicked, this, [this] { insertRow(); });
-    connect(c_.CmdDel, &QPushButton::clicked, this, [this] { deleteRow(); });
+    connect(c_.insertButton, &QPushButton::clicked, this, [this] { insertRow(); });
+    connect(c_.deleteButton, &QPushButton::clicked, this, [this] { deleteRow(); });
 }
 
 FrmNData::Cell FrmNData::cellOf(const QObject* w) const {
     for (int i = 0; i < kRows; ++i)
-        if (c_.DP[i] == w) return {Kind::Depth, 0, i};
+        if (c_.depthBoxes[i] == w) return {Kind::Depth, 0, i};
     for (int c = 0; c < kCells; ++c) {
-        if (c_.T0[c] == w) return {Kind::Blow, c / kRows, c % kRows};
-        if (c_.D0[c] == w) return {Kind::Pen, c / kRows, c % kRows};
+        if (c_.blowBoxes[c] == w) return {Kind::Blow, c / kRows, c % kRows};
+        if (c_.penetrationBoxes[c] == w) return {Kind::Pen, c / kRows, c % kRows};
     }
     return {};
 }
@@ -465,7 +465,7 @@ bool FrmNData::acceptValue(QLineEdit* box, int& value) {
 }
 
 void FrmNData::depthChanged(int i) {
-    QLineEdit* box = c_.DP[i];
+    QLineEdit* box = c_.depthBoxes[i];
     if (binder_->refreshing()) {
         box->setProperty("accepted", box->text());
         return;
@@ -489,18 +489,18 @@ void FrmNData::depthChanged(int i) {
 void FrmNData::showBlowTotal(int i) {
     const int r = dataRow(i);
     const int sum = log_.Blows[static_cast<size_t>(r)][6];
-    c_.R0[i]->setText(sum <= 0 && cellEmpty(c_.DP[i]) ? QString() : intText(sum));
+    c_.blowSumBoxes[i]->setText(sum <= 0 && cellEmpty(c_.depthBoxes[i]) ? QString() : intText(sum));
 }
 
 void FrmNData::showTotals(int i) {
     const auto& b = log_.Blows[static_cast<size_t>(dataRow(i))];
     const auto& p = log_.Pen[static_cast<size_t>(dataRow(i))];
     if (b[6] <= 0 && p[6] <= 0) {
-        c_.R0[i]->clear();
-        c_.R1[i]->clear();
+        c_.blowSumBoxes[i]->clear();
+        c_.penetrationSumBoxes[i]->clear();
     } else {
-        c_.R0[i]->setText(intText(b[6]));
-        c_.R1[i]->setText(intText(p[6]));
+        c_.blowSumBoxes[i]->setText(intText(b[6]));
+        c_.penetrationSumBoxes[i]->setText(intText(p[6]));
     }
 }
 
@@ -526,11 +526,11 @@ int FrmNData::incrementChanged(QLineEdit* box, int c, std::vector<std::array<int
 }
 
 void FrmNData::blowChanged(int c) {
-    if (const int i = incrementChanged(c_.T0[c], c, log_.Blows); i >= 0) showBlowTotal(i);
+    if (const int i = incrementChanged(c_.blowBoxes[c], c, log_.Blows); i >= 0) showBlowTotal(i);
 }
 
 void FrmNData::penChanged(int c) {
-    if (const int i = incrementChanged(c_.D0[c], c, log_.Pen); i >= 0) showTotals(i);
+    if (const int i = incrementChanged(c_.penetrationBoxes[c], c, log_.Pen); i >= 0) showTotals(i);
 }
 
 // A cell got the focus: the row becomes the one Insert and Delete act on,
@@ -543,13 +543,13 @@ void FrmNData::enterCell(QWidget* w) {
     if (!inTable(cell.i)) return;
     const int r = dataRow(cell.i);
     if (cell.kind == Kind::Depth) {
-        if (cellEmpty(c_.DP[cell.i]) && r > 1)
-            c_.DP[cell.i]->setText(Shown(log_.Depth[static_cast<size_t>(r - 1)] + 1.0f, "0.00"));
+        if (cellEmpty(c_.depthBoxes[cell.i]) && r > 1)
+            c_.depthBoxes[cell.i]->setText(Shown(log_.Depth[static_cast<size_t>(r - 1)] + 1.0f, "0.00"));
     } else if (cell.kind == Kind::Pen) {
-        QLineEdit* box = c_.D0[cell.k * kRows + cell.i];
+        QLineEdit* box = c_.penetrationBoxes[cell.k * kRows + cell.i];
         if (!cellEmpty(box)) return;
         bool propose = cell.k == 0;
-        if (!propose && !cellEmpty(c_.D0[(cell.k - 1) * kRows + cell.i])) {
+        if (!propose && !cellEmpty(c_.penetrationBoxes[(cell.k - 1) * kRows + cell.i])) {
             const auto& b = log_.Blows[static_cast<size_t>(r)];
             const auto& p = log_.Pen[static_cast<size_t>(r)];
             int blows = 0, pen = 0;
@@ -570,16 +570,16 @@ void FrmNData::leaveCell(QWidget* w) {
     const Cell cell = cellOf(w);
     if (cell.kind == Kind::None || !inTable(cell.i)) return;
     const size_t r = static_cast<size_t>(dataRow(cell.i));
-    const bool noDepth = cellEmpty(c_.DP[cell.i]);
+    const bool noDepth = cellEmpty(c_.depthBoxes[cell.i]);
     if (cell.kind == Kind::Depth) {
-        if (!noDepth) c_.DP[cell.i]->setText(Shown(log_.Depth[r], "0.00"));
+        if (!noDepth) c_.depthBoxes[cell.i]->setText(Shown(log_.Depth[r], "0.00"));
         return;
     }
     const auto& b = log_.Blows[r];
     const auto& p = log_.Pen[r];
     const size_t k = static_cast<size_t>(cell.k);
     if (cell.kind == Kind::Blow) {
-        QLineEdit* box = c_.T0[cell.k * kRows + cell.i];
+        QLineEdit* box = c_.blowBoxes[cell.k * kRows + cell.i];
         bool empty = false;
         if (k > 0) {
             int blows = 0, pen = 0;
@@ -591,7 +591,7 @@ void FrmNData::leaveCell(QWidget* w) {
         }
         box->setText(empty ? QString() : intText(b[k]));
     } else {
-        QLineEdit* box = c_.D0[cell.k * kRows + cell.i];
+        QLineEdit* box = c_.penetrationBoxes[cell.k * kRows + cell.i];
         const bool empty = (noDepth && b[k] <= 0) || (k > 0 && b[k] < 1 && p[k] <= 0);
         box->setText(empty ? QString() : intText(p[k]));
     }
@@ -606,7 +606,7 @@ void FrmNData::showAll() {
     {
         const FieldBinder::Quiet quiet(*binder_);
         binder_->refresh();
-        if (c_.TxtKiji->toPlainText() != notesShown(log_.Notes)) c_.TxtKiji->setPlainText(notesShown(log_.Notes));
+        if (c_.notesBox->toPlainText() != notesShown(log_.Notes)) c_.notesBox->setPlainText(notesShown(log_.Notes));
     }
     showRows();
 }
@@ -616,10 +616,10 @@ void FrmNData::showAll() {
 void FrmNData::refreshExtent() {
     Recount(log_);
     scrollExtent_ = std::clamp(std::max(log_.RowCount, 5), 4, maxData() - 1);
-    const QSignalBlocker block(c_.VScroll1);
-    c_.VScroll1->setEnabled(scrollExtent_ >= 5);
-    c_.VScroll1->setRange(4, std::max(scrollExtent_ >= 5 ? scrollExtent_ : 4, topRow_ + 4));
-    c_.VScroll1->setValue(topRow_ + 4);
+    const QSignalBlocker block(c_.rowScrollBar);
+    c_.rowScrollBar->setEnabled(scrollExtent_ >= 5);
+    c_.rowScrollBar->setRange(4, std::max(scrollExtent_ >= 5 ? scrollExtent_ : 4, topRow_ + 4));
+    c_.rowScrollBar->setValue(topRow_ + 4);
 }
 
 void FrmNData::showRows() {
@@ -628,39 +628,39 @@ void FrmNData::showRows() {
     for (int i = 0; i < kRows; ++i) {
         const int r = dataRow(i);
         const bool in = r <= maxData();
-        c_.Dno[i]->setText(in ? intText(r) : QString());
-        c_.DP[i]->setEnabled(in);
+        c_.rowNumberBoxes[i]->setText(in ? intText(r) : QString());
+        c_.depthBoxes[i]->setEnabled(in);
         for (int k = 0; k < kIncrements; ++k) {
-            c_.T0[k * kRows + i]->setEnabled(in);
-            c_.D0[k * kRows + i]->setEnabled(in);
+            c_.blowBoxes[k * kRows + i]->setEnabled(in);
+            c_.penetrationBoxes[k * kRows + i]->setEnabled(in);
         }
         if (!in || r > log_.RowCount) {
             // the row after the data keeps a depth typed before its blows
             const bool typedDepth = in && r == log_.RowCount + 1 && log_.Depth[static_cast<size_t>(r)] != 0;
-            c_.DP[i]->setText(typedDepth ? Shown(log_.Depth[static_cast<size_t>(r)], "0.00") : QString());
+            c_.depthBoxes[i]->setText(typedDepth ? Shown(log_.Depth[static_cast<size_t>(r)], "0.00") : QString());
             for (int k = 0; k < kIncrements; ++k) {
-                c_.T0[k * kRows + i]->clear();
-                c_.D0[k * kRows + i]->clear();
+                c_.blowBoxes[k * kRows + i]->clear();
+                c_.penetrationBoxes[k * kRows + i]->clear();
             }
-            c_.R0[i]->clear();
-            c_.R1[i]->clear();
+            c_.blowSumBoxes[i]->clear();
+            c_.penetrationSumBoxes[i]->clear();
             continue;
         }
         const size_t ri = static_cast<size_t>(r);
-        c_.DP[i]->setText(Shown(log_.Depth[ri], "0.00"));
+        c_.depthBoxes[i]->setText(Shown(log_.Depth[ri], "0.00"));
         int blows = 0, pen = 0;
         for (size_t k = 0; k < kIncrements; ++k) {
             const int b = log_.Blows[ri][k], p = log_.Pen[ri][k];
             const bool shown = b != 0 || p != 0;
-            c_.T0[static_cast<int>(k) * kRows + i]->setText(shown ? intText(b) : QString());
-            c_.D0[static_cast<int>(k) * kRows + i]->setText(shown ? intText(p) : QString());
+            c_.blowBoxes[static_cast<int>(k) * kRows + i]->setText(shown ? intText(b) : QString());
+            c_.penetrationBoxes[static_cast<int>(k) * kRows + i]->setText(shown ? intText(p) : QString());
             if (shown) {
                 blows += b;
                 pen += p;
             }
         }
-        c_.R0[i]->setText(blows == 0 && pen == 0 ? QString() : intText(blows));
-        c_.R1[i]->setText(blows == 0 && pen == 0 ? QString() : intText(pen));
+        c_.blowSumBoxes[i]->setText(blows == 0 && pen == 0 ? QString() : intText(blows));
+        c_.penetrationSumBoxes[i]->setText(blows == 0 && pen == 0 ? QString() : intText(pen));
     }
 }
 
@@ -696,19 +696,19 @@ QWidget* FrmNData::penEnter(int c) {
     const int k = c / kRows, i = c % kRows;
     long blows = 0, pen = 0;
     for (int j = 0; j <= k; ++j) {
-        blows += std::lround(BoxValue(c_.T0[j * kRows + i]->text()));
-        pen += std::lround(BoxValue(c_.D0[j * kRows + i]->text()));
+        blows += std::lround(BoxValue(c_.blowBoxes[j * kRows + i]->text()));
+        pen += std::lround(BoxValue(c_.penetrationBoxes[j * kRows + i]->text()));
     }
-    if (pen < 30 && blows < log_.MaxBlows && k < kIncrements - 1) return c_.T0[c + kRows];
-    if (i < kRows - 1) return c_.DP[i + 1];
+    if (pen < 30 && blows < log_.MaxBlows && k < kIncrements - 1) return c_.blowBoxes[c + kRows];
+    if (i < kRows - 1) return c_.depthBoxes[i + 1];
     refreshExtent();
-    if (scrollExtent_ + 1 >= topRow_ + 4 && dataRow(i) < maxData()) return scrollThen(c_.D0[c], 1, c_.DP[kRows - 1]);
+    if (scrollExtent_ + 1 >= topRow_ + 4 && dataRow(i) < maxData()) return scrollThen(c_.penetrationBoxes[c], 1, c_.depthBoxes[kRows - 1]);
     return nullptr;
 }
 
 void FrmNData::setRowButtons(bool enabled) {
-    c_.CmdIns->setEnabled(enabled);
-    c_.CmdDel->setEnabled(enabled);
+    c_.insertButton->setEnabled(enabled);
+    c_.deleteButton->setEnabled(enabled);
 }
 
 namespace {
@@ -732,7 +732,7 @@ void FrmNData::insertRow() {
     for (int r = maxData() - 1; r >= d; --r) copyRow(log_, static_cast<size_t>(r), static_cast<size_t>(r + 1));
     log_.RowCount = std::min(log_.RowCount + 1, maxData());
     showRows();
-    MoveFocusTo(c_.DP[selRow_]);
+    MoveFocusTo(c_.depthBoxes[selRow_]);
     log_.NDataDirty = 1;
 }
 
@@ -748,7 +748,7 @@ void FrmNData::deleteRow() {
     log_.Pen[last] = {};
     log_.RowCount = std::max(1, log_.RowCount - 1);
     showRows();
-    MoveFocusTo(c_.DP[selRow_]);
+    MoveFocusTo(c_.depthBoxes[selRow_]);
     log_.NDataDirty = 1;
 }
 
@@ -762,7 +762,7 @@ bool FrmNData::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::FocusIn) {
         if (cellOf(w).kind != Kind::None)
             enterCell(w);
-        else if (w != c_.R0[0] && w != c_.R0[1] && w != c_.R0[2] && w != c_.R0[3] && w != c_.R0[4])
+        else if (w != c_.blowSumBoxes[0] && w != c_.blowSumBoxes[1] && w != c_.blowSumBoxes[2] && w != c_.blowSumBoxes[3] && w != c_.blowSumBoxes[4])
             setRowButtons(false);
         return false;
     }
@@ -773,15 +773,15 @@ bool FrmNData::eventFilter(QObject* watched, QEvent* event) {
     }
     if (cellOf(w).kind != Kind::None) {
         leaveCell(w);
-    } else if (w == c_.TxbWName[0] || w == c_.TxbWName[1]) {
-        itemLeft(w == c_.TxbWName[0] ? 0 : 1);
-    } else if (w == c_.TxbSikensya) {
+    } else if (w == c_.siteBoxes[0] || w == c_.siteBoxes[1]) {
+        itemLeft(w == c_.siteBoxes[0] ? 0 : 1);
+    } else if (w == c_.testerBox) {
         itemLeft(2);
-    } else if (w == c_.TxbGLH) {
-        if (!cellEmpty(c_.TxbGLH)) c_.TxbGLH->setText(Shown(log_.GroundHeight, "0.00"));
-    } else if (w == c_.TxtMaxDageki) {
-        c_.TxtMaxDageki->setText(intText(log_.MaxBlows));
-    } else if (w == c_.TxbSikenbi[0] || w == c_.TxbSikenbi[1]) {
+    } else if (w == c_.groundHeightBox) {
+        if (!cellEmpty(c_.groundHeightBox)) c_.groundHeightBox->setText(Shown(log_.GroundHeight, "0.00"));
+    } else if (w == c_.maxBlowsBox) {
+        c_.maxBlowsBox->setText(intText(log_.MaxBlows));
+    } else if (w == c_.testDateBoxes[0] || w == c_.testDateBoxes[1]) {
         auto* box = static_cast<QLineEdit*>(w);
         if (!isDateText(box->text())) {
             // a date that cannot be read keeps the focus in its box
@@ -793,7 +793,7 @@ bool FrmNData::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FrmNData::wheelEvent(QWheelEvent* event) {
-    if (c_.VScroll1->isEnabled()) QApplication::sendEvent(c_.VScroll1, event);
+    if (c_.rowScrollBar->isEnabled()) QApplication::sendEvent(c_.rowScrollBar, event);
 }
 
 void FrmNData::installKeyChains() {
@@ -801,74 +801,74 @@ void FrmNData::installKeyChains() {
     using M = Move;
     using OnFocus = KeyChains::OnFocus;
     Controls& c = c_;
-    for (QWidget* w : {static_cast<QWidget*>(c.TxbWName[0]), static_cast<QWidget*>(c.TxbWName[1]),
-                       static_cast<QWidget*>(c.TxbGLH), static_cast<QWidget*>(c.TxbSikenbi[0]),
-                       static_cast<QWidget*>(c.TxbSikenbi[1]), static_cast<QWidget*>(c.TxbSikensya),
-                       static_cast<QWidget*>(c.TxtMaxDageki)})
+    for (QWidget* w : {static_cast<QWidget*>(c.siteBoxes[0]), static_cast<QWidget*>(c.siteBoxes[1]),
+                       static_cast<QWidget*>(c.groundHeightBox), static_cast<QWidget*>(c.testDateBoxes[0]),
+                       static_cast<QWidget*>(c.testDateBoxes[1]), static_cast<QWidget*>(c.testerBox),
+                       static_cast<QWidget*>(c.maxBlowsBox)})
         k.setFocusBehaviour(w, OnFocus::SelectAll);
-    for (int i = 0; i < kRows; ++i) k.setFocusBehaviour(c.DP[i], OnFocus::SelectAll);
+    for (int i = 0; i < kRows; ++i) k.setFocusBehaviour(c.depthBoxes[i], OnFocus::SelectAll);
     for (int j = 0; j < kCells; ++j) {
-        k.setFocusBehaviour(c.T0[j], OnFocus::SelectAll);
-        k.setFocusBehaviour(c.D0[j], OnFocus::SelectAll);
+        k.setFocusBehaviour(c.blowBoxes[j], OnFocus::SelectAll);
+        k.setFocusBehaviour(c.penetrationBoxes[j], OnFocus::SelectAll);
     }
 
     // header
-    k.add(c.TxbWName[0], {M::Enter, M::Down}, [&c] { return static_cast<QWidget*>(c.TxbWName[1]); });
-    k.add(c.TxbWName[0], M::Up, c.D0[kCells - 1]);
-    k.add(c.TxbWName[1], {M::Enter, M::Down}, [&c] { return static_cast<QWidget*>(c.TxbSikenbi[0]); });
-    k.add(c.TxbWName[1], M::Up, c.TxbWName[0]);
-    k.add(c.TxbGLH, {M::Enter, M::Down}, [&c] { return static_cast<QWidget*>(c.TxbSikenbi[0]); });
-    k.add(c.TxbGLH, M::Up, c.TxbWName[1]);
-    k.add(c.TxbSikenbi[0], {M::Enter, M::Down, M::ShiftRight}, [&c] { return static_cast<QWidget*>(c.TxbSikenbi[1]); });
-    k.add(c.TxbSikenbi[0], {M::Up, M::ShiftLeft}, [&c] { return static_cast<QWidget*>(c.TxbGLH); });
-    k.add(c.TxbSikenbi[1], {M::Enter, M::Down, M::ShiftRight}, [&c] { return static_cast<QWidget*>(c.TxbSikensya); });
-    k.add(c.TxbSikenbi[1], {M::Up, M::ShiftLeft}, [&c] { return static_cast<QWidget*>(c.TxbSikenbi[0]); });
-    k.add(c.TxbSikensya, {M::Enter, M::ShiftDown}, [&c] { return static_cast<QWidget*>(c.DP[0]); });
-    k.add(c.TxbSikensya, M::ShiftUp, c.TxbSikenbi[1]);
-    k.consumeEnter(c.TxtMaxDageki);
+    k.add(c.siteBoxes[0], {M::Enter, M::Down}, [&c] { return static_cast<QWidget*>(c.siteBoxes[1]); });
+    k.add(c.siteBoxes[0], M::Up, c.penetrationBoxes[kCells - 1]);
+    k.add(c.siteBoxes[1], {M::Enter, M::Down}, [&c] { return static_cast<QWidget*>(c.testDateBoxes[0]); });
+    k.add(c.siteBoxes[1], M::Up, c.siteBoxes[0]);
+    k.add(c.groundHeightBox, {M::Enter, M::Down}, [&c] { return static_cast<QWidget*>(c.testDateBoxes[0]); });
+    k.add(c.groundHeightBox, M::Up, c.siteBoxes[1]);
+    k.add(c.testDateBoxes[0], {M::Enter, M::Down, M::ShiftRight}, [&c] { return static_cast<QWidget*>(c.testDateBoxes[1]); });
+    k.add(c.testDateBoxes[0], {M::Up, M::ShiftLeft}, [&c] { return static_cast<QWidget*>(c.groundHeightBox); });
+    k.add(c.testDateBoxes[1], {M::Enter, M::Down, M::ShiftRight}, [&c] { return static_cast<QWidget*>(c.testerBox); });
+    k.add(c.testDateBoxes[1], {M::Up, M::ShiftLeft}, [&c] { return static_cast<QWidget*>(c.testDateBoxes[0]); });
+    k.add(c.testerBox, {M::Enter, M::ShiftDown}, [&c] { return static_cast<QWidget*>(c.depthBoxes[0]); });
+    k.add(c.testerBox, M::ShiftUp, c.testDateBoxes[1]);
+    k.consumeEnter(c.maxBlowsBox);
 
     for (int i = 0; i < kRows; ++i) {
-        QWidget* dp = c.DP[i];
-        k.add(dp, M::Enter, c.T0[i]);
-        k.add(dp, M::ShiftRight, c.T0[i]);
-        k.add(dp, M::ShiftLeft, c.D0[(kIncrements - 1) * kRows + i]);
+        QWidget* dp = c.depthBoxes[i];
+        k.add(dp, M::Enter, c.blowBoxes[i]);
+        k.add(dp, M::ShiftRight, c.blowBoxes[i]);
+        k.add(dp, M::ShiftLeft, c.penetrationBoxes[(kIncrements - 1) * kRows + i]);
         if (i < kRows - 1)
-            k.add(dp, M::Down, c.DP[i + 1]);
+            k.add(dp, M::Down, c.depthBoxes[i + 1]);
         else
             k.add(dp, M::Down, [this, dp] { return canScrollDown() ? scrollThen(dp, 1, dp) : nullptr; });
         if (i > 0)
-            k.add(dp, M::Up, c.DP[i - 1]);
+            k.add(dp, M::Up, c.depthBoxes[i - 1]);
         else
             k.add(dp, M::Up, [this, dp] { return topRow_ > 0 ? scrollThen(dp, -1, dp) : nullptr; });
-        k.add(c.R0[i], M::ShiftLeft, c.T0[(kIncrements - 1) * kRows + i]);
-        k.consumeEnter(c.R0[i]);
+        k.add(c.blowSumBoxes[i], M::ShiftLeft, c.blowBoxes[(kIncrements - 1) * kRows + i]);
+        k.consumeEnter(c.blowSumBoxes[i]);
     }
     for (int j = 0; j < kCells; ++j) {
         const int inc = j / kRows, i = j % kRows;
-        QWidget* t = c.T0[j];
-        QWidget* d = c.D0[j];
+        QWidget* t = c.blowBoxes[j];
+        QWidget* d = c.penetrationBoxes[j];
         k.add(t, {M::Enter, M::Down}, [d] { return d; });
         if (i > 0)
-            k.add(t, M::Up, c.D0[j - 1]);
+            k.add(t, M::Up, c.penetrationBoxes[j - 1]);
         else
             k.add(t, M::Up, [this, t, d] { return topRow_ > 0 ? scrollThen(t, -1, d) : nullptr; });
-        k.add(t, M::ShiftRight, inc < kIncrements - 1 ? static_cast<QWidget*>(c.T0[j + kRows]) : c.R0[i]);
-        k.add(t, M::ShiftLeft, inc > 0 ? static_cast<QWidget*>(c.T0[j - kRows]) : c.DP[i]);
+        k.add(t, M::ShiftRight, inc < kIncrements - 1 ? static_cast<QWidget*>(c.blowBoxes[j + kRows]) : c.blowSumBoxes[i]);
+        k.add(t, M::ShiftLeft, inc > 0 ? static_cast<QWidget*>(c.blowBoxes[j - kRows]) : c.depthBoxes[i]);
 
         k.add(d, M::Enter, [this, j] { return penEnter(j); });
         if (i < kRows - 1)
-            k.add(d, M::Down, c.T0[j + 1]);
+            k.add(d, M::Down, c.blowBoxes[j + 1]);
         else
             k.add(d, M::Down, [this, d, t] { return canScrollDown() ? scrollThen(d, 1, t) : nullptr; });
         k.add(d, M::Up, t);
         if (inc < kIncrements - 1)
-            k.add(d, M::ShiftRight, c.D0[j + kRows]);
+            k.add(d, M::ShiftRight, c.penetrationBoxes[j + kRows]);
         else if (i < kRows - 1)
-            k.add(d, M::ShiftRight, c.DP[i + 1]);
+            k.add(d, M::ShiftRight, c.depthBoxes[i + 1]);
         else
             k.add(d, M::ShiftRight,
-                  [this, d] { return canScrollDown() ? scrollThen(d, 1, c_.DP[kRows - 1]) : nullptr; });
-        k.add(d, M::ShiftLeft, inc > 0 ? static_cast<QWidget*>(c.D0[j - kRows]) : c.T0[(kIncrements - 1) * kRows + i]);
+                  [this, d] { return canScrollDown() ? scrollThen(d, 1, c_.depthBoxes[kRows - 1]) : nullptr; });
+        k.add(d, M::ShiftLeft, inc > 0 ? static_cast<QWidget*>(c.penetrationBoxes[j - kRows]) : c.blowBoxes[(kIncrements - 1) * kRows + i]);
     }
 }
 
@@ -891,24 +891,24 @@ void FrmNData::clearData() {
     {
     const FieldBinder::Quiet quiet(*binder_);
     binder_->refresh();
-    c_.TxtKiji->clear();
+    c_.notesBox->clear();
     for (int i = 0; i < kRows; ++i) {
-        c_.Dno[i]->setText(intText(i + 1));
-        c_.DP[i]->clear();
-        c_.R0[i]->clear();
-        c_.R1[i]->clear();
-        c_.DP[i]->setEnabled(i + 1 <= maxData());
+        c_.rowNumberBoxes[i]->setText(intText(i + 1));
+        c_.depthBoxes[i]->clear();
+        c_.blowSumBoxes[i]->clear();
+        c_.penetrationSumBoxes[i]->clear();
+        c_.depthBoxes[i]->setEnabled(i + 1 <= maxData());
     }
     for (int j = 0; j < kCells; ++j) {
-        c_.T0[j]->clear();
-        c_.D0[j]->clear();
+        c_.blowBoxes[j]->clear();
+        c_.penetrationBoxes[j]->clear();
     }
     }
     {
-        const QSignalBlocker block(c_.VScroll1);
-        c_.VScroll1->setRange(4, 4);
-        c_.VScroll1->setValue(4);
-        c_.VScroll1->setEnabled(false);
+        const QSignalBlocker block(c_.rowScrollBar);
+        c_.rowScrollBar->setRange(4, 4);
+        c_.rowScrollBar->setValue(4);
+        c_.rowScrollBar->setEnabled(false);
     }
     log_.NDataDirty = 0;
 }
@@ -927,7 +927,7 @@ void FrmNData::NewData() {
     // the cell that has the focus shows other data now: no leave rule
     leftAlready_ = focusWidget();
     clearData();
-    MoveFocusTo(c_.TxbWName[1]);
+    MoveFocusTo(c_.siteBoxes[1]);
     leftAlready_ = nullptr;
 }
 
@@ -960,7 +960,7 @@ void FrmNData::OpenPath(const QString& chosen) {
     topRow_ = 0;
     leftAlready_ = focusWidget();
     showAll();
-    MoveFocusTo(c_.TxbWName[1]);
+    MoveFocusTo(c_.siteBoxes[1]);
     leftAlready_ = nullptr;
     // a boring log is saved as an N-value file under a name still to choose
     log_.NDataDirty = isNValueName(*path) ? 0 : 1;

@@ -45,24 +45,24 @@ public:
     static constexpr int kIncrements = 6;  // blow/penetration increments of a test
 
     struct Controls {
-        std::array<QComboBox*, 2> TxbWName{};  // survey title, point number
-        QLineEdit* TxbGLH = nullptr;
-        std::array<QLineEdit*, 2> TxbSikenbi{};
-        QComboBox* TxbSikensya = nullptr;
-        QLineEdit* TxtMaxDageki = nullptr;
-        QPlainTextEdit* TxtKiji = nullptr;
-        std::array<QLineEdit*, kRows> Dno{};
-        std::array<QLineEdit*, kRows> DP{};
+        std::array<QComboBox*, 2> siteBoxes{};  // survey title, point number
+        QLineEdit* groundHeightBox = nullptr;
+        std::array<QLineEdit*, 2> testDateBoxes{};
+        QComboBox* testerBox = nullptr;
+        QLineEdit* maxBlowsBox = nullptr;
+        QPlainTextEdit* notesBox = nullptr;
+        std::array<QLineEdit*, kRows> rowNumberBoxes{};
+        std::array<QLineEdit*, kRows> depthBoxes{};
         // cell k * 5 + i: increment k of visible row i
-        std::array<QLineEdit*, kRows * kIncrements> T0{};
-        std::array<QLineEdit*, kRows * kIncrements> D0{};
-        std::array<QLineEdit*, kRows> R0{};
-        std::array<QLineEdit*, kRows> R1{};
-        QScrollBar* VScroll1 = nullptr;
-        QPushButton* CmdIns = nullptr;
-        QPushButton* CmdDel = nullptr;
-        QLabel* User1 = nullptr;
-        QToolBar* Toolbar1 = nullptr;
+        std::array<QLineEdit*, kRows * kIncrements> blowBoxes{};
+        std::array<QLineEdit*, kRows * kIncrements> penetrationBoxes{};
+        std::array<QLineEdit*, kRows> blowSumBoxes{};
+        std::array<QLineEdit*, kRows> penetrationSumBoxes{};
+        QScrollBar* rowScrollBar = nullptr;
+        QPushButton* insertButton = nullptr;
+        QPushButton* deleteButton = nullptr;
+        QLabel* ownerLabel = nullptr;
+        QToolBar* toolbar = nullptr;
     };
     const Controls& controls() const { return c_; }
 

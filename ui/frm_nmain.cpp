@@ -89,37 +89,37 @@ FrmNmain::FrmNmain(AppState& state, Chooser& chooser, QWidget* parent)
 
     auto* titleRow = new QHBoxLayout;
     auto* lblFig = new QLabel(QStringLiteral("図名(&N)"), central);
-    c_.Text1 = new QLineEdit(central);
-    c_.Text1->setObjectName(QStringLiteral("Text1"));
-    lblFig->setBuddy(c_.Text1);
+    c_.figureTitleBox = new QLineEdit(central);
+    c_.figureTitleBox->setObjectName(QStringLiteral("figureTitleBox"));
+    lblFig->setBuddy(c_.figureTitleBox);
     titleRow->addWidget(lblFig);
-    titleRow->addWidget(c_.Text1, 1);
+    titleRow->addWidget(c_.figureTitleBox, 1);
     v->addLayout(titleRow);
 
-    c_.SSTab1 = new QTabWidget(central);
-    c_.SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    c_.SSTab1->addTab(buildFigureTab(), QStringLiteral("全体書式"));
-    c_.SSTab1->addTab(buildStrataTab(), QStringLiteral("層別設定"));
-    c_.SSTab1->addTab(buildHeaderTab(), QStringLiteral("ヘッダ・フッタ・他"));
-    v->addWidget(c_.SSTab1, 1);
+    c_.tabs = new QTabWidget(central);
+    c_.tabs->setObjectName(QStringLiteral("tabs"));
+    c_.tabs->addTab(buildFigureTab(), QStringLiteral("全体書式"));
+    c_.tabs->addTab(buildStrataTab(), QStringLiteral("層別設定"));
+    c_.tabs->addTab(buildHeaderTab(), QStringLiteral("ヘッダ・フッタ・他"));
+    v->addWidget(c_.tabs, 1);
 
-    c_.User0 = new QLabel(central);
-    c_.User0->setObjectName(QStringLiteral("User0"));
-    c_.User0->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    c_.ownerLabel = new QLabel(central);
+    c_.ownerLabel->setObjectName(QStringLiteral("ownerLabel"));
+    c_.ownerLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // a long owner caption is cut at the left rather than widening the window
-    c_.User0->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    v->addWidget(c_.User0);
+    c_.ownerLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    v->addWidget(c_.ownerLabel);
     setCentralWidget(central);
     // files dropped anywhere are the window's (a text box would take the file's address as text)
     for (QLineEdit* box : central->findChildren<QLineEdit*>()) box->setAcceptDrops(false);
 
-    binder_->text(c_.Text1, FieldId::FigName);
-    c_.Text1->installEventFilter(this);
+    binder_->text(c_.figureTitleBox, FieldId::FigName);
+    c_.figureTitleBox->installEventFilter(this);
     bindFigureTab();
     bindBoringList();
     bindStrataTab();
     bindHeaderTab();
-    connect(c_.SSTab1, &QTabWidget::currentChanged, this, [this](int index) {
+    connect(c_.tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (binder_->refreshing() || index != 1) return;
         buildStratumNameList();
     });
@@ -227,24 +227,24 @@ void FrmNmain::buildMenus() {
 }
 
 void FrmNmain::buildToolbar() {
-    c_.Toolbar1 = addToolBar(QStringLiteral("Toolbar1"));
-    c_.Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    c_.Toolbar1->setMovable(false);
-    c_.Toolbar1->setIconSize(QSize(24, 24));
+    c_.toolbar = addToolBar(QStringLiteral("Toolbar1"));
+    c_.toolbar->setObjectName(QStringLiteral("toolbar"));
+    c_.toolbar->setMovable(false);
+    c_.toolbar->setIconSize(QSize(24, 24));
     auto button = [this](const char* key, const char* tip, const char* icon, const char* menuName) {
-        commands_.addButton(*c_.Toolbar1, qs(key), qs(tip), qs(icon), menuItem(qs(menuName)));
+        commands_.addButton(*c_.toolbar, qs(key), qs(tip), qs(icon), menuItem(qs(menuName)));
     };
     button("新規作成", "[ファイル]-[新規作成]", ":/icons/new.svg", "mnuNew");
     button("開く", "[ファイル]-[ファイルを開く]", ":/icons/open.svg", "mnuOpen");
     button("取り込み", "[ファイル]-[ボーリング交換用データの取り込み]", ":/icons/delivery.svg", "mnuImportDelivery");
     button("保存", "[ファイル]-[保存]", ":/icons/saveas.svg", "mnuSaveAs");
     button("上書保存", "[ファイル]-[上書保存]", ":/icons/save.svg", "mnuSave");
-    c_.Toolbar1->addSeparator();
+    c_.toolbar->addSeparator();
     button("Ｎ値", "[編集]-[Ｎ値]", ":/icons/ndata.svg", "mnuNdata");
     button("地層区分", "[編集]-[地層区分]", ":/icons/strata.svg", "mnuFormation");
-    c_.Toolbar1->addSeparator();
-    AddOutputToolButtons(*c_.Toolbar1, commands_);
-    c_.Toolbar1->addSeparator();
+    c_.toolbar->addSeparator();
+    AddOutputToolButtons(*c_.toolbar, commands_);
+    c_.toolbar->addSeparator();
     button("プリンタ設定", "[印刷]-[プリンタ設定]", ":/icons/printer.svg", "mnuPriSet");
 }
 
@@ -340,7 +340,7 @@ void FrmNmain::closeEvent(QCloseEvent* event) {
 }
 
 void FrmNmain::ShowFirstTab() {
-    binder_->quietly([this] { c_.SSTab1->setCurrentIndex(0); });
+    binder_->quietly([this] { c_.tabs->setCurrentIndex(0); });
 }
 
 void FrmNmain::documentChanged(unsigned aspects) {
@@ -354,27 +354,27 @@ void FrmNmain::documentChanged(unsigned aspects) {
     if (aspects & kAspectFigure) updateTypicalNCaption();
     if (aspects & kAspectHeaderFooter) applyHeaderFonts();
     if (aspects & kAspectPresets) fillPresetList();
-    if ((aspects & kAspectAll) == kAspectAll) c_.User0->setText(qs(p().OwnerCaption));
+    if ((aspects & kAspectAll) == kAspectAll) c_.ownerLabel->setText(qs(p().OwnerCaption));
 }
 
 void FrmNmain::showRowLabels() {
     const auto& labels = fixedTables().RowKeyLabels;
     binder_->quietly([&] {
-        c_.OptFrmSel[static_cast<size_t>(std::clamp(p().CurStratumRow, 0, 9))]->setChecked(true);
+        c_.stratumRowButtons[static_cast<size_t>(std::clamp(p().CurStratumRow, 0, 9))]->setChecked(true);
         for (int r = 0; r < 10; ++r) {
-            c_.LblNo[r]->setText(qs(labels[static_cast<size_t>(boringIndex(r))]));
-            c_.LblFrmNo[r]->setText(qs(labels[static_cast<size_t>(stratumIndex(r))]));
+            c_.rowLabels[r]->setText(qs(labels[static_cast<size_t>(boringIndex(r))]));
+            c_.stratumRowLabels[r]->setText(qs(labels[static_cast<size_t>(stratumIndex(r))]));
             // a file name shows its end, a stratum name its start
-            for (QLineEdit* box : {c_.TxbNfile[r], c_.TxbCLfile[r]})
+            for (QLineEdit* box : {c_.nFileBoxes[r], c_.stratumFileBoxes[r]})
                 if (!box->hasFocus()) box->setCursorPosition(static_cast<int>(box->text().size()));
-            if (!c_.CmbFrmName[r]->hasFocus()) c_.CmbFrmName[r]->lineEdit()->setCursorPosition(0);
+            if (!c_.stratumNameBoxes[r]->hasFocus()) c_.stratumNameBoxes[r]->lineEdit()->setCursorPosition(0);
         }
     });
 }
 
 void FrmNmain::setReferenceButtons(bool enabled) {
-    c_.CmdNsansyo->setEnabled(enabled);
-    c_.CmdCsansyo->setEnabled(enabled);
+    c_.nFileBrowseButton->setEnabled(enabled);
+    c_.stratumFileBrowseButton->setEnabled(enabled);
 }
 
 // ---- boring file list ----
@@ -395,18 +395,18 @@ QWidget* FrmNmain::buildBoringList() {
     g->addWidget(h3, 0, 3);
     for (int r = 0; r < 10; ++r) {
         auto* lbl = new QLabel;
-        lbl->setObjectName(QStringLiteral("LblNo_%1").arg(r));
+        lbl->setObjectName(QStringLiteral("rowLabels_%1").arg(r));
         lbl->setMinimumWidth(lbl->fontMetrics().horizontalAdvance(QStringLiteral("(20)")) + 4);
         auto* n = new QLineEdit;
-        n->setObjectName(QStringLiteral("TxbNfile_%1").arg(r));
+        n->setObjectName(QStringLiteral("nFileBoxes_%1").arg(r));
         auto* cl = new QLineEdit;
-        cl->setObjectName(QStringLiteral("TxbCLfile_%1").arg(r));
+        cl->setObjectName(QStringLiteral("stratumFileBoxes_%1").arg(r));
         n->setAlignment(Qt::AlignRight);
         cl->setAlignment(Qt::AlignRight);
         lbl->setBuddy(n);
-        c_.LblNo[r] = lbl;
-        c_.TxbNfile[r] = n;
-        c_.TxbCLfile[r] = cl;
+        c_.rowLabels[r] = lbl;
+        c_.nFileBoxes[r] = n;
+        c_.stratumFileBoxes[r] = cl;
         g->addWidget(lbl, r + 1, 0);
         g->addWidget(n, r + 1, 1);
         g->addWidget(cl, r + 1, 2);
@@ -426,26 +426,26 @@ QWidget* FrmNmain::buildBoringList() {
     auto* grp = new QButtonGroup(this);
     const char* captions[2] = {"1～10(&A)", "11～20(&Z)"};
     for (int i = 0; i < 2; ++i) {
-        c_.OptNoSel[i] = new QRadioButton(qs(captions[i]));
-        c_.OptNoSel[i]->setObjectName(QStringLiteral("OptNoSel_%1").arg(i));
-        grp->addButton(c_.OptNoSel[i], i);
-        ph->addWidget(c_.OptNoSel[i]);
+        c_.boringPageButtons[i] = new QRadioButton(qs(captions[i]));
+        c_.boringPageButtons[i]->setObjectName(QStringLiteral("boringPageButtons_%1").arg(i));
+        grp->addButton(c_.boringPageButtons[i], i);
+        ph->addWidget(c_.boringPageButtons[i]);
     }
     ph->addStretch();
     binder_->radios(grp, FieldId::BoringPage, 1);
     binder_->onEdited(grp, [this] { setReferenceButtons(false); });
 
-    c_.CmdNsansyo = new QPushButton(QStringLiteral("参照(&Q)"));
-    c_.CmdNsansyo->setObjectName(QStringLiteral("CmdNsansyo"));
-    c_.CmdCsansyo = new QPushButton(QStringLiteral("参照(&W)"));
-    c_.CmdCsansyo->setObjectName(QStringLiteral("CmdCsansyo"));
+    c_.nFileBrowseButton = new QPushButton(QStringLiteral("参照(&Q)"));
+    c_.nFileBrowseButton->setObjectName(QStringLiteral("nFileBrowseButton"));
+    c_.stratumFileBrowseButton = new QPushButton(QStringLiteral("参照(&W)"));
+    c_.stratumFileBrowseButton->setObjectName(QStringLiteral("stratumFileBrowseButton"));
     auto* b1 = new QHBoxLayout;
     b1->addWidget(pages);
     b1->addStretch();
-    b1->addWidget(c_.CmdNsansyo);
+    b1->addWidget(c_.nFileBrowseButton);
     auto* b2 = new QHBoxLayout;
     b2->addStretch();
-    b2->addWidget(c_.CmdCsansyo);
+    b2->addWidget(c_.stratumFileBrowseButton);
     g->addLayout(b1, 11, 1);
     g->addLayout(b2, 11, 2);
     c_.LblWaterLevels = new QLabel;
@@ -458,15 +458,15 @@ QWidget* FrmNmain::buildBoringList() {
 
 void FrmNmain::bindBoringList() {
     for (int r = 0; r < 10; ++r) {
-        binder_->text(c_.TxbNfile[r], FieldId::BoringNFile, [this, r] { return boringIndex(r); });
-        binder_->text(c_.TxbCLfile[r], FieldId::BoringClmFile, [this, r] { return boringIndex(r); });
-        c_.TxbNfile[r]->installEventFilter(this);
-        c_.TxbCLfile[r]->installEventFilter(this);
+        binder_->text(c_.nFileBoxes[r], FieldId::BoringNFile, [this, r] { return boringIndex(r); });
+        binder_->text(c_.stratumFileBoxes[r], FieldId::BoringClmFile, [this, r] { return boringIndex(r); });
+        c_.nFileBoxes[r]->installEventFilter(this);
+        c_.stratumFileBoxes[r]->installEventFilter(this);
         binder_->number(c_.TxbWater[r], FieldId::WaterDepth, "0.00", [this, r] { return boringIndex(r); });
         c_.TxbWater[r]->installEventFilter(this);
     }
-    connect(c_.CmdNsansyo, &QPushButton::clicked, this, [this] { chooseBoringFile(false); });
-    connect(c_.CmdCsansyo, &QPushButton::clicked, this, [this] { chooseBoringFile(true); });
+    connect(c_.nFileBrowseButton, &QPushButton::clicked, this, [this] { chooseBoringFile(false); });
+    connect(c_.stratumFileBrowseButton, &QPushButton::clicked, this, [this] { chooseBoringFile(true); });
 }
 
 // ---- drops ----
@@ -507,10 +507,10 @@ FrmNmain::Drop FrmNmain::dropAt(const QMimeData* mime, const QPoint& pos) const 
     // a data file goes in the field it is dropped on
     const QWidget* at = childAt(pos);
     for (int r = 0; r < 10; ++r) {
-        if (at == c_.TxbNfile[r] && NamesNValues(kind)) {
+        if (at == c_.nFileBoxes[r] && NamesNValues(kind)) {
             d.kind = Drop::NField;
             d.row = r;
-        } else if (at == c_.TxbCLfile[r] && NamesStrata(kind)) {
+        } else if (at == c_.stratumFileBoxes[r] && NamesStrata(kind)) {
             d.kind = Drop::ClmField;
             d.row = r;
         }
@@ -580,14 +580,14 @@ void FrmNmain::chooseBoringFile(bool stratumColumn) {
     const int row = p().CurBoringRow;
     st_.doc.set(stratumColumn ? FieldId::BoringClmFile : FieldId::BoringNFile, boringIndex(row), ss(*path));
     fillWaterDepth(boringIndex(row));
-    (stratumColumn ? c_.TxbCLfile[row] : c_.TxbNfile[row])->setFocus(Qt::OtherFocusReason);
+    (stratumColumn ? c_.stratumFileBoxes[row] : c_.nFileBoxes[row])->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmNmain::boringFileLeft(int row) {
     const BoringSlot& slot = p().Borings[static_cast<size_t>(boringIndex(row))];
     if (slot.NFile.empty()) return;
-    if (FileKindOf(slot.NFile) != FileKind::NValue && c_.TxbCLfile[row]->text().isEmpty())
-        c_.TxbCLfile[row]->setText(qs(slot.NFile));
+    if (FileKindOf(slot.NFile) != FileKind::NValue && c_.stratumFileBoxes[row]->text().isEmpty())
+        c_.stratumFileBoxes[row]->setText(qs(slot.NFile));
 }
 
 const std::optional<BoringWater>& FrmNmain::waterOf(const BoringSlot& slot) {
@@ -648,7 +648,7 @@ void FrmNmain::showWaterLevels() {
         if (r != std::clamp(p().CurBoringRow, 0, 9)) continue;
         QString label;
         if (w)
-            label = QStringLiteral("%1 の孔内水位：").arg(QString(c_.LblNo[r]->text()).remove(QLatin1Char('&'))) +
+            label = QStringLiteral("%1 の孔内水位：").arg(QString(c_.rowLabels[r]->text()).remove(QLatin1Char('&'))) +
                     (lines.isEmpty() ? QStringLiteral("記録なし") : lines.join(QStringLiteral("、")));
         c_.LblWaterLevels->setText(label);
     }
@@ -661,18 +661,18 @@ bool FrmNmain::eventFilter(QObject* watched, QEvent* event) {
     const bool out = event->type() == QEvent::FocusOut;
     if ((!in && !out) || !controlFocusChange(event)) return QMainWindow::eventFilter(watched, event);
 
-    if (in && (watched == c_.Text1 || watched == c_.TxbPitch[0] || watched == c_.TxbPitch[1] ||
-               watched == c_.TxbMergin[0] || watched == c_.TxbMergin[1]))
+    if (in && (watched == c_.figureTitleBox || watched == c_.spacingBoxes[0] || watched == c_.spacingBoxes[1] ||
+               watched == c_.marginBoxes[0] || watched == c_.marginBoxes[1]))
         setReferenceButtons(false);
     for (int r = 0; r < 10; ++r) {
-        if (watched == c_.TxbNfile[r] || watched == c_.TxbCLfile[r]) {
+        if (watched == c_.nFileBoxes[r] || watched == c_.stratumFileBoxes[r]) {
             auto* box = static_cast<QLineEdit*>(watched);
             if (in) {
                 st_.doc.set(FieldId::CurBoringRow, 0, r);
                 setReferenceButtons(true);
                 fileAtFocus_ = box->text();
             } else {
-                if (watched == c_.TxbNfile[r]) boringFileLeft(r);
+                if (watched == c_.nFileBoxes[r]) boringFileLeft(r);
                 if (box->text() != fileAtFocus_) fillWaterDepth(boringIndex(r));
             }
         }
@@ -680,9 +680,9 @@ bool FrmNmain::eventFilter(QObject* watched, QEvent* event) {
             st_.doc.set(FieldId::CurBoringRow, 0, r);
             setReferenceButtons(false);
         }
-        if (in && watched == c_.CmbFrmName[r]) selectStratumRow(r);
+        if (in && watched == c_.stratumNameBoxes[r]) selectStratumRow(r);
     }
-    if (out && watched == c_.CmbFreePit) freePitchLeft();
+    if (out && watched == c_.freePitchBox) freePitchLeft();
     return QMainWindow::eventFilter(watched, event);
 }
 

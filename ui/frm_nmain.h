@@ -56,62 +56,62 @@ public:
 
     // The controls, named as the rest of the program refers to them.
     struct Controls {
-        QLineEdit* Text1 = nullptr;
-        QTabWidget* SSTab1 = nullptr;
-        QLabel* User0 = nullptr;
-        QToolBar* Toolbar1 = nullptr;
+        QLineEdit* figureTitleBox = nullptr;
+        QTabWidget* tabs = nullptr;
+        QLabel* ownerLabel = nullptr;
+        QToolBar* toolbar = nullptr;
         // tab 0
-        std::array<QRadioButton*, 6> OptZumPos{};
-        std::array<QRadioButton*, 2> OptDirct{};
-        std::array<QLineEdit*, 2> TxbPitch{};
-        std::array<QLineEdit*, 2> TxbMergin{};
-        std::array<QRadioButton*, 2> OptRedMode{};
-        std::array<QRadioButton*, 3> OptYaxis{};
-        std::array<QRadioButton*, 2> OptStDev{};
-        QCheckBox* ChkTypicalN = nullptr;
-        std::array<QLabel*, 10> LblNo{};
-        std::array<QLineEdit*, 10> TxbNfile{};
-        std::array<QLineEdit*, 10> TxbCLfile{};
-        QPushButton* CmdNsansyo = nullptr;
-        QPushButton* CmdCsansyo = nullptr;
-        std::array<QRadioButton*, 2> OptNoSel{};
+        std::array<QRadioButton*, 6> titlePositionButtons{};
+        std::array<QRadioButton*, 2> directionButtons{};
+        std::array<QLineEdit*, 2> spacingBoxes{};
+        std::array<QLineEdit*, 2> marginBoxes{};
+        std::array<QRadioButton*, 2> reduceModeButtons{};
+        std::array<QRadioButton*, 3> yAxisButtons{};
+        std::array<QRadioButton*, 2> stDevButtons{};
+        QCheckBox* typicalNCheck = nullptr;
+        std::array<QLabel*, 10> rowLabels{};
+        std::array<QLineEdit*, 10> nFileBoxes{};
+        std::array<QLineEdit*, 10> stratumFileBoxes{};
+        QPushButton* nFileBrowseButton = nullptr;
+        QPushButton* stratumFileBrowseButton = nullptr;
+        std::array<QRadioButton*, 2> boringPageButtons{};
         // the groundwater depth of each row, and the levels measured in the
         // hole of the selected row's exchange file
         std::array<QLineEdit*, 10> TxbWater{};
         QLabel* LblWaterLevels = nullptr;
         // tab 1
-        std::array<QRadioButton*, 10> OptFrmSel{};
-        std::array<QLabel*, 10> LblFrmNo{};
-        std::array<QComboBox*, 10> CmbFrmName{};
-        std::array<QRadioButton*, 2> OptFNOsel{};
-        QLabel* LblFrmName = nullptr;
-        std::array<QRadioButton*, 2> OptHgmPit{};
-        QLineEdit* TxbHisWid = nullptr;
-        QLineEdit* TxbHisMax = nullptr;
-        QComboBox* CmbFreePit = nullptr;
-        std::array<QRadioButton*, 2> OptBarWid{};
-        std::array<QCheckBox*, 2> ChkRDCSc{};
-        QLineEdit* TxtNMax = nullptr;
-        QCheckBox* ChkNoOver = nullptr;
-        QLabel* TxbColor = nullptr;
-        QPushButton* CmdColor = nullptr;
+        std::array<QRadioButton*, 10> stratumRowButtons{};
+        std::array<QLabel*, 10> stratumRowLabels{};
+        std::array<QComboBox*, 10> stratumNameBoxes{};
+        std::array<QRadioButton*, 2> stratumPageButtons{};
+        QLabel* stratumNameLabel = nullptr;
+        std::array<QRadioButton*, 2> pitchModeButtons{};
+        QLineEdit* classWidthBox = nullptr;
+        QLineEdit* classMaxBox = nullptr;
+        QComboBox* freePitchBox = nullptr;
+        std::array<QRadioButton*, 2> barWidthButtons{};
+        std::array<QCheckBox*, 2> scaleChecks{};
+        QLineEdit* nMaxBox = nullptr;
+        QCheckBox* ignoreZeroPenCheck = nullptr;
+        QLabel* colorSwatch = nullptr;
+        QPushButton* colorButton = nullptr;
         // the selected stratum's soil values of the liquefaction check
         QLineEdit* TxbGammaT = nullptr;
         QLineEdit* TxbGammaSat = nullptr;
         QLineEdit* TxbFc = nullptr;
         QLineEdit* TxbD50 = nullptr;
         // tab 2
-        std::array<QLineEdit*, 2> TxbHeader{};
-        std::array<QRadioButton*, 3> OptHdPos{};
-        std::array<QRadioButton*, 3> OptFtPos{};
-        std::array<QLineEdit*, 2> TxbVctl{};
-        std::array<QComboBox*, 2> CmbHdFont{};
-        std::array<QLineEdit*, 2> TxbHdSz{};
-        QLineEdit* TxbFketa = nullptr;
-        QLineEdit* TxbTketa = nullptr;
-        QCheckBox* ChkMaxMin = nullptr;
-        QCheckBox* ChkHendouV = nullptr;
-        QCheckBox* ChkSummary = nullptr;
+        std::array<QLineEdit*, 2> headerTextBoxes{};
+        std::array<QRadioButton*, 3> headerPositionButtons{};
+        std::array<QRadioButton*, 3> footerPositionButtons{};
+        std::array<QLineEdit*, 2> headerVtuneBoxes{};
+        std::array<QComboBox*, 2> headerFontBoxes{};
+        std::array<QLineEdit*, 2> headerSizeBoxes{};
+        QLineEdit* figureDecimalsBox = nullptr;
+        QLineEdit* tableDecimalsBox = nullptr;
+        QCheckBox* maxMinCheck = nullptr;
+        QCheckBox* variationCheck = nullptr;
+        QCheckBox* summaryCheck = nullptr;
         // the earthquake of the liquefaction check: タイプⅠ (button 1), タイプⅡ (2)
         std::array<QRadioButton*, 2> OptQuake{};
         QLineEdit* TxbKhg = nullptr;

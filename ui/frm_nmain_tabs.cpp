@@ -83,17 +83,17 @@ QWidget* FrmNmain::buildFigureTab() {
 
     auto* pos = new QGroupBox(QStringLiteral("図名の位置"));
     auto* pg = new QGridLayout(pos);
-    auto* grpPos = radios(this, c_.OptZumPos, "OptZumPos",
+    auto* grpPos = radios(this, c_.titlePositionButtons, "titlePositionButtons",
                           {"左上(&U)", "中央上(&I)", "右上(&O)", "左下(&J)", "中央下(&K)", "右下(&L)"});
-    for (int i = 0; i < 6; ++i) pg->addWidget(c_.OptZumPos[i], i / 3, i % 3);
+    for (int i = 0; i < 6; ++i) pg->addWidget(c_.titlePositionButtons[i], i / 3, i % 3);
     left->addWidget(pos);
 
     auto* dir = new QGroupBox(QStringLiteral("作図方向"));
     auto* dg = new QGridLayout(dir);
-    auto* grpDir = radios(this, c_.OptDirct, "OptDirct", {"下へ(&B)", "右へ(&R)"});
+    auto* grpDir = radios(this, c_.directionButtons, "directionButtons", {"下へ(&B)", "右へ(&R)"});
     const char* arrows[2] = {"↓↓↓↓↓↓", "→→→→→→"};
     for (int i = 0; i < 2; ++i) {
-        dg->addWidget(c_.OptDirct[i], 0, i);
+        dg->addWidget(c_.directionButtons[i], 0, i);
         auto* a = new QLabel(qs(arrows[i]));
         a->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         a->setAlignment(Qt::AlignCenter);
@@ -116,13 +116,13 @@ QWidget* FrmNmain::buildFigureTab() {
         g->addStretch();
         return box;
     };
-    left->addWidget(pair("ヒストグラム間隔", c_.TxbPitch, "TxbPitch", "縦(&Y)", "横(&X)"));
-    left->addWidget(pair("用紙マージン", c_.TxbMergin, "TxbMergin", "左(&T)", "上(&V)"));
+    left->addWidget(pair("ヒストグラム間隔", c_.spacingBoxes, "spacingBoxes", "縦(&Y)", "横(&X)"));
+    left->addWidget(pair("用紙マージン", c_.marginBoxes, "marginBoxes", "左(&T)", "上(&V)"));
 
     auto* red = new QGroupBox(QStringLiteral("拡大縮小モード"));
     auto* rv = new QVBoxLayout(red);
-    auto* grpRed = radios(this, c_.OptRedMode, "OptRedMode", {"配置変更なし(&C)", "用紙にあわせて再配置(&M)"});
-    for (auto* r : c_.OptRedMode) rv->addWidget(r);
+    auto* grpRed = radios(this, c_.reduceModeButtons, "reduceModeButtons", {"配置変更なし(&C)", "用紙にあわせて再配置(&M)"});
+    for (auto* r : c_.reduceModeButtons) rv->addWidget(r);
     left->addWidget(red);
     left->addStretch();
 
@@ -132,18 +132,18 @@ QWidget* FrmNmain::buildFigureTab() {
     auto* lower = new QHBoxLayout;
     auto* yax = new QGroupBox(QStringLiteral("縦軸目盛り"));
     auto* yv = new QVBoxLayout(yax);
-    auto* grpY = radios(this, c_.OptYaxis, "OptYaxis",
+    auto* grpY = radios(this, c_.yAxisButtons, "yAxisButtons",
                         {"頻度（％） (&S)", "度数（個；個別目盛） (&D)", "度数（個；統一目盛） (&E)"});
-    for (auto* r : c_.OptYaxis) yv->addWidget(r);
+    for (auto* r : c_.yAxisButtons) yv->addWidget(r);
     lower->addWidget(yax, 1);
     auto* sd = new QGroupBox(QStringLiteral("標準偏差(&G)"));
     auto* sv = new QGridLayout(sd);
-    auto* grpSd = radios(this, c_.OptStDev, "OptStDev", {"母集団σ[1/n]", "標本ｓ[1/(n-1)]"});
-    sv->addWidget(c_.OptStDev[1], 0, 0);
-    sv->addWidget(c_.OptStDev[0], 0, 1);
-    c_.ChkTypicalN = new QCheckBox(QStringLiteral("Ｎ-ｓ/2を表示する(&H)"));
-    c_.ChkTypicalN->setObjectName(QStringLiteral("ChkTypicalN"));
-    sv->addWidget(c_.ChkTypicalN, 1, 0, 1, 2);
+    auto* grpSd = radios(this, c_.stDevButtons, "stDevButtons", {"母集団σ[1/n]", "標本ｓ[1/(n-1)]"});
+    sv->addWidget(c_.stDevButtons[1], 0, 0);
+    sv->addWidget(c_.stDevButtons[0], 0, 1);
+    c_.typicalNCheck = new QCheckBox(QStringLiteral("Ｎ-ｓ/2を表示する(&H)"));
+    c_.typicalNCheck->setObjectName(QStringLiteral("typicalNCheck"));
+    sv->addWidget(c_.typicalNCheck, 1, 0, 1, 2);
     sv->setRowStretch(2, 1);
     lower->addWidget(sd, 1);
     right->addLayout(lower);
@@ -167,16 +167,16 @@ void FrmNmain::bindFigureTab() {
     const FieldId pitch[2] = {FieldId::HistPitchV, FieldId::HistPitchH};
     const FieldId margin[2] = {FieldId::MarginLeft, FieldId::MarginTop};
     for (int i = 0; i < 2; ++i) {
-        binder_->number(c_.TxbPitch[i], pitch[i], "0");
-        binder_->number(c_.TxbMergin[i], margin[i], "0");
-        c_.TxbPitch[i]->installEventFilter(this);
-        c_.TxbMergin[i]->installEventFilter(this);
+        binder_->number(c_.spacingBoxes[i], pitch[i], "0");
+        binder_->number(c_.marginBoxes[i], margin[i], "0");
+        c_.spacingBoxes[i]->installEventFilter(this);
+        c_.marginBoxes[i]->installEventFilter(this);
     }
-    binder_->check(c_.ChkTypicalN, FieldId::TypicalN);
+    binder_->check(c_.typicalNCheck, FieldId::TypicalN);
 }
 
 void FrmNmain::updateTypicalNCaption() {
-    c_.ChkTypicalN->setText(QStringLiteral("Ｎ-") + qs(SdSymbolOf(p().StDevMode)) +
+    c_.typicalNCheck->setText(QStringLiteral("Ｎ-") + qs(SdSymbolOf(p().StDevMode)) +
                             QStringLiteral("/2を表示する(&H)"));
 }
 
@@ -192,27 +192,27 @@ QWidget* FrmNmain::buildStrataTab() {
     g->setVerticalSpacing(3);
     auto* rowGroup = new QButtonGroup(this);
     for (int r = 0; r < 10; ++r) {
-        c_.OptFrmSel[r] = new QRadioButton;
-        c_.OptFrmSel[r]->setObjectName(QStringLiteral("OptFrmSel_%1").arg(r));
-        rowGroup->addButton(c_.OptFrmSel[r], r);
-        c_.CmbFrmName[r] = new QComboBox;
-        c_.CmbFrmName[r]->setObjectName(QStringLiteral("CmbFrmName_%1").arg(r));
-        plainEditable(c_.CmbFrmName[r]);
-        c_.CmbFrmName[r]->setMaxVisibleItems(16);
-        c_.LblFrmNo[r] = buddyLabel("", c_.CmbFrmName[r]);
-        c_.LblFrmNo[r]->setObjectName(QStringLiteral("LblFrmNo_%1").arg(r));
-        c_.LblFrmNo[r]->setMinimumWidth(c_.LblFrmNo[r]->fontMetrics().horizontalAdvance(QStringLiteral("(20)")) + 4);
-        g->addWidget(c_.OptFrmSel[r], r, 0);
-        g->addWidget(c_.LblFrmNo[r], r, 1);
-        g->addWidget(c_.CmbFrmName[r], r, 2);
+        c_.stratumRowButtons[r] = new QRadioButton;
+        c_.stratumRowButtons[r]->setObjectName(QStringLiteral("stratumRowButtons_%1").arg(r));
+        rowGroup->addButton(c_.stratumRowButtons[r], r);
+        c_.stratumNameBoxes[r] = new QComboBox;
+        c_.stratumNameBoxes[r]->setObjectName(QStringLiteral("stratumNameBoxes_%1").arg(r));
+        plainEditable(c_.stratumNameBoxes[r]);
+        c_.stratumNameBoxes[r]->setMaxVisibleItems(16);
+        c_.stratumRowLabels[r] = buddyLabel("", c_.stratumNameBoxes[r]);
+        c_.stratumRowLabels[r]->setObjectName(QStringLiteral("stratumRowLabels_%1").arg(r));
+        c_.stratumRowLabels[r]->setMinimumWidth(c_.stratumRowLabels[r]->fontMetrics().horizontalAdvance(QStringLiteral("(20)")) + 4);
+        g->addWidget(c_.stratumRowButtons[r], r, 0);
+        g->addWidget(c_.stratumRowLabels[r], r, 1);
+        g->addWidget(c_.stratumNameBoxes[r], r, 2);
     }
     g->setColumnStretch(2, 1);
     auto* pages = new QWidget;
     auto* ph = new QHBoxLayout(pages);
     ph->setContentsMargins(0, 4, 0, 0);
-    auto* pageGroup = radios(this, c_.OptFNOsel, "OptFNOsel", {"1～10(&T)", "11～20(&B)"});
-    ph->addWidget(c_.OptFNOsel[0]);
-    ph->addWidget(c_.OptFNOsel[1]);
+    auto* pageGroup = radios(this, c_.stratumPageButtons, "stratumPageButtons", {"1～10(&T)", "11～20(&B)"});
+    ph->addWidget(c_.stratumPageButtons[0]);
+    ph->addWidget(c_.stratumPageButtons[1]);
     ph->addStretch();
     g->addWidget(pages, 10, 0, 1, 3);
     auto* grouping = new QPushButton(QStringLiteral("地層名のまとめ(&G)..."));
@@ -228,75 +228,75 @@ QWidget* FrmNmain::buildStrataTab() {
     auto* opts = new QGroupBox(QStringLiteral("地層別の設定"));
     auto* ov = new QVBoxLayout(opts);
     ov->setSpacing(6);
-    c_.LblFrmName = new QLabel;
-    c_.LblFrmName->setObjectName(QStringLiteral("LblFrmName"));
-    c_.LblFrmName->setStyleSheet(QStringLiteral("QLabel { color: #d00000; font-weight: bold; }"));
+    c_.stratumNameLabel = new QLabel;
+    c_.stratumNameLabel->setObjectName(QStringLiteral("stratumNameLabel"));
+    c_.stratumNameLabel->setStyleSheet(QStringLiteral("QLabel { color: #d00000; font-weight: bold; }"));
     // a long stratum name wraps instead of widening the window
-    c_.LblFrmName->setWordWrap(true);
-    ov->addWidget(c_.LblFrmName);
+    c_.stratumNameLabel->setWordWrap(true);
+    ov->addWidget(c_.stratumNameLabel);
 
     auto* pit = new QGroupBox(QStringLiteral("ヒストグラムのＮ値分割幅"));
     auto* pg = new QGridLayout(pit);
-    auto* pitGroup = radios(this, c_.OptHgmPit, "OptHgmPit", {"等間隔(&S)", "任意(&R)"});
-    c_.TxbHisWid = numberBox(QStringLiteral("TxbHisWid"), Qt::AlignRight);
-    c_.TxbHisMax = numberBox(QStringLiteral("TxbHisMax"), Qt::AlignRight);
-    c_.CmbFreePit = new QComboBox;
-    c_.CmbFreePit->setObjectName(QStringLiteral("CmbFreePit"));
-    plainEditable(c_.CmbFreePit);
-    c_.CmbFreePit->setMinimumContentsLength(24);
-    c_.CmbFreePit->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    pg->addWidget(c_.OptHgmPit[0], 0, 0);
+    auto* pitGroup = radios(this, c_.pitchModeButtons, "pitchModeButtons", {"等間隔(&S)", "任意(&R)"});
+    c_.classWidthBox = numberBox(QStringLiteral("classWidthBox"), Qt::AlignRight);
+    c_.classMaxBox = numberBox(QStringLiteral("classMaxBox"), Qt::AlignRight);
+    c_.freePitchBox = new QComboBox;
+    c_.freePitchBox->setObjectName(QStringLiteral("freePitchBox"));
+    plainEditable(c_.freePitchBox);
+    c_.freePitchBox->setMinimumContentsLength(24);
+    c_.freePitchBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    pg->addWidget(c_.pitchModeButtons[0], 0, 0);
     auto* eq = new QHBoxLayout;
-    eq->addWidget(buddyLabel("幅(&W)", c_.TxbHisWid));
-    eq->addWidget(c_.TxbHisWid);
+    eq->addWidget(buddyLabel("幅(&W)", c_.classWidthBox));
+    eq->addWidget(c_.classWidthBox);
     eq->addSpacing(12);
-    eq->addWidget(buddyLabel("最大値(&M)", c_.TxbHisMax));
-    eq->addWidget(c_.TxbHisMax);
+    eq->addWidget(buddyLabel("最大値(&M)", c_.classMaxBox));
+    eq->addWidget(c_.classMaxBox);
     eq->addStretch();
     pg->addLayout(eq, 0, 1);
-    pg->addWidget(c_.OptHgmPit[1], 1, 0);
-    pg->addWidget(c_.CmbFreePit, 1, 1);
+    pg->addWidget(c_.pitchModeButtons[1], 1, 0);
+    pg->addWidget(c_.freePitchBox, 1, 1);
     pg->setColumnStretch(1, 1);
     ov->addWidget(pit);
 
     auto* bar = new QGroupBox(QStringLiteral("棒グラフの幅"));
     auto* bh = new QHBoxLayout(bar);
-    auto* barGroup = radios(this, c_.OptBarWid, "OptBarWid", {"等幅(&J)", "Ｎ値にあわせる(&A)"});
-    bh->addWidget(c_.OptBarWid[0]);
-    bh->addWidget(c_.OptBarWid[1]);
+    auto* barGroup = radios(this, c_.barWidthButtons, "barWidthButtons", {"等幅(&J)", "Ｎ値にあわせる(&A)"});
+    bh->addWidget(c_.barWidthButtons[0]);
+    bh->addWidget(c_.barWidthButtons[1]);
     bh->addStretch();
     ov->addWidget(bar);
 
     auto* scales = new QHBoxLayout;
     const char* scaleCaps[2] = {"相対密度目盛(&D)", "コンシステンシー目盛(&C)"};
     for (int i = 0; i < 2; ++i) {
-        c_.ChkRDCSc[i] = new QCheckBox(qs(scaleCaps[i]));
-        c_.ChkRDCSc[i]->setObjectName(QStringLiteral("ChkRDCSc_%1").arg(i));
-        scales->addWidget(c_.ChkRDCSc[i]);
+        c_.scaleChecks[i] = new QCheckBox(qs(scaleCaps[i]));
+        c_.scaleChecks[i]->setObjectName(QStringLiteral("scaleChecks_%1").arg(i));
+        scales->addWidget(c_.scaleChecks[i]);
     }
     scales->addStretch();
     ov->addLayout(scales);
 
     auto* nmax = new QHBoxLayout;
-    c_.TxtNMax = numberBox(QStringLiteral("TxtNMax"), Qt::AlignRight);
-    nmax->addWidget(buddyLabel("最大Ｎ値（換算時）(&K)", c_.TxtNMax));
-    nmax->addWidget(c_.TxtNMax);
+    c_.nMaxBox = numberBox(QStringLiteral("nMaxBox"), Qt::AlignRight);
+    nmax->addWidget(buddyLabel("最大Ｎ値（換算時）(&K)", c_.nMaxBox));
+    nmax->addWidget(c_.nMaxBox);
     nmax->addStretch();
     ov->addLayout(nmax);
 
-    c_.ChkNoOver = new QCheckBox(QStringLiteral("５０／０は無視する（計算しない）(&I)"));
-    c_.ChkNoOver->setObjectName(QStringLiteral("ChkNoOver"));
-    ov->addWidget(c_.ChkNoOver);
+    c_.ignoreZeroPenCheck = new QCheckBox(QStringLiteral("５０／０は無視する（計算しない）(&I)"));
+    c_.ignoreZeroPenCheck->setObjectName(QStringLiteral("ignoreZeroPenCheck"));
+    ov->addWidget(c_.ignoreZeroPenCheck);
 
     auto* col = new QHBoxLayout;
     col->addWidget(new QLabel(QStringLiteral("棒グラフの色")));
-    c_.TxbColor = new QLabel;
-    c_.TxbColor->setObjectName(QStringLiteral("TxbColor"));
-    c_.TxbColor->setFixedSize(64, 22);
-    col->addWidget(c_.TxbColor);
-    c_.CmdColor = new QPushButton(QStringLiteral("変更(&X)"));
-    c_.CmdColor->setObjectName(QStringLiteral("CmdColor"));
-    col->addWidget(c_.CmdColor);
+    c_.colorSwatch = new QLabel;
+    c_.colorSwatch->setObjectName(QStringLiteral("colorSwatch"));
+    c_.colorSwatch->setFixedSize(64, 22);
+    col->addWidget(c_.colorSwatch);
+    c_.colorButton = new QPushButton(QStringLiteral("変更(&X)"));
+    c_.colorButton->setObjectName(QStringLiteral("colorButton"));
+    col->addWidget(c_.colorButton);
     col->addStretch();
     ov->addLayout(col);
     auto* rightCol = new QVBoxLayout;
@@ -306,7 +306,7 @@ QWidget* FrmNmain::buildStrataTab() {
     h->addLayout(rightCol, 1);
 
     connect(rowGroup, &QButtonGroup::idClicked, this, [this](int r) {
-        c_.CmbFrmName[r]->setFocus(Qt::OtherFocusReason);
+        c_.stratumNameBoxes[r]->setFocus(Qt::OtherFocusReason);
     });
     binder_->radios(pageGroup, FieldId::StratumPage, 1);
     const auto current = [this] { return currentStratum(); };
@@ -314,7 +314,7 @@ QWidget* FrmNmain::buildStrataTab() {
     binder_->onEdited(pitGroup, [this] {
         setPitchEnabling();
         const bool equal = ChoiceOf(stratumSetting(currentStratum()).PitchMode, 1) == 0;
-        (equal ? static_cast<QWidget*>(c_.TxbHisWid) : c_.CmbFreePit)->setFocus(Qt::OtherFocusReason);
+        (equal ? static_cast<QWidget*>(c_.classWidthBox) : c_.freePitchBox)->setFocus(Qt::OtherFocusReason);
     });
     binder_->radios(barGroup, FieldId::BarWidthMode, 1, current);
     return tab;
@@ -360,23 +360,23 @@ QWidget* FrmNmain::buildSoilBox() {
 
 void FrmNmain::bindStrataTab() {
     for (int r = 0; r < 10; ++r) {
-        binder_->combo(c_.CmbFrmName[r], FieldId::StratumName, [this, r] { return stratumIndex(r); });
-        c_.CmbFrmName[r]->installEventFilter(this);
+        binder_->combo(c_.stratumNameBoxes[r], FieldId::StratumName, [this, r] { return stratumIndex(r); });
+        c_.stratumNameBoxes[r]->installEventFilter(this);
     }
     const auto current = [this] { return currentStratum(); };
-    binder_->number(c_.TxbHisWid, FieldId::ClassWidth, "0", current);
-    binder_->number(c_.TxbHisMax, FieldId::ClassMax, "0", current);
-    binder_->number(c_.TxtNMax, FieldId::NMaxConv, "0", current);
-    binder_->combo(c_.CmbFreePit, FieldId::FreePitch, current);
-    c_.CmbFreePit->installEventFilter(this);
-    binder_->check(c_.ChkRDCSc[0], FieldId::RelDensityScale, current);
-    binder_->check(c_.ChkRDCSc[1], FieldId::ConsistencyScale, current);
-    binder_->check(c_.ChkNoOver, FieldId::IgnoreZeroPen, current);
+    binder_->number(c_.classWidthBox, FieldId::ClassWidth, "0", current);
+    binder_->number(c_.classMaxBox, FieldId::ClassMax, "0", current);
+    binder_->number(c_.nMaxBox, FieldId::NMaxConv, "0", current);
+    binder_->combo(c_.freePitchBox, FieldId::FreePitch, current);
+    c_.freePitchBox->installEventFilter(this);
+    binder_->check(c_.scaleChecks[0], FieldId::RelDensityScale, current);
+    binder_->check(c_.scaleChecks[1], FieldId::ConsistencyScale, current);
+    binder_->check(c_.ignoreZeroPenCheck, FieldId::IgnoreZeroPen, current);
     binder_->number(c_.TxbGammaT, FieldId::GammaT, "0.0", current);
     binder_->number(c_.TxbGammaSat, FieldId::GammaSat, "0.0", current);
     binder_->number(c_.TxbFc, FieldId::Fc, "0.0", current);
     binder_->number(c_.TxbD50, FieldId::D50, "0.000", current);
-    connect(c_.CmdColor, &QPushButton::clicked, this, [this] {
+    connect(c_.colorButton, &QPushButton::clicked, this, [this] {
         const auto c = chooser_.color(this);
         if (!c) return;
         const int32_t rgb = c->red() | (c->green() << 8) | (c->blue() << 16);
@@ -388,32 +388,32 @@ void FrmNmain::selectStratumRow(int row) { st_.doc.set(FieldId::CurStratumRow, 0
 
 void FrmNmain::setPitchEnabling() {
     const bool equal = ChoiceOf(stratumSetting(currentStratum()).PitchMode, 1) == 0;
-    c_.TxbHisWid->setEnabled(equal);
-    c_.TxbHisMax->setEnabled(equal);
-    c_.CmbFreePit->setEnabled(!equal);
+    c_.classWidthBox->setEnabled(equal);
+    c_.classMaxBox->setEnabled(equal);
+    c_.freePitchBox->setEnabled(!equal);
 }
 
 void FrmNmain::freePitchLeft() {
-    const std::string text = ss(c_.CmbFreePit->currentText());
+    const std::string text = ss(c_.freePitchBox->currentText());
     bool promoted = false;
     st_.doc.editPresets([&](PitchPresets& presets) { promoted = PromotePreset(presets, text); });
-    if (promoted) c_.CmbFreePit->setEditText(qs(st_.doc.presets()[0]));
+    if (promoted) c_.freePitchBox->setEditText(qs(st_.doc.presets()[0]));
 }
 
 void FrmNmain::showStratumExtras() {
     const StratumSetting& s = stratumSetting(currentStratum());
-    c_.LblFrmName->setText(QStringLiteral("地層名： ") + qs(s.Name));
+    c_.stratumNameLabel->setText(QStringLiteral("地層名： ") + qs(s.Name));
     setPitchEnabling();
-    setRgb(c_.TxbColor, ColourOf(s.BarColor));
+    setRgb(c_.colorSwatch, ColourOf(s.BarColor));
 }
 
 void FrmNmain::fillPresetList() {
     binder_->quietly([this] {
-        const QString text = c_.CmbFreePit->currentText();
-        c_.CmbFreePit->clear();
+        const QString text = c_.freePitchBox->currentText();
+        c_.freePitchBox->clear();
         for (const std::string& preset : st_.doc.presets())
-            if (!preset.empty()) c_.CmbFreePit->addItem(qs(preset));
-        setComboText(c_.CmbFreePit, text);
+            if (!preset.empty()) c_.freePitchBox->addItem(qs(preset));
+        setComboText(c_.freePitchBox, text);
     });
 }
 
@@ -423,7 +423,7 @@ void FrmNmain::buildStratumNameList() {
     for (const auto& n : foundNames_)
         if (!n.empty()) items << qs(n);
     binder_->quietly([&] {
-        for (auto* cb : c_.CmbFrmName) {
+        for (auto* cb : c_.stratumNameBoxes) {
             cb->clear();
             cb->addItems(items);
         }
@@ -455,33 +455,33 @@ QWidget* FrmNmain::buildHeaderTab() {
         auto* box = new QGroupBox(qs(titles[i]));
         auto* g = new QGridLayout(box);
         g->setVerticalSpacing(6);
-        c_.TxbHeader[i] = new QLineEdit;
-        c_.TxbHeader[i]->setObjectName(QStringLiteral("TxbHeader_%1").arg(i));
-        g->addWidget(buddyLabel(textCaps[i], c_.TxbHeader[i]), 0, 0);
-        g->addWidget(c_.TxbHeader[i], 0, 1, 1, 3);
+        c_.headerTextBoxes[i] = new QLineEdit;
+        c_.headerTextBoxes[i]->setObjectName(QStringLiteral("headerTextBoxes_%1").arg(i));
+        g->addWidget(buddyLabel(textCaps[i], c_.headerTextBoxes[i]), 0, 0);
+        g->addWidget(c_.headerTextBoxes[i], 0, 1, 1, 3);
 
         g->addWidget(new QLabel(QStringLiteral("位　置")), 1, 0);
         auto* posRow = new QHBoxLayout;
-        QButtonGroup* grp = i == 0 ? radios(this, c_.OptHdPos, "OptHdPos", {"左(&U)", "中(&I)", "右(&O)"})
-                                   : radios(this, c_.OptFtPos, "OptFtPos", {"左(&J)", "中(&K)", "右(&L)"});
-        for (auto* r : (i == 0 ? c_.OptHdPos : c_.OptFtPos)) posRow->addWidget(r);
+        QButtonGroup* grp = i == 0 ? radios(this, c_.headerPositionButtons, "headerPositionButtons", {"左(&U)", "中(&I)", "右(&O)"})
+                                   : radios(this, c_.footerPositionButtons, "footerPositionButtons", {"左(&J)", "中(&K)", "右(&L)"});
+        for (auto* r : (i == 0 ? c_.headerPositionButtons : c_.footerPositionButtons)) posRow->addWidget(r);
         posRow->addStretch();
         g->addLayout(posRow, 1, 1, 1, 3);
 
-        c_.TxbVctl[i] = numberBox(QStringLiteral("TxbVctl_%1").arg(i), Qt::AlignCenter);
-        g->addWidget(buddyLabel(vCaps[i], c_.TxbVctl[i]), 2, 0);
-        g->addWidget(c_.TxbVctl[i], 2, 1);
+        c_.headerVtuneBoxes[i] = numberBox(QStringLiteral("headerVtuneBoxes_%1").arg(i), Qt::AlignCenter);
+        g->addWidget(buddyLabel(vCaps[i], c_.headerVtuneBoxes[i]), 2, 0);
+        g->addWidget(c_.headerVtuneBoxes[i], 2, 1);
         g->addWidget(new QLabel(QStringLiteral("mm")), 2, 2);
 
-        c_.CmbHdFont[i] = new QComboBox;
-        c_.CmbHdFont[i]->setObjectName(QStringLiteral("CmbHdFont_%1").arg(i));
-        for (const char* fn : kFontNames) c_.CmbHdFont[i]->addItem(qs(fn));
-        g->addWidget(buddyLabel(fontCaps[i], c_.CmbHdFont[i]), 3, 0);
-        g->addWidget(c_.CmbHdFont[i], 3, 1, 1, 2);
+        c_.headerFontBoxes[i] = new QComboBox;
+        c_.headerFontBoxes[i]->setObjectName(QStringLiteral("headerFontBoxes_%1").arg(i));
+        for (const char* fn : kFontNames) c_.headerFontBoxes[i]->addItem(qs(fn));
+        g->addWidget(buddyLabel(fontCaps[i], c_.headerFontBoxes[i]), 3, 0);
+        g->addWidget(c_.headerFontBoxes[i], 3, 1, 1, 2);
 
-        c_.TxbHdSz[i] = numberBox(QStringLiteral("TxbHdSz_%1").arg(i), Qt::AlignCenter);
-        g->addWidget(buddyLabel(sizeCaps[i], c_.TxbHdSz[i]), 4, 0);
-        g->addWidget(c_.TxbHdSz[i], 4, 1);
+        c_.headerSizeBoxes[i] = numberBox(QStringLiteral("headerSizeBoxes_%1").arg(i), Qt::AlignCenter);
+        g->addWidget(buddyLabel(sizeCaps[i], c_.headerSizeBoxes[i]), 4, 0);
+        g->addWidget(c_.headerSizeBoxes[i], 4, 1);
         g->addWidget(new QLabel(QStringLiteral("ポイント")), 4, 2);
         g->setColumnStretch(3, 1);
         hf->addWidget(box, 1);
@@ -492,29 +492,29 @@ QWidget* FrmNmain::buildHeaderTab() {
 
     auto* other = new QGroupBox(QStringLiteral("その他"));
     auto* og = new QGridLayout(other);
-    c_.TxbFketa = numberBox(QStringLiteral("TxbFketa"), Qt::AlignCenter, 3);
-    c_.TxbTketa = numberBox(QStringLiteral("TxbTketa"), Qt::AlignCenter, 3);
+    c_.figureDecimalsBox = numberBox(QStringLiteral("figureDecimalsBox"), Qt::AlignCenter, 3);
+    c_.tableDecimalsBox = numberBox(QStringLiteral("tableDecimalsBox"), Qt::AlignCenter, 3);
     auto* dec = new QHBoxLayout;
-    dec->addWidget(buddyLabel("小数表示　　　　　ヒストグラム(&H)", c_.TxbFketa));
-    dec->addWidget(c_.TxbFketa);
-    dec->addWidget(buddyLabel("桁　　　　　　一覧表(&F)", c_.TxbTketa));
-    dec->addWidget(c_.TxbTketa);
+    dec->addWidget(buddyLabel("小数表示　　　　　ヒストグラム(&H)", c_.figureDecimalsBox));
+    dec->addWidget(c_.figureDecimalsBox);
+    dec->addWidget(buddyLabel("桁　　　　　　一覧表(&F)", c_.tableDecimalsBox));
+    dec->addWidget(c_.tableDecimalsBox);
     dec->addWidget(new QLabel(QStringLiteral("桁")));
     dec->addStretch();
     og->addLayout(dec, 0, 0, 1, 2);
     og->addWidget(new QLabel(QStringLiteral("N値一覧表")), 1, 0);
     auto* checks = new QHBoxLayout;
-    c_.ChkMaxMin = new QCheckBox(QStringLiteral("最大、最小N値(&M)"));
-    c_.ChkMaxMin->setObjectName(QStringLiteral("ChkMaxMin"));
-    c_.ChkHendouV = new QCheckBox(QStringLiteral("変動係数(&V)"));
-    c_.ChkHendouV->setObjectName(QStringLiteral("ChkHendouV"));
-    c_.ChkSummary = new QCheckBox(QStringLiteral("結果のまとめ(&S)"));
-    c_.ChkSummary->setObjectName(QStringLiteral("ChkSummary"));
-    checks->addWidget(c_.ChkMaxMin);
+    c_.maxMinCheck = new QCheckBox(QStringLiteral("最大、最小N値(&M)"));
+    c_.maxMinCheck->setObjectName(QStringLiteral("maxMinCheck"));
+    c_.variationCheck = new QCheckBox(QStringLiteral("変動係数(&V)"));
+    c_.variationCheck->setObjectName(QStringLiteral("variationCheck"));
+    c_.summaryCheck = new QCheckBox(QStringLiteral("結果のまとめ(&S)"));
+    c_.summaryCheck->setObjectName(QStringLiteral("summaryCheck"));
+    checks->addWidget(c_.maxMinCheck);
     checks->addSpacing(12);
-    checks->addWidget(c_.ChkHendouV);
+    checks->addWidget(c_.variationCheck);
     checks->addSpacing(12);
-    checks->addWidget(c_.ChkSummary);
+    checks->addWidget(c_.summaryCheck);
     checks->addStretch();
     og->addLayout(checks, 2, 0, 1, 2);
     og->setColumnStretch(1, 1);
@@ -544,25 +544,25 @@ QWidget* FrmNmain::buildHeaderTab() {
 void FrmNmain::bindHeaderTab() {
     for (int i = 0; i < 2; ++i) {
         const bool h = i == 0;
-        binder_->text(c_.TxbHeader[i], h ? FieldId::HeaderText : FieldId::FooterText);
-        binder_->number(c_.TxbVctl[i], h ? FieldId::HeaderVtune : FieldId::FooterVtune, "0.0");
-        binder_->number(c_.TxbHdSz[i], h ? FieldId::HeaderSize : FieldId::FooterSize, "0.0");
-        binder_->combo(c_.CmbHdFont[i], h ? FieldId::HeaderFont : FieldId::FooterFont);
+        binder_->text(c_.headerTextBoxes[i], h ? FieldId::HeaderText : FieldId::FooterText);
+        binder_->number(c_.headerVtuneBoxes[i], h ? FieldId::HeaderVtune : FieldId::FooterVtune, "0.0");
+        binder_->number(c_.headerSizeBoxes[i], h ? FieldId::HeaderSize : FieldId::FooterSize, "0.0");
+        binder_->combo(c_.headerFontBoxes[i], h ? FieldId::HeaderFont : FieldId::FooterFont);
     }
-    binder_->clampedInt(c_.TxbFketa, FieldId::FigDcml);
-    binder_->clampedInt(c_.TxbTketa, FieldId::TabDcml);
-    binder_->check(c_.ChkMaxMin, FieldId::ExpMaxMin, {}, true);
-    binder_->check(c_.ChkHendouV, FieldId::ExpVcoef, {}, true);
-    binder_->check(c_.ChkSummary, FieldId::ExpSummary, {}, true);
+    binder_->clampedInt(c_.figureDecimalsBox, FieldId::FigDcml);
+    binder_->clampedInt(c_.tableDecimalsBox, FieldId::TabDcml);
+    binder_->check(c_.maxMinCheck, FieldId::ExpMaxMin, {}, true);
+    binder_->check(c_.variationCheck, FieldId::ExpVcoef, {}, true);
+    binder_->check(c_.summaryCheck, FieldId::ExpSummary, {}, true);
     binder_->number(c_.TxbKhg, FieldId::Khg, "0.000");
 }
 
 void FrmNmain::applyHeaderFonts() {
     const std::string* names[2] = {&p().HeaderFont, &p().FooterFont};
     for (int i = 0; i < 2; ++i) {
-        QFont font = c_.TxbHeader[i]->font();
+        QFont font = c_.headerTextBoxes[i]->font();
         font.setFamilies({qs(*names[i])});
-        c_.TxbHeader[i]->setFont(font);
+        c_.headerTextBoxes[i]->setFont(font);
     }
 }
 

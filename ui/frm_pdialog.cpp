@@ -50,23 +50,23 @@ FrmPDialog::FrmPDialog(AppState& state, Chooser& /*chooser*/, QWidget* parent)
     auto* frame1 = new QGroupBox(QStringLiteral("プリンタ"), this);
     auto* g1 = new QGridLayout(frame1);
     auto* label1 = new QLabel(QStringLiteral("名前(&N):"), frame1);
-    c_.CmbPrName = new QComboBox(frame1);
-    c_.CmbPrName->setObjectName(QStringLiteral("CmbPrName"));
-    c_.CmbPrName->setMinimumWidth(px(4425));
-    c_.CmbPrName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    label1->setBuddy(c_.CmbPrName);
-    c_.LblSyurui = new QLabel(qs(kKindPrefix), frame1);
-    c_.LblSyurui->setObjectName(QStringLiteral("LblSyurui"));
-    c_.LblBasyo = new QLabel(qs(kPlacePrefix), frame1);
-    c_.LblBasyo->setObjectName(QStringLiteral("LblBasyo"));
-    for (QLabel* l : {c_.LblSyurui, c_.LblBasyo}) {
+    c_.printerBox = new QComboBox(frame1);
+    c_.printerBox->setObjectName(QStringLiteral("printerBox"));
+    c_.printerBox->setMinimumWidth(px(4425));
+    c_.printerBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    label1->setBuddy(c_.printerBox);
+    c_.printerKindLabel = new QLabel(qs(kKindPrefix), frame1);
+    c_.printerKindLabel->setObjectName(QStringLiteral("printerKindLabel"));
+    c_.printerPlaceLabel = new QLabel(qs(kPlacePrefix), frame1);
+    c_.printerPlaceLabel->setObjectName(QStringLiteral("printerPlaceLabel"));
+    for (QLabel* l : {c_.printerKindLabel, c_.printerPlaceLabel}) {
         l->setMinimumWidth(px(5370));
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
     g1->addWidget(label1, 0, 0);
-    g1->addWidget(c_.CmbPrName, 0, 1);
-    g1->addWidget(c_.LblSyurui, 1, 0, 1, 2);
-    g1->addWidget(c_.LblBasyo, 2, 0, 1, 2);
+    g1->addWidget(c_.printerBox, 0, 1);
+    g1->addWidget(c_.printerKindLabel, 1, 0, 1, 2);
+    g1->addWidget(c_.printerPlaceLabel, 2, 0, 1, 2);
     g1->setColumnStretch(1, 1);
     root->addWidget(frame1);
 
@@ -75,40 +75,40 @@ FrmPDialog::FrmPDialog(AppState& state, Chooser& /*chooser*/, QWidget* parent)
     auto* frame2 = new QGroupBox(QStringLiteral("用紙"), this);
     auto* g2 = new QGridLayout(frame2);
     auto* label2 = new QLabel(QStringLiteral("サイズ(&Z):"), frame2);
-    c_.CmbPSize = new QComboBox(frame2);
-    c_.CmbPSize->setObjectName(QStringLiteral("CmbPSize"));
-    label2->setBuddy(c_.CmbPSize);
+    c_.paperSizeBox = new QComboBox(frame2);
+    c_.paperSizeBox->setObjectName(QStringLiteral("paperSizeBox"));
+    label2->setBuddy(c_.paperSizeBox);
     auto* label3 = new QLabel(QStringLiteral("給紙方法(&S):"), frame2);
-    c_.CmbKyushi = new QComboBox(frame2);
-    c_.CmbKyushi->setObjectName(QStringLiteral("CmbKyushi"));
-    label3->setBuddy(c_.CmbKyushi);
-    for (QComboBox* b : {c_.CmbPSize, c_.CmbKyushi}) b->setMinimumWidth(px(3200));
+    c_.paperBinBox = new QComboBox(frame2);
+    c_.paperBinBox->setObjectName(QStringLiteral("paperBinBox"));
+    label3->setBuddy(c_.paperBinBox);
+    for (QComboBox* b : {c_.paperSizeBox, c_.paperBinBox}) b->setMinimumWidth(px(3200));
     auto* label4 = new QLabel(QStringLiteral("部数(&C)"), frame2);
-    c_.TxbBusu = new QLineEdit(frame2);
-    c_.TxbBusu->setObjectName(QStringLiteral("TxbBusu"));
-    c_.TxbBusu->setFixedWidth(px(780));
-    label4->setBuddy(c_.TxbBusu);
-    c_.VScroll1 = new QScrollBar(Qt::Vertical, frame2);
-    c_.VScroll1->setObjectName(QStringLiteral("VScroll1"));
-    c_.VScroll1->setRange(1, 999);
-    c_.VScroll1->setSingleStep(1);
-    c_.VScroll1->setPageStep(1);
+    c_.copyCountBox = new QLineEdit(frame2);
+    c_.copyCountBox->setObjectName(QStringLiteral("copyCountBox"));
+    c_.copyCountBox->setFixedWidth(px(780));
+    label4->setBuddy(c_.copyCountBox);
+    c_.copyCountScrollBar = new QScrollBar(Qt::Vertical, frame2);
+    c_.copyCountScrollBar->setObjectName(QStringLiteral("copyCountScrollBar"));
+    c_.copyCountScrollBar->setRange(1, 999);
+    c_.copyCountScrollBar->setSingleStep(1);
+    c_.copyCountScrollBar->setPageStep(1);
     // 999 at the top, 1 at the bottom: the upper arrow adds a copy
-    c_.VScroll1->setInvertedAppearance(true);
-    c_.VScroll1->setInvertedControls(false);
-    c_.VScroll1->setFixedSize(px(240) + 4, px(315));
+    c_.copyCountScrollBar->setInvertedAppearance(true);
+    c_.copyCountScrollBar->setInvertedControls(false);
+    c_.copyCountScrollBar->setFixedSize(px(240) + 4, px(315));
     auto* label5 = new QLabel(QStringLiteral("部 (1-999)"), frame2);
     auto* copiesRow = new QHBoxLayout;
     copiesRow->setSpacing(0);
-    copiesRow->addWidget(c_.TxbBusu);
-    copiesRow->addWidget(c_.VScroll1);
+    copiesRow->addWidget(c_.copyCountBox);
+    copiesRow->addWidget(c_.copyCountScrollBar);
     copiesRow->addSpacing(6);
     copiesRow->addWidget(label5);
     copiesRow->addStretch(1);
     g2->addWidget(label2, 0, 0);
-    g2->addWidget(c_.CmbPSize, 0, 1);
+    g2->addWidget(c_.paperSizeBox, 0, 1);
     g2->addWidget(label3, 1, 0);
-    g2->addWidget(c_.CmbKyushi, 1, 1);
+    g2->addWidget(c_.paperBinBox, 1, 1);
     g2->addWidget(label4, 2, 0);
     g2->addLayout(copiesRow, 2, 1);
     g2->setColumnStretch(1, 1);
@@ -117,23 +117,23 @@ FrmPDialog::FrmPDialog(AppState& state, Chooser& /*chooser*/, QWidget* parent)
     // --- orientation -------------------------------------------------------------
     auto* frame3 = new QGroupBox(QStringLiteral("印刷の向き"), this);
     auto* h3 = new QHBoxLayout(frame3);
-    c_.LblPOri = new QLabel(QStringLiteral("A"), frame3);
-    c_.LblPOri->setObjectName(QStringLiteral("LblPOri"));
-    c_.LblPOri->setFont(fontFor("Times New Roman", 18));
-    c_.LblPOri->setAlignment(Qt::AlignCenter);
-    c_.LblPOri->setFrameShape(QFrame::Box);
-    c_.LblPOri->setAutoFillBackground(true);
-    c_.LblPOri->setBackgroundRole(QPalette::Base);
+    c_.orientationPicture = new QLabel(QStringLiteral("A"), frame3);
+    c_.orientationPicture->setObjectName(QStringLiteral("orientationPicture"));
+    c_.orientationPicture->setFont(fontFor("Times New Roman", 18));
+    c_.orientationPicture->setAlignment(Qt::AlignCenter);
+    c_.orientationPicture->setFrameShape(QFrame::Box);
+    c_.orientationPicture->setAutoFillBackground(true);
+    c_.orientationPicture->setBackgroundRole(QPalette::Base);
     auto* sampleBox = new QWidget(frame3);
     sampleBox->setFixedSize(px(555) + 8, px(555) + 8);
-    c_.LblPOri->setParent(sampleBox);
+    c_.orientationPicture->setParent(sampleBox);
     auto* options = new QVBoxLayout;
-    c_.OptPOri[0] = new QRadioButton(QStringLiteral("縦(&P)"), frame3);
-    c_.OptPOri[1] = new QRadioButton(QStringLiteral("横(&L)"), frame3);
-    c_.OptPOri[0]->setObjectName(QStringLiteral("OptPOri0"));
-    c_.OptPOri[1]->setObjectName(QStringLiteral("OptPOri1"));
-    options->addWidget(c_.OptPOri[0]);
-    options->addWidget(c_.OptPOri[1]);
+    c_.orientationButtons[0] = new QRadioButton(QStringLiteral("縦(&P)"), frame3);
+    c_.orientationButtons[1] = new QRadioButton(QStringLiteral("横(&L)"), frame3);
+    c_.orientationButtons[0]->setObjectName(QStringLiteral("OptPOri0"));
+    c_.orientationButtons[1]->setObjectName(QStringLiteral("OptPOri1"));
+    options->addWidget(c_.orientationButtons[0]);
+    options->addWidget(c_.orientationButtons[1]);
     h3->addWidget(sampleBox);
     h3->addLayout(options);
     lower->addWidget(frame3);
@@ -142,11 +142,11 @@ FrmPDialog::FrmPDialog(AppState& state, Chooser& /*chooser*/, QWidget* parent)
     // --- buttons -----------------------------------------------------------------
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    c_.CmdOK = new QPushButton(QStringLiteral("Ｏ　Ｋ (&O)"), this);
-    c_.CmdOK->setObjectName(QStringLiteral("CmdOK"));
-    c_.CmdCancel = new QPushButton(QStringLiteral("キャンセル(&Q)"), this);
-    c_.CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
-    for (QPushButton* b : {c_.CmdOK, c_.CmdCancel}) {
+    c_.okButton = new QPushButton(QStringLiteral("Ｏ　Ｋ (&O)"), this);
+    c_.okButton->setObjectName(QStringLiteral("okButton"));
+    c_.cancelButton = new QPushButton(QStringLiteral("キャンセル(&Q)"), this);
+    c_.cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    for (QPushButton* b : {c_.okButton, c_.cancelButton}) {
         b->setAutoDefault(false);
         b->setMinimumWidth(px(1110));
         buttons->addWidget(b);
@@ -154,26 +154,26 @@ FrmPDialog::FrmPDialog(AppState& state, Chooser& /*chooser*/, QWidget* parent)
     root->addLayout(buttons);
 
     // --- behaviour -----------------------------------------------------------------
-    connect(c_.CmbPrName, &QComboBox::textActivated, this, &FrmPDialog::choosePrinter);
-    connect(c_.CmbPSize, &QComboBox::textActivated, this, &FrmPDialog::paperSizeChosen);
-    connect(c_.CmbKyushi, &QComboBox::textActivated, this, &FrmPDialog::paperBinChosen);
-    connect(c_.TxbBusu, &QLineEdit::textChanged, this, [this](const QString& text) {
+    connect(c_.printerBox, &QComboBox::textActivated, this, &FrmPDialog::choosePrinter);
+    connect(c_.paperSizeBox, &QComboBox::textActivated, this, &FrmPDialog::paperSizeChosen);
+    connect(c_.paperBinBox, &QComboBox::textActivated, this, &FrmPDialog::paperBinChosen);
+    connect(c_.copyCountBox, &QLineEdit::textChanged, this, [this](const QString& text) {
         const int n = copiesOf(text);
         if (n < 1 || n > 999) return;
         // the scroll bar follows the box without writing the box again
-        const QSignalBlocker quiet(c_.VScroll1);
-        c_.VScroll1->setValue(n);
+        const QSignalBlocker quiet(c_.copyCountScrollBar);
+        c_.copyCountScrollBar->setValue(n);
     });
-    connect(c_.VScroll1, &QScrollBar::valueChanged, this,
-            [this](int v) { c_.TxbBusu->setText(QString::number(v)); });
-    connect(c_.OptPOri[0], &QRadioButton::clicked, this, [this] { showOrientation(kOrientPortrait); });
-    connect(c_.OptPOri[1], &QRadioButton::clicked, this, [this] { showOrientation(kOrientLandscape); });
-    connect(c_.CmdOK, &QPushButton::clicked, this, &FrmPDialog::accept);
-    connect(c_.CmdCancel, &QPushButton::clicked, this, &FrmPDialog::reject);
-    c_.TxbBusu->installEventFilter(this);
-    for (QWidget* w : {static_cast<QWidget*>(c_.CmbPrName), static_cast<QWidget*>(c_.CmbPSize),
-                       static_cast<QWidget*>(c_.CmbKyushi), static_cast<QWidget*>(c_.OptPOri[0]),
-                       static_cast<QWidget*>(c_.OptPOri[1])})
+    connect(c_.copyCountScrollBar, &QScrollBar::valueChanged, this,
+            [this](int v) { c_.copyCountBox->setText(QString::number(v)); });
+    connect(c_.orientationButtons[0], &QRadioButton::clicked, this, [this] { showOrientation(kOrientPortrait); });
+    connect(c_.orientationButtons[1], &QRadioButton::clicked, this, [this] { showOrientation(kOrientLandscape); });
+    connect(c_.okButton, &QPushButton::clicked, this, &FrmPDialog::accept);
+    connect(c_.cancelButton, &QPushButton::clicked, this, &FrmPDialog::reject);
+    c_.copyCountBox->installEventFilter(this);
+    for (QWidget* w : {static_cast<QWidget*>(c_.printerBox), static_cast<QWidget*>(c_.paperSizeBox),
+                       static_cast<QWidget*>(c_.paperBinBox), static_cast<QWidget*>(c_.orientationButtons[0]),
+                       static_cast<QWidget*>(c_.orientationButtons[1])})
         w->installEventFilter(this);
 
     // --- opening ---------------------------------------------------------------------
@@ -188,22 +188,22 @@ FrmPDialog::FrmPDialog(AppState& state, Chooser& /*chooser*/, QWidget* parent)
     std::string initial = s.ApliPrinter;
     if (initial.empty() && printers_ && printers_->HasCurrent()) initial = printers_->Current().Name;
     if (printers_)
-        for (const PrinterDevice& d : printers_->Printers()) c_.CmbPrName->addItem(qs(d.Name));
-    if (c_.CmbPrName->count() == 0) {
-        c_.CmbPrName->setEnabled(false);
-        c_.LblSyurui->setText(qs(kKindPrefix) + QStringLiteral("(プリンタがインストールされていません)"));
+        for (const PrinterDevice& d : printers_->Printers()) c_.printerBox->addItem(qs(d.Name));
+    if (c_.printerBox->count() == 0) {
+        c_.printerBox->setEnabled(false);
+        c_.printerKindLabel->setText(qs(kKindPrefix) + QStringLiteral("(プリンタがインストールされていません)"));
         showCopies(s.PrintCopies);
         showPaperSize(s.ApliPSize);
         showPaperBin(s.ApliPBin);
         showOrientation(s.ApliPOrient == kOrientLandscape ? kOrientLandscape : kOrientPortrait);
     } else {
-        int index = c_.CmbPrName->findText(qs(initial), Qt::MatchExactly);
+        int index = c_.printerBox->findText(qs(initial), Qt::MatchExactly);
         // a remembered printer that has gone: the current printer stands in
         if (index < 0 && printers_->HasCurrent())
-            index = c_.CmbPrName->findText(qs(printers_->Current().Name), Qt::MatchExactly);
+            index = c_.printerBox->findText(qs(printers_->Current().Name), Qt::MatchExactly);
         if (index < 0) index = 0;
-        c_.CmbPrName->setCurrentIndex(index);
-        choosePrinter(c_.CmbPrName->currentText());
+        c_.printerBox->setCurrentIndex(index);
+        choosePrinter(c_.printerBox->currentText());
         if (!s.ApliPrinter.empty()) {
             showCopies(s.PrintCopies);
             showPaperSize(s.ApliPSize);
@@ -211,7 +211,7 @@ FrmPDialog::FrmPDialog(AppState& state, Chooser& /*chooser*/, QWidget* parent)
             if (s.ApliPOrient == kOrientPortrait || s.ApliPOrient == kOrientLandscape) showOrientation(s.ApliPOrient);
         }
     }
-    if (!c_.OptPOri[0]->isChecked() && !c_.OptPOri[1]->isChecked()) showOrientation(kOrientPortrait);
+    if (!c_.orientationButtons[0]->isChecked() && !c_.orientationButtons[1]->isChecked()) showOrientation(kOrientPortrait);
     adjustSize();
     setFixedSize(sizeHint().expandedTo(QSize(px(6390), px(4140) - 30)));
 }
@@ -229,8 +229,8 @@ void FrmPDialog::refreshFromPrinter() {
     if (!printers_ || !printers_->HasCurrent()) return;
     const PrinterDevice d = printers_->Current();
     const PrinterValues v = printers_->CurrentValues();
-    c_.LblSyurui->setText(qs(kKindPrefix) + qs(d.Driver));
-    c_.LblBasyo->setText(qs(kPlacePrefix) + qs(d.Location));
+    c_.printerKindLabel->setText(qs(kKindPrefix) + qs(d.Driver));
+    c_.printerPlaceLabel->setText(qs(kPlacePrefix) + qs(d.Location));
     showCopies(v.Copies >= 1 && v.Copies <= 999 ? v.Copies : 1);
     showPaperSize(v.PaperSize);
     showPaperBin(v.PaperBin);
@@ -238,34 +238,34 @@ void FrmPDialog::refreshFromPrinter() {
 }
 
 void FrmPDialog::showCopies(int copies) {
-    const QSignalBlocker quiet(c_.VScroll1);
-    c_.TxbBusu->setText(QString::number(copies));
-    c_.VScroll1->setValue(copies);
+    const QSignalBlocker quiet(c_.copyCountScrollBar);
+    c_.copyCountBox->setText(QString::number(copies));
+    c_.copyCountScrollBar->setValue(copies);
 }
 
 void FrmPDialog::showPaperSize(int code) {
     size_ = ShownPaperSizeCode(code);
-    c_.CmbPSize->clear();
-    for (int k : kPaperSizeListOrder) c_.CmbPSize->addItem(qs(kPaperSizeNames[k]));
-    c_.CmbPSize->setCurrentIndex(c_.CmbPSize->findText(qs(kPaperSizeNames[size_])));
+    c_.paperSizeBox->clear();
+    for (int k : kPaperSizeListOrder) c_.paperSizeBox->addItem(qs(kPaperSizeNames[k]));
+    c_.paperSizeBox->setCurrentIndex(c_.paperSizeBox->findText(qs(kPaperSizeNames[size_])));
 }
 
 void FrmPDialog::showPaperBin(int code) {
     bin_ = ShownPaperBinCode(code);
-    c_.CmbKyushi->clear();
-    for (int k : kPaperBinListOrder) c_.CmbKyushi->addItem(qs(kPaperBinNames[k]));
-    c_.CmbKyushi->setCurrentIndex(c_.CmbKyushi->findText(qs(kPaperBinNames[bin_])));
+    c_.paperBinBox->clear();
+    for (int k : kPaperBinListOrder) c_.paperBinBox->addItem(qs(kPaperBinNames[k]));
+    c_.paperBinBox->setCurrentIndex(c_.paperBinBox->findText(qs(kPaperBinNames[bin_])));
 }
 
 void FrmPDialog::showOrientation(int code) {
     orient_ = code;
     const bool landscape = code == kOrientLandscape;
-    c_.OptPOri[landscape ? 1 : 0]->setChecked(true);
+    c_.orientationButtons[landscape ? 1 : 0]->setChecked(true);
     // the sheet sample stands upright or lies on its side
     if (landscape)
-        c_.LblPOri->setGeometry(4, 4 + px(555 - 420) / 2, px(555), px(420));
+        c_.orientationPicture->setGeometry(4, 4 + px(555 - 420) / 2, px(555), px(420));
     else
-        c_.LblPOri->setGeometry(4 + px(555 - 420) / 2, 4, px(420), px(555));
+        c_.orientationPicture->setGeometry(4 + px(555 - 420) / 2, 4, px(420), px(555));
 }
 
 void FrmPDialog::paperSizeChosen(const QString& text) {
@@ -285,13 +285,13 @@ void FrmPDialog::paperBinChosen(const QString& text) {
 }
 
 void FrmPDialog::copiesLeft() {
-    const int n = copiesOf(c_.TxbBusu->text());
+    const int n = copiesOf(c_.copyCountBox->text());
     if (n < 1 || n > 999) showCopies(1);
 }
 
 bool FrmPDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == c_.TxbBusu) {
-        if (event->type() == QEvent::FocusIn) QTimer::singleShot(0, c_.TxbBusu, &QLineEdit::selectAll);
+    if (watched == c_.copyCountBox) {
+        if (event->type() == QEvent::FocusIn) QTimer::singleShot(0, c_.copyCountBox, &QLineEdit::selectAll);
         if (event->type() == QEvent::FocusOut) copiesLeft();
     }
     if (event->type() == QEvent::KeyPress) {
@@ -306,7 +306,7 @@ bool FrmPDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void FrmPDialog::accept() {
     copiesLeft();
-    const int copies = copiesOf(c_.TxbBusu->text());
+    const int copies = copiesOf(c_.copyCountBox->text());
     if (printers_) {
         printers_->FollowDefault();
         printers_->SetPaperSize(size_);
@@ -317,7 +317,7 @@ void FrmPDialog::accept() {
     st_.doc.edit(kAspectPrinter, [&](NchiProject&, AppSettings& s) {
         s.PrinterApplyFlag = 1;
         // with no printer installed the remembered one is kept
-        if (!c_.CmbPrName->currentText().isEmpty()) s.ApliPrinter = ss(c_.CmbPrName->currentText());
+        if (!c_.printerBox->currentText().isEmpty()) s.ApliPrinter = ss(c_.printerBox->currentText());
         s.ApliPSize = size_;
         s.ApliPBin = bin_;
         s.PrintCopies = copies;

@@ -31,17 +31,17 @@ public:
     ~FrmPDialog() override;
 
     struct Controls {
-        QComboBox* CmbPrName = nullptr;
-        QLabel* LblSyurui = nullptr;
-        QLabel* LblBasyo = nullptr;
-        QComboBox* CmbPSize = nullptr;
-        QComboBox* CmbKyushi = nullptr;
-        QLineEdit* TxbBusu = nullptr;
-        QScrollBar* VScroll1 = nullptr;
-        std::array<QRadioButton*, 2> OptPOri{};
-        QLabel* LblPOri = nullptr;
-        QPushButton* CmdOK = nullptr;
-        QPushButton* CmdCancel = nullptr;
+        QComboBox* printerBox = nullptr;
+        QLabel* printerKindLabel = nullptr;
+        QLabel* printerPlaceLabel = nullptr;
+        QComboBox* paperSizeBox = nullptr;
+        QComboBox* paperBinBox = nullptr;
+        QLineEdit* copyCountBox = nullptr;
+        QScrollBar* copyCountScrollBar = nullptr;
+        std::array<QRadioButton*, 2> orientationButtons{};
+        QLabel* orientationPicture = nullptr;
+        QPushButton* okButton = nullptr;
+        QPushButton* cancelButton = nullptr;
     };
     const Controls& controls() const { return c_; }
 

@@ -68,14 +68,14 @@ FrmTxtfile::FrmTxtfile(AppState& state, Chooser& chooser, QWidget* parent)
     v->setSpacing(8);
 
     auto* titleRow = new QHBoxLayout;
-    c_.Label4 = new QLabel(QStringLiteral("表題(&H)"), this);
-    c_.Label4->setObjectName(QStringLiteral("Label4"));
-    c_.Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    c_.TxtHyodai = new QLineEdit(this);
-    c_.TxtHyodai->setObjectName(QStringLiteral("TxtHyodai"));
-    c_.Label4->setBuddy(c_.TxtHyodai);
-    titleRow->addWidget(c_.Label4);
-    titleRow->addWidget(c_.TxtHyodai, 1);
+    c_.titleLabel = new QLabel(QStringLiteral("表題(&H)"), this);
+    c_.titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    c_.titleLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    c_.titleBox = new QLineEdit(this);
+    c_.titleBox->setObjectName(QStringLiteral("titleBox"));
+    c_.titleLabel->setBuddy(c_.titleBox);
+    titleRow->addWidget(c_.titleLabel);
+    titleRow->addWidget(c_.titleBox, 1);
     v->addLayout(titleRow);
     v->addSpacing(4);
 
@@ -84,61 +84,61 @@ FrmTxtfile::FrmTxtfile(AppState& state, Chooser& chooser, QWidget* parent)
         f->setObjectName(qs(name));
         return f;
     };
-    c_.Frame2 = frame("Frame2", "一覧区分");
-    addOptions<2>(c_.Frame2, c_.OptSortType, sortGroup_, "OptSortType", {"地層別(&F)", "調査孔別(&B)"});
-    v->addWidget(c_.Frame2);
-    c_.Frame1 = frame("Frame1", "記述形式");
-    addOptions<3>(c_.Frame1, c_.OptTxtStyle, styleGroup_, "OptTxtStyle",
+    c_.sortFrame = frame("sortFrame", "一覧区分");
+    addOptions<2>(c_.sortFrame, c_.sortButtons, sortGroup_, "sortButtons", {"地層別(&F)", "調査孔別(&B)"});
+    v->addWidget(c_.sortFrame);
+    c_.styleFrame = frame("styleFrame", "記述形式");
+    addOptions<3>(c_.styleFrame, c_.styleButtons, styleGroup_, "styleButtons",
                   {"(CSV)カンマ区切り(&C)", "スペース区切り(&S)", "Excelブック (*.xlsx)(&E)"});
-    v->addWidget(c_.Frame1);
-    c_.Frame4 = frame("Frame4", "N値の表示形式");
-    addOptions<3>(c_.Frame4, c_.OptNvalu, nTypeGroup_, "OptNvalu",
+    v->addWidget(c_.styleFrame);
+    c_.nFormatFrame = frame("nFormatFrame", "N値の表示形式");
+    addOptions<3>(c_.nFormatFrame, c_.nFormatButtons, nTypeGroup_, "nFormatButtons",
                   {"文字列[\"25/30\"](&T)", "数値[\"25\" \"/\" \"30\"](&V)", "数値[30cm換算](&K)"});
-    v->addWidget(c_.Frame4);
+    v->addWidget(c_.nFormatFrame);
 
-    c_.Frame3 = frame("Frame3", "記述データ");
-    auto* grid = new QGridLayout(c_.Frame3);
+    c_.columnFrame = frame("columnFrame", "記述データ");
+    auto* grid = new QGridLayout(c_.columnFrame);
     grid->setContentsMargins(12, 6, 12, 8);
     grid->setHorizontalSpacing(24);
     grid->setVerticalSpacing(10);
     for (const ListColumnInfo& column : kListColumns) {
         const int i = column.id;
-        auto* box = new QCheckBox(qs(column.checkCaption), c_.Frame3);
-        box->setObjectName(QStringLiteral("ChkWrtData") + QString::number(i));
-        c_.ChkWrtData[static_cast<size_t>(i)] = box;
+        auto* box = new QCheckBox(qs(column.checkCaption), c_.columnFrame);
+        box->setObjectName(QStringLiteral("columnChecks") + QString::number(i));
+        c_.columnChecks[static_cast<size_t>(i)] = box;
         grid->addWidget(box, i / 3, i % 3);
     }
     grid->setColumnStretch(3, 1);
-    v->addWidget(c_.Frame3);
+    v->addWidget(c_.columnFrame);
     v->addSpacing(6);
 
-    c_.LblDoing = new QLabel(this);
-    c_.LblDoing->setObjectName(QStringLiteral("LblDoing"));
-    c_.LblDoing->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    c_.LblDoing->setMargin(2);
+    c_.statusLabel = new QLabel(this);
+    c_.statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    c_.statusLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    c_.statusLabel->setMargin(2);
     auto* statusRow = new QHBoxLayout;
     statusRow->setContentsMargins(24, 0, 24, 0);
-    statusRow->addWidget(c_.LblDoing, 1);
+    statusRow->addWidget(c_.statusLabel, 1);
     v->addLayout(statusRow);
     v->addStretch();
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    c_.CmdTxtOut = new QPushButton(QStringLiteral("テキストファイル出力(&T)"), this);
-    c_.CmdTxtOut->setObjectName(QStringLiteral("CmdTxtOut"));
-    c_.CmdCancel = new QPushButton(QStringLiteral("閉じる(&Q)"), this);
-    c_.CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
-    for (QPushButton* b : {c_.CmdTxtOut, c_.CmdCancel}) {
+    c_.exportButton = new QPushButton(QStringLiteral("テキストファイル出力(&T)"), this);
+    c_.exportButton->setObjectName(QStringLiteral("exportButton"));
+    c_.closeButton = new QPushButton(QStringLiteral("閉じる(&Q)"), this);
+    c_.closeButton->setObjectName(QStringLiteral("closeButton"));
+    for (QPushButton* b : {c_.exportButton, c_.closeButton}) {
         b->setAutoDefault(true);  // Enter on the button presses it
         buttons->addWidget(b);
     }
-    c_.CmdCancel->setMinimumWidth(c_.CmdCancel->sizeHint().width() + 16);
+    c_.closeButton->setMinimumWidth(c_.closeButton->sizeHint().width() + 16);
     v->addLayout(buttons);
 
-    keys_->setFocusBehaviour(c_.TxtHyodai, KeyChains::OnFocus::CaretAtStart);
-    keys_->add(c_.TxtHyodai, Move::Enter, c_.CmdTxtOut);
-    connect(c_.CmdTxtOut, &QPushButton::clicked, this, &FrmTxtfile::exportList);
-    connect(c_.CmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    keys_->setFocusBehaviour(c_.titleBox, KeyChains::OnFocus::CaretAtStart);
+    keys_->add(c_.titleBox, Move::Enter, c_.exportButton);
+    connect(c_.exportButton, &QPushButton::clicked, this, &FrmTxtfile::exportList);
+    connect(c_.closeButton, &QPushButton::clicked, this, &QWidget::close);
 
     fillFromRemembered();
 
@@ -151,12 +151,12 @@ FrmTxtfile::~FrmTxtfile() = default;
 
 void FrmTxtfile::fillFromRemembered() {
     const ListOptions o = ListOptionsFrom(st_.settings(), st_.project());
-    c_.TxtHyodai->setText(qs(o.Title));
-    c_.TxtHyodai->setCursorPosition(0);
+    c_.titleBox->setText(qs(o.Title));
+    c_.titleBox->setCursorPosition(0);
     check(sortGroup_, o.SortType, 0);
     check(styleGroup_, SwitchOn(st_.settings().ListExport.Workbook) ? kWorkbookStyle : o.Style, 0);
     check(nTypeGroup_, o.NType, 2);
-    for (size_t i = 0; i < c_.ChkWrtData.size(); ++i) c_.ChkWrtData[i]->setChecked(o.Columns[i] != 0);
+    for (size_t i = 0; i < c_.columnChecks.size(); ++i) c_.columnChecks[i]->setChecked(o.Columns[i] != 0);
     // the summary labels follow the deviation mode of the project when the
     // file is written
     setStatus(kPrompt);
@@ -164,23 +164,23 @@ void FrmTxtfile::fillFromRemembered() {
 
 ListOptions FrmTxtfile::chosenOptions() const {
     ListOptions o = ListOptionsFrom(st_.settings(), st_.project());
-    o.Title = ss(c_.TxtHyodai->text());
+    o.Title = ss(c_.titleBox->text());
     o.SortType = std::max(0, sortGroup_->checkedId());
     // the text file's style; the workbook keeps the remembered one
     if (styleGroup_->checkedId() == 0 || styleGroup_->checkedId() == 1) o.Style = styleGroup_->checkedId();
     o.NType = nTypeGroup_->checkedId() < 0 ? 2 : nTypeGroup_->checkedId();
-    for (size_t i = 0; i < c_.ChkWrtData.size(); ++i) o.Columns[i] = c_.ChkWrtData[i]->isChecked() ? 1 : 0;
+    for (size_t i = 0; i < c_.columnChecks.size(); ++i) o.Columns[i] = c_.columnChecks[i]->isChecked() ? 1 : 0;
     return o;
 }
 
 void FrmTxtfile::setStatus(const char* text) {
-    c_.LblDoing->setText(qs(text));
-    c_.LblDoing->repaint();
+    c_.statusLabel->setText(qs(text));
+    c_.statusLabel->repaint();
 }
 
 void FrmTxtfile::backToPrompt() {
     setStatus(kPrompt);
-    MoveFocusTo(c_.TxtHyodai);
+    MoveFocusTo(c_.titleBox);
 }
 
 void FrmTxtfile::exportList() {
@@ -232,7 +232,7 @@ void FrmTxtfile::writeAndRemember() {
     if (!st) {
         setStatus(kPrompt);
         ShowFileError(chooser_, this, st.error);
-        MoveFocusTo(c_.TxtHyodai);
+        MoveFocusTo(c_.titleBox);
         return;
     }
     if (!workbook && lastListLine.empty()) {

@@ -33,19 +33,19 @@ public:
     // The controls, named as the rest of the program refers to them; the
     // index of an option button or check box is the option's value.
     struct Controls {
-        QLabel* Label4 = nullptr;
-        QLineEdit* TxtHyodai = nullptr;
-        QGroupBox* Frame2 = nullptr;
-        std::array<QRadioButton*, 2> OptSortType{};
-        QGroupBox* Frame1 = nullptr;
-        std::array<QRadioButton*, 3> OptTxtStyle{};  // comma, space, workbook
-        QGroupBox* Frame4 = nullptr;
-        std::array<QRadioButton*, 3> OptNvalu{};
-        QGroupBox* Frame3 = nullptr;
-        std::array<QCheckBox*, kListColumnCount> ChkWrtData{};  // by column number
-        QLabel* LblDoing = nullptr;
-        QPushButton* CmdTxtOut = nullptr;
-        QPushButton* CmdCancel = nullptr;
+        QLabel* titleLabel = nullptr;
+        QLineEdit* titleBox = nullptr;
+        QGroupBox* sortFrame = nullptr;
+        std::array<QRadioButton*, 2> sortButtons{};
+        QGroupBox* styleFrame = nullptr;
+        std::array<QRadioButton*, 3> styleButtons{};  // comma, space, workbook
+        QGroupBox* nFormatFrame = nullptr;
+        std::array<QRadioButton*, 3> nFormatButtons{};
+        QGroupBox* columnFrame = nullptr;
+        std::array<QCheckBox*, kListColumnCount> columnChecks{};  // by column number
+        QLabel* statusLabel = nullptr;
+        QPushButton* exportButton = nullptr;
+        QPushButton* closeButton = nullptr;
     };
     const Controls& controls() const { return c_; }
 

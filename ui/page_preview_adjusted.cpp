@@ -82,8 +82,8 @@ void PagePreviewWindow::openAdjusted() {
         paper_ = printer->pageLayout();
         const bool sheet = page.PaperWidthTwips > 0 && page.PaperHeightTwips > 0;
         placeAdjusted(sheet ? page.PaperWidthTwips : kA4WidthTwips, sheet ? page.PaperHeightTwips : kA4HeightTwips);
-        c_.Zoom->setText(QStringLiteral("100"));
-        c_.Pitch->setText(QStringLiteral("10"));
+        c_.zoomBox->setText(QStringLiteral("100"));
+        c_.stepBox->setText(QStringLiteral("10"));
         shownZoom_ = 100;
         std::unique_ptr<AdjustablePage> made = kind_.Preview.Adjustable(
             OutputInput{.Project = st_.project(), .Settings = st_.settings(), .Stats = stats_(), .Page = paper_},
@@ -122,20 +122,20 @@ void PagePreviewWindow::buildAdjustedControls() {
     };
 
     // The band goes first so that the controls lie on it.
-    c_.Band = new QFrame(this);
-    c_.Band->setObjectName(QStringLiteral("Band"));
-    c_.Band->setGeometry(designed(1740, 0, 3690 + 2 * kBoxWiden, 360));
-    c_.Band->setAutoFillBackground(true);
-    QPalette band = c_.Band->palette();
+    c_.controlBand = new QFrame(this);
+    c_.controlBand->setObjectName(QStringLiteral("controlBand"));
+    c_.controlBand->setGeometry(designed(1740, 0, 3690 + 2 * kBoxWiden, 360));
+    c_.controlBand->setAutoFillBackground(true);
+    QPalette band = c_.controlBand->palette();
     band.setColor(QPalette::Window, band.color(QPalette::Button));
-    c_.Band->setPalette(band);
+    c_.controlBand->setPalette(band);
 
-    c_.Command1[CmdPrintShown] = button(QStringLiteral("Command1_%1").arg(CmdPrintShown), QStringLiteral("印刷(&P)"),
+    c_.commandButtons[CmdPrintShown] = button(QStringLiteral("commandButtons_%1").arg(CmdPrintShown), QStringLiteral("印刷(&P)"),
                                         designed(30, 0, 795, 345), face(9.75));
-    c_.Command1[CmdClose] = button(QStringLiteral("Command1_%1").arg(CmdClose), QStringLiteral("閉じる(&C)"),
+    c_.commandButtons[CmdClose] = button(QStringLiteral("commandButtons_%1").arg(CmdClose), QStringLiteral("閉じる(&C)"),
                                    designed(825, 0, 915, 345), face(9.75));
-    c_.Zoom = box(QStringLiteral("Zoom"), designed(1830, 15, 435 + kBoxWiden, 285));
-    c_.ZoomUnit = label(QStringLiteral("ZoomUnit"), QStringLiteral("％"), designed(2265 + kBoxWiden, 0, 225, 345),
+    c_.zoomBox = box(QStringLiteral("zoomBox"), designed(1830, 15, 435 + kBoxWiden, 285));
+    c_.percentLabel = label(QStringLiteral("percentLabel"), QStringLiteral("％"), designed(2265 + kBoxWiden, 0, 225, 345),
                         face(9.75), Qt::AlignLeft);
     struct Arrow {
         Move index;
@@ -145,38 +145,38 @@ void PagePreviewWindow::buildAdjustedControls() {
     constexpr Arrow arrows[] = {
         {MoveLeft, 2490, "←"}, {MoveDown, 2835, "↓"}, {MoveHome, 3180, "◎"}, {MoveUp, 3525, "↑"}, {MoveRight, 3870, "→"}};
     for (const Arrow& a : arrows)
-        c_.Moves[static_cast<size_t>(a.index)] =
+        c_.moveButtons[static_cast<size_t>(a.index)] =
             button(QStringLiteral("Move_%1").arg(a.index), QString::fromUtf8(a.caption),
                    designed(a.left + kBoxWiden, 0, 345, 345), a.index == MoveHome ? face(9, true) : face(8.25, true));
-    c_.PitchCaption = label(QStringLiteral("PitchCaption"), QStringLiteral("ピッチ"),
+    c_.stepLabel = label(QStringLiteral("stepLabel"), QStringLiteral("ピッチ"),
                             designed(4215 + kBoxWiden, 0, 435, 345), face(8.25), Qt::AlignRight);
-    c_.Pitch = box(QStringLiteral("Pitch"), designed(4650 + kBoxWiden, 15, 435 + kBoxWiden, 285));
-    c_.PitchUnit = label(QStringLiteral("PitchUnit"), QStringLiteral("mm"), designed(5100 + 2 * kBoxWiden, 0, 330, 345),
+    c_.stepBox = box(QStringLiteral("stepBox"), designed(4650 + kBoxWiden, 15, 435 + kBoxWiden, 285));
+    c_.stepUnitLabel = label(QStringLiteral("stepUnitLabel"), QStringLiteral("mm"), designed(5100 + 2 * kBoxWiden, 0, 330, 345),
                          face(8.25), Qt::AlignLeft);
-    c_.CmdPdf = button(QStringLiteral("CmdPdf"), qs(preview_.SaveCaption), designed(5520 + 2 * kBoxWiden, 0, 1125, 345),
+    c_.saveButton = button(QStringLiteral("saveButton"), qs(preview_.SaveCaption), designed(5520 + 2 * kBoxWiden, 0, 1125, 345),
                        face(9.75));
 
     if (QLabel* note = makeUnclassifiedNote()) note->setFont(face(9));
 
     auto* picture = new PictureBox(picture_, this);
-    picture->setObjectName(QStringLiteral("Picture"));
-    c_.Picture = picture;
+    picture->setObjectName(QStringLiteral("pictureFrame"));
+    c_.pictureFrame = picture;
 
-    connect(c_.Command1[CmdPrintShown], &QPushButton::clicked, this, [this] { command1Click(CmdPrintShown); });
-    connect(c_.Command1[CmdClose], &QPushButton::clicked, this, [this] { command1Click(CmdClose); });
+    connect(c_.commandButtons[CmdPrintShown], &QPushButton::clicked, this, [this] { commandClicked(CmdPrintShown); });
+    connect(c_.commandButtons[CmdClose], &QPushButton::clicked, this, [this] { commandClicked(CmdClose); });
     for (int i = 0; i < 5; ++i)
-        connect(c_.Moves[static_cast<size_t>(i)], &QPushButton::clicked, this,
+        connect(c_.moveButtons[static_cast<size_t>(i)], &QPushButton::clicked, this,
                 [this, i] { Guarded([this, i] { moveAdjusted(i); }); });
-    connect(c_.CmdPdf, &QPushButton::clicked, this, [this] { Guarded([this] { save(); }); });
+    connect(c_.saveButton, &QPushButton::clicked, this, [this] { Guarded([this] { save(); }); });
 
     keys_ = new KeyChains(this);
-    keys_->add(c_.Zoom, nchi::Move::Enter, KeyChains::Target([this]() -> QWidget* {
+    keys_->add(c_.zoomBox, nchi::Move::Enter, KeyChains::Target([this]() -> QWidget* {
                    Guarded([this] { zoomEntered(); });
                    return nullptr;
                }));
-    keys_->consumeEnter(c_.Pitch);
-    keys_->setFocusBehaviour(c_.Zoom, KeyChains::OnFocus::SelectAll);
-    keys_->setFocusBehaviour(c_.Pitch, KeyChains::OnFocus::SelectAll);
+    keys_->consumeEnter(c_.stepBox);
+    keys_->setFocusBehaviour(c_.zoomBox, KeyChains::OnFocus::SelectAll);
+    keys_->setFocusBehaviour(c_.stepBox, KeyChains::OnFocus::SelectAll);
 }
 
 // The window is 90 % of the screen high; the picture's interior has the
@@ -194,7 +194,7 @@ void PagePreviewWindow::placeAdjusted(double paperWidthTwips, double paperHeight
     const int innerHeight = pictureHeight - 2 * kPictureBorder;
     const int innerWidth = std::max(static_cast<int>(std::lround(innerHeight * paperRatio)), 1);
     const QPoint at(px(30), px(360));
-    c_.Picture->setGeometry(at.x(), at.y(), innerWidth + 2 * kPictureBorder, pictureHeight);
+    c_.pictureFrame->setGeometry(at.x(), at.y(), innerWidth + 2 * kPictureBorder, pictureHeight);
 
     picture_ = QImage(innerWidth, innerHeight, QImage::Format_RGB32);
     const int dpm = static_cast<int>(std::lround(kPictureDpi / 0.0254));
@@ -203,9 +203,9 @@ void PagePreviewWindow::placeAdjusted(double paperWidthTwips, double paperHeight
     picture_.fill(Qt::white);
     pictureToPaper_ = static_cast<float>(innerWidth * kTwipsPerPixel / paperWidthTwips);
 
-    const int width = std::max({px(windowWidth), c_.Picture->geometry().right() + 1 + at.x(),
-                                c_.CmdPdf->geometry().right() + 1 + at.x()});
-    int height = c_.Picture->geometry().bottom() + 1 + at.x();
+    const int width = std::max({px(windowWidth), c_.pictureFrame->geometry().right() + 1 + at.x(),
+                                c_.saveButton->geometry().right() + 1 + at.x()});
+    int height = c_.pictureFrame->geometry().bottom() + 1 + at.x();
     if (c_.Unclassified) {
         // a line under the picture
         const int line = c_.Unclassified->fontMetrics().height() + 4;
@@ -231,14 +231,14 @@ void PagePreviewWindow::redraw(bool relayout, bool clearFirst, bool quiet) {
         screen.ClearFirst = clearFirst;
         outcome = output_->drawPage(surface, 1, screen);
     }
-    c_.Picture->update();
+    c_.pictureFrame->update();
     if (outcome == PageOutcome::Empty && !quiet) tellEmptyPage();
 }
 
-float PagePreviewWindow::enteredZoom() const { return zoomOf(c_.Zoom->text()).value_or(shownZoom_); }
+float PagePreviewWindow::enteredZoom() const { return zoomOf(c_.zoomBox->text()).value_or(shownZoom_); }
 
 void PagePreviewWindow::zoomEntered() {
-    const std::optional<float> zoom = zoomOf(c_.Zoom->text());
+    const std::optional<float> zoom = zoomOf(c_.zoomBox->text());
     if (!zoom || !adjusted_) return;
     shownZoom_ = *zoom;
     adjusted_->setZoom(shownZoom_);
@@ -251,7 +251,7 @@ void PagePreviewWindow::moveAdjusted(int button) {
     if (!adjusted_) return;
     shownZoom_ = enteredZoom();
     adjusted_->setZoom(shownZoom_);
-    double pitch = BoxValue(c_.Pitch->text());
+    double pitch = BoxValue(c_.stepBox->text());
     if (!std::isfinite(pitch)) pitch = 0;
     const auto s = static_cast<float>(pitch);
     switch (button) {
@@ -260,7 +260,7 @@ void PagePreviewWindow::moveAdjusted(int button) {
     case MoveDown: adjusted_->shift(0, -s); break;
     case MoveUp: adjusted_->shift(0, s); break;
     case MoveHome:
-        c_.Zoom->setText(QStringLiteral("100"));
+        c_.zoomBox->setText(QStringLiteral("100"));
         shownZoom_ = 100;
         adjusted_->home();
         break;

@@ -138,42 +138,42 @@ void PagePreviewWindow::buildButtons() {
     };
     for (const ButtonPlace& place : kButtons) {
         QPushButton* b = make(qs(place.caption), place.x, place.width);
-        b->setObjectName(QStringLiteral("Command1_%1").arg(place.index));
-        c_.Command1[static_cast<size_t>(place.index)] = b;
+        b->setObjectName(QStringLiteral("commandButtons_%1").arg(place.index));
+        c_.commandButtons[static_cast<size_t>(place.index)] = b;
         const int index = place.index;
-        connect(b, &QPushButton::clicked, this, [this, index] { command1Click(index); });
+        connect(b, &QPushButton::clicked, this, [this, index] { commandClicked(index); });
     }
-    c_.CmdPdf = make(qs(preview_.SaveCaption), kSaveButtonX, kSaveButtonWidth);
-    c_.CmdPdf->setObjectName(QStringLiteral("CmdPdf"));
-    connect(c_.CmdPdf, &QPushButton::clicked, this, [this] { Guarded([this] { save(); }); });
+    c_.saveButton = make(qs(preview_.SaveCaption), kSaveButtonX, kSaveButtonWidth);
+    c_.saveButton->setObjectName(QStringLiteral("saveButton"));
+    connect(c_.saveButton, &QPushButton::clicked, this, [this] { Guarded([this] { save(); }); });
 }
 
 // The row under the buttons: the magnification and the buttons that move
 // the picture, as in the histogram preview.
 void PagePreviewWindow::buildViewControls() {
     const QFont font = fontFor(kButtonFace, kButtonPoints);
-    const int rowTop = c_.CmdPdf->geometry().bottom() + 1;
-    const int height = c_.CmdPdf->height();
+    const int rowTop = c_.saveButton->geometry().bottom() + 1;
+    const int height = c_.saveButton->height();
     int x = 6;
     auto* label = new QLabel(QStringLiteral("倍率"), this);
     label->setFont(font);
     label->adjustSize();
     label->move(x, rowTop + (height - label->height()) / 2);
     x += label->width() + 4;
-    c_.Zoom = new QLineEdit(QStringLiteral("100"), this);
-    c_.Zoom->setObjectName(QStringLiteral("Zoom"));
-    c_.Zoom->setFont(font);
-    c_.Zoom->setAlignment(Qt::AlignRight);
-    c_.Zoom->setGeometry(x, rowTop + 1, 48, height - 2);
+    c_.zoomBox = new QLineEdit(QStringLiteral("100"), this);
+    c_.zoomBox->setObjectName(QStringLiteral("zoomBox"));
+    c_.zoomBox->setFont(font);
+    c_.zoomBox->setAlignment(Qt::AlignRight);
+    c_.zoomBox->setGeometry(x, rowTop + 1, 48, height - 2);
     x += 50;
-    c_.ZoomUnit = new QLabel(QStringLiteral("％"), this);
-    c_.ZoomUnit->setFont(font);
-    c_.ZoomUnit->adjustSize();
-    c_.ZoomUnit->move(x, rowTop + (height - c_.ZoomUnit->height()) / 2);
-    x += c_.ZoomUnit->width() + 10;
-    connect(c_.Zoom, &QLineEdit::editingFinished, this, [this] {
+    c_.percentLabel = new QLabel(QStringLiteral("％"), this);
+    c_.percentLabel->setFont(font);
+    c_.percentLabel->adjustSize();
+    c_.percentLabel->move(x, rowTop + (height - c_.percentLabel->height()) / 2);
+    x += c_.percentLabel->width() + 10;
+    connect(c_.zoomBox, &QLineEdit::editingFinished, this, [this] {
         Guarded([this] {
-            const double v = leadingNumber(ss(c_.Zoom->text()));
+            const double v = leadingNumber(ss(c_.zoomBox->text()));
             setZoom(v > 0 && std::isfinite(v) ? static_cast<int>(std::lround(std::clamp(v, 25.0, 400.0))) : zoom_);
         });
     });
@@ -186,7 +186,7 @@ void PagePreviewWindow::buildViewControls() {
         x += height + 4;
         const int index = static_cast<int>(i);
         connect(b, &QPushButton::clicked, this, [this, index] { Guarded([this, index] { moveView(index); }); });
-        c_.Moves[i] = b;
+        c_.moveButtons[i] = b;
     }
     if (QLabel* note = makeUnclassifiedNote()) {
         note->setFont(font);
@@ -216,21 +216,21 @@ void PagePreviewWindow::buildSwitches() {
             auto* group = new QButtonGroup(this);
             for (size_t i = 0; i < sw.Choices.size(); ++i) {
                 auto* button = new QRadioButton(qs(sw.Choices[i]), this);
-                button->setObjectName(QStringLiteral("Choice_%1").arg(static_cast<int>(c_.Choices.size())));
+                button->setObjectName(QStringLiteral("Choice_%1").arg(static_cast<int>(c_.choiceButtons.size())));
                 group->addButton(button, static_cast<int>(i));
                 place(button);
                 x -= 6;
-                c_.Choices.push_back(button);
+                c_.choiceButtons.push_back(button);
             }
             x += 6;
             binder_->radios(group, sw.Field, static_cast<int>(sw.Choices.size()) - 1);
             continue;
         }
         auto* box = new QCheckBox(qs(sw.Caption), this);
-        box->setObjectName(QStringLiteral("Switch_%1").arg(static_cast<int>(c_.Switches.size())));
+        box->setObjectName(QStringLiteral("Switch_%1").arg(static_cast<int>(c_.switchBoxes.size())));
         place(box);
         binder_->check(box, sw.Field);
-        c_.Switches.push_back(box);
+        c_.switchBoxes.push_back(box);
     }
     pictureTop_ = rowTop + rowHeight + 4;
     binder_->refresh();
@@ -255,8 +255,8 @@ void PagePreviewWindow::sizeToPaper(double paperWidthTwips, double paperHeightTw
     // On a small screen a portrait sheet is narrower than the row of
     // buttons: the window is widened so that none is cut off, and the
     // picture keeps the paper's proportions.
-    int widest = c_.CmdPdf->geometry().right() + 1;
-    for (const QCheckBox* box : c_.Switches) widest = std::max(widest, box->geometry().right() + 1);
+    int widest = c_.saveButton->geometry().right() + 1;
+    for (const QCheckBox* box : c_.switchBoxes) widest = std::max(widest, box->geometry().right() + 1);
     const int windowWidth = std::max(clientWidth, widest);
     resize(windowWidth, clientHeight);
     const QRect area = scr ? scr->availableGeometry() : screenRect;
@@ -288,7 +288,7 @@ void PagePreviewWindow::makePicture() {
 // Magnifies the picture about the centre of the view.
 void PagePreviewWindow::setZoom(int percent) {
     percent = std::clamp(percent, 25, 400);
-    c_.Zoom->setText(QString::number(percent));
+    c_.zoomBox->setText(QString::number(percent));
     if (percent == zoom_) return;
     const QPointF centre = (QPointF(offset_) + QPointF(view_.width() / 2.0, view_.height() / 2.0)) / zoom_;
     zoom_ = percent;
@@ -366,7 +366,7 @@ void PagePreviewWindow::refresh() {
     });
 }
 
-void PagePreviewWindow::command1Click(int index) {
+void PagePreviewWindow::commandClicked(int index) {
     if (index == CmdClose) {
         close();
         return;
@@ -482,10 +482,10 @@ void PagePreviewWindow::save() {
 // Ctrl+S and Ctrl+Shift+S save, Ctrl+W closes; the buttons name them in
 // their tool tips.
 void PagePreviewWindow::addShortcuts() {
-    AddShortcut(*this, QKeySequence::Print, c_.Command1[CmdPrintShown]);
-    AddShortcut(*this, QKeySequence::Save, c_.CmdPdf);
-    AddShortcut(*this, QKeySequence::SaveAs, c_.CmdPdf);
-    AddShortcut(*this, QKeySequence::Close, c_.Command1[CmdClose]);
+    AddShortcut(*this, QKeySequence::Print, c_.commandButtons[CmdPrintShown]);
+    AddShortcut(*this, QKeySequence::Save, c_.saveButton);
+    AddShortcut(*this, QKeySequence::SaveAs, c_.saveButton);
+    AddShortcut(*this, QKeySequence::Close, c_.commandButtons[CmdClose]);
 }
 
 void PagePreviewWindow::tellEmptyPage() {
@@ -520,7 +520,7 @@ void PagePreviewWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window));
     // an adjusted page's picture is drawn by its frame
-    if (picture_.isNull() || c_.Picture) return;
+    if (picture_.isNull() || c_.pictureFrame) return;
     painter.setClipRect(QRect(QPoint(0, pictureTop_), view_));
     painter.drawImage(QPoint(-offset_.x(), pictureTop_ - offset_.y()), picture_);
 }

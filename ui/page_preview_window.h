@@ -46,7 +46,7 @@ class KeyChains;
 class PagePreviewWindow : public QWidget {
     Q_OBJECT
 public:
-    // Indexes of the button array Command1.
+    // Indexes of the button array commandButtons.
     enum Command { CmdPrevious = 0, CmdNext = 1, CmdPrintShown = 2, CmdPrintAll = 3, CmdClose = 4 };
     // Indexes of the button array Moves.
     enum Move { MoveLeft = 0, MoveDown = 1, MoveUp = 2, MoveRight = 3, MoveHome = 4 };
@@ -54,21 +54,21 @@ public:
     struct Controls {
         // By Command; an adjusted page has only CmdPrintShown ("印刷") and
         // CmdClose, the others are null.
-        std::array<QPushButton*, 5> Command1{};
-        QPushButton* CmdPdf = nullptr;  // the save button ("PDF出力" on the data sheet)
-        QLineEdit* Zoom = nullptr;      // magnification, %
-        QLabel* ZoomUnit = nullptr;     // "％"
-        std::array<QPushButton*, 5> Moves{};  // ←, ↓, ↑, →, ◎ (by Move)
+        std::array<QPushButton*, 5> commandButtons{};
+        QPushButton* saveButton = nullptr;  // the save button ("PDF出力" on the data sheet)
+        QLineEdit* zoomBox = nullptr;      // magnification, %
+        QLabel* percentLabel = nullptr;     // "％"
+        std::array<QPushButton*, 5> moveButtons{};  // ←, ↓, ↑, →, ◎ (by Move)
         // An adjusted page only: the step of a move in millimetres with its
         // caption and unit, the band behind the zoom and the moves, and the
         // frame of the picture.
-        QLineEdit* Pitch = nullptr;
-        QLabel* PitchCaption = nullptr;  // "ピッチ"
-        QLabel* PitchUnit = nullptr;     // "mm"
-        QFrame* Band = nullptr;
-        QFrame* Picture = nullptr;
-        std::vector<QCheckBox*> Switches;  // the output's switches, in the order registered
-        std::vector<QRadioButton*> Choices;  // the buttons of the output's choices, in order
+        QLineEdit* stepBox = nullptr;
+        QLabel* stepLabel = nullptr;  // "ピッチ"
+        QLabel* stepUnitLabel = nullptr;     // "mm"
+        QFrame* controlBand = nullptr;
+        QFrame* pictureFrame = nullptr;
+        std::vector<QCheckBox*> switchBoxes;  // the output's switches, in the order registered
+        std::vector<QRadioButton*> choiceButtons;  // the buttons of the output's choices, in order
         // "未分類の地層: N 名、M 試験" (an output that notes it, else null);
         // empty when every layer name belongs to a named stratum.
         QLabel* Unclassified = nullptr;
@@ -156,7 +156,7 @@ private:
     void printAdjusted();
 
     PageContext context() const;
-    void command1Click(int index);
+    void commandClicked(int index);
     void printShown();
     void save();
     void addShortcuts();

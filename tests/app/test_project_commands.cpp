@@ -52,9 +52,9 @@ QString readAll(const QString& path) {
 }
 
 void typeTitle(Session& s, const QString& text) {
-    focus(s.c().Text1);
-    s.c().Text1->selectAll();
-    QTest::keyClicks(s.c().Text1, text);
+    focus(s.c().figureTitleBox);
+    s.c().figureTitleBox->selectAll();
+    QTest::keyClicks(s.c().figureTitleBox, text);
 }
 
 }  // namespace
@@ -66,8 +66,8 @@ void TestProjectCommands::saveAsSaveOpenNewRoundTrip() {
     QCOMPARE(s.p().ProjectDirty, 0);
 
     typeTitle(s, QStringLiteral("Fig A"));
-    s.c().TxbNfile[1]->setText(QStringLiteral("/d/b-2.nch"));
-    s.c().SSTab1->setCurrentIndex(2);
+    s.c().nFileBoxes[1]->setText(QStringLiteral("/d/b-2.nch"));
+    s.c().tabs->setCurrentIndex(2);
     QCOMPARE(s.p().ProjectDirty, 1);
 
     // Save of a new project asks for a name: Save As
@@ -82,7 +82,7 @@ void TestProjectCommands::saveAsSaveOpenNewRoundTrip() {
     QCOMPARE(s.p().ProjectDirty, 0);
     QCOMPARE(s.p().ProjectPath, file.toStdString());
     QCOMPARE(w.windowTitle(), QStringLiteral("Ｎ値の統計処理 - ") + file);
-    QCOMPARE(s.c().SSTab1->currentIndex(), 0);
+    QCOMPARE(s.c().tabs->currentIndex(), 0);
 
     // Save writes to the same file without a dialog
     typeTitle(s, QStringLiteral("Fig B"));
@@ -112,8 +112,8 @@ void TestProjectCommands::saveAsSaveOpenNewRoundTrip() {
     QCOMPARE(s.p().FigName, std::string("Fig C"));
 
     // Yes: a new project that keeps the axis, deviation and header settings
-    s.c().OptYaxis[2]->click();
-    s.c().OptStDev[0]->click();
+    s.c().yAxisButtons[2]->click();
+    s.c().stDevButtons[0]->click();
     s.chooser.answers.push_back(QMessageBox::Yes);
     w.menuItem(QStringLiteral("mnuNew"))->trigger();
     QCOMPARE(s.p().FigName, std::string(kDefaultFigName));
@@ -124,7 +124,7 @@ void TestProjectCommands::saveAsSaveOpenNewRoundTrip() {
     QCOMPARE(s.p().StDevMode, 0);
     QCOMPARE(s.p().HeaderText, std::string(kDefaultOwnerCaption));
     QCOMPARE(s.p().ProjectDirty, 0);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.c().Text1));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.c().figureTitleBox));
 
     // Open brings the saved project back
     s.chooser.files.push_back(file);
@@ -132,8 +132,8 @@ void TestProjectCommands::saveAsSaveOpenNewRoundTrip() {
     QCOMPARE(s.chooser.last(QStringLiteral("open"))->filter,
              QStringLiteral("ルフェナ設定ファイル (*.TV*)|*.TV*|すべてのファイル (*.*)|*.*|"));
     QCOMPARE(s.p().FigName, std::string("Fig B"));
-    QCOMPARE(s.c().Text1->text(), QStringLiteral("Fig B"));
-    QCOMPARE(s.c().TxbNfile[1]->text(), QStringLiteral("/d/b-2.nch"));
+    QCOMPARE(s.c().figureTitleBox->text(), QStringLiteral("Fig B"));
+    QCOMPARE(s.c().nFileBoxes[1]->text(), QStringLiteral("/d/b-2.nch"));
     QCOMPARE(s.p().ProjectDirty, 0);
     QCOMPARE(w.windowTitle(), QStringLiteral("Ｎ値の統計処理 - ") + file);
 }
@@ -223,11 +223,11 @@ void TestProjectCommands::startUpWithoutSettingsWritesCompleteFileAtShutDown() {
     QVERIFY(!QFile::exists(ini));
     QVERIFY(QFile::exists(s->path(QStringLiteral("PICHITEM.TXT"))));  // created at start-up
     QCOMPARE(s->p().HeaderText, std::string(kDefaultOwnerCaption));
-    QCOMPARE(s->c().User0->text(), QString::fromUtf8(kDefaultOwnerCaption));
-    QCOMPARE(s->c().TxbHeader[0]->text(), QString::fromUtf8(kDefaultOwnerCaption));
+    QCOMPARE(s->c().ownerLabel->text(), QString::fromUtf8(kDefaultOwnerCaption));
+    QCOMPARE(s->c().headerTextBoxes[0]->text(), QString::fromUtf8(kDefaultOwnerCaption));
     QCOMPARE(s->p().ProjectDirty, 0);
 
-    s->c().OptYaxis[1]->click();  // a preference change asks nothing at the end
+    s->c().yAxisButtons[1]->click();  // a preference change asks nothing at the end
     QVERIFY(ShutDown(s->state, *s->window, s->chooser));
     QCOMPARE(s->chooser.count(QStringLiteral("message")), 0);
     std::string text;
@@ -341,20 +341,20 @@ void TestProjectCommands::helpAndVersionWindows() {
     QCOMPARE(FrmHelp::UsageText(folder), QStringLiteral("使い方\n\n"));
     FrmHelp help(folder);
     QCOMPARE(help.windowTitle(), QStringLiteral("Ｎ値統計の使用方法"));
-    QCOMPARE(help.TxbHelpStr->toPlainText(), QStringLiteral("使い方\n\n"));
+    QCOMPARE(help.textView->toPlainText(), QStringLiteral("使い方\n\n"));
 
     QCOMPARE(frmAbout::VersionLine(1, 35, 3), QStringLiteral("ﾊﾞｰｼﾞｮﾝ 1.35.0003"));
     FakeChooser chooser;
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
         frmAbout about(chooser);
         QCOMPARE(about.windowTitle(), QStringLiteral("Ｎ値統計のﾊﾞｰｼﾞｮﾝ情報"));
-        QCOMPARE(about.lblDescription->text(), QStringLiteral("ルフェナ作成プログラム "));
+        QCOMPARE(about.descriptionLabel->text(), QStringLiteral("ルフェナ作成プログラム "));
         QTimer::singleShot(0, &about, [&about, key] { QTest::keyClick(&about, key); });
         about.exec();  // returns once the key has closed it
         QVERIFY(!about.isVisible());
     }
     frmAbout about(chooser);
-    about.cmdSysInfo->click();
+    about.systemInfoButton->click();
     QCOMPARE(chooser.last(QStringLiteral("message"))->text, QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません"));
 }
 
@@ -464,28 +464,28 @@ void TestProjectCommands::drops() {
     other.FigName = "落とした図";
     const QString tvg = s.path(QStringLiteral("dropped.TVG"));
     QVERIFY(WriteSettingsFile(tvg.toStdString(), other));
-    QVERIFY(dropOn(w, tvg, s.c().Text1));
+    QVERIFY(dropOn(w, tvg, s.c().figureTitleBox));
     QCOMPARE(s.p().FigName, std::string("落とした図"));
     QCOMPARE(s.p().ProjectPath, tvg.toStdString());
 
     // data files on the fields of boring row 2
     const QString nch = touch(QStringLiteral("B-2.NCH")), clm = touch(QStringLiteral("B-2.CLM")),
                   bor = touch(QStringLiteral("B-3.BOR")), txt = touch(QStringLiteral("memo.txt"));
-    QVERIFY(dropOn(w, nch, s.c().TxbNfile[1]));
+    QVERIFY(dropOn(w, nch, s.c().nFileBoxes[1]));
     QCOMPARE(s.p().Borings[1].NFile, nch.toStdString());
     QCOMPARE(s.p().Borings[1].ClmFile, std::string());
-    QVERIFY(dropOn(w, clm, s.c().TxbCLfile[1]));
+    QVERIFY(dropOn(w, clm, s.c().stratumFileBoxes[1]));
     QCOMPARE(s.p().Borings[1].ClmFile, clm.toStdString());
-    QVERIFY(dropOn(w, bor, s.c().TxbNfile[2]));
+    QVERIFY(dropOn(w, bor, s.c().nFileBoxes[2]));
     QCOMPARE(s.p().Borings[2].NFile, bor.toStdString());
     QCOMPARE(s.p().Borings[2].ClmFile, bor.toStdString());
     QVERIFY(s.doc().isChanged());
 
     // refused: a stratum file on the N-value field, an N-value file on the
     // stratum field, an unknown kind, a data file outside the fields, a plain folder
-    QVERIFY(!dropOn(w, clm, s.c().TxbNfile[3]));
-    QVERIFY(!dropOn(w, nch, s.c().TxbCLfile[3]));
-    QVERIFY(!dropOn(w, txt, s.c().TxbNfile[3]));
+    QVERIFY(!dropOn(w, clm, s.c().nFileBoxes[3]));
+    QVERIFY(!dropOn(w, nch, s.c().stratumFileBoxes[3]));
+    QVERIFY(!dropOn(w, txt, s.c().nFileBoxes[3]));
     QVERIFY(!dropOn(w, nch));
     QVERIFY(!dropOn(w, s.path(QString())));
     // a delivered folder may be dropped (the import starts after the drop)

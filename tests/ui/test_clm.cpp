@@ -90,7 +90,7 @@ void showActive(FrmClm& w) {
 
 void openWith(FrmClm& w, Session& s, const QString& path) {
     s.chooser.files.push_back(path);
-    w.controls().CmdOpen->click();
+    w.controls().openButton->click();
 }
 
 // A table of 20 used rows: depth k + 1, name "Lk".
@@ -124,20 +124,20 @@ void TestClm::opensEmptyFromTheMainWindow() {
     StratumItems written;
     QVERIFY(ReadStratumItems(items.toStdString(), written).ok);
     QCOMPARE(written, DefaultStratumItems());
-    for (QComboBox* box : w->controls().Kubun) {
+    for (QComboBox* box : w->controls().nameBoxes) {
         QCOMPARE(box->count(), 10);
         QCOMPARE(box->itemText(0), QStringLiteral("粘性土"));
         QCOMPARE(box->itemText(9), QStringLiteral("基岩"));
     }
-    QCOMPARE(w->controls().LblNo[0]->text(), QStringLiteral("(&1)"));
-    QCOMPARE(w->controls().LblNo[9]->text(), QStringLiteral("(1&0)"));
-    QVERIFY(w->controls().OptFNOsel[0]->isChecked());
-    QVERIFY(w->controls().ClmFName->text().isEmpty());
-    QCOMPARE(w->controls().ClmFName->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(w->controls().rowLabels[0]->text(), QStringLiteral("(&1)"));
+    QCOMPARE(w->controls().rowLabels[9]->text(), QStringLiteral("(1&0)"));
+    QVERIFY(w->controls().pageButtons[0]->isChecked());
+    QVERIFY(w->controls().fileNameBox->text().isEmpty());
+    QCOMPARE(w->controls().fileNameBox->focusPolicy(), Qt::NoFocus);
 
     // edited and saved, then closed: opening again starts afresh
     openWith(*w, s, copied(s, "basic/A.CLM", QStringLiteral("A.CLM")));
-    typeInto(w->controls().SouDep[1], QStringLiteral("5"));
+    typeInto(w->controls().depthBoxes[1], QStringLiteral("5"));
     s.chooser.answers.push_back(QMessageBox::No);
     QVERIFY(w->close());
     QApplication::processEvents();
@@ -146,11 +146,11 @@ void TestClm::opensEmptyFromTheMainWindow() {
     a->trigger();
     w = s.window->clmWindow();
     QVERIFY(w);
-    QVERIFY(w->controls().ClmFName->text().isEmpty());
+    QVERIFY(w->controls().fileNameBox->text().isEmpty());
     QVERIFY(w->path().empty());
     QVERIFY(!w->changed());
-    QVERIFY(w->controls().SouDep[0]->text().isEmpty());
-    QVERIFY(w->controls().Kubun[0]->currentText().isEmpty());
+    QVERIFY(w->controls().depthBoxes[0]->text().isEmpty());
+    QVERIFY(w->controls().nameBoxes[0]->currentText().isEmpty());
     QVERIFY(sameRows(w->table(), LayerTable{}));
     w->close();
 }
@@ -175,10 +175,10 @@ void TestClm::depthFormatting() {
     };
     int row = 0;
     for (const Case& c : cases) {
-        QLineEdit* box = w.controls().SouDep[row];
+        QLineEdit* box = w.controls().depthBoxes[row];
         typeInto(box, QString::fromUtf8(c.typed));
         QCOMPARE(w.table().LayerBottom[static_cast<size_t>(row)], c.whileTyped);
-        focus(w.controls().Kubun[row]);
+        focus(w.controls().nameBoxes[row]);
         QCOMPARE(box->text(), QString::fromUtf8(c.shownAfter));
         QCOMPARE(w.table().LayerBottom[static_cast<size_t>(row)], c.keptAfter);
         ++row;
@@ -197,20 +197,20 @@ void TestClm::pagesAndKeyboard() {
     showActive(w);
     openWith(w, s, path);
     const auto& c = w.controls();
-    QCOMPARE(c.SouDep[0]->text(), QStringLiteral("1.00"));
-    QVERIFY(c.SouDep[3]->text().isEmpty());
-    QCOMPARE(c.Kubun[3]->currentText(), QStringLiteral("L3"));
+    QCOMPARE(c.depthBoxes[0]->text(), QStringLiteral("1.00"));
+    QVERIFY(c.depthBoxes[3]->text().isEmpty());
+    QCOMPARE(c.nameBoxes[3]->currentText(), QStringLiteral("L3"));
 
-    focus(c.Kubun[4]);
-    c.OptFNOsel[1]->click();
+    focus(c.nameBoxes[4]);
+    c.pageButtons[1]->click();
     QCOMPARE(w.page(), 1);
     QCOMPARE(w.currentRow(), 4);  // the current row keeps its value
-    QCOMPARE(c.LblNo[0]->text(), QStringLiteral("(1&1)"));
-    QCOMPARE(c.LblNo[9]->text(), QStringLiteral("(2&0)"));
-    QCOMPARE(c.SouDep[0]->text(), QStringLiteral("11.00"));
-    QCOMPARE(c.SouDep[1]->text(), QStringLiteral("12.35"));
+    QCOMPARE(c.rowLabels[0]->text(), QStringLiteral("(1&1)"));
+    QCOMPARE(c.rowLabels[9]->text(), QStringLiteral("(2&0)"));
+    QCOMPARE(c.depthBoxes[0]->text(), QStringLiteral("11.00"));
+    QCOMPARE(c.depthBoxes[1]->text(), QStringLiteral("12.35"));
     QCOMPARE(w.table().LayerBottom[11], 12.35f);  // kept as shown
-    QCOMPARE(c.Kubun[9]->currentText(), QStringLiteral("L19"));
+    QCOMPARE(c.nameBoxes[9]->currentText(), QStringLiteral("L19"));
     QVERIFY(!w.changed());  // showing a page is no edit
 
     // the chains stay on the page
@@ -220,12 +220,12 @@ void TestClm::pagesAndKeyboard() {
         QWidget* to;
     };
     const Key keys[] = {
-        {c.SouDep[2], Qt::Key_Return, c.Kubun[2]},
-        {c.Kubun[2], Qt::Key_Return, c.SouDep[3]},
-        {c.Kubun[9], Qt::Key_Return, c.SouDep[0]},
-        {c.SouDep[0], Qt::Key_Up, c.SouDep[9]},
-        {c.SouDep[9], Qt::Key_Down, c.SouDep[0]},
-        {c.SouDep[5], Qt::Key_Down, c.SouDep[6]},
+        {c.depthBoxes[2], Qt::Key_Return, c.nameBoxes[2]},
+        {c.nameBoxes[2], Qt::Key_Return, c.depthBoxes[3]},
+        {c.nameBoxes[9], Qt::Key_Return, c.depthBoxes[0]},
+        {c.depthBoxes[0], Qt::Key_Up, c.depthBoxes[9]},
+        {c.depthBoxes[9], Qt::Key_Down, c.depthBoxes[0]},
+        {c.depthBoxes[5], Qt::Key_Down, c.depthBoxes[6]},
     };
     for (const Key& k : keys) {
         focus(k.from);
@@ -237,16 +237,16 @@ void TestClm::pagesAndKeyboard() {
     // step through it
     QCOMPARE(w.items()[0], std::string("L19"));
     QCOMPARE(w.items()[1], std::string("L12"));
-    focus(c.Kubun[0]);
-    QTest::keyClick(c.Kubun[0], Qt::Key_Down);
-    QTest::keyClick(c.Kubun[0], Qt::Key_Down);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c.Kubun[0]));
-    QCOMPARE(c.Kubun[0]->currentText(), QStringLiteral("L12"));
+    focus(c.nameBoxes[0]);
+    QTest::keyClick(c.nameBoxes[0], Qt::Key_Down);
+    QTest::keyClick(c.nameBoxes[0], Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c.nameBoxes[0]));
+    QCOMPARE(c.nameBoxes[0]->currentText(), QStringLiteral("L12"));
     QCOMPARE(w.table().LayerName[10], std::string("L12"));
 
-    c.OptFNOsel[0]->click();
-    QCOMPARE(c.SouDep[0]->text(), QStringLiteral("1.00"));
-    QCOMPARE(c.LblNo[0]->text(), QStringLiteral("(&1)"));
+    c.pageButtons[0]->click();
+    QCOMPARE(c.depthBoxes[0]->text(), QStringLiteral("1.00"));
+    QCOMPARE(c.rowLabels[0]->text(), QStringLiteral("(&1)"));
 }
 
 void TestClm::insertAndDeleteWithTheSpareRow() {
@@ -266,10 +266,10 @@ void TestClm::insertAndDeleteWithTheSpareRow() {
     // row 15: it stands twice, the last row waits in the spare row; Delete
     // on the same row brings the table back. The same at the last row.
     for (const Step& at : {Step{1, 5, true}, Step{1, 9, true}, Step{0, 0, true}}) {
-        c.OptFNOsel[at.page]->click();
-        focus(c.SouDep[at.row]);
+        c.pageButtons[at.page]->click();
+        focus(c.depthBoxes[at.row]);
         const size_t k = static_cast<size_t>(10 * at.page + at.row);
-        c.CmdInDl[0]->click();
+        c.insertDeleteButtons[0]->click();
         LayerTable expected = full;
         for (size_t i = kLayerRows; i > k; --i) {
             expected.LayerBottom[i] = full.LayerBottom[i - 1];
@@ -277,30 +277,30 @@ void TestClm::insertAndDeleteWithTheSpareRow() {
         }
         QVERIFY2(sameRows(w.table(), expected), qPrintable(QString::number(k)));
         QCOMPARE(w.table().LayerName[20], std::string("L19"));
-        QCOMPARE(c.SouDep[at.row]->text(), QString::number(k + 1) + QStringLiteral(".00"));
-        if (at.row < 9) QCOMPARE(c.SouDep[at.row + 1]->text(), c.SouDep[at.row]->text());
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c.SouDep[at.row]));
+        QCOMPARE(c.depthBoxes[at.row]->text(), QString::number(k + 1) + QStringLiteral(".00"));
+        if (at.row < 9) QCOMPARE(c.depthBoxes[at.row + 1]->text(), c.depthBoxes[at.row]->text());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c.depthBoxes[at.row]));
         QVERIFY(w.changed());
 
-        c.CmdInDl[1]->click();
+        c.insertDeleteButtons[1]->click();
         QVERIFY2(sameRows(w.table(), full), qPrintable(QString::number(k)));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c.SouDep[at.row]));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c.depthBoxes[at.row]));
     }
 
     // Delete at the last row takes the spare row, then leaves it empty
-    c.OptFNOsel[1]->click();
-    focus(c.SouDep[9]);
-    c.CmdInDl[1]->click();
+    c.pageButtons[1]->click();
+    focus(c.depthBoxes[9]);
+    c.insertDeleteButtons[1]->click();
     LayerTable expected = full;
     expected.LayerBottom[19] = 0;
     expected.LayerName[19].clear();
     QVERIFY(sameRows(w.table(), expected));
-    QVERIFY(c.SouDep[9]->text().isEmpty());
+    QVERIFY(c.depthBoxes[9]->text().isEmpty());
 
     // the spare row is never saved
-    focus(c.SouDep[0]);
-    c.CmdInDl[0]->click();
-    c.CmdNewSave[1]->click();
+    focus(c.depthBoxes[0]);
+    c.insertDeleteButtons[0]->click();
+    c.saveButtons[1]->click();
     LayerTable saved;
     QVERIFY(ReadStratumFile(path.toStdString(), saved).ok());
     QCOMPARE(bytesOf(path), coreBytes(w.table()));
@@ -315,34 +315,34 @@ void TestClm::namesMostRecentlyUsedFirst() {
     const auto& c = w.controls();
     const QByteArray created = bytesOf(items);
 
-    typeInto(c.Kubun[1], QStringLiteral("砂質土"));  // typed in place 2 of the list
-    typeInto(c.Kubun[2], QStringLiteral("シルト"));
-    focus(c.SouDep[3]);
+    typeInto(c.nameBoxes[1], QStringLiteral("砂質土"));  // typed in place 2 of the list
+    typeInto(c.nameBoxes[2], QStringLiteral("シルト"));
+    focus(c.depthBoxes[3]);
     QCOMPARE(w.items()[0], std::string("シルト"));
     QCOMPARE(w.items()[1], std::string("砂質土"));
     QCOMPARE(w.items()[2], std::string("粘性土"));
     QCOMPARE(w.items()[3], std::string("礫混り土"));
-    for (QComboBox* box : c.Kubun) {
+    for (QComboBox* box : c.nameBoxes) {
         QCOMPARE(box->count(), 11);
         QCOMPARE(box->itemText(0), QStringLiteral("シルト"));
     }
     // every box keeps its text
-    QCOMPARE(c.Kubun[1]->currentText(), QStringLiteral("砂質土"));
-    QCOMPARE(c.Kubun[2]->currentText(), QStringLiteral("シルト"));
-    QVERIFY(c.Kubun[0]->currentText().isEmpty());
+    QCOMPARE(c.nameBoxes[1]->currentText(), QStringLiteral("砂質土"));
+    QCOMPARE(c.nameBoxes[2]->currentText(), QStringLiteral("シルト"));
+    QVERIFY(c.nameBoxes[0]->currentText().isEmpty());
     QCOMPARE(w.table().LayerName[2], std::string("シルト"));
 
     // leaving a box empty changes no list
     const StratumItems before = w.items();
-    focus(c.Kubun[5]);
-    focus(c.SouDep[5]);
+    focus(c.nameBoxes[5]);
+    focus(c.depthBoxes[5]);
     QCOMPARE(w.items(), before);
     QCOMPARE(bytesOf(items), created);  // written only by a save
 
     // a name still being typed when the save command comes is in the list
     s.chooser.files.push_back(s.path(QStringLiteral("n.CLM")));
-    typeInto(c.Kubun[6], QStringLiteral("腐植土"));
-    c.CmdNewSave[0]->click();
+    typeInto(c.nameBoxes[6], QStringLiteral("腐植土"));
+    c.saveButtons[0]->click();
     QCOMPARE(s.chooser.count(QStringLiteral("save")), 1);
     QCOMPARE(w.items()[0], std::string("腐植土"));
     StratumItems back;
@@ -362,17 +362,17 @@ void TestClm::openAndOverwriteRoundTrip() {
     LayerTable expected;
     QVERIFY(ReadStratumFile(path.toStdString(), expected).ok());
     QVERIFY(sameRows(w.table(), expected));
-    QCOMPARE(c.ClmFName->text(), path);
-    QCOMPARE(c.SouDep[0]->text(), QStringLiteral("2.25"));
-    QCOMPARE(c.Kubun[1]->currentText(), QStringLiteral("粘性土"));
-    QVERIFY(c.SouDep[3]->text().isEmpty());
+    QCOMPARE(c.fileNameBox->text(), path);
+    QCOMPARE(c.depthBoxes[0]->text(), QStringLiteral("2.25"));
+    QCOMPARE(c.nameBoxes[1]->currentText(), QStringLiteral("粘性土"));
+    QVERIFY(c.depthBoxes[3]->text().isEmpty());
     QVERIFY(!w.changed());
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c.SouDep[0]));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c.depthBoxes[0]));
 
-    typeInto(c.SouDep[3], QStringLiteral("11.5"));
-    typeInto(c.Kubun[3], QStringLiteral("礫質土"));
+    typeInto(c.depthBoxes[3], QStringLiteral("11.5"));
+    typeInto(c.nameBoxes[3], QStringLiteral("礫質土"));
     QVERIFY(w.changed());
-    c.CmdNewSave[1]->click();  // an existing .CLM file: written without a dialog
+    c.saveButtons[1]->click();  // an existing .CLM file: written without a dialog
     QCOMPARE(s.chooser.count(QStringLiteral("save")), 0);
     QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
     expected.LayerBottom[3] = 11.5f;
@@ -383,13 +383,13 @@ void TestClm::openAndOverwriteRoundTrip() {
     // "保存" always asks, starting with the file's name
     const QString other = s.path(QStringLiteral("other.CLM"));
     s.chooser.files.push_back(other);
-    c.CmdNewSave[0]->click();
+    c.saveButtons[0]->click();
     const auto* call = s.chooser.last(QStringLiteral("save"));
     QVERIFY(call);
     QCOMPARE(call->suggested, path);
     QCOMPARE(call->filter, QString::fromUtf8(FrmClm::kSaveFilter));
     QCOMPARE(bytesOf(other), coreBytes(expected));
-    QCOMPARE(c.ClmFName->text(), other);
+    QCOMPARE(c.fileNameBox->text(), other);
     QCOMPARE(w.path(), other.toStdString());
 }
 
@@ -410,24 +410,24 @@ void TestClm::boringLogsAreSavedAsClmFiles() {
         QVERIFY(ReadStratumFile(path.toStdString(), expected).ok());
         QVERIFY(expected.LayerBottom[0] != 0);
         QVERIFY(sameRows(w.table(), expected));
-        QCOMPARE(w.controls().ClmFName->text(), path);
+        QCOMPARE(w.controls().fileNameBox->text(), path);
         QVERIFY2(w.changed(), k.name);  // a boring log is marked changed
 
         // the overwrite command asks for the name with the extension CLM
         s.chooser.files.push_back(std::nullopt);
-        w.controls().CmdNewSave[1]->click();
+        w.controls().saveButtons[1]->click();
         QVERIFY(s.chooser.last(QStringLiteral("save")));
         const QString suggested = s.chooser.last(QStringLiteral("save"))->suggested;
         QCOMPARE(suggested, s.path(QString::fromUtf8(k.suggested)));
         QVERIFY(w.changed());
         const QByteArray log = bytesOf(path);
         s.chooser.files.push_back(suggested);
-        w.controls().CmdNewSave[1]->click();
+        w.controls().saveButtons[1]->click();
         QCOMPARE(s.chooser.last(QStringLiteral("save"))->suggested, suggested);
         QCOMPARE(bytesOf(suggested), coreBytes(expected));
         QCOMPARE(bytesOf(path), log);  // the boring log is never written
         QVERIFY(!w.changed());
-        QCOMPARE(w.controls().ClmFName->text(), suggested);
+        QCOMPARE(w.controls().fileNameBox->text(), suggested);
     }
 }
 
@@ -455,7 +455,7 @@ void TestClm::exchangeDataOfMoreThanTwentyLayers() {
     openWith(w, s, path);
     QVERIFY(w.changed());  // to be saved as a stratum classification file
     QCOMPARE(w.table().usedRows(), size_t{25});
-    QCOMPARE(w.controls().Kubun[0]->currentText(), QStringLiteral("L1"));
+    QCOMPARE(w.controls().nameBoxes[0]->currentText(), QStringLiteral("L1"));
 
     // a third page shows the layers beyond twenty; its rows past the table
     // are empty and closed to typing
@@ -465,22 +465,22 @@ void TestClm::exchangeDataOfMoreThanTwentyLayers() {
     QCOMPARE(third->text(), QStringLiteral("21～30"));
     third->click();
     QCOMPARE(w.page(), 2);
-    QCOMPARE(w.controls().LblNo[0]->text(), QStringLiteral("(21)"));
-    QCOMPARE(w.controls().Kubun[0]->currentText(), QStringLiteral("L21"));
-    QCOMPARE(w.controls().Kubun[4]->currentText(), QStringLiteral("L25"));
-    QVERIFY(w.controls().SouDep[4]->isEnabled());
-    QVERIFY(!w.controls().SouDep[5]->isEnabled());
-    QVERIFY(w.controls().SouDep[5]->text().isEmpty());
-    w.controls().Kubun[4]->setEditText(QStringLiteral("L25x"));
+    QCOMPARE(w.controls().rowLabels[0]->text(), QStringLiteral("(21)"));
+    QCOMPARE(w.controls().nameBoxes[0]->currentText(), QStringLiteral("L21"));
+    QCOMPARE(w.controls().nameBoxes[4]->currentText(), QStringLiteral("L25"));
+    QVERIFY(w.controls().depthBoxes[4]->isEnabled());
+    QVERIFY(!w.controls().depthBoxes[5]->isEnabled());
+    QVERIFY(w.controls().depthBoxes[5]->text().isEmpty());
+    w.controls().nameBoxes[4]->setEditText(QStringLiteral("L25x"));
     QCOMPARE(w.table().LayerName[24], std::string("L25x"));
-    w.controls().Kubun[4]->setEditText(QStringLiteral("L25"));
+    w.controls().nameBoxes[4]->setEditText(QStringLiteral("L25"));
 
     // saving says how many layers are left out, and No writes nothing
     const QString clm = s.path(QStringLiteral("B-25.CLM"));
     const int messages = s.chooser.count(QStringLiteral("message"));
     s.chooser.files.push_back(clm);
     s.chooser.answers.push_back(QMessageBox::No);
-    w.controls().CmdNewSave[1]->click();
+    w.controls().saveButtons[1]->click();
     QCOMPARE(s.chooser.count(QStringLiteral("message")), messages + 1);
     QCOMPARE(s.chooser.last(QStringLiteral("message"))->text, FrmClm::tooManyLayersText(25));
     QVERIFY(s.chooser.last(QStringLiteral("message"))->text.contains(QStringLiteral("21 層目以降の 5 層")));
@@ -491,7 +491,7 @@ void TestClm::exchangeDataOfMoreThanTwentyLayers() {
     // Yes writes the first twenty; the editor then holds what the file does
     s.chooser.files.push_back(clm);
     s.chooser.answers.push_back(QMessageBox::Yes);
-    w.controls().CmdNewSave[1]->click();
+    w.controls().saveButtons[1]->click();
     LayerTable saved;
     QVERIFY(ReadStratumFile(clm.toStdString(), saved).ok());
     QCOMPARE(saved.usedRows(), size_t{20});
@@ -502,7 +502,7 @@ void TestClm::exchangeDataOfMoreThanTwentyLayers() {
     // twenty rows again: two pages, the first shown
     QVERIFY(!third->isVisibleTo(&w));
     QCOMPARE(w.page(), 0);
-    QVERIFY(w.controls().OptFNOsel[0]->isChecked());
+    QVERIFY(w.controls().pageButtons[0]->isChecked());
 }
 
 void TestClm::saveNameRules() {
@@ -521,10 +521,10 @@ void TestClm::saveNameRules() {
     for (const Case& k : cases) {
         FrmClm w(s.state, s.chooser);
         showActive(w);
-        typeInto(w.controls().SouDep[0], QStringLiteral("1"));
+        typeInto(w.controls().depthBoxes[0], QStringLiteral("1"));
         // a new table: even the overwrite command asks, with no name
         s.chooser.files.push_back(s.path(QString::fromUtf8(k.chosen)));
-        w.controls().CmdNewSave[1]->click();
+        w.controls().saveButtons[1]->click();
         QCOMPARE(s.chooser.last(QStringLiteral("save"))->suggested, QString());
         const QString written = s.path(QString::fromUtf8(k.written));
         QVERIFY2(QFile::exists(written), k.chosen);
@@ -536,27 +536,27 @@ void TestClm::saveNameRules() {
     // the name made by the rule replaces an existing file only when asked
     FrmClm w(s.state, s.chooser);
     showActive(w);
-    typeInto(w.controls().SouDep[0], QStringLiteral("7"));
+    typeInto(w.controls().depthBoxes[0], QStringLiteral("7"));
     const QByteArray before = bytesOf(s.path(QStringLiteral("list.CLM")));
     s.chooser.files.push_back(s.path(QStringLiteral("list.dat")));
     s.chooser.answers.push_back(QMessageBox::No);
-    w.controls().CmdNewSave[0]->click();
+    w.controls().saveButtons[0]->click();
     QCOMPARE(bytesOf(s.path(QStringLiteral("list.CLM"))), before);
     QVERIFY(w.changed());
     s.chooser.files.push_back(s.path(QStringLiteral("list.dat")));
     s.chooser.answers.push_back(QMessageBox::Yes);
-    w.controls().CmdNewSave[0]->click();
+    w.controls().saveButtons[0]->click();
     QCOMPARE(bytesOf(s.path(QStringLiteral("list.CLM"))), coreBytes(w.table()));
     QVERIFY(!w.changed());
 
     // Clear keeps the file name in view but not the file: overwrite asks
-    w.controls().CmdClear->click();
-    QCOMPARE(w.controls().ClmFName->text(), s.path(QStringLiteral("list.CLM")));
+    w.controls().clearButton->click();
+    QCOMPARE(w.controls().fileNameBox->text(), s.path(QStringLiteral("list.CLM")));
     QVERIFY(w.path().empty());
     QVERIFY(sameRows(w.table(), LayerTable{}));
     s.chooser.files.push_back(std::nullopt);
     const int saves = s.chooser.count(QStringLiteral("save"));
-    w.controls().CmdNewSave[1]->click();
+    w.controls().saveButtons[1]->click();
     QCOMPARE(s.chooser.count(QStringLiteral("save")), saves + 1);
     QCOMPARE(s.chooser.last(QStringLiteral("save"))->suggested, QString());
 }
@@ -568,7 +568,7 @@ void TestClm::failedReadsAndWrites() {
     showActive(w);
     const auto& c = w.controls();
     openWith(w, s, path);
-    typeInto(c.SouDep[3], QStringLiteral("9"));
+    typeInto(c.depthBoxes[3], QStringLiteral("9"));
     const LayerTable edited = w.table();
 
     // a file that fails to read part-way, and one of no known kind: the
@@ -603,16 +603,16 @@ void TestClm::failedReadsAndWrites() {
         QCOMPARE(m->icon, QMessageBox::Information);
         QVERIFY(sameRows(w.table(), edited));
         QCOMPARE(w.path(), path.toStdString());
-        QCOMPARE(c.ClmFName->text(), path);
-        QCOMPARE(c.SouDep[3]->text(), QStringLiteral("9"));
+        QCOMPARE(c.fileNameBox->text(), path);
+        QCOMPARE(c.depthBoxes[3]->text(), QStringLiteral("9"));
         QVERIFY(w.changed());
     }
 
     // a name the file cannot hold: the overwrite reports it, the old file stays
     const QByteArray old = bytesOf(path);
-    typeInto(c.Kubun[0], QStringLiteral("a\"b"));
+    typeInto(c.nameBoxes[0], QStringLiteral("a\"b"));
     const int messages = s.chooser.count(QStringLiteral("message"));
-    c.CmdNewSave[1]->click();
+    c.saveButtons[1]->click();
     QCOMPARE(s.chooser.count(QStringLiteral("message")), messages + 1);
     QCOMPARE(s.chooser.last(QStringLiteral("message"))->title, QString::fromUtf8(msg::kQuoteInText));
     QCOMPARE(s.chooser.last(QStringLiteral("message"))->text,
@@ -622,14 +622,14 @@ void TestClm::failedReadsAndWrites() {
     QCOMPARE(w.items()[0], std::string("粘性土"));  // nor is it offered as a name
 
     // a folder that does not exist
-    typeInto(c.Kubun[0], QStringLiteral("砂"));
+    typeInto(c.nameBoxes[0], QStringLiteral("砂"));
     const QString nowhere = s.path(QStringLiteral("missing/B.CLM"));
     s.chooser.files.push_back(nowhere);
-    c.CmdNewSave[0]->click();
+    c.saveButtons[0]->click();
     QCOMPARE(s.chooser.last(QStringLiteral("message"))->text,
              nowhere + QStringLiteral("\n") + s.chooser.last(QStringLiteral("message"))->title);
     QVERIFY(w.changed());
-    QCOMPARE(c.ClmFName->text(), path);
+    QCOMPARE(c.fileNameBox->text(), path);
 }
 
 void TestClm::changePrompts() {
@@ -639,15 +639,15 @@ void TestClm::changePrompts() {
     w->setAttribute(Qt::WA_DeleteOnClose);
     showActive(*w);
     openWith(*w, s, path);
-    typeInto(w->controls().SouDep[1], QStringLiteral("3"));
-    focus(w->controls().Kubun[1]);
+    typeInto(w->controls().depthBoxes[1], QStringLiteral("3"));
+    focus(w->controls().nameBoxes[1]);
     const LayerTable edited = w->table();
 
     // No to the prompt of Open and of Clear keeps the table
     s.chooser.answers.push_back(QMessageBox::No);
-    w->controls().CmdOpen->click();
+    w->controls().openButton->click();
     s.chooser.answers.push_back(QMessageBox::No);
-    w->controls().CmdClear->click();
+    w->controls().clearButton->click();
     QCOMPARE(s.chooser.count(QStringLiteral("open")), 1);
     QVERIFY(sameRows(w->table(), edited));
     const auto* m = s.chooser.last(QStringLiteral("message"));
@@ -673,8 +673,8 @@ void TestClm::statisticsLeaveTheEditorAlone() {
     FrmClm w(s.state, s.chooser);
     showActive(w);
     openWith(w, s, path);
-    typeInto(w.controls().SouDep[1], QStringLiteral("5.5"));
-    typeInto(w.controls().Kubun[1], QStringLiteral("ローム"));
+    typeInto(w.controls().depthBoxes[1], QStringLiteral("5.5"));
+    typeInto(w.controls().nameBoxes[1], QStringLiteral("ローム"));
     const LayerTable edited = w.table();
 
     s.edit([&](NchiProject& p_, AppSettings&) { p_.Borings[0].NFile = dataFile("basic/B.NCH").toStdString(); });
@@ -687,8 +687,8 @@ void TestClm::statisticsLeaveTheEditorAlone() {
     QVERIFY(sameRows(w.table(), edited));
     QCOMPARE(w.path(), path.toStdString());
     QVERIFY(w.changed());
-    QCOMPARE(w.controls().Kubun[1]->currentText(), QStringLiteral("ローム"));
-    w.controls().CmdNewSave[1]->click();  // still the editor's own file
+    QCOMPARE(w.controls().nameBoxes[1]->currentText(), QStringLiteral("ローム"));
+    w.controls().saveButtons[1]->click();  // still the editor's own file
     QCOMPARE(bytesOf(path), coreBytes(edited));
 }
 

@@ -37,7 +37,7 @@ W* openSheet(Session& s) {
     return sheetPreview(s);
 }
 
-QPushButton* button(W* w, int index) { return w->controls().Command1[static_cast<size_t>(index)]; }
+QPushButton* button(W* w, int index) { return w->controls().commandButtons[static_cast<size_t>(index)]; }
 
 QStringList jobFiles(const QString& dir) {
     return QDir(dir).entryList({QStringLiteral("job-*.pdf")}, QDir::Files, QDir::Name);
@@ -171,10 +171,10 @@ void TestDataSheetWindow::windowTakesThePaperShape() {
         // the picture is the whole sheet, as high as the client area below the controls
         QVERIFY(std::abs(w->picture().widthMM() - c.paperWidthMm) <= 1);
         QCOMPARE(qRound(picture.height()) + w->pictureTop(), w->height());
-        QVERIFY(w->pictureTop() > w->controls().CmdPdf->geometry().bottom());
+        QVERIFY(w->pictureTop() > w->controls().saveButton->geometry().bottom());
         QVERIFY(w->height() <= w->screen()->geometry().height() * 0.9 + 1);
         // the window is as wide as the sheet unless the buttons need more
-        const int buttonsRight = w->controls().CmdPdf->geometry().right() + 1;
+        const int buttonsRight = w->controls().saveButton->geometry().right() + 1;
         QCOMPARE(w->width(), std::max(qRound(picture.width()), buttonsRight));
         if (c.orientation == 2) QVERIFY(w->width() > w->height());
     }
@@ -190,8 +190,8 @@ void TestDataSheetWindow::zoomAndMoveTheView() {
     const QSize whole = w->picture().deviceIndependentSize().toSize();
     const auto& c = w->controls();
     auto enter = [&](const QString& text) {
-        c.Zoom->setText(text);
-        emit c.Zoom->editingFinished();
+        c.zoomBox->setText(text);
+        emit c.zoomBox->editingFinished();
     };
     enter(QStringLiteral("200"));
     QCOMPARE(w->zoomPercent(), 200);
@@ -201,19 +201,19 @@ void TestDataSheetWindow::zoomAndMoveTheView() {
     // about the centre: the view's centre was the sheet's
     QVERIFY(std::abs(w->offset().x() - whole.width() / 2) <= 2);
     const QPoint centred = w->offset();
-    c.Moves[W::MoveDown]->click();
+    c.moveButtons[W::MoveDown]->click();
     QVERIFY(w->offset().y() > centred.y());
-    for (int i = 0; i < 10; ++i) c.Moves[W::MoveRight]->click();
+    for (int i = 0; i < 10; ++i) c.moveButtons[W::MoveRight]->click();
     QCOMPARE(w->offset().x(), twice.width() - whole.width());  // the view is as wide as the sheet at 100 %
-    for (int i = 0; i < 10; ++i) c.Moves[W::MoveLeft]->click();
+    for (int i = 0; i < 10; ++i) c.moveButtons[W::MoveLeft]->click();
     QCOMPARE(w->offset().x(), 0);
 
     enter(QStringLiteral("abc"));
     QCOMPARE(w->zoomPercent(), 200);
-    QCOMPARE(c.Zoom->text(), QStringLiteral("200"));
+    QCOMPARE(c.zoomBox->text(), QStringLiteral("200"));
     enter(QStringLiteral("1000"));
     QCOMPARE(w->zoomPercent(), 400);
-    c.Moves[W::MoveHome]->click();
+    c.moveButtons[W::MoveHome]->click();
     QCOMPARE(w->zoomPercent(), 100);
     QCOMPARE(w->offset(), QPoint());
     QCOMPARE(w->picture().deviceIndependentSize().toSize(), whole);
@@ -227,7 +227,7 @@ void TestDataSheetWindow::pdfHoldsEveryPage() {
     const QString file = s.path(QStringLiteral("sheet.pdf"));
     s.chooser.files.push_back(file);
 
-    w->controls().CmdPdf->click();
+    w->controls().saveButton->click();
 
     const FakeChooser::Call* save = s.chooser.last(QStringLiteral("save"));
     QVERIFY(save);
@@ -248,7 +248,7 @@ void TestDataSheetWindow::pdfWriteFailureShowsThePath() {
     const QString file = s.path(QStringLiteral("missing-folder/sheet.pdf"));
     s.chooser.files.push_back(file);
 
-    w->controls().CmdPdf->click();
+    w->controls().saveButton->click();
 
     QCOMPARE(s.chooser.count(QStringLiteral("message")), 1);
     const auto* m = s.chooser.last(QStringLiteral("message"));
@@ -276,7 +276,7 @@ void TestDataSheetWindow::noRowsLeavesABlankHarmlessWindow() {
     const size_t callsBefore = s.chooser.calls.size();
     s.chooser.files.push_back(s.path(QStringLiteral("sheet.pdf")));
     for (int index : {W::CmdPrevious, W::CmdNext, W::CmdPrintShown, W::CmdPrintAll}) button(w, index)->click();
-    w->controls().CmdPdf->click();
+    w->controls().saveButton->click();
     QCOMPARE(s.chooser.calls.size(), callsBefore);
     QVERIFY(jobFiles(dir).isEmpty());
     QCOMPARE(w->picture(), white);

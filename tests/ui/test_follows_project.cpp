@@ -31,8 +31,8 @@ void openExample(Session& s) {
 // Types the new name of stratum 1 on "層別設定" as a user does, and lets
 // the event loop turn.
 void renameFirstStratum(Session& s, const QString& name) {
-    s.c().SSTab1->setCurrentIndex(1);
-    QComboBox* box = s.c().CmbFrmName[0];
+    s.c().tabs->setCurrentIndex(1);
+    QComboBox* box = s.c().stratumNameBoxes[0];
     focus(box);
     box->lineEdit()->selectAll();
     QTest::keyClicks(box, name);
@@ -71,7 +71,7 @@ void TestFollowsProject::previewDrawsTheRenamedStratumFromAFreshRun() {
     checkExampleNumbers(s);
     QVERIFY(v->picture() != before);
     // "◎": the page as it opened
-    v->controls().Moves[PagePreviewWindow::MoveHome]->click();
+    v->controls().moveButtons[PagePreviewWindow::MoveHome]->click();
     const QImage renamed = v->picture();
 
     // a preview opened now draws from a run of its own: the same picture

@@ -323,7 +323,7 @@ void TestGroupingWindow::mainWindowButton() {
     writeFixture(s);
     auto* button = s.window->findChild<QPushButton*>(QStringLiteral("CmdGrouping"));
     QVERIFY(button);
-    s.c().SSTab1->setCurrentIndex(1);
+    s.c().tabs->setCurrentIndex(1);
     QVERIFY(button->isVisible());
     if (const QString dir = qEnvironmentVariable("NCHI_GROUPING_SHOT_DIR"); !dir.isEmpty()) {
         QTest::qWait(50);
@@ -455,7 +455,7 @@ void TestGroupingWindow::importQuestion() {
         QCOMPARE(s.p().Strata, proposed.Strata);
         QCOMPARE(shownNames.front(), proposed.Strata[0].Name);
     } else {
-        s.c().SSTab1->setCurrentIndex(1);
+        s.c().tabs->setCurrentIndex(1);
         for (const StratumSetting& st : s.p().Strata) QVERIFY(st.Name.empty());
     }
     // NCHI_GROUPING_SHOT_DIR: a picture of the window on the names as grouped

@@ -58,51 +58,51 @@ void TestMainWindow::dirtyFlagTable() {
         return [pick, text](Session& s) { typeInto(pick(s.c()), QString::fromUtf8(text)); };
     };
     const std::vector<Row> rows = {
-        {"Text1", type([](const Controls& c) { return c.Text1; }, "x"), 1},
-        {"TxbNfile", type([](const Controls& c) { return c.TxbNfile[2]; }, "a.nch"), 1},
-        {"TxbCLfile", type([](const Controls& c) { return c.TxbCLfile[2]; }, "a.clm"), 1},
-        {"OptZumPos", click([](const Controls& c) { return c.OptZumPos[0]; }), 1},
-        {"OptDirct", click([](const Controls& c) { return c.OptDirct[1]; }), 1},
-        {"TxbPitch", type([](const Controls& c) { return c.TxbPitch[0]; }, "7"), 1},
-        {"TxbMergin", type([](const Controls& c) { return c.TxbMergin[1]; }, "7"), 1},
-        {"OptRedMode", click([](const Controls& c) { return c.OptRedMode[1]; }), 0},
-        {"OptYaxis", click([](const Controls& c) { return c.OptYaxis[2]; }), 0},
-        {"OptStDev", click([](const Controls& c) { return c.OptStDev[0]; }), 0},
-        {"ChkTypicalN", click([](const Controls& c) { return c.ChkTypicalN; }), 0},
-        {"OptNoSel", click([](const Controls& c) { return c.OptNoSel[1]; }), 0},
-        {"tab switch", [](Session& s) { s.c().SSTab1->setCurrentIndex(1); }, 0},
-        {"CmbFrmName", type([](const Controls& c) { return c.CmbFrmName[3]; }, "sand"), 1},
-        {"OptHgmPit", click([](const Controls& c) { return c.OptHgmPit[1]; }), 1},
-        {"TxbHisWid", type([](const Controls& c) { return c.TxbHisWid; }, "2"), 1},
-        {"TxbHisMax", type([](const Controls& c) { return c.TxbHisMax; }, "0"), 1},
-        {"OptBarWid", click([](const Controls& c) { return c.OptBarWid[1]; }), 1},
-        {"ChkRDCSc(0)", click([](const Controls& c) { return c.ChkRDCSc[0]; }), 0},
-        {"ChkRDCSc(1)", click([](const Controls& c) { return c.ChkRDCSc[1]; }), 0},
-        {"TxtNMax", type([](const Controls& c) { return c.TxtNMax; }, "1"), 1},
-        {"ChkNoOver", click([](const Controls& c) { return c.ChkNoOver; }), 1},
-        {"CmdColor",
+        {"figureTitleBox", type([](const Controls& c) { return c.figureTitleBox; }, "x"), 1},
+        {"nFileBoxes", type([](const Controls& c) { return c.nFileBoxes[2]; }, "a.nch"), 1},
+        {"stratumFileBoxes", type([](const Controls& c) { return c.stratumFileBoxes[2]; }, "a.clm"), 1},
+        {"titlePositionButtons", click([](const Controls& c) { return c.titlePositionButtons[0]; }), 1},
+        {"directionButtons", click([](const Controls& c) { return c.directionButtons[1]; }), 1},
+        {"spacingBoxes", type([](const Controls& c) { return c.spacingBoxes[0]; }, "7"), 1},
+        {"marginBoxes", type([](const Controls& c) { return c.marginBoxes[1]; }, "7"), 1},
+        {"reduceModeButtons", click([](const Controls& c) { return c.reduceModeButtons[1]; }), 0},
+        {"yAxisButtons", click([](const Controls& c) { return c.yAxisButtons[2]; }), 0},
+        {"stDevButtons", click([](const Controls& c) { return c.stDevButtons[0]; }), 0},
+        {"typicalNCheck", click([](const Controls& c) { return c.typicalNCheck; }), 0},
+        {"boringPageButtons", click([](const Controls& c) { return c.boringPageButtons[1]; }), 0},
+        {"tab switch", [](Session& s) { s.c().tabs->setCurrentIndex(1); }, 0},
+        {"stratumNameBoxes", type([](const Controls& c) { return c.stratumNameBoxes[3]; }, "sand"), 1},
+        {"pitchModeButtons", click([](const Controls& c) { return c.pitchModeButtons[1]; }), 1},
+        {"classWidthBox", type([](const Controls& c) { return c.classWidthBox; }, "2"), 1},
+        {"classMaxBox", type([](const Controls& c) { return c.classMaxBox; }, "0"), 1},
+        {"barWidthButtons", click([](const Controls& c) { return c.barWidthButtons[1]; }), 1},
+        {"scaleChecks(0)", click([](const Controls& c) { return c.scaleChecks[0]; }), 0},
+        {"scaleChecks(1)", click([](const Controls& c) { return c.scaleChecks[1]; }), 0},
+        {"nMaxBox", type([](const Controls& c) { return c.nMaxBox; }, "1"), 1},
+        {"ignoreZeroPenCheck", click([](const Controls& c) { return c.ignoreZeroPenCheck; }), 1},
+        {"colorButton",
          [](Session& s) {
              s.chooser.colors.push_back(QColor(255, 0, 0));
-             s.c().CmdColor->click();
+             s.c().colorButton->click();
          },
          0},
-        {"OptFNOsel", click([](const Controls& c) { return c.OptFNOsel[1]; }), 0},
-        {"TxbHeader", type([](const Controls& c) { return c.TxbHeader[1]; }, "f"), 1},
-        {"OptHdPos", click([](const Controls& c) { return c.OptHdPos[0]; }), 1},
-        {"OptFtPos", click([](const Controls& c) { return c.OptFtPos[2]; }), 1},
-        {"TxbVctl", type([](const Controls& c) { return c.TxbVctl[0]; }, "1"), 1},
-        {"CmbHdFont",
+        {"stratumPageButtons", click([](const Controls& c) { return c.stratumPageButtons[1]; }), 0},
+        {"headerTextBoxes", type([](const Controls& c) { return c.headerTextBoxes[1]; }, "f"), 1},
+        {"headerPositionButtons", click([](const Controls& c) { return c.headerPositionButtons[0]; }), 1},
+        {"footerPositionButtons", click([](const Controls& c) { return c.footerPositionButtons[2]; }), 1},
+        {"headerVtuneBoxes", type([](const Controls& c) { return c.headerVtuneBoxes[0]; }, "1"), 1},
+        {"headerFontBoxes",
          [](Session& s) {
-             focus(s.c().CmbHdFont[0]);
-             QTest::keyClick(s.c().CmbHdFont[0], Qt::Key_Down);
+             focus(s.c().headerFontBoxes[0]);
+             QTest::keyClick(s.c().headerFontBoxes[0], Qt::Key_Down);
          },
          1},
-        {"TxbHdSz", type([](const Controls& c) { return c.TxbHdSz[1]; }, "2"), 1},
-        {"TxbFketa", type([](const Controls& c) { return c.TxbFketa; }, "3"), 0},
-        {"TxbTketa", type([](const Controls& c) { return c.TxbTketa; }, "3"), 0},
-        {"ChkMaxMin", click([](const Controls& c) { return c.ChkMaxMin; }), 0},
-        {"ChkHendouV", click([](const Controls& c) { return c.ChkHendouV; }), 0},
-        {"ChkSummary", click([](const Controls& c) { return c.ChkSummary; }), 0},
+        {"headerSizeBoxes", type([](const Controls& c) { return c.headerSizeBoxes[1]; }, "2"), 1},
+        {"figureDecimalsBox", type([](const Controls& c) { return c.figureDecimalsBox; }, "3"), 0},
+        {"tableDecimalsBox", type([](const Controls& c) { return c.tableDecimalsBox; }, "3"), 0},
+        {"maxMinCheck", click([](const Controls& c) { return c.maxMinCheck; }), 0},
+        {"variationCheck", click([](const Controls& c) { return c.variationCheck; }), 0},
+        {"summaryCheck", click([](const Controls& c) { return c.summaryCheck; }), 0},
     };
     for (const Row& row : rows) {
         Session s;
@@ -113,7 +113,7 @@ void TestMainWindow::dirtyFlagTable() {
                                  QByteArray(row.control).contains("keta"))
                             ? 2
                             : 0;
-        s.c().SSTab1->setCurrentIndex(tab);
+        s.c().tabs->setCurrentIndex(tab);
         s.doc().markSaved();
         row.act(s);
         QVERIFY2(s.p().ProjectDirty == row.dirty, row.control);
@@ -124,75 +124,75 @@ void TestMainWindow::numberBoxes() {
     Session s;
     const Controls& c = s.c();
     // pitch: the value as typed, the rounded value once the box is left
-    focus(c.TxbPitch[0]);
-    c.TxbPitch[0]->selectAll();
-    QTest::keyClicks(c.TxbPitch[0], QStringLiteral("12.6"));
+    focus(c.spacingBoxes[0]);
+    c.spacingBoxes[0]->selectAll();
+    QTest::keyClicks(c.spacingBoxes[0], QStringLiteral("12.6"));
     QCOMPARE(s.p().HistPitch[0], 12.6f);
-    focus(c.TxbPitch[1]);
-    QCOMPARE(c.TxbPitch[0]->text(), QStringLiteral("13"));
+    focus(c.spacingBoxes[1]);
+    QCOMPARE(c.spacingBoxes[0]->text(), QStringLiteral("13"));
     QCOMPARE(s.p().HistPitch[0], 13.0f);
 
     // decimals are clamped to 0..5 at once and do not mark the project changed
-    s.c().SSTab1->setCurrentIndex(2);
+    s.c().tabs->setCurrentIndex(2);
     s.doc().markSaved();
-    focus(c.TxbFketa);
-    QTest::keyClicks(c.TxbFketa, QStringLiteral("7"));
-    QCOMPARE(c.TxbFketa->text(), QStringLiteral("5"));
+    focus(c.figureDecimalsBox);
+    QTest::keyClicks(c.figureDecimalsBox, QStringLiteral("7"));
+    QCOMPARE(c.figureDecimalsBox->text(), QStringLiteral("5"));
     QCOMPARE(s.state.settings().FigDcml, 5);
-    focus(c.TxbTketa);
-    QTest::keyClicks(c.TxbTketa, QStringLiteral("-1"));
-    QCOMPARE(c.TxbTketa->text(), QStringLiteral("0"));
+    focus(c.tableDecimalsBox);
+    QTest::keyClicks(c.tableDecimalsBox, QStringLiteral("-1"));
+    QCOMPARE(c.tableDecimalsBox->text(), QStringLiteral("0"));
     QCOMPARE(s.state.settings().TabDcml, 0);
     QCOMPARE(s.p().ProjectDirty, 0);
     // settings outside 0..5 are taken back clamped, as the boxes show them
     s.edit([&](NchiProject&, AppSettings& a_) { a_.FigDcml = 9; });
     s.edit([&](NchiProject&, AppSettings& a_) { a_.TabDcml = -2; });
-    QCOMPARE(c.TxbFketa->text(), QStringLiteral("5"));
+    QCOMPARE(c.figureDecimalsBox->text(), QStringLiteral("5"));
     QCOMPARE(s.state.settings().FigDcml, 5);
-    QCOMPARE(c.TxbTketa->text(), QStringLiteral("0"));
+    QCOMPARE(c.tableDecimalsBox->text(), QStringLiteral("0"));
     QCOMPARE(s.state.settings().TabDcml, 0);
     QCOMPARE(s.p().ProjectDirty, 0);
 
     // vertical adjustment: one decimal once left
-    focus(c.TxbVctl[0]);
-    QTest::keyClicks(c.TxbVctl[0], QStringLiteral("-10"));
-    focus(c.TxbHdSz[0]);
-    QCOMPARE(c.TxbVctl[0]->text(), QStringLiteral("-10.0"));
+    focus(c.headerVtuneBoxes[0]);
+    QTest::keyClicks(c.headerVtuneBoxes[0], QStringLiteral("-10"));
+    focus(c.headerSizeBoxes[0]);
+    QCOMPARE(c.headerVtuneBoxes[0]->text(), QStringLiteral("-10.0"));
     QCOMPARE(s.p().HeaderVtune, -10.0f);
 
     // class width: kept as typed, shown rounded and taken back when the
     // stratum is shown again
-    s.c().SSTab1->setCurrentIndex(1);
-    focus(c.CmbFrmName[0]);
-    focus(c.TxbHisWid);
-    QTest::keyClicks(c.TxbHisWid, QStringLiteral("2.5"));
+    s.c().tabs->setCurrentIndex(1);
+    focus(c.stratumNameBoxes[0]);
+    focus(c.classWidthBox);
+    QTest::keyClicks(c.classWidthBox, QStringLiteral("2.5"));
     QCOMPARE(s.p().Strata[0].ClassWidth, 2.5f);
-    focus(c.CmbFrmName[1]);
-    focus(c.CmbFrmName[0]);
-    QCOMPARE(c.TxbHisWid->text(), QStringLiteral("3"));
+    focus(c.stratumNameBoxes[1]);
+    focus(c.stratumNameBoxes[0]);
+    QCOMPARE(c.classWidthBox->text(), QStringLiteral("3"));
     QCOMPARE(s.p().Strata[0].ClassWidth, 3.0f);
 
     // bar width mode stays with its stratum
-    c.OptBarWid[1]->click();
-    focus(c.CmbFrmName[1]);
-    QVERIFY(c.OptBarWid[0]->isChecked());
-    focus(c.CmbFrmName[0]);
-    QVERIFY(c.OptBarWid[1]->isChecked());
+    c.barWidthButtons[1]->click();
+    focus(c.stratumNameBoxes[1]);
+    QVERIFY(c.barWidthButtons[0]->isChecked());
+    focus(c.stratumNameBoxes[0]);
+    QVERIFY(c.barWidthButtons[1]->isChecked());
 
     // the colour is kept with red in the lowest byte; a cancelled dialog
     // changes nothing
     s.chooser.colors.push_back(QColor(0, 0, 255));
-    c.CmdColor->click();
+    c.colorButton->click();
     QCOMPARE(s.p().Strata[0].BarColor, 0xFF0000);
-    c.CmdColor->click();
+    c.colorButton->click();
     QCOMPARE(s.p().Strata[0].BarColor, 0xFF0000);
 
     // the standard deviation switches the caption, not the check
-    s.c().SSTab1->setCurrentIndex(0);
-    c.ChkTypicalN->click();
-    c.OptStDev[0]->click();
-    QCOMPARE(c.ChkTypicalN->text(), QStringLiteral("Ｎ-σ/2を表示する(&H)"));
-    QVERIFY(c.ChkTypicalN->isChecked());
+    s.c().tabs->setCurrentIndex(0);
+    c.typicalNCheck->click();
+    c.stDevButtons[0]->click();
+    QCOMPARE(c.typicalNCheck->text(), QStringLiteral("Ｎ-σ/2を表示する(&H)"));
+    QVERIFY(c.typicalNCheck->isChecked());
     QCOMPARE(s.p().StDevMode, 0);
     QCOMPARE(s.p().TypicalN, 1);
 }
@@ -201,24 +201,24 @@ void TestMainWindow::boringListPagingAndReferenceButtons() {
     Session s;
     const Controls& c = s.c();
     s.edit([&](NchiProject& p_, AppSettings&) { p_.Borings[16].NFile = "/data/b-17.nch"; });
-    c.OptNoSel[1]->click();
+    c.boringPageButtons[1]->click();
     QCOMPARE(s.p().BoringPage, 1);
-    QCOMPARE(c.LblNo[0]->text(), QStringLiteral("(1&1)"));
-    QCOMPARE(c.LblNo[9]->text(), QStringLiteral("(2&0)"));
-    QCOMPARE(c.TxbNfile[6]->text(), QStringLiteral("/data/b-17.nch"));
-    QVERIFY(!c.CmdNsansyo->isEnabled());
-    QVERIFY(!c.CmdCsansyo->isEnabled());
+    QCOMPARE(c.rowLabels[0]->text(), QStringLiteral("(1&1)"));
+    QCOMPARE(c.rowLabels[9]->text(), QStringLiteral("(2&0)"));
+    QCOMPARE(c.nFileBoxes[6]->text(), QStringLiteral("/data/b-17.nch"));
+    QVERIFY(!c.nFileBrowseButton->isEnabled());
+    QVERIFY(!c.stratumFileBrowseButton->isEnabled());
 
-    focus(c.TxbCLfile[6]);
-    QVERIFY(c.CmdNsansyo->isEnabled() && c.CmdCsansyo->isEnabled());
+    focus(c.stratumFileBoxes[6]);
+    QVERIFY(c.nFileBrowseButton->isEnabled() && c.stratumFileBrowseButton->isEnabled());
     QCOMPARE(s.p().CurBoringRow, 6);
-    QCOMPARE(c.TxbCLfile[6]->selectedText(), c.TxbCLfile[6]->text());
+    QCOMPARE(c.stratumFileBoxes[6]->selectedText(), c.stratumFileBoxes[6]->text());
 
     s.doc().markSaved();
     s.chooser.files.push_back(QStringLiteral("/data/b-17.clm"));
-    c.CmdCsansyo->click();
+    c.stratumFileBrowseButton->click();
     QCOMPARE(s.p().Borings[16].ClmFile, std::string("/data/b-17.clm"));
-    QCOMPARE(c.TxbCLfile[6]->text(), QStringLiteral("/data/b-17.clm"));
+    QCOMPARE(c.stratumFileBoxes[6]->text(), QStringLiteral("/data/b-17.clm"));
     QCOMPARE(s.p().ProjectDirty, 1);
     QCOMPARE(s.chooser.last("open")->filter,
              QStringLiteral("すべてのファイル (*.*)|*.*|地層区分ファイル (*.CLM)|*.CLM|"
@@ -227,8 +227,8 @@ void TestMainWindow::boringListPagingAndReferenceButtons() {
 
     // a cancelled dialog changes nothing
     s.doc().markSaved();
-    focus(c.TxbNfile[6]);
-    c.CmdNsansyo->click();
+    focus(c.nFileBoxes[6]);
+    c.nFileBrowseButton->click();
     QCOMPARE(s.chooser.last("open")->filter,
              QStringLiteral("すべてのファイル (*.*)|*.*|標準貫入試験ファイル (*.NC*)|*.NC*|"
                             "柱状ZOLAファイル (*.BOR)|*.BOR|岩盤ZOLAファイル (*.GAN)|*.GAN|"
@@ -237,9 +237,9 @@ void TestMainWindow::boringListPagingAndReferenceButtons() {
     QCOMPARE(s.p().ProjectDirty, 0);
 
     // back on the first page, the list shows slots 1..10 again
-    c.OptNoSel[0]->click();
-    QCOMPARE(c.LblNo[0]->text(), QStringLiteral("(&1)"));
-    QCOMPARE(c.TxbCLfile[6]->text(), QString());
+    c.boringPageButtons[0]->click();
+    QCOMPARE(c.rowLabels[0]->text(), QStringLiteral("(&1)"));
+    QCOMPARE(c.stratumFileBoxes[6]->text(), QString());
     QCOMPARE(s.p().ProjectDirty, 0);
 }
 
@@ -263,11 +263,11 @@ void TestMainWindow::boringLogPathCopiedToStratumColumn() {
     for (const Case& k : cases) {
         Session s;
         const Controls& c = s.c();
-        c.TxbCLfile[0]->setText(QString::fromUtf8(k.stratum));
+        c.stratumFileBoxes[0]->setText(QString::fromUtf8(k.stratum));
         s.doc().markSaved();
-        typeInto(c.TxbNfile[0], QString::fromUtf8(k.path));
-        focus(c.Text1);
-        QCOMPARE(c.TxbCLfile[0]->text(), QString::fromUtf8(k.expected));
+        typeInto(c.nFileBoxes[0], QString::fromUtf8(k.path));
+        focus(c.figureTitleBox);
+        QCOMPARE(c.stratumFileBoxes[0]->text(), QString::fromUtf8(k.expected));
         QCOMPARE(s.p().Borings[0].ClmFile, std::string(k.expected));
     }
 }
@@ -285,51 +285,51 @@ void TestMainWindow::keyboardChains() {
     const auto N = Qt::NoModifier;
     const auto S = Qt::ShiftModifier;
     const std::vector<Row> rows = {
-        {"Text1 Enter tab 0", 0, [](auto& c) { return c.Text1; }, Qt::Key_Return, N, [](auto& c) { return c.OptZumPos[0]; }},
-        {"Text1 Enter tab 1", 1, [](auto& c) { return c.Text1; }, Qt::Key_Return, N, [](auto& c) { return c.CmbFrmName[0]; }},
-        {"Text1 Enter tab 2", 2, [](auto& c) { return c.Text1; }, Qt::Key_Return, N, [](auto& c) { return c.Text1; }},
-        {"Text1 Up tab 0", 0, [](auto& c) { return c.Text1; }, Qt::Key_Up, N, [](auto& c) { return c.TxbMergin[1]; }},
-        {"Text1 Up tab 1", 1, [](auto& c) { return c.Text1; }, Qt::Key_Up, N, [](auto& c) { return c.CmbFrmName[9]; }},
-        {"TxbNfile(3) Enter", 0, [](auto& c) { return c.TxbNfile[3]; }, Qt::Key_Return, N, [](auto& c) { return c.TxbCLfile[3]; }},
-        {"TxbNfile(0) Up", 0, [](auto& c) { return c.TxbNfile[0]; }, Qt::Key_Up, N, [](auto& c) { return c.TxbMergin[1]; }},
-        {"TxbNfile(9) Down", 0, [](auto& c) { return c.TxbNfile[9]; }, Qt::Key_Down, N, [](auto& c) { return c.TxbCLfile[0]; }},
-        {"TxbNfile(3) Shift+Right", 0, [](auto& c) { return c.TxbNfile[3]; }, Qt::Key_Right, S, [](auto& c) { return c.TxbCLfile[3]; }},
-        {"TxbNfile(3) Right moves the caret", 0, [](auto& c) { return c.TxbNfile[3]; }, Qt::Key_Right, N, [](auto& c) { return c.TxbNfile[3]; }},
-        {"TxbCLfile(9) Enter", 0, [](auto& c) { return c.TxbCLfile[9]; }, Qt::Key_Return, N, [](auto& c) { return c.TxbNfile[0]; }},
-        {"TxbCLfile(0) Up", 0, [](auto& c) { return c.TxbCLfile[0]; }, Qt::Key_Up, N, [](auto& c) { return c.TxbNfile[9]; }},
-        {"TxbCLfile(4) Shift+Left", 0, [](auto& c) { return c.TxbCLfile[4]; }, Qt::Key_Left, S, [](auto& c) { return c.TxbNfile[4]; }},
-        {"OptZumPos(0) Left", 0, [](auto& c) { return c.OptZumPos[0]; }, Qt::Key_Left, N, [](auto& c) { return c.Text1; }},
-        {"OptZumPos(2) Right", 0, [](auto& c) { return c.OptZumPos[2]; }, Qt::Key_Right, N, [](auto& c) { return c.OptZumPos[3]; }},
-        {"OptZumPos(4) Up", 0, [](auto& c) { return c.OptZumPos[4]; }, Qt::Key_Up, N, [](auto& c) { return c.OptZumPos[1]; }},
-        {"OptZumPos(5) Right", 0, [](auto& c) { return c.OptZumPos[5]; }, Qt::Key_Right, N, [](auto& c) { return c.OptDirct[0]; }},
-        {"OptDirct(0) Right", 0, [](auto& c) { return c.OptDirct[0]; }, Qt::Key_Right, N, [](auto& c) { return c.OptDirct[1]; }},
-        {"OptDirct(1) Down", 0, [](auto& c) { return c.OptDirct[1]; }, Qt::Key_Down, N, [](auto& c) { return c.TxbPitch[0]; }},
-        {"TxbPitch(1) Enter", 0, [](auto& c) { return c.TxbPitch[1]; }, Qt::Key_Return, N, [](auto& c) { return c.TxbMergin[0]; }},
-        {"TxbPitch(0) Shift+Right", 0, [](auto& c) { return c.TxbPitch[0]; }, Qt::Key_Right, S, [](auto& c) { return c.TxbPitch[1]; }},
-        {"TxbMergin(0) Left", 0, [](auto& c) { return c.TxbMergin[0]; }, Qt::Key_Left, N, [](auto& c) { return c.TxbMergin[1]; }},
-        {"TxbMergin(1) Enter", 0, [](auto& c) { return c.TxbMergin[1]; }, Qt::Key_Return, N, [](auto& c) { return c.TxbNfile[0]; }},
-        {"CmbFrmName(0) Shift+Up", 1, [](auto& c) { return c.CmbFrmName[0]; }, Qt::Key_Up, S, [](auto& c) { return c.CmbFrmName[9]; }},
-        {"CmbFrmName(9) Shift+Down", 1, [](auto& c) { return c.CmbFrmName[9]; }, Qt::Key_Down, S, [](auto& c) { return c.CmbFrmName[0]; }},
-        {"CmbFrmName(2) Enter", 1, [](auto& c) { return c.CmbFrmName[2]; }, Qt::Key_Return, N, [](auto& c) { return c.TxbHisWid; }},
+        {"figureTitleBox Enter tab 0", 0, [](auto& c) { return c.figureTitleBox; }, Qt::Key_Return, N, [](auto& c) { return c.titlePositionButtons[0]; }},
+        {"figureTitleBox Enter tab 1", 1, [](auto& c) { return c.figureTitleBox; }, Qt::Key_Return, N, [](auto& c) { return c.stratumNameBoxes[0]; }},
+        {"figureTitleBox Enter tab 2", 2, [](auto& c) { return c.figureTitleBox; }, Qt::Key_Return, N, [](auto& c) { return c.figureTitleBox; }},
+        {"figureTitleBox Up tab 0", 0, [](auto& c) { return c.figureTitleBox; }, Qt::Key_Up, N, [](auto& c) { return c.marginBoxes[1]; }},
+        {"figureTitleBox Up tab 1", 1, [](auto& c) { return c.figureTitleBox; }, Qt::Key_Up, N, [](auto& c) { return c.stratumNameBoxes[9]; }},
+        {"nFileBoxes(3) Enter", 0, [](auto& c) { return c.nFileBoxes[3]; }, Qt::Key_Return, N, [](auto& c) { return c.stratumFileBoxes[3]; }},
+        {"nFileBoxes(0) Up", 0, [](auto& c) { return c.nFileBoxes[0]; }, Qt::Key_Up, N, [](auto& c) { return c.marginBoxes[1]; }},
+        {"nFileBoxes(9) Down", 0, [](auto& c) { return c.nFileBoxes[9]; }, Qt::Key_Down, N, [](auto& c) { return c.stratumFileBoxes[0]; }},
+        {"nFileBoxes(3) Shift+Right", 0, [](auto& c) { return c.nFileBoxes[3]; }, Qt::Key_Right, S, [](auto& c) { return c.stratumFileBoxes[3]; }},
+        {"nFileBoxes(3) Right moves the caret", 0, [](auto& c) { return c.nFileBoxes[3]; }, Qt::Key_Right, N, [](auto& c) { return c.nFileBoxes[3]; }},
+        {"stratumFileBoxes(9) Enter", 0, [](auto& c) { return c.stratumFileBoxes[9]; }, Qt::Key_Return, N, [](auto& c) { return c.nFileBoxes[0]; }},
+        {"stratumFileBoxes(0) Up", 0, [](auto& c) { return c.stratumFileBoxes[0]; }, Qt::Key_Up, N, [](auto& c) { return c.nFileBoxes[9]; }},
+        {"stratumFileBoxes(4) Shift+Left", 0, [](auto& c) { return c.stratumFileBoxes[4]; }, Qt::Key_Left, S, [](auto& c) { return c.nFileBoxes[4]; }},
+        {"titlePositionButtons(0) Left", 0, [](auto& c) { return c.titlePositionButtons[0]; }, Qt::Key_Left, N, [](auto& c) { return c.figureTitleBox; }},
+        {"titlePositionButtons(2) Right", 0, [](auto& c) { return c.titlePositionButtons[2]; }, Qt::Key_Right, N, [](auto& c) { return c.titlePositionButtons[3]; }},
+        {"titlePositionButtons(4) Up", 0, [](auto& c) { return c.titlePositionButtons[4]; }, Qt::Key_Up, N, [](auto& c) { return c.titlePositionButtons[1]; }},
+        {"titlePositionButtons(5) Right", 0, [](auto& c) { return c.titlePositionButtons[5]; }, Qt::Key_Right, N, [](auto& c) { return c.directionButtons[0]; }},
+        {"directionButtons(0) Right", 0, [](auto& c) { return c.directionButtons[0]; }, Qt::Key_Right, N, [](auto& c) { return c.directionButtons[1]; }},
+        {"directionButtons(1) Down", 0, [](auto& c) { return c.directionButtons[1]; }, Qt::Key_Down, N, [](auto& c) { return c.spacingBoxes[0]; }},
+        {"spacingBoxes(1) Enter", 0, [](auto& c) { return c.spacingBoxes[1]; }, Qt::Key_Return, N, [](auto& c) { return c.marginBoxes[0]; }},
+        {"spacingBoxes(0) Shift+Right", 0, [](auto& c) { return c.spacingBoxes[0]; }, Qt::Key_Right, S, [](auto& c) { return c.spacingBoxes[1]; }},
+        {"marginBoxes(0) Left", 0, [](auto& c) { return c.marginBoxes[0]; }, Qt::Key_Left, N, [](auto& c) { return c.marginBoxes[1]; }},
+        {"marginBoxes(1) Enter", 0, [](auto& c) { return c.marginBoxes[1]; }, Qt::Key_Return, N, [](auto& c) { return c.nFileBoxes[0]; }},
+        {"stratumNameBoxes(0) Shift+Up", 1, [](auto& c) { return c.stratumNameBoxes[0]; }, Qt::Key_Up, S, [](auto& c) { return c.stratumNameBoxes[9]; }},
+        {"stratumNameBoxes(9) Shift+Down", 1, [](auto& c) { return c.stratumNameBoxes[9]; }, Qt::Key_Down, S, [](auto& c) { return c.stratumNameBoxes[0]; }},
+        {"stratumNameBoxes(2) Enter", 1, [](auto& c) { return c.stratumNameBoxes[2]; }, Qt::Key_Return, N, [](auto& c) { return c.classWidthBox; }},
         // the selected row is 2, from the row before
-        {"TxbHisWid Shift+Left", 1, [](auto& c) { return c.TxbHisWid; }, Qt::Key_Left, S, [](auto& c) { return c.CmbFrmName[2]; }},
-        {"TxbHisMax Enter", 1, [](auto& c) { return c.TxbHisMax; }, Qt::Key_Return, N, [](auto& c) { return c.TxtNMax; }},
-        {"OptBarWid(0) Up, equal classes", 1, [](auto& c) { return c.OptBarWid[0]; }, Qt::Key_Up, N, [](auto& c) { return c.TxbHisMax; }},
-        {"ChkRDCSc(1) Left", 1, [](auto& c) { return c.ChkRDCSc[1]; }, Qt::Key_Left, N, [](auto& c) { return c.ChkRDCSc[0]; }},
-        {"TxtNMax Enter", 1, [](auto& c) { return c.TxtNMax; }, Qt::Key_Return, N, [](auto& c) { return c.ChkNoOver; }},
-        {"TxbHeader(0) Enter", 2, [](auto& c) { return c.TxbHeader[0]; }, Qt::Key_Return, N, [](auto& c) { return c.OptHdPos[2]; }},
-        {"TxbHeader(1) Enter", 2, [](auto& c) { return c.TxbHeader[1]; }, Qt::Key_Return, N, [](auto& c) { return c.OptFtPos[1]; }},
-        {"OptHdPos(1) Enter", 2, [](auto& c) { return c.OptHdPos[1]; }, Qt::Key_Return, N, [](auto& c) { return c.CmbHdFont[0]; }},
-        {"CmbHdFont(0) Left", 2, [](auto& c) { return c.CmbHdFont[0]; }, Qt::Key_Left, N, [](auto& c) { return c.TxbVctl[0]; }},
-        {"CmbHdFont(1) Shift+Down", 2, [](auto& c) { return c.CmbHdFont[1]; }, Qt::Key_Down, S, [](auto& c) { return c.TxbHeader[0]; }},
-        {"TxbVctl(1) Shift+Left", 2, [](auto& c) { return c.TxbVctl[1]; }, Qt::Key_Left, S, [](auto& c) { return c.OptFtPos[1]; }},
-        {"TxbHdSz(0) Enter", 2, [](auto& c) { return c.TxbHdSz[0]; }, Qt::Key_Return, N, [](auto& c) { return c.TxbFketa; }},
-        {"TxbFketa Down", 2, [](auto& c) { return c.TxbFketa; }, Qt::Key_Down, N, [](auto& c) { return c.TxbFketa; }},
-        {"TxbTketa Enter", 2, [](auto& c) { return c.TxbTketa; }, Qt::Key_Return, N, [](auto& c) { return c.ChkMaxMin; }},
+        {"classWidthBox Shift+Left", 1, [](auto& c) { return c.classWidthBox; }, Qt::Key_Left, S, [](auto& c) { return c.stratumNameBoxes[2]; }},
+        {"classMaxBox Enter", 1, [](auto& c) { return c.classMaxBox; }, Qt::Key_Return, N, [](auto& c) { return c.nMaxBox; }},
+        {"barWidthButtons(0) Up, equal classes", 1, [](auto& c) { return c.barWidthButtons[0]; }, Qt::Key_Up, N, [](auto& c) { return c.classMaxBox; }},
+        {"scaleChecks(1) Left", 1, [](auto& c) { return c.scaleChecks[1]; }, Qt::Key_Left, N, [](auto& c) { return c.scaleChecks[0]; }},
+        {"nMaxBox Enter", 1, [](auto& c) { return c.nMaxBox; }, Qt::Key_Return, N, [](auto& c) { return c.ignoreZeroPenCheck; }},
+        {"headerTextBoxes(0) Enter", 2, [](auto& c) { return c.headerTextBoxes[0]; }, Qt::Key_Return, N, [](auto& c) { return c.headerPositionButtons[2]; }},
+        {"headerTextBoxes(1) Enter", 2, [](auto& c) { return c.headerTextBoxes[1]; }, Qt::Key_Return, N, [](auto& c) { return c.footerPositionButtons[1]; }},
+        {"headerPositionButtons(1) Enter", 2, [](auto& c) { return c.headerPositionButtons[1]; }, Qt::Key_Return, N, [](auto& c) { return c.headerFontBoxes[0]; }},
+        {"headerFontBoxes(0) Left", 2, [](auto& c) { return c.headerFontBoxes[0]; }, Qt::Key_Left, N, [](auto& c) { return c.headerVtuneBoxes[0]; }},
+        {"headerFontBoxes(1) Shift+Down", 2, [](auto& c) { return c.headerFontBoxes[1]; }, Qt::Key_Down, S, [](auto& c) { return c.headerTextBoxes[0]; }},
+        {"headerVtuneBoxes(1) Shift+Left", 2, [](auto& c) { return c.headerVtuneBoxes[1]; }, Qt::Key_Left, S, [](auto& c) { return c.footerPositionButtons[1]; }},
+        {"headerSizeBoxes(0) Enter", 2, [](auto& c) { return c.headerSizeBoxes[0]; }, Qt::Key_Return, N, [](auto& c) { return c.figureDecimalsBox; }},
+        {"figureDecimalsBox Down", 2, [](auto& c) { return c.figureDecimalsBox; }, Qt::Key_Down, N, [](auto& c) { return c.figureDecimalsBox; }},
+        {"tableDecimalsBox Enter", 2, [](auto& c) { return c.tableDecimalsBox; }, Qt::Key_Return, N, [](auto& c) { return c.maxMinCheck; }},
     };
     Session s;
     for (const Row& row : rows) {
-        s.c().SSTab1->setCurrentIndex(row.tab);
+        s.c().tabs->setCurrentIndex(row.tab);
         QWidget* from = row.from(s.c());
         focus(from);
         QVERIFY2(QApplication::focusWidget() == from || from->isAncestorOf(QApplication::focusWidget()),
@@ -343,16 +343,16 @@ void TestMainWindow::keyboardChains() {
                                 .arg(QString::fromUtf8(row.name), got ? got->objectName() : QStringLiteral("-"))));
     }
     // Enter inserts nothing into the figure title and the boring page stays
-    QCOMPARE(s.c().Text1->text(), QString::fromStdString(s.p().FigName));
+    QCOMPARE(s.c().figureTitleBox->text(), QString::fromStdString(s.p().FigName));
     QCOMPARE(s.p().BoringPage, 0);
     // a text box reached by the chains has its whole text selected
-    s.c().SSTab1->setCurrentIndex(0);
-    focus(s.c().TxbPitch[0]);
-    QTest::keyClick(s.c().TxbPitch[0], Qt::Key_Return);
+    s.c().tabs->setCurrentIndex(0);
+    focus(s.c().spacingBoxes[0]);
+    QTest::keyClick(s.c().spacingBoxes[0], Qt::Key_Return);
     QApplication::processEvents();
-    QCOMPARE(s.c().TxbPitch[1]->selectedText(), s.c().TxbPitch[1]->text());
+    QCOMPARE(s.c().spacingBoxes[1]->selectedText(), s.c().spacingBoxes[1]->text());
     // coming back from another window is no move: the caret stays
-    QLineEdit* box = s.c().TxbPitch[1];
+    QLineEdit* box = s.c().spacingBoxes[1];
     box->deselect();
     box->setCursorPosition(1);
     QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
@@ -363,7 +363,7 @@ void TestMainWindow::keyboardChains() {
     QVERIFY(!box->hasSelectedText());
     QCOMPARE(box->cursorPosition(), 1);
     // but the box that takes the focus when the window first shows selects
-    QLineEdit* other = s.c().TxbPitch[0];
+    QLineEdit* other = s.c().spacingBoxes[0];
     QFocusEvent first(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
     QApplication::sendEvent(other, &first);
     QApplication::processEvents();
@@ -388,41 +388,41 @@ void TestMainWindow::stratumNamesFromStratumFiles() {
 
     // an unnamed project takes the names; the project stays unchanged
     s.doc().markSaved();
-    s.c().SSTab1->setCurrentIndex(1);
+    s.c().tabs->setCurrentIndex(1);
     QCOMPARE(s.p().Strata[0].Name, std::string("粘性土"));
     QCOMPARE(s.p().Strata[1].Name, std::string("砂質土"));
     QCOMPARE(s.p().Strata[2].Name, std::string("礫混り土"));
     QCOMPARE(s.p().Strata[3].Name, std::string());
     QCOMPARE(s.p().ProjectDirty, 0);
-    QCOMPARE(s.c().CmbFrmName[2]->currentText(), QStringLiteral("礫混り土"));
-    QCOMPARE(s.c().CmbFrmName[5]->count(), 3);
-    QCOMPARE(s.c().LblFrmName->text(), QStringLiteral("地層名： 粘性土"));
+    QCOMPARE(s.c().stratumNameBoxes[2]->currentText(), QStringLiteral("礫混り土"));
+    QCOMPARE(s.c().stratumNameBoxes[5]->count(), 3);
+    QCOMPARE(s.c().stratumNameLabel->text(), QStringLiteral("地層名： 粘性土"));
 
     // a project with a named stratum keeps its names; only the lists change
-    s.c().SSTab1->setCurrentIndex(0);
+    s.c().tabs->setCurrentIndex(0);
     s.edit([](NchiProject& p, AppSettings&) {
         p.Strata[0].Name.clear();
         p.Strata[2].Name.clear();
     });
     s.edit([&](NchiProject& p_, AppSettings&) { p_.Strata[1].Name = "盛土"; });
     s.edit([](NchiProject& p, AppSettings&) { p.Borings[3].ClmFile.clear(); });
-    s.c().SSTab1->setCurrentIndex(1);
+    s.c().tabs->setCurrentIndex(1);
     QCOMPARE(s.p().Strata[0].Name, std::string());
     QCOMPARE(s.p().Strata[1].Name, std::string("盛土"));
-    QCOMPARE(s.c().CmbFrmName[0]->count(), 2);
+    QCOMPARE(s.c().stratumNameBoxes[0]->count(), 2);
 
     // a name box keeps what is typed: no completion from the found names
-    focus(s.c().CmbFrmName[4]);
+    focus(s.c().stratumNameBoxes[4]);
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("砂"));
-    QApplication::sendEvent(s.c().CmbFrmName[4], &typed);
+    QApplication::sendEvent(s.c().stratumNameBoxes[4], &typed);
     QCOMPARE(s.p().Strata[4].Name, std::string("砂"));
-    QCOMPARE(s.c().CmbFrmName[4]->currentText(), QStringLiteral("砂"));
+    QCOMPARE(s.c().stratumNameBoxes[4]->currentText(), QStringLiteral("砂"));
     // the list position follows the name shown: Down from a found name goes
     // to the next one
-    QCOMPARE(s.c().CmbFrmName[0]->itemText(0), QStringLiteral("粘性土"));
+    QCOMPARE(s.c().stratumNameBoxes[0]->itemText(0), QStringLiteral("粘性土"));
     s.edit([&](NchiProject& p_, AppSettings&) { p_.Strata[6].Name = "粘性土"; });
-    focus(s.c().CmbFrmName[6]);
-    QTest::keyClick(s.c().CmbFrmName[6], Qt::Key_Down);
+    focus(s.c().stratumNameBoxes[6]);
+    QTest::keyClick(s.c().stratumNameBoxes[6], Qt::Key_Down);
     QCOMPARE(s.p().Strata[6].Name, std::string("砂質土"));
 
     // a long name shows its start; neither it nor a long owner caption
@@ -432,7 +432,7 @@ void TestMainWindow::stratumNamesFromStratumFiles() {
     s.edit([&](NchiProject& p_, AppSettings&) { p_.Strata[0].Name = "礫" + longName; });
     s.edit([&](NchiProject& p_, AppSettings&) { p_.CurStratumRow = 0; });
     s.edit([&](NchiProject& p_, AppSettings&) { p_.OwnerCaption = longName; });
-    QCOMPARE(s.c().CmbFrmName[0]->lineEdit()->cursorPosition(), 0);
+    QCOMPARE(s.c().stratumNameBoxes[0]->lineEdit()->cursorPosition(), 0);
     QTest::qWait(20);  // the layouts settle level by level
     QVERIFY2(s.window->minimumSizeHint().width() <= 1000,
              qPrintable(QString::number(s.window->minimumSizeHint().width())));
@@ -462,38 +462,38 @@ void TestMainWindow::presetsMostRecentlyUsedFirst() {
     Session s;
     QCOMPARE(s.state.doc.presets()[0], std::string("0,4,10,30,50"));  // PICHITEM.TXT created at start-up
     const Controls& c = s.c();
-    s.c().SSTab1->setCurrentIndex(1);
-    focus(c.CmbFrmName[0]);
-    c.OptHgmPit[1]->click();
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c.CmbFreePit));
-    QCOMPARE(c.CmbFreePit->count(), 4);
+    s.c().tabs->setCurrentIndex(1);
+    focus(c.stratumNameBoxes[0]);
+    c.pitchModeButtons[1]->click();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c.freePitchBox));
+    QCOMPARE(c.freePitchBox->count(), 4);
     s.doc().markSaved();
     // an empty list box is on no item: Down shows the first
-    QCOMPARE(c.CmbFreePit->currentIndex(), -1);
-    QTest::keyClick(c.CmbFreePit, Qt::Key_Down);
+    QCOMPARE(c.freePitchBox->currentIndex(), -1);
+    QTest::keyClick(c.freePitchBox, Qt::Key_Down);
     QCOMPARE(s.p().Strata[0].FreePitch, std::string("0,4,10,30,50"));
-    QTest::keyClick(c.CmbFreePit, Qt::Key_Down);
-    QTest::keyClick(c.CmbFreePit, Qt::Key_Down);  // the third item
+    QTest::keyClick(c.freePitchBox, Qt::Key_Down);
+    QTest::keyClick(c.freePitchBox, Qt::Key_Down);  // the third item
     QCOMPARE(s.p().Strata[0].FreePitch, std::string("0,10,20,30,40,50,70"));
     QCOMPARE(s.p().ProjectDirty, 1);
-    focus(c.TxtNMax);
+    focus(c.nMaxBox);
     QCOMPARE(s.state.doc.presets()[0], std::string("0,10,20,30,40,50,70"));
     QCOMPARE(s.state.doc.presets()[1], std::string("0,4,10,30,50"));
-    QCOMPARE(c.CmbFreePit->itemText(0), QStringLiteral("0,10,20,30,40,50,70"));
-    QCOMPARE(c.CmbFreePit->itemText(3), QStringLiteral("0,10,30,50,100,150,200,250,300"));
-    QCOMPARE(c.CmbFreePit->currentText(), QStringLiteral("0,10,20,30,40,50,70"));
+    QCOMPARE(c.freePitchBox->itemText(0), QStringLiteral("0,10,20,30,40,50,70"));
+    QCOMPARE(c.freePitchBox->itemText(3), QStringLiteral("0,10,30,50,100,150,200,250,300"));
+    QCOMPARE(c.freePitchBox->currentText(), QStringLiteral("0,10,20,30,40,50,70"));
 
     // leaving the box empty changes nothing
-    focus(c.CmbFreePit);
-    c.CmbFreePit->clearEditText();
-    focus(c.TxtNMax);
+    focus(c.freePitchBox);
+    c.freePitchBox->clearEditText();
+    focus(c.nMaxBox);
     QCOMPARE(s.state.doc.presets()[0], std::string("0,10,20,30,40,50,70"));
 
     // the start of a preset is kept as typed, not completed from the list
-    focus(c.CmbFreePit);
-    QTest::keyClicks(c.CmbFreePit, QStringLiteral("0,4"));
+    focus(c.freePitchBox);
+    QTest::keyClicks(c.freePitchBox, QStringLiteral("0,4"));
     QCOMPARE(s.p().Strata[0].FreePitch, std::string("0,4"));
-    focus(c.TxtNMax);
+    focus(c.nMaxBox);
     QCOMPARE(s.state.doc.presets()[0], std::string("0,4"));
 }
 
@@ -528,7 +528,7 @@ void TestMainWindow::liquefactionInputsBound() {
     };
     for (const Row& row : rows) {
         Session s;
-        s.c().SSTab1->setCurrentIndex(row.tab);
+        s.c().tabs->setCurrentIndex(row.tab);
         s.doc().set(FieldId::CurStratumRow, 0, 2);
         s.markSaved();
         QLineEdit* box = row.box(s.c());
@@ -536,14 +536,14 @@ void TestMainWindow::liquefactionInputsBound() {
         typeInto(box, QString::fromUtf8(row.typed));
         QVERIFY2(row.value(s.p()) == row.expected, row.name);
         QVERIFY2(s.p().ProjectDirty == 1, row.name);
-        focus(s.c().Text1);
+        focus(s.c().figureTitleBox);
         QVERIFY2(box->text() == QString::fromUtf8(row.shown), qPrintable(box->text()));
         QVERIFY2(row.value(s.p()) == row.expected, row.name);
         // emptied: not given again
         focus(box);
         box->selectAll();
         QTest::keyClick(box, Qt::Key_Delete);
-        focus(s.c().Text1);
+        focus(s.c().figureTitleBox);
         QVERIFY2(!row.value(s.p()) && box->text().isEmpty(), row.name);
     }
 
@@ -558,17 +558,17 @@ void TestMainWindow::liquefactionInputsBound() {
         p.Strata[11].Fc = 5.0;
         p.Borings[12].WaterDepth = 1.25;
     });
-    s.c().SSTab1->setCurrentIndex(1);
+    s.c().tabs->setCurrentIndex(1);
     QCOMPARE(c.TxbFc->text(), QStringLiteral("30.0"));
-    c.OptFNOsel[1]->click();
-    focus(c.CmbFrmName[1]);
+    c.stratumPageButtons[1]->click();
+    focus(c.stratumNameBoxes[1]);
     QCOMPARE(c.TxbFc->text(), QStringLiteral("5.0"));
-    s.c().SSTab1->setCurrentIndex(0);
+    s.c().tabs->setCurrentIndex(0);
     QCOMPARE(c.TxbWater[2]->text(), QString());
-    c.OptNoSel[1]->click();
+    c.boringPageButtons[1]->click();
     QCOMPARE(c.TxbWater[2]->text(), QStringLiteral("1.25"));
     // the earthquake type: タイプⅡ is 2, タイプⅠ 1
-    s.c().SSTab1->setCurrentIndex(2);
+    s.c().tabs->setCurrentIndex(2);
     QVERIFY(c.OptQuake[0]->isChecked());
     s.markSaved();
     c.OptQuake[1]->click();
@@ -586,8 +586,8 @@ void TestMainWindow::groundwaterFromExchangeFile() {
     if (!QFileInfo::exists(file)) QSKIP("the delivered sets are not at " NCHI_SHARED_DELIVERY);
     Session s;
     const Controls& c = s.c();
-    typeInto(c.TxbNfile[0], file);
-    focus(c.Text1);
+    typeInto(c.nFileBoxes[0], file);
+    focus(c.figureTitleBox);
     QCOMPARE(s.p().Borings[0].WaterDepth, std::optional<double>(0.8));
     QCOMPARE(c.TxbWater[0]->text(), QStringLiteral("0.80"));
     for (const char* level : {"GL-0.80m", "GL-1.27m", "GL-2.65m", "GL-2.90m"})
@@ -597,19 +597,19 @@ void TestMainWindow::groundwaterFromExchangeFile() {
 
     // emptied by the engineer, it stays empty while the file stays
     c.TxbWater[0]->clear();
-    focus(c.TxbNfile[0]);
-    focus(c.Text1);
+    focus(c.nFileBoxes[0]);
+    focus(c.figureTitleBox);
     QVERIFY(!s.p().Borings[0].WaterDepth);
     // a depth given is kept when a file is named
     s.edit([](NchiProject& p, AppSettings&) { p.Borings[1].WaterDepth = 3.0; });
     s.chooser.files.push_back(file);
-    focus(c.TxbNfile[1]);
-    c.CmdNsansyo->click();
+    focus(c.nFileBoxes[1]);
+    c.nFileBrowseButton->click();
     QCOMPARE(s.p().Borings[1].WaterDepth, std::optional<double>(3.0));
     // a file chosen for a blank slot fills it
     s.chooser.files.push_back(file);
-    focus(c.TxbCLfile[2]);
-    c.CmdCsansyo->click();
+    focus(c.stratumFileBoxes[2]);
+    c.stratumFileBrowseButton->click();
     QCOMPARE(s.p().Borings[2].WaterDepth, std::optional<double>(0.8));
 }
 
@@ -635,17 +635,17 @@ void TestMainWindow::liquefactionPreviewFollowsInputs() {
     QApplication::setActiveWindow(s.window.get());
     QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
     const Controls& c = s.c();
-    s.c().SSTab1->setCurrentIndex(2);
+    s.c().tabs->setCurrentIndex(2);
     c.OptQuake[1]->click();
     QCOMPARE(shown().EarthquakeType, 2);
     typeInto(c.TxbKhg, QStringLiteral("0.25"));
     QCOMPARE(shown().Khg, std::optional<double>(0.25));
     // the first boring's water, and the Fc of As1 (the third stratum)
-    s.c().SSTab1->setCurrentIndex(0);
+    s.c().tabs->setCurrentIndex(0);
     typeInto(c.TxbWater[0], QStringLiteral("1.5"));
     QCOMPARE(shown().Borings[0].WaterDepth, std::optional<double>(1.5));
-    s.c().SSTab1->setCurrentIndex(1);
-    focus(c.CmbFrmName[2]);
+    s.c().tabs->setCurrentIndex(1);
+    focus(c.stratumNameBoxes[2]);
     typeInto(c.TxbFc, QStringLiteral("15"));
     const auto& tests = shown().Borings[0].Tests;
     QVERIFY(std::any_of(tests.begin(), tests.end(), [](const LiquefactionTest& t) {

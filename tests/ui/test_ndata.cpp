@@ -135,29 +135,29 @@ void TestNData::typingTests() {
     };
     const Case cases[] = {
         {"three increments of 10 cm complete the test; next depth + 1 m",
-         "2.15 <Enter> 10 <Enter> <Enter> 12 <Enter> <Enter> 15 <Enter> <Enter>", "DP(1)",
-         {{"DP(0)", "2.15"}, {"D0(0)", "10"}, {"D0(5)", "10"}, {"D0(10)", "10"}, {"R0(0)", "37"}, {"R1(0)", "30"},
-          {"DP(1)", "3.15"}}},
+         "2.15 <Enter> 10 <Enter> <Enter> 12 <Enter> <Enter> 15 <Enter> <Enter>", "depthBoxes(1)",
+         {{"depthBoxes(0)", "2.15"}, {"penetrationBoxes(0)", "10"}, {"penetrationBoxes(5)", "10"}, {"penetrationBoxes(10)", "10"}, {"blowSumBoxes(0)", "37"}, {"penetrationSumBoxes(0)", "30"},
+          {"depthBoxes(1)", "3.15"}}},
         {"the maximum blow count in the first increment completes the test",
-         "1 <Enter> 50 <Enter> <Enter>", "DP(1)", {{"T0(0)", "50"}, {"D0(0)", "10"}, {"DP(1)", "2.00"}}},
-        {"30 cm in two increments", "1 <Enter> 5 <Enter> 15 <Enter> 6 <Enter> 15 <Enter>", "DP(1)",
-         {{"R0(0)", "11"}, {"R1(0)", "30"}}},
-        {"below 30 cm and the maximum: on to the next increment", "1 <Enter> 5 <Enter> <Enter>", "T0(5)",
-         {{"D0(0)", "10"}, {"D0(5)", ""}}},
-        {"the next penetration is proposed only after one", "1 <Enter> 5 <Enter> <Enter> 7 <Enter>", "D0(5)",
-         {{"D0(5)", "10"}}},
+         "1 <Enter> 50 <Enter> <Enter>", "depthBoxes(1)", {{"blowBoxes(0)", "50"}, {"penetrationBoxes(0)", "10"}, {"depthBoxes(1)", "2.00"}}},
+        {"30 cm in two increments", "1 <Enter> 5 <Enter> 15 <Enter> 6 <Enter> 15 <Enter>", "depthBoxes(1)",
+         {{"blowSumBoxes(0)", "11"}, {"penetrationSumBoxes(0)", "30"}}},
+        {"below 30 cm and the maximum: on to the next increment", "1 <Enter> 5 <Enter> <Enter>", "blowBoxes(5)",
+         {{"penetrationBoxes(0)", "10"}, {"penetrationBoxes(5)", ""}}},
+        {"the next penetration is proposed only after one", "1 <Enter> 5 <Enter> <Enter> 7 <Enter>", "penetrationBoxes(5)",
+         {{"penetrationBoxes(5)", "10"}}},
         {"a blow cell after a complete test is emptied on leaving",
-         "1 <Enter> 50 <Enter> <Enter> <Up> <S-Right> <S-Right> 3 <S-Left>", "T0(0)",
-         {{"T0(5)", ""}, {"T0(0)", "50"}}},
-        {"an empty first blow cell shows 0 on leaving", "1 <Enter> <Enter>", "D0(0)", {{"T0(0)", "0"}}},
-        {"the first depth is not proposed, the second is", "<Down>", "DP(1)", {{"DP(0)", ""}, {"DP(1)", "1.00"}}},
-        {"arrows in the cells", "<S-Left> <S-Left> <Up>", "T0(20)", {}},
-        {"Shift+Right from the last penetration goes to the next depth", "<S-Left> <S-Right>", "DP(1)", {}},
-        {"Down from a penetration goes to the blow cell below", "<Enter> <Enter> <Down>", "T0(1)", {}},
+         "1 <Enter> 50 <Enter> <Enter> <Up> <S-Right> <S-Right> 3 <S-Left>", "blowBoxes(0)",
+         {{"blowBoxes(5)", ""}, {"blowBoxes(0)", "50"}}},
+        {"an empty first blow cell shows 0 on leaving", "1 <Enter> <Enter>", "penetrationBoxes(0)", {{"blowBoxes(0)", "0"}}},
+        {"the first depth is not proposed, the second is", "<Down>", "depthBoxes(1)", {{"depthBoxes(0)", ""}, {"depthBoxes(1)", "1.00"}}},
+        {"arrows in the cells", "<S-Left> <S-Left> <Up>", "blowBoxes(20)", {}},
+        {"Shift+Right from the last penetration goes to the next depth", "<S-Left> <S-Right>", "depthBoxes(1)", {}},
+        {"Down from a penetration goes to the blow cell below", "<Enter> <Enter> <Down>", "blowBoxes(1)", {}},
     };
     for (const Case& k : cases) {
         Editor e;
-        focus(e.c().DP[0]);
+        focus(e.c().depthBoxes[0]);
         e.keys(QString::fromUtf8(k.keys));
         QVERIFY2(e.focusName() == QLatin1String(k.focus),
                  qPrintable(QStringLiteral("%1: focus in %2").arg(QString::fromUtf8(k.name), e.focusName())));
@@ -170,7 +170,7 @@ void TestNData::typingTests() {
     }
     // the values typed are the editor's data
     Editor e;
-    focus(e.c().DP[0]);
+    focus(e.c().depthBoxes[0]);
     e.keys(QStringLiteral("2.15 <Enter> 10 <Enter> <Enter> 12 <Enter> <Enter> 15 <Enter> <Enter>"));
     QVERIFY(e.w->isChanged());
     QCOMPARE(e.w->log().Depth[1], 2.15f);
@@ -181,42 +181,42 @@ void TestNData::typingTests() {
 
 void TestNData::rowsScrollWithTheChains() {
     Editor e;
-    focus(e.c().DP[0]);
+    focus(e.c().depthBoxes[0]);
     // five tests, each of 50 blows, typed with Enter alone
     e.keys(QStringLiteral("1 <Enter> 50 <Enter> <Enter> <Enter> 50 <Enter> <Enter> <Enter> 50 <Enter> <Enter> "
                           "<Enter> 50 <Enter> <Enter> <Enter> 50 <Enter> <Enter>"));
     QCOMPARE(e.w->topRow(), 1);
-    QCOMPARE(e.focusName(), QStringLiteral("DP(4)"));
-    QCOMPARE(e.c().Dno[0]->text(), QStringLiteral("2"));
-    QCOMPARE(e.c().DP[0]->text(), QStringLiteral("2.00"));
-    QCOMPARE(e.c().DP[4]->text(), QStringLiteral("6.00"));  // proposed for row 6
-    QVERIFY(e.c().VScroll1->isEnabled());
+    QCOMPARE(e.focusName(), QStringLiteral("depthBoxes(4)"));
+    QCOMPARE(e.c().rowNumberBoxes[0]->text(), QStringLiteral("2"));
+    QCOMPARE(e.c().depthBoxes[0]->text(), QStringLiteral("2.00"));
+    QCOMPARE(e.c().depthBoxes[4]->text(), QStringLiteral("6.00"));  // proposed for row 6
+    QVERIFY(e.c().rowScrollBar->isEnabled());
     // no scrolling past the spare row
     e.keys(QStringLiteral("<Down>"));
     QCOMPARE(e.w->topRow(), 1);
     // up to the first row and one more scrolls back
     e.keys(QStringLiteral("<Up> <Up> <Up> <Up> <Up>"));
     QCOMPARE(e.w->topRow(), 0);
-    QCOMPARE(e.focusName(), QStringLiteral("DP(0)"));
-    QCOMPARE(e.c().DP[0]->text(), QStringLiteral("1.00"));
+    QCOMPARE(e.focusName(), QStringLiteral("depthBoxes(0)"));
+    QCOMPARE(e.c().depthBoxes[0]->text(), QStringLiteral("1.00"));
     // Up from a blow cell of the top row scrolls to the penetration above
-    e.c().VScroll1->setValue(5);
-    QCOMPARE(e.c().DP[4]->text(), QStringLiteral("6.00"));  // a depth without blows yet stays shown
-    focus(e.c().T0[5]);
+    e.c().rowScrollBar->setValue(5);
+    QCOMPARE(e.c().depthBoxes[4]->text(), QStringLiteral("6.00"));  // a depth without blows yet stays shown
+    focus(e.c().blowBoxes[5]);
     e.keys(QStringLiteral("<Up>"));
     QCOMPARE(e.w->topRow(), 0);
-    QCOMPARE(e.focusName(), QStringLiteral("D0(5)"));
+    QCOMPARE(e.focusName(), QStringLiteral("penetrationBoxes(5)"));
 
     // the scroll bar moves the rows without marking the data changed
     Editor f;
     f.open(dataFile("basic/A.NCH"));
     QVERIFY(!f.w->isChanged());
-    f.c().VScroll1->setValue(6);
-    QCOMPARE(f.c().Dno[0]->text(), QStringLiteral("3"));
-    QCOMPARE(f.c().DP[0]->text(), QStringLiteral("3.00"));
-    QCOMPARE(f.c().T0[0]->text(), QStringLiteral("50"));
-    QCOMPARE(f.c().D0[0]->text(), QStringLiteral("0"));
-    QCOMPARE(f.c().DP[4]->text(), QString());  // row 7, after the data
+    f.c().rowScrollBar->setValue(6);
+    QCOMPARE(f.c().rowNumberBoxes[0]->text(), QStringLiteral("3"));
+    QCOMPARE(f.c().depthBoxes[0]->text(), QStringLiteral("3.00"));
+    QCOMPARE(f.c().blowBoxes[0]->text(), QStringLiteral("50"));
+    QCOMPARE(f.c().penetrationBoxes[0]->text(), QStringLiteral("0"));
+    QCOMPARE(f.c().depthBoxes[4]->text(), QString());  // row 7, after the data
     QVERIFY(!f.w->isChanged());
 }
 
@@ -227,16 +227,16 @@ void TestNData::headerChains() {
         const char* to;
     };
     const Case cases[] = {
-        {"TxbWName(0)", "<Enter>", "TxbWName(1)"},
-        {"TxbWName(0)", "<Up>", "D0(29)"},
-        {"TxbWName(1)", "<Down>", "TxbSikenbi(0)"},
-        {"TxbGLH", "<Up>", "TxbWName(1)"},
-        {"TxbSikenbi(0)", "<S-Left>", "TxbGLH"},
-        {"TxbSikenbi(0)", "<S-Right>", "TxbSikenbi(1)"},
-        {"TxbSikenbi(1)", "<Enter>", "TxbSikensya"},
-        {"TxbSikensya", "<Down>", "TxbSikensya"},  // plain arrows stay in the list
-        {"TxbSikensya", "<S-Up>", "TxbSikenbi(1)"},
-        {"TxbSikensya", "<Enter>", "DP(0)"},
+        {"siteBoxes(0)", "<Enter>", "siteBoxes(1)"},
+        {"siteBoxes(0)", "<Up>", "penetrationBoxes(29)"},
+        {"siteBoxes(1)", "<Down>", "testDateBoxes(0)"},
+        {"groundHeightBox", "<Up>", "siteBoxes(1)"},
+        {"testDateBoxes(0)", "<S-Left>", "groundHeightBox"},
+        {"testDateBoxes(0)", "<S-Right>", "testDateBoxes(1)"},
+        {"testDateBoxes(1)", "<Enter>", "testerBox"},
+        {"testerBox", "<Down>", "testerBox"},  // plain arrows stay in the list
+        {"testerBox", "<S-Up>", "testDateBoxes(1)"},
+        {"testerBox", "<Enter>", "depthBoxes(0)"},
     };
     Editor e;
     for (const Case& k : cases) {
@@ -249,36 +249,36 @@ void TestNData::headerChains() {
     }
     // a date the program cannot read keeps the focus; the three forms pass
     for (const char* bad : {"2024/13/1", "2024年2月30日", "4月1日"}) {
-        focus(e.c().TxbSikenbi[0]);
-        e.c().TxbSikenbi[0]->setText(QString::fromUtf8(bad));
+        focus(e.c().testDateBoxes[0]);
+        e.c().testDateBoxes[0]->setText(QString::fromUtf8(bad));
         e.keys(QStringLiteral("<Enter>"));
         QApplication::processEvents();
-        QVERIFY2(e.focusName() == QLatin1String("TxbSikenbi(0)"), bad);
+        QVERIFY2(e.focusName() == QLatin1String("testDateBoxes(0)"), bad);
     }
     for (const char* good : {"2024/4/1", "2024-04-01", "2024年4月1日"}) {
-        focus(e.c().TxbSikenbi[0]);
-        e.c().TxbSikenbi[0]->setText(QString::fromUtf8(good));
+        focus(e.c().testDateBoxes[0]);
+        e.c().testDateBoxes[0]->setText(QString::fromUtf8(good));
         e.keys(QStringLiteral("<Enter>"));
         QApplication::processEvents();
-        QVERIFY2(e.focusName() == QLatin1String("TxbSikenbi(1)"), good);
+        QVERIFY2(e.focusName() == QLatin1String("testDateBoxes(1)"), good);
         QCOMPARE(e.w->log().TestDate[0], std::string(good));
     }
 }
 
 void TestNData::refusedValues() {
     Editor e;
-    focus(e.c().DP[0]);
+    focus(e.c().depthBoxes[0]);
     e.keys(QStringLiteral("1 <Enter> 3276"));
     e.keys(QStringLiteral("8"));  // 32768 is beyond the table's range
-    QCOMPARE(e.c().T0[0]->text(), QStringLiteral("3276"));
+    QCOMPARE(e.c().blowBoxes[0]->text(), QStringLiteral("3276"));
     QCOMPARE(e.w->log().Blows[1][0], 3276);
     e.keys(QStringLiteral("<Enter> -40000"));
-    QCOMPARE(e.c().D0[0]->text(), QStringLiteral("-4000"));
+    QCOMPARE(e.c().penetrationBoxes[0]->text(), QStringLiteral("-4000"));
     // a maximum blow count below 10 becomes 50 when the box is left
-    focus(e.c().TxtMaxDageki);
+    focus(e.c().maxBlowsBox);
     e.keys(QStringLiteral("3"));
-    focus(e.c().TxbGLH);
-    QCOMPARE(e.c().TxtMaxDageki->text(), QStringLiteral("50"));
+    focus(e.c().groundHeightBox);
+    QCOMPARE(e.c().maxBlowsBox->text(), QStringLiteral("50"));
     QCOMPARE(e.w->log().MaxBlows, 50);
 }
 
@@ -287,19 +287,19 @@ void TestNData::insertAndDelete() {
     e.open(dataFile("basic/A.NCH"));
     const BoringLog before = e.w->log();
     QCOMPARE(before.RowCount, 6);
-    QVERIFY(!e.c().CmdIns->isEnabled());
-    focus(e.c().T0[1]);  // row 2
-    QVERIFY(e.c().CmdIns->isEnabled() && e.c().CmdDel->isEnabled());
-    e.c().CmdIns->click();
-    QCOMPARE(e.focusName(), QStringLiteral("DP(1)"));
+    QVERIFY(!e.c().insertButton->isEnabled());
+    focus(e.c().blowBoxes[1]);  // row 2
+    QVERIFY(e.c().insertButton->isEnabled() && e.c().deleteButton->isEnabled());
+    e.c().insertButton->click();
+    QCOMPARE(e.focusName(), QStringLiteral("depthBoxes(1)"));
     QVERIFY(e.w->isChanged());
     QCOMPARE(e.w->log().RowCount, 7);
-    QCOMPARE(e.c().DP[1]->text(), QStringLiteral("2.00"));
-    QCOMPARE(e.c().DP[2]->text(), QStringLiteral("2.00"));  // the row twice
-    QCOMPARE(e.c().DP[3]->text(), QStringLiteral("3.00"));
+    QCOMPARE(e.c().depthBoxes[1]->text(), QStringLiteral("2.00"));
+    QCOMPARE(e.c().depthBoxes[2]->text(), QStringLiteral("2.00"));  // the row twice
+    QCOMPARE(e.c().depthBoxes[3]->text(), QStringLiteral("3.00"));
     QCOMPARE(e.w->log().Blows[3], before.Blows[2]);
     QCOMPARE(e.w->log().Depth[7], before.Depth[6]);
-    e.c().CmdDel->click();
+    e.c().deleteButton->click();
     QCOMPARE(e.w->log().RowCount, 6);
     for (int r = 1; r <= 7; ++r) {
         QCOMPARE(e.w->log().Depth[static_cast<size_t>(r)], before.Depth[static_cast<size_t>(r)]);
@@ -307,29 +307,29 @@ void TestNData::insertAndDelete() {
         QCOMPARE(e.w->log().Pen[static_cast<size_t>(r)], before.Pen[static_cast<size_t>(r)]);
     }
     // a header field takes the buttons away
-    focus(e.c().TxbGLH);
-    QVERIFY(!e.c().CmdIns->isEnabled());
+    focus(e.c().groundHeightBox);
+    QVERIFY(!e.c().insertButton->isEnabled());
 }
 
 void TestNData::insertAndDeleteAtTheEndOfTheTable() {
     Editor e(6);  // room for exactly the six rows of the file
     e.open(dataFile("basic/A.NCH"));
     QCOMPARE(e.w->log().RowCount, 6);
-    e.c().VScroll1->setValue(e.c().VScroll1->maximum());
+    e.c().rowScrollBar->setValue(e.c().rowScrollBar->maximum());
     QCOMPARE(e.w->topRow(), 1);
-    QCOMPARE(e.c().Dno[4]->text(), QStringLiteral("6"));  // never a row beyond the table
-    focus(e.c().DP[4]);
-    e.c().CmdIns->click();  // the table is full: the last row would be lost
+    QCOMPARE(e.c().rowNumberBoxes[4]->text(), QStringLiteral("6"));  // never a row beyond the table
+    focus(e.c().depthBoxes[4]);
+    e.c().insertButton->click();  // the table is full: the last row would be lost
     QVERIFY(!e.w->isChanged());
     QCOMPARE(e.w->log().RowCount, 6);
     QCOMPARE(e.w->log().Depth[6], 9.0f);
-    e.c().CmdDel->click();  // the last row is cleared
+    e.c().deleteButton->click();  // the last row is cleared
     QVERIFY(e.w->isChanged());
     QCOMPARE(e.w->log().RowCount, 5);
     QCOMPARE(e.w->log().Blows[6][0], 0);
-    QCOMPARE(e.c().DP[4]->text(), QString());
+    QCOMPARE(e.c().depthBoxes[4]->text(), QString());
     // Enter completing a test in the last row of the table does not scroll
-    focus(e.c().DP[4]);
+    focus(e.c().depthBoxes[4]);
     e.keys(QStringLiteral("<Enter> 50 <Enter> <Enter>"));
     QCOMPARE(e.w->topRow(), 1);
     QCOMPARE(e.w->log().Blows[6][0], 50);
@@ -350,10 +350,10 @@ void TestNData::recentlyUsedLists() {
     e.s.window->menuItem(QStringLiteral("mnuNdata"))->trigger();
     e.w = e.s.window->nDataWindow();
     e.activate();
-    QComboBox* title = e.c().TxbWName[0];
+    QComboBox* title = e.c().siteBoxes[0];
     QCOMPARE(title->count(), 3);
     QCOMPARE(title->currentText(), QString());
-    QCOMPARE(e.c().TxbSikensya->itemText(0), QStringLiteral("山田"));
+    QCOMPARE(e.c().testerBox->itemText(0), QStringLiteral("山田"));
 
     focus(title);
     e.keys(QStringLiteral("c <Enter>"));  // third in its list: to the front, once
@@ -363,10 +363,10 @@ void TestNData::recentlyUsedLists() {
     QCOMPARE(title->itemText(2), QStringLiteral("b"));
     QCOMPARE(title->currentText(), QStringLiteral("c"));
     QCOMPARE(e.w->log().SiteTitle, std::string("c"));
-    focus(e.c().TxbSikensya);
+    focus(e.c().testerBox);
     e.keys(QStringLiteral("鈴木 <Enter>"));
-    QCOMPARE(e.c().TxbSikensya->itemText(0), QStringLiteral("鈴木"));
-    QCOMPARE(e.c().TxbSikensya->itemText(1), QStringLiteral("山田"));
+    QCOMPARE(e.c().testerBox->itemText(0), QStringLiteral("鈴木"));
+    QCOMPARE(e.c().testerBox->itemText(1), QStringLiteral("山田"));
 
     // closing writes the lists and the settings
     QFile::remove(e.s.path(QStringLiteral("NCHISET.INI")));
@@ -391,12 +391,12 @@ void TestNData::openAndSaveRoundTrip() {
                                           "柱状ZOLAファイル (*.BOR)|*.BOR|岩盤柱状ZOLAファイル (*.GAN)|*.GAN|"
                                           "ボーリング交換用データ (*.xml)|*.xml|"));
     QCOMPARE(e.w->windowTitle(), QStringLiteral("標準貫入試験 - ") + a);
-    QCOMPARE(e.c().TxbWName[0]->currentText(), QStringLiteral("○○地区地盤調査, 第1期"));
-    QCOMPARE(e.c().TxbGLH->text(), QStringLiteral("12.35"));
-    QCOMPARE(e.c().TxtKiji->toPlainText(), QStringLiteral("特記事項：\n地下水位 GL-2.5m～"));
-    QCOMPARE(e.c().TxtMaxDageki->text(), QStringLiteral("50"));
-    QCOMPARE(e.c().T0[10]->text(), QStringLiteral("4"));
-    QCOMPARE(e.focusName(), QStringLiteral("TxbWName(1)"));
+    QCOMPARE(e.c().siteBoxes[0]->currentText(), QStringLiteral("○○地区地盤調査, 第1期"));
+    QCOMPARE(e.c().groundHeightBox->text(), QStringLiteral("12.35"));
+    QCOMPARE(e.c().notesBox->toPlainText(), QStringLiteral("特記事項：\n地下水位 GL-2.5m～"));
+    QCOMPARE(e.c().maxBlowsBox->text(), QStringLiteral("50"));
+    QCOMPARE(e.c().blowBoxes[10]->text(), QStringLiteral("4"));
+    QCOMPARE(e.focusName(), QStringLiteral("siteBoxes(1)"));
     QVERIFY(!e.w->isChanged());
 
     BoringLog core(e.s.state.settings().MaxData);
@@ -407,7 +407,7 @@ void TestNData::openAndSaveRoundTrip() {
     QCOMPARE(bytesOf(a), coreBytes(core));
 
     // an edit, then Save As under a new name
-    focus(e.c().T0[0]);
+    focus(e.c().blowBoxes[0]);
     e.keys(QStringLiteral("7"));
     QVERIFY(e.w->isChanged());
     const QString b = e.s.path(QStringLiteral("B.NCH"));
@@ -423,7 +423,7 @@ void TestNData::openAndSaveRoundTrip() {
     QCOMPARE(bytesOf(b), coreBytes(core));
 
     // New and Open ask before changed data is lost; No keeps it
-    focus(e.c().T0[0]);
+    focus(e.c().blowBoxes[0]);
     e.keys(QStringLiteral("8"));
     e.s.chooser.answers.push_back(QMessageBox::No);
     e.w->menuItem(QStringLiteral("mnuNew"))->trigger();
@@ -438,8 +438,8 @@ void TestNData::openAndSaveRoundTrip() {
     QCOMPARE(e.w->editorTitle(), QStringLiteral("新規データ"));
     QCOMPARE(e.w->log().PointNo, std::string());
     QCOMPARE(e.w->log().SiteTitle, std::string("○○地区地盤調査, 第1期"));  // kept by New
-    QCOMPARE(e.c().T0[0]->text(), QString());
-    QCOMPARE(e.focusName(), QStringLiteral("TxbWName(1)"));
+    QCOMPARE(e.c().blowBoxes[0]->text(), QString());
+    QCOMPARE(e.focusName(), QStringLiteral("siteBoxes(1)"));
     QVERIFY(!e.w->isChanged());
 }
 
@@ -449,8 +449,8 @@ void TestNData::boringLogSavedUnderANewName() {
     const QByteArray original = bytesOf(bor);
     e.open(bor);
     QVERIFY(e.w->isChanged());
-    QCOMPARE(e.c().TxbWName[1]->currentText(), QStringLiteral("BOR-1"));
-    QCOMPARE(e.c().TxbSikenbi[0]->text(), QStringLiteral("2024/4/1"));
+    QCOMPARE(e.c().siteBoxes[1]->currentText(), QStringLiteral("BOR-1"));
+    QCOMPARE(e.c().testDateBoxes[0]->text(), QStringLiteral("2024/4/1"));
     // Save asks for a name, proposing the same name with .NCH
     e.s.chooser.files.push_back(std::nullopt);
     e.w->menuItem(QStringLiteral("mnuSave"))->trigger();
@@ -478,8 +478,8 @@ void TestNData::exchangeDataSavedUnderANewName() {
     const QByteArray original = bytesOf(xml);
     e.open(xml);
     QVERIFY(e.w->isChanged());
-    QCOMPARE(e.c().TxbWName[1]->currentText(), QStringLiteral("No.12"));
-    QCOMPARE(e.c().TxbSikenbi[0]->text(), QStringLiteral("2026/01/05"));
+    QCOMPARE(e.c().siteBoxes[1]->currentText(), QStringLiteral("No.12"));
+    QCOMPARE(e.c().testDateBoxes[0]->text(), QStringLiteral("2026/01/05"));
     QCOMPARE(e.w->log().RowCount, 5);
     // Save asks for a name, proposing the same name with .NCH
     const QString nch = e.s.path(QStringLiteral("No12.NCH"));
@@ -505,7 +505,7 @@ void TestNData::exchangeDataSavedUnderANewName() {
 void TestNData::failedReadAndWrite() {
     Editor e;
     e.open(dataFile("basic/A.NCH"));
-    focus(e.c().T0[0]);
+    focus(e.c().blowBoxes[0]);
     e.keys(QStringLiteral("9"));
     const BoringLog held = e.w->log();
     const QString broken = e.s.path(QStringLiteral("broken.NCH"));
@@ -568,7 +568,7 @@ void TestNData::failedReadAndWrite() {
 
 void TestNData::closingPrompt() {
     Editor e;
-    focus(e.c().DP[0]);
+    focus(e.c().depthBoxes[0]);
     e.keys(QStringLiteral("1 <Enter> 5"));
     // Cancel keeps the window open
     e.s.chooser.answers.push_back(QMessageBox::Cancel);
@@ -598,7 +598,7 @@ void TestNData::statisticsLeaveTheEditorAlone() {
     Editor e;
     const QString a = e.copy("basic/A.NCH", QStringLiteral("A.NCH"));
     e.open(a);
-    focus(e.c().T0[0]);
+    focus(e.c().blowBoxes[0]);
     e.keys(QStringLiteral("1"));
     const BoringLog held = e.w->log();
     e.s.edit([&](NchiProject& p_, AppSettings&) { p_.Borings[0] = {dataFile("basic/B.NCH").toStdString(), dataFile("basic/B.CLM").toStdString()}; });

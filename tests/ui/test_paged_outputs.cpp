@@ -92,7 +92,7 @@ void TestPagedOutputs::printMenuFollowsTheRegistry() {
 // goes with its menu item and opens the output's preview.
 void TestPagedOutputs::toolbarFollowsTheRegistry() {
     Session s;
-    const QStringList all = namesOf(s.c().Toolbar1->actions());
+    const QStringList all = namesOf(s.c().toolbar->actions());
     QStringList outputs;
     for (const OutputKind& kind : Outputs()) {
         const QString key = QString::fromStdString(kind.ToolKey);
@@ -130,20 +130,20 @@ void TestPagedOutputs::registeredOutputGetsAPreviewThatPagesPrintsAndSaves() {
     QVERIFY(std::abs(w->picture().widthMM() - 210) <= 1);
     QVERIFY(blackAt(w->picture(), 20, 20));
     QVERIFY(!blackAt(w->picture(), 50, 20));
-    w->controls().Command1[PagePreviewWindow::CmdNext]->click();
+    w->controls().commandButtons[PagePreviewWindow::CmdNext]->click();
     QCOMPARE(w->currentPage(), 2);
     QVERIFY(!blackAt(w->picture(), 20, 20));
     QVERIFY(blackAt(w->picture(), 50, 20));
 
     const QString jobs = catchJobs(s);
-    w->controls().Command1[PagePreviewWindow::CmdPrintAll]->click();
+    w->controls().commandButtons[PagePreviewWindow::CmdPrintAll]->click();
     QCOMPARE(QDir(jobs).entryList({QStringLiteral("job-*.pdf")}, QDir::Files, QDir::Name),
              (QStringList{"job-1.pdf", "job-2.pdf"}));
     QCOMPARE(w->currentPage(), 2);
 
     const QString file = s.path(QStringLiteral("d.pdf"));
     s.chooser.files.push_back(file);
-    w->controls().CmdPdf->click();
+    w->controls().saveButton->click();
     const FakeChooser::Call* save = s.chooser.last(QStringLiteral("save"));
     QVERIFY(save);
     QCOMPARE(save->filter, QStringLiteral("PDFファイル (*.pdf)|*.pdf|PNGファイル (*.png)|*.png|"));
@@ -172,8 +172,8 @@ void TestPagedOutputs::sheetRefreshTakesTheStatisticsSourceAndKeepsThePage() {
     QCOMPARE(w->pageCount(), 3);
     QCOMPARE(w->currentPage(), 1);
 
-    w->controls().Command1[PagePreviewWindow::CmdNext]->click();
-    w->controls().Command1[PagePreviewWindow::CmdNext]->click();
+    w->controls().commandButtons[PagePreviewWindow::CmdNext]->click();
+    w->controls().commandButtons[PagePreviewWindow::CmdNext]->click();
     QCOMPARE(w->currentPage(), 3);
     const QImage page3 = w->picture();
 
@@ -222,8 +222,8 @@ void TestPagedOutputs::figureRefreshKeepsZoomAndShiftQuietly() {
     QVERIFY(v);
     const float r = v->pictureToPaper();
     // 200 %, shifted 10 mm right
-    v->controls().Zoom->setText(QStringLiteral("200"));
-    v->controls().Moves[PagePreviewWindow::MoveRight]->click();
+    v->controls().zoomBox->setText(QStringLiteral("200"));
+    v->controls().moveButtons[PagePreviewWindow::MoveRight]->click();
     QCOMPARE(frameOf(v).OriginX, s.p().PageMargin[0] + 10);
     const QImage before = v->picture();
 
@@ -238,7 +238,7 @@ void TestPagedOutputs::figureRefreshKeepsZoomAndShiftQuietly() {
     QVERIFY(v->picture() != before);
 
     // "◎" goes back to the page as it opened after the refresh
-    v->controls().Moves[PagePreviewWindow::MoveHome]->click();
+    v->controls().moveButtons[PagePreviewWindow::MoveHome]->click();
     QCOMPARE(frameOf(v).OriginX, s.p().PageMargin[0]);
 
     // the statistics drawn are the source's: no values, no bars
@@ -269,12 +269,12 @@ void TestPagedOutputs::depthFigureSwitchesRedrawAndAreRemembered() {
     QCOMPARE(w->windowTitle(), QStringLiteral("プレビュー (%1)").arg(QString::fromStdString(kind.Title)));
     QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
     // one check box per switch, in the order registered, with its caption
-    QCOMPARE(w->controls().Switches.size(), kind.Switches.size());
+    QCOMPARE(w->controls().switchBoxes.size(), kind.Switches.size());
     for (size_t i = 0; i < kind.Switches.size(); ++i)
-        QCOMPARE(w->controls().Switches[i]->text(), QString::fromStdString(kind.Switches[i].Caption));
+        QCOMPARE(w->controls().switchBoxes[i]->text(), QString::fromStdString(kind.Switches[i].Caption));
     auto box = [&](FieldId field) -> QCheckBox* {
         for (size_t i = 0; i < kind.Switches.size(); ++i)
-            if (kind.Switches[i].Field == field) return w->controls().Switches[i];
+            if (kind.Switches[i].Field == field) return w->controls().switchBoxes[i];
         return nullptr;
     };
     QVERIFY(!box(FieldId::DepthElevation)->isChecked());
@@ -318,7 +318,7 @@ void TestPagedOutputs::groundConstantsDesignNChoice() {
     // a radio button per choice of the switch, captioned by it
     const OutputKind kind = GroundConstantsOutputKind();
     const OutputSwitch& designN = kind.Switches.front();
-    const auto& choices = w->controls().Choices;
+    const auto& choices = w->controls().choiceButtons;
     QCOMPARE(choices.size(), designN.Choices.size());
     for (size_t i = 0; i < choices.size(); ++i)
         QCOMPARE(choices[i]->text(), QString::fromStdString(designN.Choices[i]));

@@ -93,22 +93,22 @@ void TestPrinterDialog::opensWithTheRememberedValues() {
     s.edit([&](NchiProject&, AppSettings& a_) { a_.ApliPOrient = 2; });
     FrmPDialog d(s.state, s.chooser);
     const auto& c = d.controls();
-    QCOMPARE(c.CmbPrName->count(), 2);
-    QCOMPARE(currentText(c.CmbPrName), QStringLiteral("Office"));
-    QCOMPARE(c.LblSyurui->text(), QStringLiteral("種類:    Office Laser PS"));
-    QCOMPARE(c.LblBasyo->text(), QStringLiteral("場所:    2階 事務室"));
-    QCOMPARE(currentText(c.CmbPSize), QStringLiteral("A4、210 x 297 mm"));
-    QCOMPARE(currentText(c.CmbKyushi), QStringLiteral("上部トレイ"));
-    QCOMPARE(c.TxbBusu->text(), QStringLiteral("4"));
-    QCOMPARE(c.VScroll1->value(), 4);
-    QVERIFY(c.OptPOri[1]->isChecked());
+    QCOMPARE(c.printerBox->count(), 2);
+    QCOMPARE(currentText(c.printerBox), QStringLiteral("Office"));
+    QCOMPARE(c.printerKindLabel->text(), QStringLiteral("種類:    Office Laser PS"));
+    QCOMPARE(c.printerPlaceLabel->text(), QStringLiteral("場所:    2階 事務室"));
+    QCOMPARE(currentText(c.paperSizeBox), QStringLiteral("A4、210 x 297 mm"));
+    QCOMPARE(currentText(c.paperBinBox), QStringLiteral("上部トレイ"));
+    QCOMPARE(c.copyCountBox->text(), QStringLiteral("4"));
+    QCOMPARE(c.copyCountScrollBar->value(), 4);
+    QVERIFY(c.orientationButtons[1]->isChecked());
     QCOMPARE(s.state.settings().PrinterApplyFlag, 0);
     // the lists in their order, "その他(不明)" last
-    QCOMPARE(c.CmbPSize->count(), 16);
-    QCOMPARE(c.CmbPSize->itemText(0), QStringLiteral("レター、8 1/2 x 11 inch"));
-    QCOMPARE(c.CmbPSize->itemText(15), QStringLiteral("その他(不明)"));
-    QCOMPARE(c.CmbKyushi->count(), 13);
-    QCOMPARE(c.CmbKyushi->itemText(11), QStringLiteral("カセットカートリッジ"));
+    QCOMPARE(c.paperSizeBox->count(), 16);
+    QCOMPARE(c.paperSizeBox->itemText(0), QStringLiteral("レター、8 1/2 x 11 inch"));
+    QCOMPARE(c.paperSizeBox->itemText(15), QStringLiteral("その他(不明)"));
+    QCOMPARE(c.paperBinBox->count(), 13);
+    QCOMPARE(c.paperBinBox->itemText(11), QStringLiteral("カセットカートリッジ"));
 }
 
 void TestPrinterDialog::choosingAPrinterShowsItsOwnValues() {
@@ -116,13 +116,13 @@ void TestPrinterDialog::choosingAPrinterShowsItsOwnValues() {
     s.edit([&](NchiProject&, AppSettings& a_) { a_.ApliPrinter = "Office"; });
     FrmPDialog d(s.state, s.chooser);
     const auto& c = d.controls();
-    c.CmbPrName->setCurrentIndex(1);
-    emit c.CmbPrName->textActivated(QStringLiteral("Plotter"));
+    c.printerBox->setCurrentIndex(1);
+    emit c.printerBox->textActivated(QStringLiteral("Plotter"));
     QCOMPARE(s.fake().Current().Name, std::string("Plotter"));  // current at once
-    QCOMPARE(currentText(c.CmbPSize), QStringLiteral("その他(不明)"));  // size code 256
-    QCOMPARE(currentText(c.CmbKyushi), QStringLiteral("手差し"));
-    QCOMPARE(c.TxbBusu->text(), QStringLiteral("3"));
-    QVERIFY(c.OptPOri[1]->isChecked());
+    QCOMPARE(currentText(c.paperSizeBox), QStringLiteral("その他(不明)"));  // size code 256
+    QCOMPARE(currentText(c.paperBinBox), QStringLiteral("手差し"));
+    QCOMPARE(c.copyCountBox->text(), QStringLiteral("3"));
+    QVERIFY(c.orientationButtons[1]->isChecked());
     QCOMPARE(d.selectedPaperSize(), 0);
 }
 
@@ -131,13 +131,13 @@ void TestPrinterDialog::okRemembersAndAppliesWhatTheOtherValuesAllow() {
     s.edit([&](NchiProject&, AppSettings& a_) { a_.ApliPrinter = "Office"; });
     FrmPDialog d(s.state, s.chooser);
     const auto& c = d.controls();
-    c.CmbPSize->setCurrentText(QStringLiteral("B5、182 x 257 mm"));
-    emit c.CmbPSize->textActivated(QStringLiteral("B5、182 x 257 mm"));
-    emit c.CmbKyushi->textActivated(QStringLiteral("大容量フィーダ"));  // the office printer has no such bin
-    c.TxbBusu->setText(QStringLiteral("12"));
-    c.OptPOri[1]->click();
+    c.paperSizeBox->setCurrentText(QStringLiteral("B5、182 x 257 mm"));
+    emit c.paperSizeBox->textActivated(QStringLiteral("B5、182 x 257 mm"));
+    emit c.paperBinBox->textActivated(QStringLiteral("大容量フィーダ"));  // the office printer has no such bin
+    c.copyCountBox->setText(QStringLiteral("12"));
+    c.orientationButtons[1]->click();
     s.fake().log.clear();
-    c.CmdOK->click();
+    c.okButton->click();
     QCOMPARE(d.result(), int(QDialog::Accepted));
     const AppSettings& st = s.state.settings();
     QCOMPARE(st.ApliPrinter, std::string("Office"));
@@ -162,8 +162,8 @@ void TestPrinterDialog::otherSizeKeepsTheSelectedCode() {
     s.edit([&](NchiProject&, AppSettings& a_) { a_.ApliPrinter = "Office"; });
     s.edit([&](NchiProject&, AppSettings& a_) { a_.ApliPSize = 9; });
     FrmPDialog d(s.state, s.chooser);
-    emit d.controls().CmbPSize->textActivated(QStringLiteral("その他(不明)"));
-    d.controls().CmdOK->click();
+    emit d.controls().paperSizeBox->textActivated(QStringLiteral("その他(不明)"));
+    d.controls().okButton->click();
     QCOMPARE(s.state.settings().ApliPSize, 9);
     QCOMPARE(s.fake().CurrentValues().PaperSize, 9);
 }
@@ -183,16 +183,16 @@ void TestPrinterDialog::copiesBox() {
     };
     const Row rows[] = {{"0", 5, "1"}, {"1000", 5, "1"}, {"7.6", 8, "7.6"}, {"abc", 5, "1"}, {"999", 999, "999"}};
     for (const Row& r : rows) {
-        c.TxbBusu->setText(QStringLiteral("5"));
-        focus(c.TxbBusu);
-        c.TxbBusu->setText(QString::fromUtf8(r.typed));  // the text changes at once, as pasted
-        QCOMPARE(c.VScroll1->value(), r.scrollWhileTyping);
-        focus(c.CmbPSize);
-        QCOMPARE(c.TxbBusu->text(), QString::fromUtf8(r.afterLeaving));
+        c.copyCountBox->setText(QStringLiteral("5"));
+        focus(c.copyCountBox);
+        c.copyCountBox->setText(QString::fromUtf8(r.typed));  // the text changes at once, as pasted
+        QCOMPARE(c.copyCountScrollBar->value(), r.scrollWhileTyping);
+        focus(c.paperSizeBox);
+        QCOMPARE(c.copyCountBox->text(), QString::fromUtf8(r.afterLeaving));
     }
     // the spin bar writes its value into the box
-    c.VScroll1->setValue(42);
-    QCOMPARE(c.TxbBusu->text(), QStringLiteral("42"));
+    c.copyCountScrollBar->setValue(42);
+    QCOMPARE(c.copyCountBox->text(), QStringLiteral("42"));
 }
 
 void TestPrinterDialog::cancelReturnsToTheRememberedPrinter() {
@@ -206,9 +206,9 @@ void TestPrinterDialog::cancelReturnsToTheRememberedPrinter() {
         auto* d = qobject_cast<FrmPDialog*>(QApplication::activeModalWidget());
         QVERIFY(d);
         const auto& c = d->controls();
-        c.CmbPrName->setCurrentIndex(1);
-        emit c.CmbPrName->textActivated(QStringLiteral("Plotter"));
-        c.TxbBusu->setText(QStringLiteral("9"));
+        c.printerBox->setCurrentIndex(1);
+        emit c.printerBox->textActivated(QStringLiteral("Plotter"));
+        c.copyCountBox->setText(QStringLiteral("9"));
         d->close();  // closing by the window frame is a cancel
     });
     s.window->menuItem(QStringLiteral("mnuPriSet"))->trigger();
@@ -225,11 +225,11 @@ void TestPrinterDialog::orientationSample() {
     DialogSession s;
     FrmPDialog d(s.state, s.chooser);
     const auto& c = d.controls();
-    c.OptPOri[0]->click();
-    QVERIFY(c.LblPOri->height() > c.LblPOri->width());
+    c.orientationButtons[0]->click();
+    QVERIFY(c.orientationPicture->height() > c.orientationPicture->width());
     QCOMPARE(d.selectedOrientation(), 1);
-    c.OptPOri[1]->click();
-    QVERIFY(c.LblPOri->width() > c.LblPOri->height());
+    c.orientationButtons[1]->click();
+    QVERIFY(c.orientationPicture->width() > c.orientationPicture->height());
     QCOMPARE(d.selectedOrientation(), 2);
 }
 
@@ -240,10 +240,10 @@ void TestPrinterDialog::noPrinterInstalled() {
     s.edit([&](NchiProject&, AppSettings& a_) { a_.ApliPrinter = "Office"; });
     s.edit([&](NchiProject&, AppSettings& a_) { a_.ApliPSize = 8; });
     FrmPDialog d(s.state, s.chooser);
-    QVERIFY(!d.controls().CmbPrName->isEnabled());
-    QVERIFY(d.controls().LblSyurui->text().contains(QStringLiteral("プリンタ")));
-    QCOMPARE(currentText(d.controls().CmbPSize), QStringLiteral("A3、297 x 420 mm"));
-    d.controls().CmdOK->click();
+    QVERIFY(!d.controls().printerBox->isEnabled());
+    QVERIFY(d.controls().printerKindLabel->text().contains(QStringLiteral("プリンタ")));
+    QCOMPARE(currentText(d.controls().paperSizeBox), QStringLiteral("A3、297 x 420 mm"));
+    d.controls().okButton->click();
     QCOMPARE(s.state.settings().ApliPrinter, std::string("Office"));  // kept
     QCOMPARE(s.state.settings().ApliPSize, 8);
 }

@@ -75,13 +75,13 @@ void TestPrintWindows::previewPrintsThePageAsShown() {
     PagePreviewWindow* v = figurePreview(s);
     QVERIFY(v);
     // shifted 20 mm to the right in the preview
-    v->controls().Pitch->setText(QStringLiteral("10"));
-    v->controls().Moves[PagePreviewWindow::MoveRight]->click();
-    v->controls().Moves[PagePreviewWindow::MoveRight]->click();
+    v->controls().stepBox->setText(QStringLiteral("10"));
+    v->controls().moveButtons[PagePreviewWindow::MoveRight]->click();
+    v->controls().moveButtons[PagePreviewWindow::MoveRight]->click();
     QCOMPARE(frameOf(v).OriginX, s.p().PageMargin[0] + 20);
 
     const auto before = queue_.files();
-    v->controls().Command1[PagePreviewWindow::CmdPrintShown]->click();
+    v->controls().commandButtons[PagePreviewWindow::CmdPrintShown]->click();
     const QStringList pdfs = queue_.waitForNew(before, 1);
     QCOMPARE(pdfs.size(), 1);
     const PdfInfo info = pdfInfo(pdfs[0]);
@@ -129,11 +129,11 @@ void TestPrintWindows::sheetPrintsEveryPageAsAJobAndKeepsThePageShown() {
     PagePreviewWindow* w = sheetPreview(s);
     QVERIFY(w);
     QCOMPARE(w->pageCount(), 3);
-    w->controls().Command1[PagePreviewWindow::CmdNext]->click();
+    w->controls().commandButtons[PagePreviewWindow::CmdNext]->click();
     QCOMPARE(w->currentPage(), 2);
 
     const auto before = queue_.files();
-    w->controls().Command1[PagePreviewWindow::CmdPrintAll]->click();
+    w->controls().commandButtons[PagePreviewWindow::CmdPrintAll]->click();
     const QStringList pdfs = queue_.waitForNew(before, 3);
     QCOMPARE(pdfs.size(), 3);
     for (const QString& pdf : pdfs) {
@@ -142,7 +142,7 @@ void TestPrintWindows::sheetPrintsEveryPageAsAJobAndKeepsThePageShown() {
         QVERIFY(std::abs(info.widthPt - 210 * kPtPerMm) < 3);
     }
     QCOMPARE(w->currentPage(), 2);
-    w->controls().Command1[PagePreviewWindow::CmdNext]->click();
+    w->controls().commandButtons[PagePreviewWindow::CmdNext]->click();
     QCOMPARE(w->currentPage(), 3);
 
     // the frame of page 2 where the drawing puts it

@@ -94,7 +94,7 @@ void TestProgress::cancelledWorkbookLeavesNothing() {
     FrmTxtfile* w = s.window->txtfileWindow();
     QVERIFY(w);
     const auto& c = w->controls();
-    c.OptTxtStyle[FrmTxtfile::kWorkbookStyle]->click();
+    c.styleButtons[FrmTxtfile::kWorkbookStyle]->click();
     const int remembered = s.state.settings().ListExport.Workbook;
     const QString out = s.path(QStringLiteral("book.xlsx"));
     s.chooser.files.push_back(out);
@@ -104,7 +104,7 @@ void TestProgress::cancelledWorkbookLeavesNothing() {
     // a window closed under the work stays open (before the dialog shows)
     bool closed = true;
     QTimer::singleShot(100, w, [&] { closed = w->close() || s.window->close(); });
-    c.CmdTxtOut->click();
+    c.exportButton->click();
     QVERIFY(!closed);
     QVERIFY(w->isVisible() && s.window->isVisible());
 
@@ -115,9 +115,9 @@ void TestProgress::cancelledWorkbookLeavesNothing() {
     QCOMPARE(leftIn(s.path(QString()), QStringLiteral("*book*")), QStringList());
     QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
     QCOMPARE(s.state.settings().ListExport.Workbook, remembered);
-    QCOMPARE(c.LblDoing->text(), QStringLiteral("テキスト形式や出力項目を選択してください"));
+    QCOMPARE(c.statusLabel->text(), QStringLiteral("テキスト形式や出力項目を選択してください"));
     QVERIFY(!Canceller::dialog());
-    QVERIFY(c.CmdTxtOut->isEnabled());
+    QVERIFY(c.exportButton->isEnabled());
 }
 
 // 20 × 1,600 tests make a data sheet of about 200 pages. "PDF出力" cancelled
@@ -137,7 +137,7 @@ void TestProgress::cancelledSheetPdfAndPrintingStopBetweenPages() {
     s.chooser.files.push_back(pdf);
     {
         Canceller canceller(QStringLiteral("ページ"));
-        w->controls().CmdPdf->click();
+        w->controls().saveButton->click();
         QVERIFY2(canceller.pressed, qPrintable(canceller.labels.join(QLatin1Char('|'))));
         QVERIFY(canceller.labels.filter(QRegularExpression(QStringLiteral("^\\d+ページ\n[\\d,]+ / %1 済み$").arg(pages)))
                     .size() > 0);
@@ -148,7 +148,7 @@ void TestProgress::cancelledSheetPdfAndPrintingStopBetweenPages() {
     const QString dir = catchJobs(s);
     {
         Canceller canceller(QStringLiteral("印刷"));
-        w->controls().Command1[PagePreviewWindow::CmdPrintAll]->click();
+        w->controls().commandButtons[PagePreviewWindow::CmdPrintAll]->click();
         QVERIFY2(canceller.pressed, qPrintable(canceller.labels.join(QLatin1Char('|'))));
     }
     const int jobs = static_cast<int>(QDir(dir).entryList({QStringLiteral("job-*.pdf")}, QDir::Files).size());

@@ -145,7 +145,7 @@ void TestShortcuts::mainWindowKeysRunTheMenuItems() {
 
     QSignalSpy news(s.window.get(), &FrmNmain::newRequested), opens(s.window.get(), &FrmNmain::openRequested),
         saves(s.window.get(), &FrmNmain::saveRequested), savesAs(s.window.get(), &FrmNmain::saveAsRequested);
-    QWidget* box = s.c().Text1;  // the keys also reach the window from a text box
+    QWidget* box = s.c().figureTitleBox;  // the keys also reach the window from a text box
     box->setFocus();
     pressAll(s.window.get(), {
                                  {"Ctrl+N", kNew, [&] { return news.count() == 1; }},
@@ -172,7 +172,7 @@ void TestShortcuts::nDataEditorKeysRunItsFileMenu() {
                                                                          &QAction::triggered);
     checkNoKeyTwice(w, programWide(s));
     auto ran = [&](const char* name) { return [&spies, name] { return spies[QString::fromLatin1(name)]->count() == 1; }; };
-    w->controls().TxbGLH->setFocus();
+    w->controls().groundHeightBox->setFocus();
     pressAll(w, {
                     {"Ctrl+N", kNew, ran("mnuNew")},
                     {"Ctrl+O", kOpen, ran("mnuOpen")},
@@ -199,8 +199,8 @@ void TestShortcuts::clmEditorKeysPressItsButtons() {
         const char* caption;
     };
     const Button buttons[] = {
-        {c.CmdClear, kNew, "クリア(&C)"},         {c.CmdOpen, kOpen, "開く(&R)"},     {c.CmdNewSave[0], kSaveAs, "保存(&S)"},
-        {c.CmdNewSave[1], kSave, "上書保存(&O)"}, {c.CmdCancel, kClose, "閉じる(&Q)"},
+        {c.clearButton, kNew, "クリア(&C)"},         {c.openButton, kOpen, "開く(&R)"},     {c.saveButtons[0], kSaveAs, "保存(&S)"},
+        {c.saveButtons[1], kSave, "上書保存(&O)"}, {c.closeButton, kClose, "閉じる(&Q)"},
     };
     std::vector<std::unique_ptr<QSignalSpy>> clicks;
     std::vector<KeyRow> rows;
@@ -212,7 +212,7 @@ void TestShortcuts::clmEditorKeysPressItsButtons() {
         rows.push_back({b.caption, b.key, [spy] { return spy->count() == 1; }});
     }
     checkNoKeyTwice(w, programWide(s));
-    c.SouDep[0]->setFocus();
+    c.depthBoxes[0]->setFocus();
     pressAll(w, rows);
     QVERIFY(!w || !w->isVisible());
     QVERIFY(s.window->isVisible());
@@ -229,17 +229,17 @@ void TestShortcuts::previewKeysPrintSaveAndClose() {
         QPointer<PagePreviewWindow> w = s.window->outputWindows().show(kind);
         QVERIFY2(w, kind.Id.c_str());
         checkNoKeyTwice(w, programWide(s));
-        QCOMPARE(w->controls().Command1[PagePreviewWindow::CmdPrintShown]->toolTip(),
+        QCOMPARE(w->controls().commandButtons[PagePreviewWindow::CmdPrintShown]->toolTip(),
                  kPrint.toString(QKeySequence::NativeText));
-        QCOMPARE(w->controls().CmdPdf->toolTip(),
+        QCOMPARE(w->controls().saveButton->toolTip(),
                  kSave.toString(QKeySequence::NativeText) + QStringLiteral(", ") +
                      kSaveAs.toString(QKeySequence::NativeText));
-        QCOMPARE(w->controls().Command1[PagePreviewWindow::CmdClose]->toolTip(),
+        QCOMPARE(w->controls().commandButtons[PagePreviewWindow::CmdClose]->toolTip(),
                  kClose.toString(QKeySequence::NativeText));
         QSignalSpy news(s.window.get(), &FrmNmain::newRequested), opens(s.window.get(), &FrmNmain::openRequested);
         auto saves = [&] { return s.chooser.count(QStringLiteral("save")); };
         auto printed = [&] { return QDir(jobs).entryList(QDir::Files).size(); };
-        w->controls().Zoom->setFocus();
+        w->controls().zoomBox->setFocus();
         pressAll(w, {
                         {"Ctrl+N", kNew, [&] { return news.isEmpty() && saves() == 0 && printed() == 0; }},
                         {"Ctrl+O", kOpen, [&] { return opens.isEmpty() && s.chooser.count(QStringLiteral("open")) == 0; }},

@@ -83,10 +83,10 @@ std::array<int, 6> remembered(const AppSettings& a) { return a.ListColumns; }
 
 void setControls(const FrmTxtfile::Controls& c, int sortType, int style, int nType,
                  const std::array<int, 6>& columns) {
-    c.OptSortType[static_cast<size_t>(sortType)]->click();
-    c.OptTxtStyle[static_cast<size_t>(style)]->click();
-    c.OptNvalu[static_cast<size_t>(nType)]->click();
-    for (size_t i = 0; i < 6; ++i) c.ChkWrtData[i]->setChecked(columns[i] != 0);
+    c.sortButtons[static_cast<size_t>(sortType)]->click();
+    c.styleButtons[static_cast<size_t>(style)]->click();
+    c.nFormatButtons[static_cast<size_t>(nType)]->click();
+    for (size_t i = 0; i < 6; ++i) c.columnChecks[i]->setChecked(columns[i] != 0);
 }
 
 }  // namespace
@@ -113,12 +113,12 @@ void TestTxtfile::columnCheckBoxes() {
     Session s;
     FrmTxtfile* w = openWindow(s);
     QVERIFY(w);
-    QCOMPARE(w->controls().ChkWrtData.size(), size_t(6));
-    const QCheckBox* box = w->controls().ChkWrtData[static_cast<size_t>(column)];
-    QCOMPARE(box->objectName(), QStringLiteral("ChkWrtData%1").arg(column));
+    QCOMPARE(w->controls().columnChecks.size(), size_t(6));
+    const QCheckBox* box = w->controls().columnChecks[static_cast<size_t>(column)];
+    QCOMPARE(box->objectName(), QStringLiteral("columnChecks%1").arg(column));
     QCOMPARE(box->text(), caption);
     QCOMPARE(box->isChecked(), chosen);
-    const auto* grid = qobject_cast<QGridLayout*>(w->controls().Frame3->layout());
+    const auto* grid = qobject_cast<QGridLayout*>(w->controls().columnFrame->layout());
     QVERIFY(grid);
     int row = -1, place = -1, rows = 0, columns = 0;
     grid->getItemPosition(grid->indexOf(box), &row, &place, &rows, &columns);
@@ -155,12 +155,12 @@ void TestTxtfile::exportWritesTheChosenOptions() {
         const Row& r = rows[i];
         const QString title = QStringLiteral("表 %1").arg(i);
         const QString out = s.path(QStringLiteral("out%1.%2").arg(i).arg(QString::fromUtf8(r.suggested).right(3)));
-        c.TxtHyodai->setText(title);
+        c.titleBox->setText(title);
         setControls(c, r.sortType, r.style, r.nType, r.columns);
         // the main window's list options in force at the export, not at the opening
         s.edit([&](NchiProject&, AppSettings& a_) { a_.ExpSummary = static_cast<int>(i % 2); });
         s.chooser.files.push_back(out);
-        c.CmdTxtOut->click();
+        c.exportButton->click();
 
         const auto* save = s.chooser.last(QStringLiteral("save"));
         QVERIFY(save);
@@ -174,7 +174,7 @@ void TestTxtfile::exportWritesTheChosenOptions() {
         QCOMPARE(a.TFStyle, r.style);
         QCOMPARE(a.TFNType, r.nType);
         QCOMPARE(remembered(a), r.columns);
-        QCOMPARE(c.LblDoing->text(), kPrompt);
+        QCOMPARE(c.statusLabel->text(), kPrompt);
         QVERIFY(w->isVisible());
     }
     // the remembered options show in the next window
@@ -182,11 +182,11 @@ void TestTxtfile::exportWritesTheChosenOptions() {
     w = openWindow(s);
     QVERIFY(w);
     const Row& last = rows.back();
-    QCOMPARE(w->controls().TxtHyodai->text(), QStringLiteral("表 %1").arg(rows.size() - 1));
-    QVERIFY(w->controls().OptSortType[static_cast<size_t>(last.sortType)]->isChecked());
-    QVERIFY(w->controls().OptTxtStyle[static_cast<size_t>(last.style)]->isChecked());
-    QVERIFY(w->controls().OptNvalu[static_cast<size_t>(last.nType)]->isChecked());
-    for (size_t i = 0; i < 6; ++i) QCOMPARE(w->controls().ChkWrtData[i]->isChecked(), last.columns[i] != 0);
+    QCOMPARE(w->controls().titleBox->text(), QStringLiteral("表 %1").arg(rows.size() - 1));
+    QVERIFY(w->controls().sortButtons[static_cast<size_t>(last.sortType)]->isChecked());
+    QVERIFY(w->controls().styleButtons[static_cast<size_t>(last.style)]->isChecked());
+    QVERIFY(w->controls().nFormatButtons[static_cast<size_t>(last.nType)]->isChecked());
+    for (size_t i = 0; i < 6; ++i) QCOMPARE(w->controls().columnChecks[i]->isChecked(), last.columns[i] != 0);
 }
 
 // A check box unchecked for an export shows unchecked in the next window;
@@ -197,31 +197,31 @@ void TestTxtfile::rememberedOnlyAfterAnExport() {
     useListFixture(s);
     FrmTxtfile* w = openWindow(s);
     QVERIFY(w);
-    QCOMPARE(w->controls().TxtHyodai->text(), QStringLiteral("表　標準貫入試験結果一覧"));
-    QCOMPARE(w->controls().LblDoing->text(), kPrompt);
-    QVERIFY(w->controls().ChkWrtData[4]->isChecked());
-    QVERIFY(w->controls().OptNvalu[2]->isChecked());
-    w->controls().ChkWrtData[4]->click();
+    QCOMPARE(w->controls().titleBox->text(), QStringLiteral("表　標準貫入試験結果一覧"));
+    QCOMPARE(w->controls().statusLabel->text(), kPrompt);
+    QVERIFY(w->controls().columnChecks[4]->isChecked());
+    QVERIFY(w->controls().nFormatButtons[2]->isChecked());
+    w->controls().columnChecks[4]->click();
     s.chooser.files.push_back(s.path(QStringLiteral("a.csv")));
-    w->controls().CmdTxtOut->click();
+    w->controls().exportButton->click();
     QCOMPARE(s.state.settings().ListColumns[kColStratum], 0);
     closeWindow(w);
 
     w = openWindow(s);
     QVERIFY(w);
-    QVERIFY(!w->controls().ChkWrtData[4]->isChecked());
-    w->controls().ChkWrtData[4]->click();
-    w->controls().OptTxtStyle[1]->click();
-    w->controls().TxtHyodai->setText(QStringLiteral("changed"));
+    QVERIFY(!w->controls().columnChecks[4]->isChecked());
+    w->controls().columnChecks[4]->click();
+    w->controls().styleButtons[1]->click();
+    w->controls().titleBox->setText(QStringLiteral("changed"));
     closeWindow(w);
     QCOMPARE(s.state.settings().ListColumns[kColStratum], 0);
     QCOMPARE(s.state.settings().TFStyle, 0);
 
     w = openWindow(s);
     QVERIFY(w);
-    QVERIFY(!w->controls().ChkWrtData[4]->isChecked());
-    QVERIFY(w->controls().OptTxtStyle[0]->isChecked());
-    QCOMPARE(w->controls().TxtHyodai->text(), QStringLiteral("表　標準貫入試験結果一覧"));
+    QVERIFY(!w->controls().columnChecks[4]->isChecked());
+    QVERIFY(w->controls().styleButtons[0]->isChecked());
+    QCOMPARE(w->controls().titleBox->text(), QStringLiteral("表　標準貫入試験結果一覧"));
 }
 
 // An empty title box writes an empty first line and is remembered empty;
@@ -231,10 +231,10 @@ void TestTxtfile::emptyTitle() {
     useListFixture(s);
     FrmTxtfile* w = openWindow(s);
     QVERIFY(w);
-    w->controls().TxtHyodai->clear();
+    w->controls().titleBox->clear();
     const QString out = s.path(QStringLiteral("e.csv"));
     s.chooser.files.push_back(out);
-    w->controls().CmdTxtOut->click();
+    w->controls().exportButton->click();
     const QByteArray bytes = readBytes(out);
     QVERIFY2(bytes.startsWith("\r\n\r\n"), bytes.left(40).constData());
     QCOMPARE(bytes, expectedFile(s, "", 0, 0, 2, {1, 1, 0, 0, 1, 1}));
@@ -242,7 +242,7 @@ void TestTxtfile::emptyTitle() {
     closeWindow(w);
     w = openWindow(s);
     QVERIFY(w);
-    QCOMPARE(w->controls().TxtHyodai->text(), QStringLiteral("表　標準貫入試験結果一覧"));
+    QCOMPARE(w->controls().titleBox->text(), QStringLiteral("表　標準貫入試験結果一覧"));
 }
 
 // Nothing listed (no stratum named, list by stratum): the message, the file
@@ -256,11 +256,11 @@ void TestTxtfile::nothingListed() {
     const AppSettings before = s.state.settings();
     FrmTxtfile* w = openWindow(s);
     QVERIFY(w);
-    w->controls().OptNvalu[0]->click();
-    w->controls().TxtHyodai->setText(QStringLiteral("T"));
+    w->controls().nFormatButtons[0]->click();
+    w->controls().titleBox->setText(QStringLiteral("T"));
     const QString out = s.path(QStringLiteral("n.csv"));
     s.chooser.files.push_back(out);
-    w->controls().CmdTxtOut->click();
+    w->controls().exportButton->click();
 
     QCOMPARE(s.chooser.count(QStringLiteral("message")), 1);
     const auto* m = s.chooser.last(QStringLiteral("message"));
@@ -271,7 +271,7 @@ void TestTxtfile::nothingListed() {
     QCOMPARE(readBytes(out), expectedFile(s, "T", 0, 0, 0, {1, 1, 0, 0, 1, 1}));
     QCOMPARE(s.state.settings().TxtFileHL, before.TxtFileHL);
     QCOMPARE(s.state.settings().TFNType, before.TFNType);
-    QCOMPARE(w->controls().LblDoing->text(), kPrompt);
+    QCOMPARE(w->controls().statusLabel->text(), kPrompt);
     QVERIFY(w->isVisible());
 }
 
@@ -289,18 +289,18 @@ void TestTxtfile::writeFailure() {
     };
     FrmTxtfile* w = openWindow(s);
     QVERIFY(w);
-    w->controls().ChkWrtData[0]->click();
+    w->controls().columnChecks[0]->click();
     for (const QString& path : paths) {
         s.chooser.calls.clear();
         s.chooser.files.push_back(path);
-        w->controls().CmdTxtOut->click();
+        w->controls().exportButton->click();
         QCOMPARE(s.chooser.count(QStringLiteral("message")), 1);
         const auto* m = s.chooser.last(QStringLiteral("message"));
         QVERIFY(!m->title.isEmpty());
         QCOMPARE(m->text, path + QStringLiteral("\n") + m->title);
         QCOMPARE(m->icon, QMessageBox::Information);
         QVERIFY(w->isVisible());
-        QCOMPARE(w->controls().LblDoing->text(), kPrompt);
+        QCOMPARE(w->controls().statusLabel->text(), kPrompt);
         QCOMPARE(s.state.settings().ListColumns[kColBoring], 1);
         QVERIFY(!QFile::exists(path));
     }
@@ -315,16 +315,16 @@ void TestTxtfile::cancelledSaveDialog() {
     QVERIFY(w);
     QApplication::setActiveWindow(w);
     (void)QTest::qWaitForWindowActive(w);
-    w->controls().OptTxtStyle[1]->click();
-    focus(w->controls().CmdTxtOut);
+    w->controls().styleButtons[1]->click();
+    focus(w->controls().exportButton);
     s.chooser.files.push_back(std::nullopt);
-    w->controls().CmdTxtOut->click();
+    w->controls().exportButton->click();
     QCOMPARE(s.chooser.count(QStringLiteral("save")), 1);
     QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
     QCOMPARE(s.state.settings().TFStyle, 0);
-    QCOMPARE(w->controls().LblDoing->text(), kPrompt);
+    QCOMPARE(w->controls().statusLabel->text(), kPrompt);
     QApplication::processEvents();
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->controls().TxtHyodai));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->controls().titleBox));
     QVERIFY(w->isVisible());
 }
 
@@ -337,22 +337,22 @@ void TestTxtfile::titleBoxKeys() {
     QVERIFY(w);
     QApplication::setActiveWindow(w);
     QVERIFY(QTest::qWaitForWindowActive(w));
-    QLineEdit* title = w->controls().TxtHyodai;
-    focus(w->controls().CmdCancel);
+    QLineEdit* title = w->controls().titleBox;
+    focus(w->controls().closeButton);
     focus(title);
     QApplication::processEvents();
     QCOMPARE(title->cursorPosition(), 0);
     QVERIFY(!title->hasSelectedText());
 
     QTest::keyClick(title, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->controls().CmdTxtOut));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->controls().exportButton));
     QCOMPARE(s.chooser.count(QStringLiteral("save")), 0);
 
     s.chooser.files.push_back(std::nullopt);
-    QTest::keyClick(w->controls().CmdTxtOut, Qt::Key_Return);
+    QTest::keyClick(w->controls().exportButton, Qt::Key_Return);
     QCOMPARE(s.chooser.count(QStringLiteral("save")), 1);
 
-    w->controls().CmdCancel->click();
+    w->controls().closeButton->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!s.window->txtfileWindow());
 }
@@ -366,12 +366,12 @@ void TestTxtfile::workbookIsTheThirdFileType() {
     FrmTxtfile* w = openWindow(s);
     QVERIFY(w);
     const auto& c = w->controls();
-    QCOMPARE(c.OptTxtStyle[FrmTxtfile::kWorkbookStyle]->text(), QStringLiteral("Excelブック (*.xlsx)(&E)"));
+    QCOMPARE(c.styleButtons[FrmTxtfile::kWorkbookStyle]->text(), QStringLiteral("Excelブック (*.xlsx)(&E)"));
     const int style = s.state.settings().TFStyle;
-    c.OptTxtStyle[FrmTxtfile::kWorkbookStyle]->click();
+    c.styleButtons[FrmTxtfile::kWorkbookStyle]->click();
     const QString out = s.path(QStringLiteral("book.xlsx"));
     s.chooser.files.push_back(out);
-    c.CmdTxtOut->click();
+    c.exportButton->click();
     const FakeChooser::Call* save = s.chooser.last(QStringLiteral("save"));
     QVERIFY(save);
     QCOMPARE(save->filter, QStringLiteral("Excelブック (*.xlsx)|*.xlsx|"));
@@ -382,11 +382,11 @@ void TestTxtfile::workbookIsTheThirdFileType() {
     QCOMPARE(s.state.settings().TFStyle, style);
     closeWindow(w);
     w = openWindow(s);
-    QVERIFY(w->controls().OptTxtStyle[FrmTxtfile::kWorkbookStyle]->isChecked());
+    QVERIFY(w->controls().styleButtons[FrmTxtfile::kWorkbookStyle]->isChecked());
 
     const QString failing = s.path(QStringLiteral("no-folder/book.xlsx"));
     s.chooser.files.push_back(failing);
-    w->controls().CmdTxtOut->click();
+    w->controls().exportButton->click();
     QCOMPARE(s.chooser.count(QStringLiteral("message")), 1);
     QVERIFY(s.chooser.last(QStringLiteral("message"))->text.startsWith(failing + QStringLiteral("\n")));
     QVERIFY(!QFile::exists(failing));

@@ -63,15 +63,15 @@ struct Preview {
     // Replaces the box's text as a user does: coming into the box selects
     // it all.
     void type(QLineEdit* box, const QString& text) const {
-        if (box->hasFocus()) c().Command1[PagePreviewWindow::CmdClose]->setFocus(Qt::TabFocusReason);
+        if (box->hasFocus()) c().commandButtons[PagePreviewWindow::CmdClose]->setFocus(Qt::TabFocusReason);
         focus(box);
         QTest::keyClicks(box, text);
     }
     void enterZoom(const QString& text) const {
-        type(c().Zoom, text);
-        QTest::keyClick(c().Zoom, Qt::Key_Return);
+        type(c().zoomBox, text);
+        QTest::keyClick(c().zoomBox, Qt::Key_Return);
     }
-    void click(int i) const { c().Moves[static_cast<size_t>(i)]->click(); }
+    void click(int i) const { c().moveButtons[static_cast<size_t>(i)]->click(); }
     // The print jobs' files in the order they were made.
     QStringList jobFiles() const {
         QStringList files = QDir(jobs.path()).entryList({QStringLiteral("job-*.pdf")}, QDir::Files);
@@ -149,19 +149,19 @@ void TestView::openingShowsThePageInPaperProportions() {
         bool bold;
     };
     const Row rows[] = {
-        {c.Command1[PagePreviewWindow::CmdPrintShown], "Command1_2", "印刷(&P)", 9.75, false},
-        {c.Command1[PagePreviewWindow::CmdClose], "Command1_4", "閉じる(&C)", 9.75, false},
-        {c.Zoom, "Zoom", "100", 9.75, false},
-        {c.ZoomUnit, "ZoomUnit", "％", 9.75, false},
-        {c.Moves[0], "Move_0", "←", 8.25, true},
-        {c.Moves[1], "Move_1", "↓", 8.25, true},
-        {c.Moves[4], "Move_4", "◎", 9, true},
-        {c.Moves[2], "Move_2", "↑", 8.25, true},
-        {c.Moves[3], "Move_3", "→", 8.25, true},
-        {c.PitchCaption, "PitchCaption", "ピッチ", 8.25, false},
-        {c.Pitch, "Pitch", "10", 9.75, false},
-        {c.PitchUnit, "PitchUnit", "mm", 8.25, false},
-        {c.CmdPdf, "CmdPdf", "bmp出力(&B)", 9.75, false},
+        {c.commandButtons[PagePreviewWindow::CmdPrintShown], "commandButtons_2", "印刷(&P)", 9.75, false},
+        {c.commandButtons[PagePreviewWindow::CmdClose], "commandButtons_4", "閉じる(&C)", 9.75, false},
+        {c.zoomBox, "zoomBox", "100", 9.75, false},
+        {c.percentLabel, "percentLabel", "％", 9.75, false},
+        {c.moveButtons[0], "Move_0", "←", 8.25, true},
+        {c.moveButtons[1], "Move_1", "↓", 8.25, true},
+        {c.moveButtons[4], "Move_4", "◎", 9, true},
+        {c.moveButtons[2], "Move_2", "↑", 8.25, true},
+        {c.moveButtons[3], "Move_3", "→", 8.25, true},
+        {c.stepLabel, "stepLabel", "ピッチ", 8.25, false},
+        {c.stepBox, "stepBox", "10", 9.75, false},
+        {c.stepUnitLabel, "stepUnitLabel", "mm", 8.25, false},
+        {c.saveButton, "saveButton", "bmp出力(&B)", 9.75, false},
     };
     const QString family = fontFor("ＭＳ Ｐゴシック", 9).family();
     for (const Row& r : rows) {
@@ -177,12 +177,12 @@ void TestView::openingShowsThePageInPaperProportions() {
         QCOMPARE(r.w->font().bold(), r.bold);
         QVERIFY2(pv.v->rect().contains(r.w->geometry()), r.name);
     }
-    QCOMPARE(c.Zoom->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    QCOMPARE(c.zoomBox->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
 
     // The picture's interior has the paper's proportions (A4 portrait) and
     // shows the whole page width at 100 %.
     const QImage& pic = pv.v->picture();
-    QCOMPARE(c.Picture->contentsRect().size(), pic.size());
+    QCOMPARE(c.pictureFrame->contentsRect().size(), pic.size());
     QVERIFY(std::abs(pic.width() - pic.height() * 210.0 / 297.0) <= 1);
     QVERIFY(std::abs(pv.v->pictureToPaper() * 210.0 * pic.dotsPerMeterX() / 1000.0 - pic.width()) < 0.5);
     const int screenHeight = QApplication::primaryScreen()->geometry().height();
@@ -198,7 +198,7 @@ void TestView::openingShowsThePageInPaperProportions() {
     QCOMPARE(pv.s.chooser.count(QStringLiteral("message")), 0);
 
     // A box that gets the focus has all of its text selected.
-    for (QLineEdit* box : {c.Zoom, c.Pitch}) {
+    for (QLineEdit* box : {c.zoomBox, c.stepBox}) {
         focus(box);
         QCOMPARE(box->selectedText(), box->text());
     }
@@ -218,7 +218,7 @@ void TestView::zoomPanAndCentreSteps() {
     const std::vector<Step> steps = {
         {"zoom 200", [&] { pv.enterZoom(QStringLiteral("200")); }, 2, m, 0},
         {"three ←", [&] { for (int i = 0; i < 3; ++i) pv.click(Left); }, 2, m - 30, 0},
-        {"pitch 5, ↑", [&] { pv.type(pv.c().Pitch, QStringLiteral("5")); pv.click(Up); }, 2, m - 30, 5},
+        {"pitch 5, ↑", [&] { pv.type(pv.c().stepBox, QStringLiteral("5")); pv.click(Up); }, 2, m - 30, 5},
         {"two ↓", [&] { pv.click(Down); pv.click(Down); }, 2, m - 30, -5},
         {"zoom 150 keeps the pan", [&] { pv.enterZoom(QStringLiteral("150")); }, 1.5f, m - 30, -5},
         {"two →", [&] { pv.click(Right); pv.click(Right); }, 1.5f, m - 20, -5},
@@ -238,7 +238,7 @@ void TestView::zoomPanAndCentreSteps() {
         before = pv.v->picture().copy();
     }
     // Enter ran the zoom and went no further.
-    QCOMPARE(pv.c().Zoom->text(), QStringLiteral("100"));
+    QCOMPARE(pv.c().zoomBox->text(), QStringLiteral("100"));
     // "◎" brings back the page exactly as it opened.
     QCOMPARE(pv.v->picture(), opening);
     QCOMPARE(pv.s.chooser.count(QStringLiteral("message")), 0);
@@ -248,7 +248,7 @@ void TestView::zoomTypedWithoutEnterServesTheNextPanAndPrint() {
     Preview pv;
     const float r = pv.v->pictureToPaper(), m = pv.margin();
 
-    pv.type(pv.c().Zoom, QStringLiteral("300"));
+    pv.type(pv.c().zoomBox, QStringLiteral("300"));
     QCOMPARE(frameOf(pv.v).FigureScale, r);  // not until a pan or Enter
     pv.click(Right);
     QVERIFY(std::abs(frameOf(pv.v).FigureScale - 3 * r) < 1e-5f);
@@ -256,11 +256,11 @@ void TestView::zoomTypedWithoutEnterServesTheNextPanAndPrint() {
 
     // Print: a zoom typed without Enter prints at that zoom; a text that is
     // no zoom prints at the zoom shown.
-    pv.c().Command1[PagePreviewWindow::CmdPrintShown]->click();  // 300, shown
-    pv.type(pv.c().Zoom, QStringLiteral("120"));
-    pv.c().Command1[PagePreviewWindow::CmdPrintShown]->click();  // 120, typed
-    pv.type(pv.c().Zoom, QStringLiteral("abc"));
-    pv.c().Command1[PagePreviewWindow::CmdPrintShown]->click();  // 300 again
+    pv.c().commandButtons[PagePreviewWindow::CmdPrintShown]->click();  // 300, shown
+    pv.type(pv.c().zoomBox, QStringLiteral("120"));
+    pv.c().commandButtons[PagePreviewWindow::CmdPrintShown]->click();  // 120, typed
+    pv.type(pv.c().zoomBox, QStringLiteral("abc"));
+    pv.c().commandButtons[PagePreviewWindow::CmdPrintShown]->click();  // 300 again
     const QStringList jobs = pv.jobFiles();
     QCOMPARE(jobs.size(), 3);
     const QImage shown = raster(jobs[0]);
@@ -288,17 +288,17 @@ void TestView::invalidZoomLeavesTheFigure() {
         QVERIFY2(pv.v->picture() == picture, text);
     }
     // a pitch that is no number moves nothing
-    pv.type(pv.c().Pitch, QStringLiteral("x"));
+    pv.type(pv.c().stepBox, QStringLiteral("x"));
     pv.click(Left);
     QCOMPARE(frameOf(pv.v).OriginX, before.OriginX);
 }
 
 void TestView::printMakesOneJobAndKeepsTheFrame() {
     Preview pv;
-    pv.c().Command1[PagePreviewWindow::CmdPrintShown]->click();
+    pv.c().commandButtons[PagePreviewWindow::CmdPrintShown]->click();
     pv.click(Right);
     pv.click(Right);
-    pv.c().Command1[PagePreviewWindow::CmdPrintShown]->click();
+    pv.c().commandButtons[PagePreviewWindow::CmdPrintShown]->click();
     // At 127 dpi 20 mm are 100 dots: the histograms are printed 20 mm
     // further right, the header where it was.
     const QStringList unzoomed = pv.jobFiles();
@@ -313,7 +313,7 @@ void TestView::printMakesOneJobAndKeepsTheFrame() {
     pv.enterZoom(QStringLiteral("200"));
     const FigureFrame before = frameOf(pv.v);
     const QImage picture = pv.v->picture().copy();
-    pv.c().Command1[PagePreviewWindow::CmdPrintShown]->click();
+    pv.c().commandButtons[PagePreviewWindow::CmdPrintShown]->click();
     QCOMPARE(pv.jobFiles().size(), 3);
     const QString job = pv.jobFiles().back();
     QVERIFY(isA4(pdfInfo(job)));
@@ -328,7 +328,7 @@ void TestView::printMakesOneJobAndKeepsTheFrame() {
     // The PDF of the page as shown is the printed page.
     const QString saved = pv.jobs.filePath(QStringLiteral("page.pdf"));
     pv.s.chooser.files.push_back(saved);
-    pv.c().CmdPdf->click();
+    pv.c().saveButton->click();
     QCOMPARE(raster(saved), raster(job));
 }
 
@@ -349,7 +349,7 @@ void TestView::savedFilesFollowTheExtension() {
     for (const Row& r : rows) {
         const QString path = out.filePath(QString::fromUtf8(r.name));
         pv.s.chooser.files.push_back(path);
-        pv.c().CmdPdf->click();
+        pv.c().saveButton->click();
         const FakeChooser::Call* call = pv.s.chooser.last(QStringLiteral("save"));
         QVERIFY(call);
         QCOMPARE(call->filter, qs(PreviewOf(FigureOutputKind()).SaveFilter));
@@ -370,7 +370,7 @@ void TestView::savedFilesFollowTheExtension() {
 void TestView::cancelledSaveLeavesNoFile() {
     Preview pv;
     pv.s.chooser.files.push_back(std::nullopt);
-    pv.c().CmdPdf->click();
+    pv.c().saveButton->click();
     QCOMPARE(pv.s.chooser.count(QStringLiteral("save")), 1);
     QVERIFY(QDir(pv.jobs.path()).isEmpty());
     QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral("Bitmap.bmp"))));
@@ -393,7 +393,7 @@ void TestView::pageWithoutStrataShowsTheMessageOnEveryPass() {
     QCOMPARE(messages(), 3);
     pv.click(Centre);
     QCOMPARE(messages(), 4);
-    pv.c().Command1[PagePreviewWindow::CmdPrintShown]->click();
+    pv.c().commandButtons[PagePreviewWindow::CmdPrintShown]->click();
     QCOMPARE(messages(), 5);
     QVERIFY(!hasInk(pv.v->picture()));
 }
@@ -407,7 +407,7 @@ void TestView::closingDiscardsTheState() {
     QCOMPARE(pv.v, first.data());
     QCOMPARE(frameOf(pv.v).OriginX, pv.margin() - 10);
 
-    pv.c().Command1[PagePreviewWindow::CmdClose]->click();
+    pv.c().commandButtons[PagePreviewWindow::CmdClose]->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(first.isNull());
     QVERIFY(!figurePreview(pv.s));
@@ -415,21 +415,21 @@ void TestView::closingDiscardsTheState() {
     QVERIFY(pv.v);
     QCOMPARE(frameOf(pv.v).FigureScale, pv.v->pictureToPaper());
     QCOMPARE(frameOf(pv.v).OriginX, pv.margin());
-    QCOMPARE(pv.c().Zoom->text(), QStringLiteral("100"));
+    QCOMPARE(pv.c().zoomBox->text(), QStringLiteral("100"));
 }
 
 void TestView::printWithoutPrinterTellsTheUser() {
     Preview pv;
     pv.s.printers->installed.clear();
     pv.s.printers->FollowDefault();
-    pv.c().Command1[PagePreviewWindow::CmdPrintShown]->click();
+    pv.c().commandButtons[PagePreviewWindow::CmdPrintShown]->click();
     QVERIFY(pv.jobFiles().isEmpty());
     QCOMPARE(pv.s.chooser.count(QStringLiteral("message")), 1);
     QCOMPARE(pv.s.chooser.last(QStringLiteral("message"))->text, QString::fromUtf8(kNoPrinterText));
     // the PDF of the page is still made, on the paper measured on opening
     const QString saved = pv.jobs.filePath(QStringLiteral("page.pdf"));
     pv.s.chooser.files.push_back(saved);
-    pv.c().CmdPdf->click();
+    pv.c().saveButton->click();
     QVERIFY(isA4(pdfInfo(saved)));
 }
 

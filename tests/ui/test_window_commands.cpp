@@ -65,7 +65,7 @@ void TestWindowCommands::modelessWindowsOpenOnce() {
         opened.push_back(first);
     }
     // the main window stays usable while they are open
-    QVERIFY(s.window->controls().Text1->isEnabled());
+    QVERIFY(s.window->controls().figureTitleBox->isEnabled());
     s.window->closeHandler = nullptr;
     s.window->close();
     QApplication::processEvents();
@@ -91,8 +91,8 @@ void TestWindowCommands::editorWithUnsavedDataAsksBeforeTheProgramEnds() {
     s.window->menuItem(QStringLiteral("mnuNdata"))->trigger();
     QPointer<FrmNData> editor = s.window->nDataWindow();
     QVERIFY(editor);
-    focus(editor->controls().TxbGLH);
-    QTest::keyClicks(editor->controls().TxbGLH, QStringLiteral("12.5"));
+    focus(editor->controls().groundHeightBox);
+    QTest::keyClicks(editor->controls().groundHeightBox, QStringLiteral("12.5"));
     QVERIFY(editor->isChanged());
     s.window->closeHandler = nullptr;  // the project itself is not asked about here
 

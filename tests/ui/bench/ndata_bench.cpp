@@ -29,7 +29,7 @@ private slots:
         FrmNData* w = s.window->nDataWindow();
         s.chooser.files.push_back(path);
         w->menuItem(QStringLiteral("mnuOpen"))->trigger();
-        QScrollBar* bar = w->controls().VScroll1;
+        QScrollBar* bar = w->controls().rowScrollBar;
         QCOMPARE(bar->maximum(), kRowsInFile - 1);
         QBENCHMARK {
             for (int v = bar->minimum(); v <= bar->maximum(); v += 7) bar->setValue(v);

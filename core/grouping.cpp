@@ -299,20 +299,22 @@ const std::array<int32_t, kSlotCount>& StrataPalette() {
     return palette;
 }
 
-void GivePaletteColours(NchiProject& p) {
-    const auto& palette = StrataPalette();
-    for (StratumSetting& s : p.Strata) {
-        if (s.Name.empty() || s.BarColor != kDefaultBarColor) continue;
-        for (int32_t c : palette) {
-            const bool used = std::any_of(p.Strata.begin(), p.Strata.end(), [&](const StratumSetting& o) {
-                return !o.Name.empty() && ColourOf(o.BarColor) == c;
-            });
-            if (!used) {
-                s.BarColor = c;
-                break;
-            }
+void GivePaletteColour(NchiProject& p, size_t stratum) {
+    StratumSetting& s = p.Strata[stratum];
+    if (s.Name.empty() || s.BarColor != kDefaultBarColor) return;
+    for (int32_t c : StrataPalette()) {
+        const bool used = std::any_of(p.Strata.begin(), p.Strata.end(), [&](const StratumSetting& o) {
+            return !o.Name.empty() && ColourOf(o.BarColor) == c;
+        });
+        if (!used) {
+            s.BarColor = c;
+            return;
         }
     }
+}
+
+void GivePaletteColours(NchiProject& p) {
+    for (size_t i = 0; i < p.Strata.size(); ++i) GivePaletteColour(p, i);
 }
 
 // --- the kind of soil of a named stratum ----------------------------------------------------

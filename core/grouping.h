@@ -153,6 +153,8 @@ const std::array<int32_t, kSlotCount>& StrataPalette();
 // palette colour no named stratum has, in the order of the settings. A
 // colour other than the default grey is never changed.
 void GivePaletteColours(NchiProject& p);
+// The same for one stratum (0..19): a name typed into an empty setting.
+void GivePaletteColour(NchiProject& p, size_t stratum);
 
 // --- the kind of soil of a named stratum ------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/grouping.h"
 #include "core/list_columns.h"
 #include "core/text.h"
 
@@ -330,7 +331,11 @@ bool ProjectDocument::set(FieldId id, int index, const FieldValue& v, By by) {
     const FieldValue x = ConvertValue(v, info.type, info.limits);
     // a NaN read from a file equals nothing: the first number set replaces it
     if (ValueAt(ref) == x) return false;
+    const bool namesAStratum = id == FieldId::StratumName && by == By::User && project_.Strata[index].Name.empty();
     Assign(ref, x);
+    // a stratum the user names that still has the default grey takes a
+    // palette colour no other named stratum has
+    if (namesAStratum) GivePaletteColour(project_, static_cast<size_t>(index));
     Batch batch(*this);
     touched(info.aspect);
     if (by == By::User && info.marksChanged) markChanged();

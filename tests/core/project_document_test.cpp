@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/app_settings.h"
+#include "core/grouping.h"
 #include "core/project_document.h"
 #include "test_util.h"
 
@@ -146,4 +147,34 @@ TEST(ProjectDocumentTest, StatisticsAreKeptUntilBoringsStrataOrFilesChange) {
     // a renamed stratum is counted afresh: the run sees the new name
     doc.set(FieldId::StratumName, 0, std::string("no such stratum"));
     EXPECT_EQ(doc.statistics().Stats[0].Count, 0);
+}
+
+// A name typed into an empty stratum gives it the first palette colour no
+// named stratum has, unless its colour was chosen; renaming a named stratum,
+// or a name shown without the user typing it, leaves the colour.
+TEST(ProjectDocumentTest, NamingAStratumGivesItAPaletteColour) {
+    const auto& palette = StrataPalette();
+    ProjectDocument doc;
+    doc.edit(kAspectStrata, [&](NchiProject& p, AppSettings&) {
+        p.Strata[0].Name = "盛土";
+        p.Strata[0].BarColor = palette[0];
+        p.Strata[3].BarColor = 255;  // chosen before it was named
+    });
+    struct Case {
+        const char* what;
+        int stratum;
+        ProjectDocument::By by;
+        int32_t colour;
+    };
+    for (const Case& c : std::vector<Case>{{"typed: the first colour not in use", 1, ProjectDocument::By::User, palette[1]},
+                                           {"typed after it: the next one", 2, ProjectDocument::By::User, palette[2]},
+                                           {"a colour chosen stays", 3, ProjectDocument::By::User, 255},
+                                           {"shown, not typed", 4, ProjectDocument::By::Display, kDefaultBarColor}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(doc.set(FieldId::StratumName, c.stratum, std::string("S") + std::to_string(c.stratum), c.by));
+        EXPECT_EQ(doc.project().Strata[static_cast<size_t>(c.stratum)].BarColor, c.colour);
+    }
+    // renamed: the colour it has stays
+    ASSERT_TRUE(doc.set(FieldId::StratumName, 1, std::string("粘性土")));
+    EXPECT_EQ(doc.project().Strata[1].BarColor, palette[1]);
 }

@@ -328,6 +328,12 @@ void TestGroupingWindow::mainWindowButton() {
     if (const QString dir = qEnvironmentVariable("NCHI_GROUPING_SHOT_DIR"); !dir.isEmpty()) {
         QTest::qWait(50);
         s.window->grab().save(QDir(dir).filePath(QStringLiteral("strata-tab.png")));
+        for (const auto& [tab, name] : {std::pair{0, "general-tab.png"}, {2, "header-tab.png"}}) {
+            s.c().tabs->setCurrentIndex(tab);
+            QTest::qWait(50);
+            s.window->grab().save(QDir(dir).filePath(QString::fromLatin1(name)));
+        }
+        s.c().tabs->setCurrentIndex(1);
     }
     bool seen = false;
     QTimer::singleShot(0, [&] {

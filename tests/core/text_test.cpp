@@ -31,6 +31,14 @@ TEST(Cp932, KeepsBytesItHasNoCharacterForAndRejectsWhatItCannotRepresent) {
         EXPECT_EQ(encodeCp932(*text), bytes);
     }
     EXPECT_FALSE(encodeCp932("😀"));
+    // A lone lead byte kept from a file (0x9B, read before ",") is written
+    // back; typed before 盟 (96 BF) it would join it into 尠 (9B 96) and ｿ,
+    // so that text cannot be written.
+    const std::optional<std::string> lone = decodeCp932(std::string("\x9B,", 2));
+    ASSERT_TRUE(lone);
+    EXPECT_EQ(encodeCp932(*lone), std::string("\x9B,", 2));
+    const std::string joined = lone->substr(0, lone->size() - 1) + "盟";
+    EXPECT_FALSE(encodeCp932(joined));
 }
 
 TEST(Cp932, WidthCountsBytes) {

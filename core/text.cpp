@@ -479,7 +479,7 @@ std::optional<std::string> encodeCp932(std::string_view utf8) {
     const Cp932Tables& t = cp932Tables();
     std::string out;
     out.reserve(utf8.size());
-    bool rawLead = false;  // a lone lead byte kept from decoding was written
+    bool raw = false;  // a byte kept from decoding was written as it was
     for (size_t i = 0; i < utf8.size();) {
         const auto b = static_cast<unsigned char>(utf8[i]);
         if (b < 0x80) {
@@ -493,9 +493,8 @@ std::optional<std::string> encodeCp932(std::string_view utf8) {
         // the private use characters decoding gave for bytes without a
         // character and for second codes go back to those bytes
         if (u.c >= kRawByteBase + 0x80 && u.c <= kRawByteBase + 0xFF) {
-            const auto raw = static_cast<unsigned char>(u.c - kRawByteBase);
-            rawLead = rawLead || isLeadByte(raw);
-            out.push_back(static_cast<char>(raw));
+            raw = true;
+            out.push_back(static_cast<char>(u.c - kRawByteBase));
         } else if (const auto second = secondCodeOf(u.c)) {
             out.push_back(static_cast<char>(*second >> 8));
             out.push_back(static_cast<char>(*second & 0xFF));
@@ -510,9 +509,11 @@ std::optional<std::string> encodeCp932(std::string_view utf8) {
         }
         i += u.length;
     }
-    // a lone lead byte takes the byte after it as its second byte when the
-    // two form a character: such text cannot be written as it is
-    if (rawLead && decodeCp932(out) != std::optional<std::string>(utf8)) return std::nullopt;
+    // such a byte reads back as itself only where a file had it: typed
+    // elsewhere it may be a character of its own (DB: ﾛ) or join the byte
+    // after it into one (9B before 盟 96 BF: 尠 and ｿ); such text cannot be
+    // written as it is
+    if (raw && decodeCp932(out) != std::optional<std::string>(utf8)) return std::nullopt;
     return out;
 }
 

@@ -39,6 +39,10 @@ TEST(Cp932, KeepsBytesItHasNoCharacterForAndRejectsWhatItCannotRepresent) {
     EXPECT_EQ(encodeCp932(*lone), std::string("\x9B,", 2));
     const std::string joined = lone->substr(0, lone->size() - 1) + "盟";
     EXPECT_FALSE(encodeCp932(joined));
+    // the character that stands for byte DB where a file has it alone is
+    // not ﾛ, which DB reads as: typed, it cannot be written either
+    const std::string standsForDB = "\xEF\x9F\x9B";
+    EXPECT_FALSE(encodeCp932(standsForDB));
 }
 
 TEST(Cp932, WidthCountsBytes) {

@@ -261,6 +261,18 @@ public:
         if (e != LXW_NO_ERROR && error_ == LXW_NO_ERROR) error_ = e;
     }
 
+    // The file's properties: its title (the figure's name) and the program
+    // that made it.
+    void describe(const std::string& figureName) {
+        const std::string title = cellText(figureName);
+        const std::string application = kApplication;
+        lxw_doc_properties properties{};
+        properties.title = const_cast<char*>(title.c_str());
+        properties.comments = const_cast<char*>(application.c_str());
+        note(workbook_set_properties(book_, &properties));
+        note(workbook_set_custom_property_string(book_, "作成プログラム", application.c_str()));
+    }
+
     // Adds a sheet. Its rows go to a temporary file of its own, through a
     // buffer of a megabyte rather than the usual few kilobytes: a large
     // sheet takes a few hundred system calls instead of a hundred thousand.
@@ -963,13 +975,7 @@ Status WriteWorkbook(const std::string& path, const ListOptions& options, const 
     {
         Book book(part);
         if (!book.get()) return Status::failure(path, msg::kCannotCreate);
-        const std::string title = cellText(project.FigName);
-        const std::string application = kApplication;
-        lxw_doc_properties properties{};
-        properties.title = const_cast<char*>(title.c_str());
-        properties.comments = const_cast<char*>(application.c_str());
-        book.note(workbook_set_properties(book.get(), &properties));
-        book.note(workbook_set_custom_property_string(book.get(), "作成プログラム", application.c_str()));
+        book.describe(project.FigName);
 
         const Formats f = formatsOf(book, options.TabDcml);
         const std::vector<ListCell> cells = listCells(book);
@@ -1136,13 +1142,7 @@ Status WriteRegionWorkbook(const std::string& path, const Region& region, const 
     {
         Book book(file.temporaryPath());
         if (!book.get()) return Status::failure(path, msg::kCannotCreate);
-        const std::string title = cellText(strata.FigName);
-        const std::string application = kApplication;
-        lxw_doc_properties properties{};
-        properties.title = const_cast<char*>(title.c_str());
-        properties.comments = const_cast<char*>(application.c_str());
-        book.note(workbook_set_properties(book.get(), &properties));
-        book.note(workbook_set_custom_property_string(book.get(), "作成プログラム", application.c_str()));
+        book.describe(strata.FigName);
 
         const Formats f = formatsOf(book, settings.TabDcml);
         lxw_format* degrees = book.number("0.000000");

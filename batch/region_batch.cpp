@@ -5,14 +5,15 @@
 #include <memory>
 
 #include "batch/batch.h"
-#include "core/depth_plot.h"
+#include "core/region_depth_plot.h"
 #include "core/file_kind.h"
 #include "core/grouping.h"
 #include "core/region_report.h"
 #include "core/region_statistics.h"
 #include "core/region_strata.h"
 #include "core/settings_file.h"
-#include "core/text.h"
+#include "core/number_format.h"
+#include "core/strings.h"
 #include "render/depth_figure.h"
 #include "render/output_files.h"
 #include "render/output_registry.h"

@@ -5,8 +5,9 @@
 #include <utility>
 
 #include "core/fields.h"
-#include "core/project_document.h"
-#include "core/text.h"
+#include "core/field_table.h"
+#include "core/cp932.h"
+#include "core/number_format.h"
 
 namespace nchi {
 

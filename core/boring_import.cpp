@@ -6,7 +6,8 @@
 
 #include "core/nvalue_file.h"
 #include "core/stratum_file.h"
-#include "core/text.h"
+#include "core/number_format.h"
+#include "core/strings.h"
 
 namespace nchi {
 

@@ -8,7 +8,8 @@
 #include "core/file_kind.h"
 #include "core/nvalue_file.h"
 #include "core/stratum_file.h"
-#include "core/text.h"
+#include "core/number_format.h"
+#include "core/strings.h"
 #include "core/xml_reading.h"
 
 namespace nchi {

@@ -1,6 +1,6 @@
 #include "core/csv_table.h"
 
-#include "core/text.h"
+#include "core/cp932.h"
 
 namespace nchi {
 

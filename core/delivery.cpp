@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/grouping.h"
-#include "core/text.h"
+#include "core/number_format.h"
+#include "core/strings.h"
 #include "core/xml_reading.h"
 
 namespace nchi {
@@ -364,28 +364,6 @@ std::vector<std::optional<PlanPoint>> PlanPositions(const std::vector<std::optio
                            kEarthRadius * (p->Latitude - lat0) * kRadian};
     }
     return out;
-}
-
-void TakeDelivery(NchiProject& p, const Delivery& d, const DeliveryChoice& choice) {
-    ResetFigure(p);
-    ResetStrata(p);
-    size_t slot = 0;
-    for (size_t index : choice.Taken) {
-        if (slot == p.Borings.size()) break;
-        if (index >= d.Borings.size()) continue;
-        p.Borings[slot].NFile = p.Borings[slot].ClmFile = d.Borings[index].Path;
-        p.Borings[slot].WaterDepth = d.Borings[index].WaterDepth;
-        ++slot;
-    }
-    ProposeAndApply(p);
-}
-
-NchiProject ProjectFromDelivery(const Delivery& d, const DeliveryChoice& choice) {
-    NchiProject p;
-    // as a new project at start-up without remembered settings
-    if (p.HeaderText.empty()) p.HeaderText = p.OwnerCaption;
-    TakeDelivery(p, d, choice);
-    return p;
 }
 
 }  // namespace nchi

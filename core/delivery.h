@@ -98,15 +98,4 @@ struct LatLon {
 };
 std::vector<std::optional<PlanPoint>> PlanPositions(const std::vector<std::optional<LatLon>>& positions);
 
-// A new project (defaults as after New) naming the taken borings' files
-// (full paths) as both N-value and stratum file, with the groundwater depth
-// their files record, the strata named by the proposed grouping of their
-// layer names (ProposeGrouping).
-NchiProject ProjectFromDelivery(const Delivery& d, const DeliveryChoice& choice);
-
-// The same on a project that keeps its remembered settings (header, footer,
-// axis and deviation modes): the figure and strata reset as by New, the
-// taken borings in the slots, the strata named by the proposed grouping.
-void TakeDelivery(NchiProject& p, const Delivery& d, const DeliveryChoice& choice);
-
 }  // namespace nchi

@@ -8,9 +8,6 @@ namespace nchi {
 
 namespace {
 
-// A cap above this counts as no cap: the axis then ends after the largest N.
-constexpr float kLargestCapShown = 1000;
-
 // The smallest step of the list (then ten times each) that divides the span
 // into at most `most` parts.
 float stepFor(float span, float most, std::initializer_list<float> steps) {
@@ -24,7 +21,7 @@ float stepFor(float span, float most, std::initializer_list<float> steps) {
 DepthAxis nAxisUpTo(float top) {
     DepthAxis a;
     a.From = 0;
-    a.To = std::clamp(RoundUpTo(top, 10), 10.0f, kLargestCapShown);
+    a.To = std::clamp(RoundUpTo(top, 10), 10.0f, kLargestNCapShown);
     a.Tick = a.To <= 100 ? 10 : stepFor(a.To, 10, {20, 50, 100});
     a.Label = a.Tick;
     return a;
@@ -58,9 +55,7 @@ void fitLine(DepthStratum& s) {
     s.HasFit = std::isfinite(s.FitA) && std::isfinite(s.FitB);
 }
 
-// The extents and least-squares lines of the strata and both axes, once
-// the points are in; the N axis reaches `nTop`.
-void finishPlot(DepthPlot& plot, float nTop) {
+void finishPlotImpl(DepthPlot& plot, float nTop) {
     for (DepthStratum& s : plot.Strata) {
         if (!s.Points.empty()) {
             const auto [lo, hi] = std::minmax_element(s.Points.begin(), s.Points.end(),
@@ -97,6 +92,8 @@ void finishPlot(DepthPlot& plot, float nTop) {
 }
 
 }  // namespace
+
+void FinishDepthPlot(DepthPlot& plot, float nTop) { finishPlotImpl(plot, nTop); }
 
 float RoundUpTo(float value, float step) { return std::ceil(value / step) * step; }
 
@@ -145,7 +142,7 @@ DepthPlot MakeDepthPlot(const NchiProject& project, const StatisticsResult& stat
             s.Points.push_back({v.N, y});
             largest = std::max(largest, v.N);
         }
-        nTop = std::max(nTop, set.NMaxConv <= kLargestCapShown ? set.NMaxConv : largest);
+        nTop = std::max(nTop, set.NMaxConv <= kLargestNCapShown ? set.NMaxConv : largest);
         plot.Strata.push_back(std::move(s));
     }
 
@@ -175,68 +172,7 @@ DepthPlot MakeDepthPlot(const NchiProject& project, const StatisticsResult& stat
     for (int f = 0; f < kSlotCount; ++f)
         if (leftOut[static_cast<size_t>(f)]) plot.LeftOut.push_back(stats.BoringName[static_cast<size_t>(f)]);
 
-    finishPlot(plot, nTop);
-    return plot;
-}
-
-DepthPlot MakeRegionDepthPlot(const Region& region, const RegionStatistics& stats, const NchiProject& strata,
-                              const DepthFigureSwitches& switches) {
-    DepthPlot plot;
-    plot.Elevation = SwitchOn(switches.Elevation);
-    plot.UnnamedName = kUnclassified;
-    const bool unnamed = SwitchOn(switches.Unnamed);
-    // the place of each named stratum among the plot's strata
-    std::array<int, kSlotCount> placeOf;
-    placeOf.fill(-1);
-    float nTop = 0;
-    for (size_t i = 0; i < kSlotCount; ++i) {
-        const StratumSetting& set = strata.Strata[i];
-        if (set.Name.empty()) continue;
-        DepthStratum s;
-        s.Stratum = static_cast<int>(i);
-        s.Marker = plot.NamedStrata++;
-        s.Name = set.Name;
-        const RegionStratumStats& st = stats.Strata[i];
-        s.Count = static_cast<int>(st.Tests);
-        s.Mean = static_cast<float>(st.mean());
-        s.StDev = static_cast<float>(st.stDev().value_or(0.0));
-        s.Points.reserve(static_cast<size_t>(st.Tests));
-        placeOf[i] = static_cast<int>(plot.Strata.size());
-        plot.Strata.push_back(std::move(s));
-    }
-    std::vector<float> largest(plot.Strata.size(), 0.0f);
-    std::vector<bool> leftOut(region.Borings.size(), false);
-    for (const RegionTest& t : region.Tests) {
-        const int stratum = stats.StratumOfLayer[t.Layer];
-        const int place = stratum >= 0 ? placeOf[static_cast<size_t>(stratum)] : -1;
-        if (place < 0 && !unnamed) continue;
-        float y = t.Mid;
-        if (plot.Elevation) {
-            const std::optional<double> e = region.elevationOf(t);
-            if (!e) {
-                leftOut[t.Boring] = true;
-                continue;
-            }
-            y = static_cast<float>(*e);
-        }
-        if (place < 0) {
-            if (t.N != kNoPenetrationN && std::isfinite(t.N) && std::isfinite(y)) plot.Unnamed.push_back({t.N, y});
-            continue;
-        }
-        const StratumSetting& set = strata.Strata[static_cast<size_t>(stratum)];
-        const std::optional<float> n = CountedN(t.N, SwitchOn(set.IgnoreZeroPen), set.NMaxConv);
-        if (!n || !std::isfinite(*n) || !std::isfinite(y)) continue;
-        DepthStratum& s = plot.Strata[static_cast<size_t>(place)];
-        s.Points.push_back({*n, y});
-        largest[static_cast<size_t>(place)] = std::max(largest[static_cast<size_t>(place)], *n);
-    }
-    for (size_t k = 0; k < plot.Strata.size(); ++k) {
-        const StratumSetting& set = strata.Strata[static_cast<size_t>(plot.Strata[k].Stratum)];
-        nTop = std::max(nTop, set.NMaxConv <= kLargestCapShown ? set.NMaxConv : largest[k]);
-    }
-    for (size_t b = 0; b < leftOut.size(); ++b)
-        if (leftOut[b]) plot.LeftOut.push_back(region.Borings[b].Name.empty() ? region.Borings[b].Path : region.Borings[b].Name);
-    finishPlot(plot, nTop);
+    FinishDepthPlot(plot, nTop);
     return plot;
 }
 

@@ -9,7 +9,6 @@
 
 #include "core/app_settings.h"
 #include "core/project.h"
-#include "core/region_statistics.h"
 #include "core/statistics.h"
 
 namespace nchi {
@@ -61,11 +60,12 @@ struct DepthPlot {
 DepthPlot MakeDepthPlot(const NchiProject& project, const StatisticsResult& stats,
                         const DepthFigureSwitches& switches);
 
-// The same figure of a region: its tests by the strata of `strata` as the
-// region's statistics count them, with 未分類 for the tests of no stratum.
-// Borings without a ground height are left out of an elevation figure.
-DepthPlot MakeRegionDepthPlot(const Region& region, const RegionStatistics& stats, const NchiProject& strata,
-                              const DepthFigureSwitches& switches);
+// A cap above this counts as no cap: the axis then ends after the largest N.
+inline constexpr float kLargestNCapShown = 1000;
+
+// The extents and least-squares lines of the strata and both axes, once
+// the points are in; the N axis reaches `nTop`.
+void FinishDepthPlot(DepthPlot& plot, float nTop);
 
 // Rounds up to a multiple of `step` (a value on a multiple stays).
 float RoundUpTo(float value, float step);

@@ -6,7 +6,8 @@
 #include <limits>
 
 #include "core/fields.h"
-#include "core/text.h"
+#include "core/number_format.h"
+#include "core/strings.h"
 
 namespace nchi {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/text.h"
+#include "core/number_format.h"
 
 namespace nchi {
 

@@ -1,6 +1,6 @@
 #include "core/file_kind.h"
 
-#include "core/text.h"
+#include "core/strings.h"
 
 namespace nchi {
 

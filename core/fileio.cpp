@@ -11,7 +11,7 @@
 #include <random>
 #include <utility>
 
-#include "core/text.h"
+#include "core/cp932.h"
 
 namespace nchi {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/liquefaction.h"
-#include "core/text.h"
+#include "core/number_format.h"
 
 namespace nchi {
 

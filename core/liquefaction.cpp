@@ -7,7 +7,7 @@
 #include "core/csv_table.h"
 #include "core/ground_constants.h"
 #include "core/grouping.h"
-#include "core/text.h"
+#include "core/number_format.h"
 
 namespace nchi {
 

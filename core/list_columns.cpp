@@ -1,7 +1,7 @@
 #include "core/list_columns.h"
 
-#include "core/statistics.h"
-#include "core/text.h"
+#include "core/number_format.h"
+#include "core/strings.h"
 
 namespace nchi {
 
@@ -31,14 +31,6 @@ std::string ListColumnsText(const ListColumnFlags& flags) {
         text += std::to_string(c);
     }
     return text;
-}
-
-ListedTest ListedTestOf(const StratumValue& v, std::string_view stratum) {
-    return {v.Boring, stratum, v.Top, v.Bottom, v.BlowSum, v.PenSum, v.N, true};
-}
-
-ListedTest ListedTestOf(const BoringTest& t, std::string_view boring) {
-    return {boring, t.Stratum, t.Top, t.Bottom, t.BlowSum, t.PenSum, t.NConv, t.PenSum != 0.0f};
 }
 
 namespace list_cells {

@@ -36,9 +36,6 @@ enum class ListColumnWidth {
     StratumNames,  // the longest stratum name of the list
 };
 
-struct StratumValue;
-struct BoringTest;
-
 // One listed test, as every column reads it: a test of a stratum's list or
 // of a boring's.
 struct ListedTest {
@@ -49,12 +46,6 @@ struct ListedTest {
     float N = 0;                    // converted to 30 cm
     bool HasN = true;               // false: no N to write ("---")
 };
-
-// A test of a stratum's list: its N as counted in the stratum (at most the
-// stratum's limit), always written.
-ListedTest ListedTestOf(const StratumValue& value, std::string_view stratum);
-// A test of a boring's list: its N as converted, none without penetration.
-ListedTest ListedTestOf(const BoringTest& test, std::string_view boring);
 
 // How the list writes a test's N-value.
 struct ListTextStyle {

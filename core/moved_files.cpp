@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/file_kind.h"
-#include "core/text.h"
+#include "core/cp932.h"
 
 namespace nchi {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/fields.h"
-#include "core/text.h"
+#include "core/recent_list.h"
 
 namespace nchi {
 

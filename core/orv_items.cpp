@@ -1,7 +1,7 @@
 #include "core/orv_items.h"
 
 #include "core/fields.h"
-#include "core/text.h"
+#include "core/recent_list.h"
 
 namespace nchi {
 

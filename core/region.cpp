@@ -18,7 +18,9 @@
 #include "core/delivery.h"
 #include "core/file_kind.h"
 #include "core/spt_rules.h"
-#include "core/text.h"
+#include "core/cp932.h"
+#include "core/number_format.h"
+#include "core/strings.h"
 #include "core/xml_reading.h"
 
 namespace nchi {

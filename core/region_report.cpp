@@ -2,7 +2,8 @@
 
 #include "core/csv_table.h"
 #include "core/grouping.h"
-#include "core/text.h"
+#include "core/cp932.h"
+#include "core/number_format.h"
 
 namespace nchi {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "core/text.h"
+#include "core/cp932.h"
 
 namespace nchi {
 

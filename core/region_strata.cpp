@@ -5,7 +5,7 @@
 
 #include "core/grouping.h"
 #include "core/soil_kind.h"
-#include "core/text.h"
+#include "core/cp932.h"
 
 namespace nchi {
 

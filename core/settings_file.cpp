@@ -7,8 +7,8 @@
 
 #include "core/fields.h"
 #include "core/file_kind.h"
-#include "core/project_document.h"
-#include "core/text.h"
+#include "core/field_table.h"
+#include "core/cp932.h"
 
 namespace nchi {
 

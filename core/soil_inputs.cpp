@@ -5,7 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/text.h"
+#include "core/cp932.h"
+#include "core/number_format.h"
 
 namespace nchi {
 

@@ -4,7 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "core/text.h"
+#include "core/cp932.h"
+#include "core/strings.h"
 
 namespace nchi {
 

@@ -9,7 +9,9 @@
 #include "core/file_kind.h"
 #include "core/nvalue_file.h"
 #include "core/stratum_file.h"
-#include "core/text.h"
+#include "core/cp932.h"
+#include "core/number_format.h"
+#include "core/strings.h"
 
 namespace nchi {
 
@@ -334,6 +336,14 @@ StatisticsResult RunStatistics(const NchiProject& project, int maxData) {
 
 std::optional<StatisticsResult> RunStatistics(const NchiProject& project, int maxData, Progress& progress) {
     return runStatistics(project, maxData, &progress);
+}
+
+ListedTest ListedTestOf(const StratumValue& v, std::string_view stratum) {
+    return {v.Boring, stratum, v.Top, v.Bottom, v.BlowSum, v.PenSum, v.N, true};
+}
+
+ListedTest ListedTestOf(const BoringTest& t, std::string_view boring) {
+    return {boring, t.Stratum, t.Top, t.Bottom, t.BlowSum, t.PenSum, t.NConv, t.PenSum != 0.0f};
 }
 
 }  // namespace nchi

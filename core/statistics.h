@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/fileio.h"
+#include "core/list_columns.h"
 #include "core/progress.h"
 #include "core/project.h"
 #include "core/spt_rules.h"
@@ -97,5 +98,11 @@ void ComputeClassBounds(const StratumSetting& s, StratumStats& st);
 // ComputeClassBounds, its Count the number of values) and sets the class
 // frequencies and the mode.
 void CountClasses(std::span<const float> values, StratumStats& st);
+
+// A test of a stratum's list: its N as counted in the stratum (at most the
+// stratum's limit), always written.
+ListedTest ListedTestOf(const StratumValue& value, std::string_view stratum);
+// A test of a boring's list: its N as converted, none without penetration.
+ListedTest ListedTestOf(const BoringTest& test, std::string_view boring);
 
 }  // namespace nchi

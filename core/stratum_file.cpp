@@ -4,7 +4,7 @@
 #include "core/boring_xml.h"
 #include "core/fields.h"
 #include "core/file_kind.h"
-#include "core/text.h"
+#include "core/cp932.h"
 
 namespace nchi {
 

@@ -4,7 +4,7 @@
 
 #include "core/fileio.h"
 #include "core/stratum_file.h"
-#include "core/text.h"
+#include "core/cp932.h"
 
 namespace nchi {
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "core/text.h"
+#include "core/cp932.h"
+#include "core/strings.h"
 
 namespace nchi::xmlread {
 

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "core/text.h"
+#include "core/cp932.h"
+#include "core/number_format.h"
 
 namespace nchi {
 

@@ -9,7 +9,7 @@
 #include <map>
 #include <string_view>
 
-#include "core/text.h"
+#include "core/cp932.h"
 
 namespace nchi {
 

@@ -4,7 +4,6 @@
 #include <array>
 #include <numeric>
 
-#include "core/text.h"
 #include "render/figure.h"
 #include "render/figure_output.h"
 #include "render/sheet_output.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "core/text.h"
+#include "core/number_format.h"
 #include "render/figure.h"
 #include "render/sheet_output.h"
 

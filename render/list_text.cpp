@@ -1,6 +1,7 @@
 #include "render/list_text.h"
 
-#include "core/text.h"
+#include "core/cp932.h"
+#include "core/number_format.h"
 
 namespace nchi {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/text.h"
+#include "core/cp932.h"
 #include "render/fonts.h"
 
 namespace nchi {

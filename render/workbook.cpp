@@ -20,7 +20,8 @@
 #include "core/list_columns.h"
 #include "core/nvalue_file.h"
 #include "core/region_report.h"
-#include "core/text.h"
+#include "core/cp932.h"
+#include "core/number_format.h"
 #include "render/ground_constants_page.h"
 #include "render/liquefaction_page.h"
 

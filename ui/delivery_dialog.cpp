@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/delivery_project.h"
 #include "core/project_document.h"
 #include "render/qt_surface.h"
 #include "ui/chooser.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/delivery.h"
+#include "core/delivery_project.h"
 #include "render/boring_plan.h"
 
 class QLabel;

@@ -17,7 +17,7 @@
 #include <optional>
 
 #include "core/file_kind.h"
-#include "core/text.h"
+#include "core/number_format.h"
 #include "ui/chooser.h"
 #include "ui/field_binder.h"
 #include "ui/file_drop.h"

@@ -25,7 +25,7 @@
 
 #include "core/app_settings.h"
 #include "core/file_kind.h"
-#include "core/text.h"
+#include "core/number_format.h"
 #include "ui/chooser.h"
 #include "ui/field_binder.h"
 #include "ui/file_drop.h"

@@ -27,8 +27,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "core/delivery_project.h"
 #include "core/file_kind.h"
-#include "core/text.h"
+#include "core/number_format.h"
 #include "render/printer_service.h"
 #include "ui/chooser.h"
 #include "ui/frm_about.h"

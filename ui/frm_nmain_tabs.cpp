@@ -15,7 +15,6 @@
 #include <algorithm>
 
 #include "core/file_kind.h"
-#include "core/text.h"
 #include "ui/chooser.h"
 #include "ui/field_binder.h"
 #include "ui/frm_nmain.h"

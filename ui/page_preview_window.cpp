@@ -17,7 +17,7 @@
 
 #include "core/fileio.h"
 #include "core/grouping.h"
-#include "core/text.h"
+#include "core/number_format.h"
 #include "render/fonts.h"
 #include "render/output_files.h"
 #include "render/printing.h"

@@ -12,7 +12,7 @@
 #include "core/app_settings.h"
 #include "core/project.h"
 #include "core/stratum_names.h"  // CollectStratumNames, AutoNameStrata for the windows
-#include "core/text.h"
+#include "core/cp932.h"
 
 namespace nchi {
 

@@ -14,7 +14,8 @@
 #include "core/boring_xml.h"
 #include "core/region_report.h"
 #include "core/settings_file.h"
-#include "core/text.h"
+#include "core/cp932.h"
+#include "core/strings.h"
 
 using namespace nchi;
 

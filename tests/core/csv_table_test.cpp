@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/text.h"
+#include "core/cp932.h"
 #include "test_util.h"
 
 namespace nchi {

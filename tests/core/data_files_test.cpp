@@ -4,7 +4,7 @@
 #include "core/file_kind.h"
 #include "core/nvalue_file.h"
 #include "core/stratum_file.h"
-#include "core/text.h"
+#include "core/cp932.h"
 #include "tests/core/test_util.h"
 
 using namespace nchi;

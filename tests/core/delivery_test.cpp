@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "core/delivery.h"
+#include "core/delivery_project.h"
 #include "core/statistics.h"
-#include "core/text.h"
+#include "core/cp932.h"
 #include "tests/core/stopping_progress.h"
 #include "tests/core/test_util.h"
 

@@ -11,7 +11,8 @@
 #include "core/fields.h"
 #include "core/project_document.h"
 #include "core/settings_file.h"
-#include "core/text.h"
+#include "core/cp932.h"
+#include "core/number_format.h"
 #include "tests/core/test_util.h"
 
 using namespace nchi;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/fields.h"
-#include "core/text.h"
+#include "core/number_format.h"
 
 using namespace nchi;
 

@@ -17,7 +17,8 @@
 #include "core/settings_file.h"
 #include "core/statistics.h"
 #include "core/stratum_file.h"
-#include "core/text.h"
+#include "core/cp932.h"
+#include "core/number_format.h"
 #include "tests/core/test_util.h"
 
 using namespace nchi;

@@ -9,7 +9,8 @@
 #include <filesystem>
 
 #include "core/delivery.h"
-#include "core/text.h"
+#include "core/delivery_project.h"
+#include "core/cp932.h"
 #include "tests/core/test_util.h"
 
 using namespace nchi;

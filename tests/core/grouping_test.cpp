@@ -12,7 +12,8 @@
 #include <set>
 
 #include "core/delivery.h"
-#include "core/text.h"
+#include "core/delivery_project.h"
+#include "core/cp932.h"
 #include "tests/core/test_util.h"
 
 using namespace nchi;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/nchi_items.h"
-#include "core/text.h"
+#include "core/cp932.h"
 #include "tests/core/test_util.h"
 
 using namespace nchi;

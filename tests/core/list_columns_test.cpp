@@ -8,7 +8,6 @@
 
 #include "core/app_settings.h"
 #include "core/statistics.h"
-#include "core/text.h"
 
 using namespace nchi;
 

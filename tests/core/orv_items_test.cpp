@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/orv_items.h"
-#include "core/text.h"
+#include "core/cp932.h"
 #include "test_util.h"
 
 using namespace nchi;

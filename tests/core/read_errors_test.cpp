@@ -11,7 +11,7 @@
 #include "core/nvalue_file.h"
 #include "core/settings_file.h"
 #include "core/stratum_file.h"
-#include "core/text.h"
+#include "core/cp932.h"
 #include "tests/core/test_util.h"
 
 using namespace nchi;

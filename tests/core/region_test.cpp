@@ -15,7 +15,7 @@
 #include "core/region_statistics.h"
 #include "core/region_strata.h"
 #include "core/statistics.h"
-#include "core/text.h"
+#include "core/number_format.h"
 #include "test_util.h"
 
 namespace nchi {

@@ -5,7 +5,7 @@
 
 #include "core/app_settings.h"
 #include "core/settings_file.h"
-#include "core/text.h"
+#include "core/cp932.h"
 #include "tests/core/test_util.h"
 
 using namespace nchi;

@@ -6,7 +6,8 @@
 #include <filesystem>
 
 #include "core/fileio.h"
-#include "core/text.h"
+#include "core/cp932.h"
+#include "core/number_format.h"
 #include "tests/core/test_util.h"
 
 using namespace nchi;

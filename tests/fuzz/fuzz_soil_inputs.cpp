@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "core/soil_inputs.h"
-#include "core/text.h"
 #include "fuzz_util.h"
 
 namespace {

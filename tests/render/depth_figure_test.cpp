@@ -12,6 +12,7 @@
 
 #include "core/app_settings.h"
 #include "core/delivery.h"
+#include "core/delivery_project.h"
 #include "core/grouping.h"
 #include "core/statistics.h"
 #include "render/figure_output.h"

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/text.h"
 #include "tests/core/test_util.h"
 #include "tests/render/list_fixture.h"
 

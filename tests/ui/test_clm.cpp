@@ -17,7 +17,7 @@
 #include "core/orv_items.h"
 #include "core/statistics.h"
 #include "core/stratum_file.h"
-#include "core/text.h"
+#include "core/cp932.h"
 #include "ui/frm_clm.h"
 #include "ui/test_support.h"
 

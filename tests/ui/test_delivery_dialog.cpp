@@ -12,6 +12,7 @@
 #include <QToolBar>
 
 #include "core/delivery.h"
+#include "core/delivery_project.h"
 #include "ui/delivery_dialog.h"
 #include "ui/test_support.h"
 #include "ui/ui_text.h"

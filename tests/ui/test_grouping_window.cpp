@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "core/delivery.h"
+#include "core/delivery_project.h"
 #include "core/grouping.h"
 #include "core/nvalue_file.h"
 #include "core/stratum_file.h"

@@ -12,7 +12,7 @@
 
 #include "core/nvalue_file.h"
 #include "core/statistics.h"
-#include "core/text.h"
+#include "core/cp932.h"
 #include "ui/frm_ndata.h"
 #include "ui/test_support.h"
 

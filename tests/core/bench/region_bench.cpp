@@ -30,7 +30,7 @@
 #include "core/region.h"
 #include "core/region_statistics.h"
 #include "core/region_strata.h"
-#include "core/text.h"
+#include "core/cp932.h"
 
 namespace fs = std::filesystem;
 using namespace nchi;

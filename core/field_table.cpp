@@ -1,0 +1,312 @@
+#include "core/field_table.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/list_columns.h"
+
+namespace nchi {
+
+namespace {
+
+constexpr Aspects kFig = kAspectFigure;
+constexpr Aspects kHf = kAspectHeaderFooter;
+constexpr Aspects kOut = kAspectOutput;
+constexpr bool kMarks = true;   // an edit marks the project changed
+constexpr bool kQuiet = false;  // it does not
+
+constexpr ValueType kInt = ValueType::Int16;
+constexpr ValueType kLong = ValueType::Int32;
+constexpr ValueType kSingle = ValueType::Single;
+constexpr ValueType kText = ValueType::Text;
+constexpr ValueType kPath = ValueType::Path;
+constexpr ValueType kList = ValueType::TextList;
+constexpr ValueType kOptional = ValueType::OptionalNumber;
+
+constexpr TvgPart kHead = TvgPart::Head;
+constexpr TvgPart kBoring = TvgPart::Boring;
+constexpr TvgPart kStratum = TvgPart::Stratum;
+constexpr TvgPart kTail = TvgPart::Tail;
+
+BoringSlot& slot(NchiProject& p, int i) { return p.Borings[static_cast<size_t>(i)]; }
+StratumSetting& stratum(NchiProject& p, int i) { return p.Strata[static_cast<size_t>(i)]; }
+
+size_t columnOf(int i) { return static_cast<size_t>(std::clamp(i, 0, kListColumnCount - 1)); }
+size_t recentOf(int i) { return static_cast<size_t>(std::clamp(i, 0, static_cast<int>(kRecentFileCount) - 1)); }
+
+std::string columnFlagKey(int i) { return kListColumns[columnOf(i)].flagKey; }
+std::string recentFileKey(int i) { return "File" + std::to_string(i + 1); }
+
+// A row as written in the table: what every field has, then, where it has
+// them, its limits, its places in the files and the resets that set it to
+// its default.
+class Row {
+public:
+    Row(FieldId id, const char* name, ValueType type, bool marks, Aspects aspect,
+        FieldRef (*ref)(NchiProject&, AppSettings&, int))
+        : f_{id, name, type, marks, aspect, Range::Single, ref, StorageLimits(type), {}, {}, kResetNone, Store::None} {}
+
+    Row& per(Range r) { return f_.range = r, *this; }
+    Row& limits(double lo, double hi) { return f_.limits = {lo, hi}, *this; }
+    Row& choice(int last) { return limits(0, last); }  // 0..last: radio buttons, a check box
+    // NCHISET.INI: among the keys at the head, at `order`; in a section
+    Row& head(int order, IniForm form = IniForm::Plain) {
+        f_.ini.section = "";
+        f_.ini.order = order;
+        f_.ini.form = form;
+        return *this;
+    }
+    Row& printerKey(int order) { return head(order), f_.ini.printer = true, *this; }
+    Row& section(const char* name) { return f_.ini.section = name, *this; }
+    Row& keys(std::string (*keyOf)(int)) { return f_.ini.keyOf = keyOf, *this; }
+    // the .TVG: a field of TVG004 (and since which version), or a record of
+    // the extension
+    Row& tvg(TvgPart part, int line, int field, int since = 1) { return f_.tvg = {part, line, field, since}, *this; }
+    Row& extension() { return f_.tvg.part = TvgPart::Extension, *this; }
+    Row& resets(unsigned which) { return f_.resets = which, *this; }
+
+    operator FieldInfo() const { return f_; }
+
+private:
+    FieldInfo f_;
+};
+
+#define NCHI_P(member) [](NchiProject& p, AppSettings&, int) -> FieldRef { return &p.member; }
+#define NCHI_S(member) [](NchiProject&, AppSettings& s, int) -> FieldRef { return &s.member; }
+#define NCHI_B(member) [](NchiProject& p, AppSettings&, int i) -> FieldRef { return &slot(p, i).member; }
+#define NCHI_T(member) [](NchiProject& p, AppSettings&, int i) -> FieldRef { return &stratum(p, i).member; }
+
+std::vector<FieldInfo> makeTable() {
+    std::vector<FieldInfo> t = {
+        // the figure
+        Row(FieldId::FigName, "FigName", kText, kMarks, kFig, NCHI_P(FigName)).tvg(kHead, 1, 1).resets(kResetFigure),
+        Row(FieldId::FigNamePos, "FigNamePos", kInt, kMarks, kFig, NCHI_P(FigNamePos))
+            .choice(5).tvg(kHead, 2, 1).resets(kResetFigure),
+        Row(FieldId::DrawDir, "DrawDir", kInt, kMarks, kFig, NCHI_P(DrawDir)).choice(1).tvg(kHead, 2, 2).resets(kResetFigure),
+        Row(FieldId::HistPitchV, "HistPitch(0)", kSingle, kMarks, kFig, NCHI_P(HistPitch[0]))
+            .tvg(kHead, 2, 3).resets(kResetFigure),
+        Row(FieldId::HistPitchH, "HistPitch(1)", kSingle, kMarks, kFig, NCHI_P(HistPitch[1]))
+            .tvg(kHead, 2, 4).resets(kResetFigure),
+        Row(FieldId::MarginLeft, "PageMargin(0)", kSingle, kMarks, kFig, NCHI_P(PageMargin[0]))
+            .tvg(kHead, 3, 1).resets(kResetFigure),
+        Row(FieldId::MarginTop, "PageMargin(1)", kSingle, kMarks, kFig, NCHI_P(PageMargin[1]))
+            .tvg(kHead, 3, 2).resets(kResetFigure),
+        Row(FieldId::FigReserved, "FigReserved", kInt, kMarks, kFig, NCHI_P(FigReserved))
+            .tvg(kHead, 3, 3).resets(kResetFigure),
+        Row(FieldId::YAxisMode, "YAxisMode", kInt, kQuiet, kFig, NCHI_P(YAxisMode)).choice(2).tvg(kHead, 3, 4, 4),
+        Row(FieldId::ReduceMode, "ReduceMode", kInt, kQuiet, kFig, NCHI_S(ReduceMode))
+            .choice(1).head(5).resets(kResetDefaults),
+        // TVG005 holds the tail's fields at the end of the head's third line
+        Row(FieldId::StDevMode, "StDevMode", kInt, kQuiet, kFig | kOut, NCHI_P(StDevMode))
+            .choice(1).head(6).tvg(kTail, 1, 1, 4).resets(kResetDefaults),
+        Row(FieldId::TypicalN, "TypicalN", kInt, kQuiet, kFig | kOut, NCHI_P(TypicalN))
+            .choice(1).tvg(kTail, 1, 2, 4).resets(kResetFigure | kResetDefaults),
+        Row(FieldId::MaxData, "MaxData", kInt, kQuiet, kAspectData, NCHI_S(MaxData)).head(1).resets(kResetDefaults),
+        Row(FieldId::ThinLine, "ThinLine", kInt, kQuiet, kFig, NCHI_S(ThinLine)).head(2).resets(kResetDefaults),
+        Row(FieldId::BoldLine, "BoldLine", kInt, kQuiet, kFig, NCHI_S(BoldLine)).head(3).resets(kResetDefaults),
+        Row(FieldId::FrameLine, "FrameLine", kInt, kQuiet, kFig, NCHI_S(FrameLine)).head(4).resets(kResetDefaults),
+
+        // header and footer
+        Row(FieldId::HeaderText, "HeaderText", kText, kMarks, kHf, NCHI_P(HeaderText))
+            .tvg(kHead, 4, 1, 2).resets(kResetDefaults),
+        Row(FieldId::HeaderPos, "HeaderPos", kInt, kMarks, kHf, NCHI_P(HeaderPos))
+            .choice(2).head(7).tvg(kHead, 4, 2, 2).resets(kResetDefaults),
+        Row(FieldId::HeaderFont, "HeaderFont", kText, kMarks, kHf, NCHI_P(HeaderFont))
+            .head(11).tvg(kHead, 4, 3, 2).resets(kResetDefaults),
+        Row(FieldId::HeaderSize, "HeaderSize", kSingle, kMarks, kHf, NCHI_P(HeaderSize))
+            .head(13, IniForm::OneDecimal).tvg(kHead, 4, 4, 2).resets(kResetDefaults),
+        Row(FieldId::FooterText, "FooterText", kText, kMarks, kHf, NCHI_P(FooterText))
+            .tvg(kHead, 5, 1, 2).resets(kResetDefaults),
+        Row(FieldId::FooterPos, "FooterPos", kInt, kMarks, kHf, NCHI_P(FooterPos))
+            .choice(2).head(8).tvg(kHead, 5, 2, 2).resets(kResetDefaults),
+        Row(FieldId::FooterFont, "FooterFont", kText, kMarks, kHf, NCHI_P(FooterFont))
+            .head(12).tvg(kHead, 5, 3, 2).resets(kResetDefaults),
+        Row(FieldId::FooterSize, "FooterSize", kSingle, kMarks, kHf, NCHI_P(FooterSize))
+            .head(14, IniForm::OneDecimal).tvg(kHead, 5, 4, 2).resets(kResetDefaults),
+        Row(FieldId::HeaderVtune, "HeaderVtune", kSingle, kMarks, kHf, NCHI_P(HeaderVtune))
+            .head(9, IniForm::OneDecimal).resets(kResetDefaults),
+        Row(FieldId::FooterVtune, "FooterVtune", kSingle, kMarks, kHf, NCHI_P(FooterVtune))
+            .head(10, IniForm::OneDecimal).resets(kResetDefaults),
+        Row(FieldId::OwnerCaption, "OwnerCaption", kText, kQuiet, kHf, NCHI_P(OwnerCaption)).head(31),
+
+        // decimals, the list and the sheet
+        Row(FieldId::FigDcml, "FigDcml", kInt, kQuiet, kFig | kOut, NCHI_S(FigDcml))
+            .limits(0, 5).head(20).resets(kResetDefaults),
+        Row(FieldId::TabDcml, "TabDcml", kInt, kQuiet, kOut, NCHI_S(TabDcml)).limits(0, 5).head(21).resets(kResetDefaults),
+        Row(FieldId::ExpMaxMin, "ExpMaxMin", kInt, kQuiet, kOut, NCHI_S(ExpMaxMin)).choice(1).head(22).resets(kResetDefaults),
+        Row(FieldId::ExpVcoef, "ExpVcoef", kInt, kQuiet, kOut, NCHI_S(ExpVcoef)).choice(1).head(23).resets(kResetDefaults),
+        Row(FieldId::ExpSummary, "ExpSummary", kInt, kQuiet, kOut, NCHI_S(ExpSummary))
+            .choice(1).head(24).resets(kResetDefaults),
+        Row(FieldId::ListTitle, "TxtFileHL", kText, kQuiet, kOut, NCHI_S(TxtFileHL)).head(15).resets(kResetDefaults),
+        Row(FieldId::ListSortType, "TFSortType", kInt, kQuiet, kOut, NCHI_S(TFSortType))
+            .choice(1).head(16).resets(kResetDefaults),
+        Row(FieldId::ListStyle, "TFStyle", kInt, kQuiet, kOut, NCHI_S(TFStyle)).choice(1).head(17).resets(kResetDefaults),
+        Row(FieldId::ListNType, "TFNType", kInt, kQuiet, kOut, NCHI_S(TFNType)).choice(2).head(18).resets(kResetDefaults),
+        Row(FieldId::ListColumnOn, "ListColumns", kInt, kQuiet, kOut,
+            [](NchiProject&, AppSettings& s, int i) -> FieldRef { return &s.ListColumns[columnOf(i)]; })
+            .per(Range::PerColumn).choice(1).head(19).keys(columnFlagKey).resets(kResetDefaults),
+        Row(FieldId::ListOrderByStratum, "OrderLayer", kInt, kQuiet, kOut,
+            [](NchiProject&, AppSettings& s, int i) -> FieldRef { return &s.OrderLayer[columnOf(i)]; })
+            .per(Range::PerColumn).choice(kListColumnCount - 1).head(25).keys(OrderByStratumKey).resets(kResetDefaults),
+        Row(FieldId::ListOrderByBoring, "OrderHole", kInt, kQuiet, kOut,
+            [](NchiProject&, AppSettings& s, int i) -> FieldRef { return &s.OrderHole[columnOf(i)]; })
+            .per(Range::PerColumn).choice(kListColumnCount - 1).head(26).keys(OrderByBoringKey).resets(kResetDefaults),
+
+        // the printer: remembered while the printer settings are kept;
+        // SetDefaults keeps them
+        Row(FieldId::Printer, "ApliPrinter", kText, kQuiet, kAspectPrinter, NCHI_S(ApliPrinter)).printerKey(27),
+        Row(FieldId::PaperSize, "ApliPSize", kInt, kQuiet, kAspectPrinter, NCHI_S(ApliPSize)).printerKey(28),
+        Row(FieldId::PaperBin, "ApliPBin", kInt, kQuiet, kAspectPrinter, NCHI_S(ApliPBin)).printerKey(29),
+        Row(FieldId::Orientation, "ApliPOrient", kInt, kQuiet, kAspectPrinter, NCHI_S(ApliPOrient)).printerKey(30),
+        Row(FieldId::Copies, "PrintCopies", kInt, kQuiet, kAspectPrinter, NCHI_S(PrintCopies)).limits(1, 999),
+
+        // the page and row the main window shows
+        Row(FieldId::BoringPage, "BoringPage", kInt, kQuiet, kAspectView, NCHI_P(BoringPage))
+            .choice(1).resets(kResetFigure),
+        Row(FieldId::StratumPage, "StratumPage", kInt, kQuiet, kAspectView, NCHI_P(StratumPage))
+            .choice(1).resets(kResetStrata),
+        Row(FieldId::CurBoringRow, "CurBoringRow", kInt, kQuiet, kAspectView, NCHI_P(CurBoringRow))
+            .choice(9).resets(kResetFigure),
+        Row(FieldId::CurStratumRow, "CurStratumRow", kInt, kQuiet, kAspectView, NCHI_P(CurStratumRow))
+            .choice(9).resets(kResetStrata),
+
+        // a boring slot
+        Row(FieldId::BoringNFile, "NFile", kPath, kMarks, kAspectBorings, NCHI_B(NFile))
+            .per(Range::PerBoring).tvg(kBoring, 1, 1).resets(kResetFigure),
+        Row(FieldId::BoringClmFile, "ClmFile", kPath, kMarks, kAspectBorings, NCHI_B(ClmFile))
+            .per(Range::PerBoring).tvg(kBoring, 1, 2).resets(kResetFigure),
+        Row(FieldId::WaterDepth, "WaterDepth", kOptional, kMarks, kAspectBorings, NCHI_B(WaterDepth))
+            .per(Range::PerBoring).limits(-1000, 1000).extension().resets(kResetFigure),
+
+        // a stratum setting
+        Row(FieldId::StratumName, "Name", kText, kMarks, kAspectStrata, NCHI_T(Name))
+            .per(Range::PerStratum).tvg(kStratum, 1, 1).resets(kResetStrata),
+        Row(FieldId::PitchMode, "PitchMode", kInt, kMarks, kAspectStrata, NCHI_T(PitchMode))
+            .per(Range::PerStratum).choice(1).tvg(kStratum, 1, 2).resets(kResetStrata),
+        Row(FieldId::ClassWidth, "ClassWidth", kSingle, kMarks, kAspectStrata, NCHI_T(ClassWidth))
+            .per(Range::PerStratum).tvg(kStratum, 1, 3).resets(kResetStrata),
+        Row(FieldId::ClassMax, "ClassMax", kSingle, kMarks, kAspectStrata, NCHI_T(ClassMax))
+            .per(Range::PerStratum).tvg(kStratum, 1, 4).resets(kResetStrata),
+        Row(FieldId::FreePitch, "FreePitch", kText, kMarks, kAspectStrata, NCHI_T(FreePitch))
+            .per(Range::PerStratum).tvg(kStratum, 2, 1).resets(kResetStrata),
+        Row(FieldId::BarWidthMode, "BarWidthMode", kInt, kMarks, kAspectStrata, NCHI_T(BarWidthMode))
+            .per(Range::PerStratum).choice(1).tvg(kStratum, 2, 2).resets(kResetStrata),
+        Row(FieldId::NMaxConv, "NMaxConv", kSingle, kMarks, kAspectStrata, NCHI_T(NMaxConv))
+            .per(Range::PerStratum).tvg(kStratum, 2, 3).resets(kResetStrata),
+        Row(FieldId::IgnoreZeroPen, "IgnoreZeroPen", kInt, kMarks, kAspectStrata, NCHI_T(IgnoreZeroPen))
+            .per(Range::PerStratum).choice(1).tvg(kStratum, 2, 4).resets(kResetStrata),
+        Row(FieldId::BarColor, "BarColor", kLong, kQuiet, kAspectStrata, NCHI_T(BarColor))
+            .per(Range::PerStratum).limits(0, 0xFFFFFF).tvg(kStratum, 2, 5).resets(kResetStrata),
+        Row(FieldId::RelDensityScale, "RelDensityScale", kInt, kQuiet, kAspectStrata, NCHI_T(RelDensityScale))
+            .per(Range::PerStratum).choice(1).tvg(kStratum, 3, 1, 3).resets(kResetStrata | kResetDefaults),
+        Row(FieldId::ConsistencyScale, "ConsistencyScale", kInt, kQuiet, kAspectStrata, NCHI_T(ConsistencyScale))
+            .per(Range::PerStratum).choice(1).tvg(kStratum, 3, 2, 3).resets(kResetStrata | kResetDefaults),
+        Row(FieldId::StratumMembers, "Members", kList, kMarks, kAspectStrata, NCHI_T(Members))
+            .per(Range::PerStratum).extension().resets(kResetStrata),
+        Row(FieldId::GammaT, "GammaT", kOptional, kMarks, kAspectStrata, NCHI_T(GammaT))
+            .per(Range::PerStratum).limits(0, 100).extension().resets(kResetStrata),
+        Row(FieldId::GammaSat, "GammaSat", kOptional, kMarks, kAspectStrata, NCHI_T(GammaSat))
+            .per(Range::PerStratum).limits(0, 100).extension().resets(kResetStrata),
+        Row(FieldId::Fc, "Fc", kOptional, kMarks, kAspectStrata, NCHI_T(Fc))
+            .per(Range::PerStratum).limits(0, 100).extension().resets(kResetStrata),
+        Row(FieldId::D50, "D50", kOptional, kMarks, kAspectStrata, NCHI_T(D50))
+            .per(Range::PerStratum).limits(0, 1000).extension().resets(kResetStrata),
+
+        // the project's inputs of the design checks
+        Row(FieldId::EarthquakeType, "EarthquakeType", kInt, kMarks, kAspectDesign, NCHI_P(EarthquakeType))
+            .limits(1, 2).extension().resets(kResetFigure),
+        Row(FieldId::Khg, "Khg", kOptional, kMarks, kAspectDesign, NCHI_P(Khg))
+            .limits(0, 10).extension().resets(kResetFigure),
+
+        // the sections of NCHISET.INI, written in this order
+        Row(FieldId::DepthUnnamed, "Unnamed", kInt, kQuiet, kFig, NCHI_S(DepthFigure.Unnamed))
+            .choice(1).section("DepthFigure").resets(kResetDefaults),
+        Row(FieldId::DepthElevation, "Elevation", kInt, kQuiet, kFig, NCHI_S(DepthFigure.Elevation))
+            .choice(1).section("DepthFigure").resets(kResetDefaults),
+        Row(FieldId::DepthMean, "Mean", kInt, kQuiet, kFig, NCHI_S(DepthFigure.Mean))
+            .choice(1).section("DepthFigure").resets(kResetDefaults),
+        Row(FieldId::DepthHalf, "Half", kInt, kQuiet, kFig, NCHI_S(DepthFigure.Half))
+            .choice(1).section("DepthFigure").resets(kResetDefaults),
+        Row(FieldId::DepthFit, "Fit", kInt, kQuiet, kFig, NCHI_S(DepthFigure.Fit))
+            .choice(1).section("DepthFigure").resets(kResetDefaults),
+        Row(FieldId::DesignN, "DesignN", kInt, kQuiet, kOut, NCHI_S(GroundConstants.DesignN))
+            .choice(1).section("GroundConstants").resets(kResetDefaults),
+        Row(FieldId::ListExportWorkbook, "Workbook", kInt, kQuiet, kOut, NCHI_S(ListExport.Workbook))
+            .choice(1).section("ListExport").resets(kResetDefaults),
+        Row(FieldId::RecentFile, "File", kText, kQuiet, kAspectFile,
+            [](NchiProject&, AppSettings& s, int i) -> FieldRef { return &s.Recent[recentOf(i)]; })
+            .per(Range::PerRecentFile).section("RecentFiles").keys(recentFileKey).resets(kResetDefaults),
+    };
+    for (FieldInfo& f : t) {
+        const bool tvg = f.tvg.part != TvgPart::None, ini = f.ini.section != nullptr;
+        f.store = tvg && ini ? Store::Both : tvg ? Store::Project : ini ? Store::Settings : Store::None;
+    }
+    return t;
+}
+
+#undef NCHI_P
+#undef NCHI_S
+#undef NCHI_B
+#undef NCHI_T
+
+const std::vector<FieldInfo>& table() {
+    static const std::vector<FieldInfo> t = makeTable();
+    return t;
+}
+
+}  // namespace
+
+const std::vector<FieldInfo>& FieldTable() { return table(); }
+
+const FieldInfo& FieldInfoOf(FieldId id) {
+    static const std::vector<const FieldInfo*> byId = [] {
+        std::vector<const FieldInfo*> v(static_cast<size_t>(FieldId::Count), nullptr);
+        for (const FieldInfo& f : table()) v[static_cast<size_t>(f.id)] = &f;
+        return v;
+    }();
+    const auto i = static_cast<size_t>(id);
+    if (i >= byId.size() || !byId[i]) throw std::logic_error("field without a row in the field table");
+    return *byId[i];
+}
+
+int IndexCount(const FieldInfo& info) {
+    switch (info.range) {
+    case Range::Single: return 1;
+    case Range::PerBoring:
+    case Range::PerStratum: return kSlotCount;
+    case Range::PerColumn: return kListColumnCount;
+    case Range::PerRecentFile: return static_cast<int>(kRecentFileCount);
+    }
+    return 1;
+}
+
+FieldValue ValueOf(const FieldInfo& info, const NchiProject& p, const AppSettings& s, int index) {
+    // the accessors take mutable references; reading changes nothing
+    return ValueAt(info.ref(const_cast<NchiProject&>(p), const_cast<AppSettings&>(s), index));
+}
+
+FieldValue DefaultOf(const FieldInfo& info, int index) {
+    static const NchiProject project;
+    static const AppSettings settings;
+    return ValueOf(info, project, settings, index);
+}
+
+void ResetFields(unsigned which, NchiProject& p, AppSettings& s) {
+    for (const FieldInfo& f : table()) {
+        if ((f.resets & which) == 0) continue;
+        for (int i = 0; i < IndexCount(f); ++i) Assign(f.ref(p, s, i), DefaultOf(f, i));
+    }
+}
+
+void ResetFigure(NchiProject& p) {
+    AppSettings unused;
+    ResetFields(kResetFigure, p, unused);
+    p.ProjectTitle = kNewProjectTitle;
+}
+
+void ResetStrata(NchiProject& p) {
+    AppSettings unused;
+    ResetFields(kResetStrata, p, unused);
+}
+
+}  // namespace nchi

@@ -13,7 +13,7 @@
 #include "render/fonts.h"
 #include "render/printer_service.h"
 #include "ui/chooser.h"
-#include "ui/frm_nmain.h"
+#include "ui/main_window.h"
 #include "ui/ui_text.h"
 
 int main(int argc, char** argv) {
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     nchi::AppState state;
     state.printers = &printers;
     nchi::DialogChooser chooser;
-    nchi::FrmNmain window(state, chooser);
+    nchi::MainWindow window(state, chooser);
     nchi::StartUp(state, window, nchi::SettingsFolder(true));
     nchi::ConnectProjectCommands(state, window, chooser);
     window.show();

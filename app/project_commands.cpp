@@ -9,15 +9,15 @@
 #include <exception>
 
 #include "app/command_line.h"
-#include "core/file_kind.h"
-#include "core/moved_files.h"
-#include "core/settings_file.h"
+#include "core/base/file_kind.h"
+#include "core/model/moved_files.h"
+#include "core/formats/settings_file.h"
 #include "render/printer_codes.h"
 #include "render/printer_service.h"
 #include "ui/chooser.h"
-#include "ui/frm_clm.h"
-#include "ui/frm_ndata.h"
-#include "ui/frm_nmain.h"
+#include "ui/stratum_editor.h"
+#include "ui/nvalue_editor.h"
+#include "ui/main_window.h"
 #include "ui/ui_text.h"
 
 namespace nchi {
@@ -30,14 +30,14 @@ QString changedText(const NchiProject& p, const char* question) {
 }
 
 // The change prompt of New and Open: anything but Yes abandons the command.
-bool mayDiscard(AppState& st, FrmNmain& w, Chooser& ch) {
+bool mayDiscard(AppState& st, MainWindow& w, Chooser& ch) {
     if (!st.doc.isChanged()) return true;
     return ch.message(&w, QMessageBox::Warning, QStringLiteral("ルフェナ"),
                       changedText(st.project(), "処理を続けますか。"),
                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-bool writeProject(AppState& st, FrmNmain& w, Chooser& ch, const std::string& path) {
+bool writeProject(AppState& st, MainWindow& w, Chooser& ch, const std::string& path) {
     Status s;
     st.doc.edit(kAspectFile, [&](NchiProject& p, AppSettings& settings) {
         s = WriteSettingsFile(path, p);
@@ -49,7 +49,7 @@ bool writeProject(AppState& st, FrmNmain& w, Chooser& ch, const std::string& pat
 
 }  // namespace
 
-void NewProject(AppState& st, FrmNmain& w, Chooser& ch) {
+void NewProject(AppState& st, MainWindow& w, Chooser& ch) {
     if (!mayDiscard(st, w, ch)) return;
     st.doc.edit(kAspectAll, [](NchiProject& p, AppSettings&) {
         p.ProjectPath.clear();
@@ -61,7 +61,7 @@ void NewProject(AppState& st, FrmNmain& w, Chooser& ch) {
     w.controls().figureTitleBox->setFocus(Qt::OtherFocusReason);
 }
 
-void OpenProject(AppState& st, FrmNmain& w, Chooser& ch) {
+void OpenProject(AppState& st, MainWindow& w, Chooser& ch) {
     if (!mayDiscard(st, w, ch)) return;
     const auto chosen = ch.openFile(&w, qs(kOpenFilter));
     if (!chosen) return;
@@ -80,7 +80,7 @@ QString MovedFilesText(const std::vector<MovedFile>& moved) {
     return text;
 }
 
-void OpenProjectFile(AppState& st, FrmNmain& w, Chooser& ch, const std::string& path) {
+void OpenProjectFile(AppState& st, MainWindow& w, Chooser& ch, const std::string& path) {
     Status s;
     std::vector<MovedFile> moved;
     st.doc.edit(kAspectAll, [&](NchiProject& p, AppSettings& settings) {
@@ -106,7 +106,7 @@ void OpenProjectFile(AppState& st, FrmNmain& w, Chooser& ch, const std::string& 
     w.controls().figureTitleBox->setFocus(Qt::OtherFocusReason);
 }
 
-void OpenFromCommandLine(AppState& st, FrmNmain& w, Chooser& ch, const std::string& path) {
+void OpenFromCommandLine(AppState& st, MainWindow& w, Chooser& ch, const std::string& path) {
     // any file that is not one of the editors' opens as a project
     switch (FileKindOf(path)) {
     case FileKind::NValue:
@@ -123,17 +123,17 @@ void OpenFromCommandLine(AppState& st, FrmNmain& w, Chooser& ch, const std::stri
 
 // An N-value data or stratum file named on the command line opens in its
 // editor.
-void OpenNValueEditorWith(FrmNmain& w, const std::string& path) {
+void OpenNValueEditorWith(MainWindow& w, const std::string& path) {
     if (QAction* a = w.menuItem(QStringLiteral("mnuNdata"))) a->trigger();
-    if (FrmNData* editor = w.nDataWindow()) editor->OpenPath(qs(path));
+    if (NValueEditor* editor = w.nDataWindow()) editor->OpenPath(qs(path));
 }
 
-void OpenStratumEditorWith(FrmNmain& w, const std::string& path) {
+void OpenStratumEditorWith(MainWindow& w, const std::string& path) {
     if (QAction* a = w.menuItem(QStringLiteral("mnuFormation"))) a->trigger();
-    if (FrmClm* editor = w.clmWindow()) editor->openPath(qs(path));
+    if (StratumEditor* editor = w.clmWindow()) editor->openPath(qs(path));
 }
 
-void SaveProject(AppState& st, FrmNmain& w, Chooser& ch) {
+void SaveProject(AppState& st, MainWindow& w, Chooser& ch) {
     const std::string& path = st.project().ProjectPath;
     if (!path.empty() && HasSettingsExtension(path)) {
         writeProject(st, w, ch, path);
@@ -147,7 +147,7 @@ std::string SuggestedSaveName(const std::string& projectPath) {
     return ReplaceExtensions(projectPath, "TVG");
 }
 
-void SaveProjectAs(AppState& st, FrmNmain& w, Chooser& ch) {
+void SaveProjectAs(AppState& st, MainWindow& w, Chooser& ch) {
     const auto chosen = ch.saveFile(&w, qs(kSaveAsFilter), qs(SuggestedSaveName(st.project().ProjectPath)));
     if (!chosen) return;
     // a failed write keeps the new name, so that Save tries it again
@@ -157,7 +157,7 @@ void SaveProjectAs(AppState& st, FrmNmain& w, Chooser& ch) {
     w.ShowFirstTab();
 }
 
-void StartUp(AppState& st, FrmNmain& w, const std::string& programDir) {
+void StartUp(AppState& st, MainWindow& w, const std::string& programDir) {
     Status read;
     st.doc.edit(kAspectAll, [&](NchiProject& p, AppSettings& s) {
         // There is no operating system version of the form major.minor
@@ -196,7 +196,7 @@ void StartUp(AppState& st, FrmNmain& w, const std::string& programDir) {
     st.doc.markSaved();
 }
 
-bool ShutDown(AppState& st, FrmNmain& w, Chooser& ch) {
+bool ShutDown(AppState& st, MainWindow& w, Chooser& ch) {
     const NchiProject& p = st.project();
     if (st.doc.isChanged()) {
         const auto answer = ch.message(&w, QMessageBox::Warning, QStringLiteral("標準貫入試験統計処理"),
@@ -230,12 +230,12 @@ bool ShutDown(AppState& st, FrmNmain& w, Chooser& ch) {
     return true;
 }
 
-void ConnectProjectCommands(AppState& st, FrmNmain& w, Chooser& ch) {
-    QObject::connect(&w, &FrmNmain::newRequested, &w, [&] { NewProject(st, w, ch); });
-    QObject::connect(&w, &FrmNmain::openRequested, &w, [&] { OpenProject(st, w, ch); });
-    QObject::connect(&w, &FrmNmain::saveRequested, &w, [&] { SaveProject(st, w, ch); });
-    QObject::connect(&w, &FrmNmain::saveAsRequested, &w, [&] { SaveProjectAs(st, w, ch); });
-    QObject::connect(&w, &FrmNmain::recentRequested, &w, [&](const QString& path) noexcept {
+void ConnectProjectCommands(AppState& st, MainWindow& w, Chooser& ch) {
+    QObject::connect(&w, &MainWindow::newRequested, &w, [&] { NewProject(st, w, ch); });
+    QObject::connect(&w, &MainWindow::openRequested, &w, [&] { OpenProject(st, w, ch); });
+    QObject::connect(&w, &MainWindow::saveRequested, &w, [&] { SaveProject(st, w, ch); });
+    QObject::connect(&w, &MainWindow::saveAsRequested, &w, [&] { SaveProjectAs(st, w, ch); });
+    QObject::connect(&w, &MainWindow::recentRequested, &w, [&](const QString& path) noexcept {
         try {
             if (mayDiscard(st, w, ch)) OpenProjectFile(st, w, ch, ss(path));
         } catch (const std::exception& e) {

@@ -7,34 +7,34 @@
 #include <vector>
 
 #include "ui/app_state.h"
-#include "core/moved_files.h"
+#include "core/model/moved_files.h"
 
 namespace nchi {
 
 class Chooser;
-class FrmNmain;
+class MainWindow;
 
 inline constexpr const char* kOpenFilter = "ルフェナ設定ファイル (*.TV*)|*.TV*|すべてのファイル (*.*)|*.*|";
 inline constexpr const char* kSaveAsFilter = "ルフェナ設定ファイル (*.TVG)|*.TVG|";
 inline constexpr const char* kShutDownSaveFilter =
     "ルフェナ設定ファイル (*.TVG)|*.TVG|すべてのファイル (*.*)|*.*|";
 
-void NewProject(AppState& st, FrmNmain& w, Chooser& ch);
-void OpenProject(AppState& st, FrmNmain& w, Chooser& ch);
+void NewProject(AppState& st, MainWindow& w, Chooser& ch);
+void OpenProject(AppState& st, MainWindow& w, Chooser& ch);
 // Open with the file already chosen (no change prompt): reads it, replaces
 // boring file names that name no file by files of the same name found
 // beside it (listed in one message) and refills the window.
-void OpenProjectFile(AppState& st, FrmNmain& w, Chooser& ch, const std::string& path);
+void OpenProjectFile(AppState& st, MainWindow& w, Chooser& ch, const std::string& path);
 // The text of that message.
 QString MovedFilesText(const std::vector<MovedFile>& moved);
 // A file named on the command line: a settings file is opened as above, an
 // N-value data or stratum classification file in its editor.
-void OpenFromCommandLine(AppState& st, FrmNmain& w, Chooser& ch, const std::string& path);
+void OpenFromCommandLine(AppState& st, MainWindow& w, Chooser& ch, const std::string& path);
 // Open the N-value data / stratum classification editor with a file.
-void OpenNValueEditorWith(FrmNmain& w, const std::string& path);
-void OpenStratumEditorWith(FrmNmain& w, const std::string& path);
-void SaveProject(AppState& st, FrmNmain& w, Chooser& ch);
-void SaveProjectAs(AppState& st, FrmNmain& w, Chooser& ch);
+void OpenNValueEditorWith(MainWindow& w, const std::string& path);
+void OpenStratumEditorWith(MainWindow& w, const std::string& path);
+void SaveProject(AppState& st, MainWindow& w, Chooser& ch);
+void SaveProjectAs(AppState& st, MainWindow& w, Chooser& ch);
 
 // The name Save As suggests for the current project path.
 std::string SuggestedSaveName(const std::string& projectPath);
@@ -42,13 +42,13 @@ std::string SuggestedSaveName(const std::string& projectPath);
 // Start-up: preferences and presets from `programDir` (the settings folder,
 // see SettingsFolder), project
 // defaults, the window filled; ends with an unchanged project.
-void StartUp(AppState& st, FrmNmain& w, const std::string& programDir);
+void StartUp(AppState& st, MainWindow& w, const std::string& programDir);
 
 // Shut-down: offers to save a changed project, then writes NCHISET.INI and
 // PICHITEM.TXT. Returns false when the window is to stay open.
-bool ShutDown(AppState& st, FrmNmain& w, Chooser& ch);
+bool ShutDown(AppState& st, MainWindow& w, Chooser& ch);
 
 // Connects the window's commands and close handler to the functions above.
-void ConnectProjectCommands(AppState& st, FrmNmain& w, Chooser& ch);
+void ConnectProjectCommands(AppState& st, MainWindow& w, Chooser& ch);
 
 }  // namespace nchi

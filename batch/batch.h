@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "batch/region_batch.h"
-#include "core/list_columns.h"
-#include "core/project_document.h"
+#include "core/model/list_columns.h"
+#include "core/document/project_document.h"
 #include "render/output_registry.h"
 
 namespace nchi {

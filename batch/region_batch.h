@@ -8,10 +8,10 @@
 #include <ostream>
 #include <string>
 
-#include "core/app_settings.h"
-#include "core/progress.h"
-#include "core/project.h"
-#include "core/region.h"
+#include "core/model/app_settings.h"
+#include "core/base/progress.h"
+#include "core/model/project.h"
+#include "core/region/region.h"
 
 namespace nchi {
 

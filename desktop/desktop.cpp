@@ -8,7 +8,7 @@
 #include <QTranslator>
 #include <memory>
 
-#include "core/settings_folder.h"
+#include "core/model/settings_folder.h"
 
 namespace nchi {
 

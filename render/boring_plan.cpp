@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/number_format.h"
+#include "core/base/number_format.h"
 
 namespace nchi {
 

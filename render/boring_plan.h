@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/delivery.h"  // PlanPoint
+#include "core/formats/delivery.h"  // PlanPoint
 #include "render/draw_surface.h"
 
 namespace nchi {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "core/app_settings.h"
-#include "core/list_options.h"
-#include "core/project.h"
-#include "core/statistics.h"
+#include "core/model/app_settings.h"
+#include "core/model/list_options.h"
+#include "core/model/project.h"
+#include "core/analysis/statistics.h"
 #include "render/draw_surface.h"
 
 namespace nchi {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <unordered_set>
 
-#include "core/number_format.h"
+#include "core/base/number_format.h"
 #include "render/figure.h"
 #include "render/figure_output.h"
 #include "render/sheet_output.h"

@@ -9,7 +9,7 @@
 #include <array>
 #include <memory>
 
-#include "core/depth_plot.h"
+#include "core/analysis/depth_plot.h"
 #include "render/paged_output.h"
 
 namespace nchi {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "core/cp932.h"
-#include "core/number_format.h"
+#include "core/base/cp932.h"
+#include "core/base/number_format.h"
 
 namespace nchi {
 

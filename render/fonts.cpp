@@ -9,7 +9,7 @@
 #include <map>
 #include <string_view>
 
-#include "core/cp932.h"
+#include "core/base/cp932.h"
 
 namespace nchi {
 

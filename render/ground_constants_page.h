@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ground_constants.h"
+#include "core/analysis/ground_constants.h"
 #include "render/paged_output.h"
 
 namespace nchi {

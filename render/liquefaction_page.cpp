@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "core/number_format.h"
+#include "core/base/number_format.h"
 #include "render/figure.h"
 #include "render/sheet_output.h"
 

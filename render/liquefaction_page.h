@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/liquefaction.h"
+#include "core/analysis/liquefaction.h"
 #include "render/paged_output.h"
 
 namespace nchi {

@@ -1,7 +1,7 @@
 #include "render/list_text.h"
 
-#include "core/cp932.h"
-#include "core/number_format.h"
+#include "core/base/cp932.h"
+#include "core/base/number_format.h"
 
 namespace nchi {
 

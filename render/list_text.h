@@ -6,11 +6,11 @@
 #include <array>
 #include <string>
 
-#include "core/fileio.h"
-#include "core/list_options.h"
-#include "core/progress.h"
-#include "core/project.h"
-#include "core/statistics.h"
+#include "core/base/fileio.h"
+#include "core/model/list_options.h"
+#include "core/base/progress.h"
+#include "core/model/project.h"
+#include "core/analysis/statistics.h"
 
 namespace nchi {
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <memory>
 
-#include "core/fileio.h"
+#include "core/base/fileio.h"
 #include "render/qt_surface.h"
 
 namespace nchi {

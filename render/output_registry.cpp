@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "core/number_format.h"
+#include "core/base/number_format.h"
 #include "render/depth_figure.h"
 #include "render/figure_output.h"
 #include "render/ground_constants_page.h"

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/project_document.h"
+#include "core/document/project_document.h"
 #include "render/output_files.h"
 #include "render/paged_output.h"
 

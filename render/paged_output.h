@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "core/app_settings.h"
-#include "core/project.h"
-#include "core/statistics.h"
+#include "core/model/app_settings.h"
+#include "core/model/project.h"
+#include "core/analysis/statistics.h"
 #include "render/draw_surface.h"
 
 namespace nchi {

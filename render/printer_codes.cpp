@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/strings.h"
+#include "core/base/strings.h"
 
 namespace nchi {
 

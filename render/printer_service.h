@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app_settings.h"
+#include "core/model/app_settings.h"
 
 namespace nchi {
 

@@ -3,10 +3,10 @@
 // these, so a page on paper is the same whichever of them sent it.
 #pragma once
 
-#include "core/app_settings.h"
-#include "core/progress.h"
-#include "core/project.h"
-#include "core/statistics.h"
+#include "core/model/app_settings.h"
+#include "core/base/progress.h"
+#include "core/model/project.h"
+#include "core/analysis/statistics.h"
 #include "render/data_sheet.h"
 #include "render/figure.h"
 #include "render/paged_output.h"

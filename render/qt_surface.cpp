@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/cp932.h"
+#include "core/base/cp932.h"
 #include "render/fonts.h"
 
 namespace nchi {

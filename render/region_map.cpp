@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/delivery.h"
-#include "core/file_kind.h"
-#include "core/region_report.h"
+#include "core/formats/delivery.h"
+#include "core/base/file_kind.h"
+#include "core/region/region_report.h"
 
 namespace nchi {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/region.h"
+#include "core/region/region.h"
 #include "render/boring_plan.h"
 #include "render/paged_output.h"
 

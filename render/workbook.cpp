@@ -15,13 +15,13 @@
 #include <thread>
 #include <vector>
 
-#include "core/ground_constants.h"
-#include "core/liquefaction.h"
-#include "core/list_columns.h"
-#include "core/nvalue_file.h"
-#include "core/region_report.h"
-#include "core/cp932.h"
-#include "core/number_format.h"
+#include "core/analysis/ground_constants.h"
+#include "core/analysis/liquefaction.h"
+#include "core/model/list_columns.h"
+#include "core/formats/nvalue_file.h"
+#include "core/region/region_report.h"
+#include "core/base/cp932.h"
+#include "core/base/number_format.h"
 #include "render/ground_constants_page.h"
 #include "render/liquefaction_page.h"
 

@@ -12,14 +12,14 @@
 
 #include <string>
 
-#include "core/app_settings.h"
-#include "core/fileio.h"
-#include "core/list_options.h"
-#include "core/progress.h"
-#include "core/project.h"
-#include "core/region.h"
-#include "core/region_statistics.h"
-#include "core/statistics.h"
+#include "core/model/app_settings.h"
+#include "core/base/fileio.h"
+#include "core/model/list_options.h"
+#include "core/base/progress.h"
+#include "core/model/project.h"
+#include "core/region/region.h"
+#include "core/region/region_statistics.h"
+#include "core/analysis/statistics.h"
 
 namespace nchi {
 

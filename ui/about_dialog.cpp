@@ -1,4 +1,4 @@
-#include "ui/frm_about.h"
+#include "ui/about_dialog.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "ui/chooser.h"
-#include "ui/frm_nmain.h"
+#include "ui/main_window.h"
 #include "ui/ui_text.h"
 
 #ifndef NCHI_VERSION_MAJOR
@@ -20,15 +20,15 @@
 
 namespace nchi {
 
-QString frmAbout::VersionLine(int major, int minor, int revision) {
+QString AboutDialog::VersionLine(int major, int minor, int revision) {
     return QStringLiteral("ﾊﾞｰｼﾞｮﾝ %1.%2.%3").arg(major).arg(minor).arg(revision, 4, 10, QLatin1Char('0'));
 }
 
-frmAbout::frmAbout(Chooser& chooser, QWidget* parent)
+AboutDialog::AboutDialog(Chooser& chooser, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::CustomizeWindowHint),
       chooser_(chooser) {
-    setObjectName(QStringLiteral("frmAbout"));
+    setObjectName(QStringLiteral("AboutDialog"));
     setModal(true);
     setWindowTitle(qs(kAppTitle) + QStringLiteral("のﾊﾞｰｼﾞｮﾝ情報"));
 

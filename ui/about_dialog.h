@@ -13,10 +13,10 @@ class Chooser;
 inline constexpr const char* kProductName = "Ｎ値統計";
 inline constexpr const char* kFileDescription = "ルフェナ作成プログラム ";
 
-class frmAbout : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    frmAbout(Chooser& chooser, QWidget* parent = nullptr);
+    AboutDialog(Chooser& chooser, QWidget* parent = nullptr);
 
     // "ﾊﾞｰｼﾞｮﾝ 1.35.0003" for version 1.35 revision 3.
     static QString VersionLine(int major, int minor, int revision);

@@ -4,7 +4,7 @@
 // the windows and commands by reference.
 #pragma once
 
-#include "core/project_document.h"
+#include "core/document/project_document.h"
 
 namespace nchi {
 

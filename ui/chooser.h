@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-#include "core/fileio.h"
+#include "core/base/fileio.h"
 
 class QFileDialog;
 class QWidget;

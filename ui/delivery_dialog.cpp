@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/delivery_project.h"
-#include "core/project_document.h"
+#include "core/document/delivery_project.h"
+#include "core/document/project_document.h"
 #include "render/qt_surface.h"
 #include "ui/chooser.h"
 #include "ui/ui_text.h"

@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/delivery.h"
-#include "core/delivery_project.h"
+#include "core/formats/delivery.h"
+#include "core/document/delivery_project.h"
 #include "render/boring_plan.h"
 
 class QLabel;

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <memory>
 
-#include "core/project_document.h"
+#include "core/document/project_document.h"
 
 namespace nchi {
 

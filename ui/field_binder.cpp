@@ -6,7 +6,7 @@
 #include <QEvent>
 #include <QLineEdit>
 
-#include "core/number_format.h"
+#include "core/base/number_format.h"
 #include "ui/ui_text.h"
 
 namespace nchi {

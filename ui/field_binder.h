@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/project_document.h"
+#include "core/document/project_document.h"
 
 class QAbstractButton;
 class QButtonGroup;

@@ -1,4 +1,4 @@
-#include "ui/frm_grouping.h"
+#include "ui/grouping_dialog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,7 +18,7 @@
 #include <functional>
 #include <tuple>
 
-#include "core/project_document.h"
+#include "core/document/project_document.h"
 #include "ui/chooser.h"
 #include "ui/ui_text.h"
 
@@ -76,7 +76,7 @@ QMimeData* LayerNameTable::mimeData(const QList<QTableWidgetItem*>& items) const
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     for (int r : rows)
-        if (const QTableWidgetItem* name = item(r, FrmGrouping::NameCol)) names << name->data(Qt::UserRole).toString();
+        if (const QTableWidgetItem* name = item(r, GroupingDialog::NameCol)) names << name->data(Qt::UserRole).toString();
     auto* mime = new QMimeData;
     mime->setData(QString::fromLatin1(kMime), names.join(QLatin1Char('\n')).toUtf8());
     return mime;
@@ -97,9 +97,9 @@ bool StratumDropTable::dropMimeData(int row, int, const QMimeData* data, Qt::Dro
 
 // ---- the window ----
 
-FrmGrouping::FrmGrouping(ProjectDocument& doc, QWidget* parent) : QDialog(parent), doc_(doc), work_(doc.project()) {
+GroupingDialog::GroupingDialog(ProjectDocument& doc, QWidget* parent) : QDialog(parent), doc_(doc), work_(doc.project()) {
     setWindowTitle(QStringLiteral("地層名のまとめ"));
-    setObjectName(QStringLiteral("FrmGrouping"));
+    setObjectName(QStringLiteral("GroupingDialog"));
     names_ = FoundLayerNames(doc_.project(), doc_.statistics());
     undo_ = new QUndoStack(this);
 
@@ -236,8 +236,8 @@ FrmGrouping::FrmGrouping(ProjectDocument& doc, QWidget* parent) : QDialog(parent
     connect(undoButton, &QPushButton::clicked, undo_, &QUndoStack::undo);
     connect(redoButton, &QPushButton::clicked, undo_, &QUndoStack::redo);
 
-    connect(box, &QDialogButtonBox::accepted, this, &FrmGrouping::accept);
-    connect(box, &QDialogButtonBox::rejected, this, &FrmGrouping::reject);
+    connect(box, &QDialogButtonBox::accepted, this, &GroupingDialog::accept);
+    connect(box, &QDialogButtonBox::rejected, this, &GroupingDialog::reject);
     connect(assignButton, &QPushButton::clicked, this, [this] { Guarded([&] { assignSelected(); }); });
     connect(out, &QPushButton::clicked, this, [this] { Guarded([&] { takeOutSelected(); }); });
     connect(proposeButton, &QPushButton::clicked, this, [this] { Guarded([&] { propose(); }); });
@@ -273,20 +273,20 @@ FrmGrouping::FrmGrouping(ProjectDocument& doc, QWidget* parent) : QDialog(parent
     resize(1280, 700);
 }
 
-FrmGrouping::~FrmGrouping() = default;
+GroupingDialog::~GroupingDialog() = default;
 
-void FrmGrouping::step(const QString& what, const Strata& after) {
+void GroupingDialog::step(const QString& what, const Strata& after) {
     if (after == work_.Strata) return;
     undo_->push(new StrataStep([this](const Strata& s) { setStrata(s); }, what, work_.Strata, after));
 }
 
-void FrmGrouping::setStrata(const Strata& strata) {
+void GroupingDialog::setStrata(const Strata& strata) {
     work_.Strata = strata;
     showNames();
     showStrata();
 }
 
-void FrmGrouping::showNames() {
+void GroupingDialog::showNames() {
     showing_ = true;
     const std::vector<int> selected = selectedNames();
     for (LayerNameInfo& n : names_) n.Stratum = StratumOfLayer(work_, n.Name);
@@ -331,7 +331,7 @@ void FrmGrouping::showNames() {
     showing_ = false;
 }
 
-void FrmGrouping::showStrata() {
+void GroupingDialog::showStrata() {
     showing_ = true;
     for (int r = 0; r < static_cast<int>(kSlotCount); ++r) {
         const StratumSetting& s = work_.Strata[static_cast<size_t>(r)];
@@ -353,7 +353,7 @@ void FrmGrouping::showStrata() {
     showing_ = false;
 }
 
-std::vector<int> FrmGrouping::selectedNames() const {
+std::vector<int> GroupingDialog::selectedNames() const {
     std::vector<int> rows;
     if (!names_table_->selectionModel()) return rows;
     for (const QModelIndex& i : names_table_->selectionModel()->selectedRows())
@@ -364,7 +364,7 @@ std::vector<int> FrmGrouping::selectedNames() const {
     return rows;
 }
 
-void FrmGrouping::sortNames() {
+void GroupingDialog::sortNames() {
     order_.resize(names_.size());
     for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
     if (sortColumn_ < 0) return;
@@ -384,7 +384,7 @@ void FrmGrouping::sortNames() {
     });
 }
 
-void FrmGrouping::sortBy(int column) {
+void GroupingDialog::sortBy(int column) {
     if (column == sortColumn_) {
         sortDescending_ = !sortDescending_;
     } else {
@@ -397,13 +397,13 @@ void FrmGrouping::sortBy(int column) {
     showNames();
 }
 
-int FrmGrouping::selectedStratum() const {
+int GroupingDialog::selectedStratum() const {
     const QModelIndexList rows = strata_table_->selectionModel()->selectedRows();
     if (!rows.isEmpty()) return rows.first().row();
     return strata_table_->currentRow();
 }
 
-void FrmGrouping::assignSelected() {
+void GroupingDialog::assignSelected() {
     const int stratum = selectedStratum();
     if (stratum < 0) {
         note_->setText(QStringLiteral("右の地層を選んでください。"));
@@ -418,7 +418,7 @@ void FrmGrouping::assignSelected() {
     assign(stratum, picked);
 }
 
-void FrmGrouping::assign(int stratum, const QStringList& layerNames) {
+void GroupingDialog::assign(int stratum, const QStringList& layerNames) {
     if (stratum < 0 || stratum >= static_cast<int>(kSlotCount)) return;
     NchiProject p = work_;
     StratumSetting& s = p.Strata[static_cast<size_t>(stratum)];
@@ -437,7 +437,7 @@ void FrmGrouping::assign(int stratum, const QStringList& layerNames) {
     step(QStringLiteral("%1を (%2) へ").arg(what).arg(stratum + 1), p.Strata);
 }
 
-void FrmGrouping::takeOutSelected() {
+void GroupingDialog::takeOutSelected() {
     NchiProject p = work_;
     QStringList kept;
     for (int r : selectedNames()) {
@@ -451,7 +451,7 @@ void FrmGrouping::takeOutSelected() {
     step(QStringLiteral("層名を外す"), p.Strata);
 }
 
-void FrmGrouping::propose() {
+void GroupingDialog::propose() {
     NchiProject p = work_;
     const std::vector<StratumGroup> left = ReplaceByGrouping(p, ProposeGrouping(names_));
     QStringList out;
@@ -462,7 +462,7 @@ void FrmGrouping::propose() {
     step(QStringLiteral("自動提案"), p.Strata);
 }
 
-void FrmGrouping::moveStratum(int stratum, int by) {
+void GroupingDialog::moveStratum(int stratum, int by) {
     const int to = stratum + by;
     if (stratum < 0 || to < 0 || to >= static_cast<int>(kSlotCount)) return;
     Strata s = work_.Strata;
@@ -471,7 +471,7 @@ void FrmGrouping::moveStratum(int stratum, int by) {
     strata_table_->selectRow(to);
 }
 
-void FrmGrouping::renameStratum(int stratum, const QString& name) {
+void GroupingDialog::renameStratum(int stratum, const QString& name) {
     if (stratum < 0 || stratum >= static_cast<int>(kSlotCount)) return;
     NchiProject p = work_;
     StratumSetting& s = p.Strata[static_cast<size_t>(stratum)];
@@ -488,14 +488,14 @@ void FrmGrouping::renameStratum(int stratum, const QString& name) {
     step(QStringLiteral("地層名の変更"), p.Strata);
 }
 
-bool FrmGrouping::apply() {
+bool GroupingDialog::apply() {
     if (work_.Strata == doc_.project().Strata) return false;
     const Strata strata = work_.Strata;
     doc_.edit(kAspectStrata, [&](NchiProject& p, AppSettings&) { p.Strata = strata; }, true);
     return true;
 }
 
-void FrmGrouping::accept() {
+void GroupingDialog::accept() {
     Guarded([&] { apply(); });
     QDialog::accept();
 }

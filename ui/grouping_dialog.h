@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "core/grouping.h"
-#include "core/project.h"
+#include "core/analysis/grouping.h"
+#include "core/model/project.h"
 
 class QCheckBox;
 class QLabel;
@@ -56,13 +56,13 @@ protected:
     bool dropMimeData(int row, int column, const QMimeData* data, Qt::DropAction action) override;
 };
 
-class FrmGrouping : public QDialog {
+class GroupingDialog : public QDialog {
     Q_OBJECT
 public:
     // Reads the layer names of the document's project (with its statistics
     // for the test counts).
-    FrmGrouping(ProjectDocument& doc, QWidget* parent = nullptr);
-    ~FrmGrouping() override;
+    GroupingDialog(ProjectDocument& doc, QWidget* parent = nullptr);
+    ~GroupingDialog() override;
 
     enum NameColumn { NameCol, SymbolCol, KindCol, BoringsCol, TestsCol, StratumCol, NameColCount };
     enum StratumColumn { NoCol, StratumNameCol, MembersCol, StratumColCount };

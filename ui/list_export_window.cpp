@@ -1,4 +1,4 @@
-#include "ui/frm_txtfile.h"
+#include "ui/list_export_window.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "core/statistics.h"
+#include "core/analysis/statistics.h"
 #include "ui/chooser.h"
 #include "ui/key_chains.h"
 #include "ui/progress_runner.h"
@@ -55,11 +55,11 @@ void check(QButtonGroup* group, int id, int fallback) {
 
 }  // namespace
 
-FrmTxtfile::FrmTxtfile(AppState& state, Chooser& chooser, QWidget* parent)
+ListExportWindow::ListExportWindow(AppState& state, Chooser& chooser, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       st_(state),
       chooser_(chooser) {
-    setObjectName(QStringLiteral("FrmTxtfile"));
+    setObjectName(QStringLiteral("ListExportWindow"));
     setWindowTitle(QStringLiteral("一覧表のテキストファイル出力"));
     keys_ = new KeyChains(this);
 
@@ -137,7 +137,7 @@ FrmTxtfile::FrmTxtfile(AppState& state, Chooser& chooser, QWidget* parent)
 
     keys_->setFocusBehaviour(c_.titleBox, KeyChains::OnFocus::CaretAtStart);
     keys_->add(c_.titleBox, Move::Enter, c_.exportButton);
-    connect(c_.exportButton, &QPushButton::clicked, this, &FrmTxtfile::exportList);
+    connect(c_.exportButton, &QPushButton::clicked, this, &ListExportWindow::exportList);
     connect(c_.closeButton, &QPushButton::clicked, this, &QWidget::close);
 
     fillFromRemembered();
@@ -147,9 +147,9 @@ FrmTxtfile::FrmTxtfile(AppState& state, Chooser& chooser, QWidget* parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-FrmTxtfile::~FrmTxtfile() = default;
+ListExportWindow::~ListExportWindow() = default;
 
-void FrmTxtfile::fillFromRemembered() {
+void ListExportWindow::fillFromRemembered() {
     const ListOptions o = ListOptionsFrom(st_.settings(), st_.project());
     c_.titleBox->setText(qs(o.Title));
     c_.titleBox->setCursorPosition(0);
@@ -162,7 +162,7 @@ void FrmTxtfile::fillFromRemembered() {
     setStatus(kPrompt);
 }
 
-ListOptions FrmTxtfile::chosenOptions() const {
+ListOptions ListExportWindow::chosenOptions() const {
     ListOptions o = ListOptionsFrom(st_.settings(), st_.project());
     o.Title = ss(c_.titleBox->text());
     o.SortType = std::max(0, sortGroup_->checkedId());
@@ -173,17 +173,17 @@ ListOptions FrmTxtfile::chosenOptions() const {
     return o;
 }
 
-void FrmTxtfile::setStatus(const char* text) {
+void ListExportWindow::setStatus(const char* text) {
     c_.statusLabel->setText(qs(text));
     c_.statusLabel->repaint();
 }
 
-void FrmTxtfile::backToPrompt() {
+void ListExportWindow::backToPrompt() {
     setStatus(kPrompt);
     MoveFocusTo(c_.titleBox);
 }
 
-void FrmTxtfile::exportList() {
+void ListExportWindow::exportList() {
     try {
         writeAndRemember();
     } catch (const std::exception& e) {
@@ -192,7 +192,7 @@ void FrmTxtfile::exportList() {
     }
 }
 
-void FrmTxtfile::writeAndRemember() {
+void ListExportWindow::writeAndRemember() {
     setStatus(kStarting);
     const ListOptions o = chosenOptions();
     // the files are read afresh for the file written
@@ -245,7 +245,7 @@ void FrmTxtfile::writeAndRemember() {
     backToPrompt();
 }
 
-void FrmTxtfile::remember(const ListOptions& o, bool workbook) {
+void ListExportWindow::remember(const ListOptions& o, bool workbook) {
     st_.doc.edit(kAspectOutput, [&](NchiProject&, AppSettings& s) {
         s.TxtFileHL = o.Title;
         s.TFSortType = o.SortType;

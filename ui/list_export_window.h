@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <array>
 
-#include "core/list_columns.h"
+#include "core/model/list_columns.h"
 #include "ui/app_state.h"
 #include "render/list_text.h"
 #include "render/workbook.h"
@@ -24,11 +24,11 @@ namespace nchi {
 class Chooser;
 class KeyChains;
 
-class FrmTxtfile : public QWidget {
+class ListExportWindow : public QWidget {
     Q_OBJECT
 public:
-    FrmTxtfile(AppState& state, Chooser& chooser, QWidget* parent = nullptr);
-    ~FrmTxtfile() override;
+    ListExportWindow(AppState& state, Chooser& chooser, QWidget* parent = nullptr);
+    ~ListExportWindow() override;
 
     // The controls, named as the rest of the program refers to them; the
     // index of an option button or check box is the option's value.

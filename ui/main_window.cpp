@@ -1,4 +1,4 @@
-#include "ui/frm_nmain.h"
+#include "ui/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,22 +27,22 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "core/delivery_project.h"
-#include "core/file_kind.h"
-#include "core/number_format.h"
+#include "core/document/delivery_project.h"
+#include "core/base/file_kind.h"
+#include "core/base/number_format.h"
 #include "render/printer_service.h"
 #include "ui/chooser.h"
-#include "ui/frm_about.h"
+#include "ui/about_dialog.h"
 #include "ui/delivery_dialog.h"
-#include "ui/frm_grouping.h"
+#include "ui/grouping_dialog.h"
 #include "ui/document_watcher.h"
 #include "ui/field_binder.h"
 #include "ui/file_drop.h"
-#include "ui/frm_clm.h"
-#include "ui/frm_help.h"
-#include "ui/frm_ndata.h"
-#include "ui/frm_pdialog.h"
-#include "ui/frm_txtfile.h"
+#include "ui/stratum_editor.h"
+#include "ui/usage_window.h"
+#include "ui/nvalue_editor.h"
+#include "ui/printer_setup_dialog.h"
+#include "ui/list_export_window.h"
 #include "ui/key_chains.h"
 #include "ui/output_actions.h"
 #include "ui/progress_runner.h"
@@ -71,10 +71,10 @@ const char* kBoringClmFilter =
 
 }  // namespace
 
-FrmNmain::FrmNmain(AppState& state, Chooser& chooser, QWidget* parent)
+MainWindow::MainWindow(AppState& state, Chooser& chooser, QWidget* parent)
     : QMainWindow(parent), st_(state), chooser_(chooser) {
     initNchiUiResources();
-    setObjectName(QStringLiteral("FrmNmain"));
+    setObjectName(QStringLiteral("MainWindow"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
     keys_ = new KeyChains(this);
     binder_ = new FieldBinder(this, &st_.doc);
@@ -127,7 +127,7 @@ FrmNmain::FrmNmain(AppState& state, Chooser& chooser, QWidget* parent)
     installKeyChains();
 
     auto* watcher = new DocumentWatcher(st_.doc, DocumentWatcher::Delivery::AtOnce, this);
-    connect(watcher, &DocumentWatcher::changed, this, &FrmNmain::documentChanged);
+    connect(watcher, &DocumentWatcher::changed, this, &MainWindow::documentChanged);
     documentChanged(kAspectAll);
 
     resize(1000, 660);
@@ -138,9 +138,9 @@ FrmNmain::FrmNmain(AppState& state, Chooser& chooser, QWidget* parent)
     }
 }
 
-FrmNmain::~FrmNmain() { closeOthers(); }
+MainWindow::~MainWindow() { closeOthers(); }
 
-void FrmNmain::closeOthers() {
+void MainWindow::closeOthers() {
     if (help_) help_->close();
     if (outputs_) outputs_->closeAll();
     if (txtfile_) txtfile_->close();
@@ -148,16 +148,16 @@ void FrmNmain::closeOthers() {
     if (clm_) clm_->close();
 }
 
-FrmTxtfile* FrmNmain::txtfileWindow() const { return txtfile_; }
-FrmNData* FrmNmain::nDataWindow() const { return ndata_; }
-FrmClm* FrmNmain::clmWindow() const { return clm_; }
+ListExportWindow* MainWindow::txtfileWindow() const { return txtfile_; }
+NValueEditor* MainWindow::nDataWindow() const { return ndata_; }
+StratumEditor* MainWindow::clmWindow() const { return clm_; }
 
-QAction* FrmNmain::menuItem(const QString& name) const { return commands_.item(name); }
-QAction* FrmNmain::toolButton(const QString& key) const { return commands_.button(key); }
+QAction* MainWindow::menuItem(const QString& name) const { return commands_.item(name); }
+QAction* MainWindow::toolButton(const QString& key) const { return commands_.button(key); }
 
 // The last projects, newest first: "&1 path"; a file no longer there is
 // shown disabled; "一覧を消去" at the end.
-void FrmNmain::fillRecentMenu() {
+void MainWindow::fillRecentMenu() {
     recentMenu_->clear();
     int n = 0;
     for (const std::string& path : st_.settings().Recent) {
@@ -182,7 +182,7 @@ void FrmNmain::fillRecentMenu() {
 // The file commands and 終了 answer the standard keys (終了 in every
 // window of the program); Ctrl+P opens the first output's preview, where
 // the page is printed.
-void FrmNmain::buildMenus() {
+void MainWindow::buildMenus() {
     auto item = [this](QMenu* menu, const char* name, const char* caption, auto slot) {
         return commands_.addItem(*menu, name, caption, this, slot);
     };
@@ -195,7 +195,7 @@ void FrmNmain::buildMenus() {
     item(file, "mnuImportDelivery", "ボーリング交換用データの取り込み(&I)...", [this] { importDelivery(); });
     recentMenu_ = file->addMenu(QStringLiteral("最近使ったファイル(&R)"));
     recentMenu_->setObjectName(QStringLiteral("mnuRecent"));
-    connect(recentMenu_, &QMenu::aboutToShow, this, &FrmNmain::fillRecentMenu);
+    connect(recentMenu_, &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
     fillRecentMenu();
     file->addSeparator();
     SetStandardKeys(*item(file, "mnuSaveAs", "名前を付けて保存(&A)", [this] { emit saveAsRequested(); }),
@@ -227,7 +227,7 @@ void FrmNmain::buildMenus() {
     item(help, "mnuAbout", "バージョン情報(&V)", [this] { showAbout(); });
 }
 
-void FrmNmain::buildToolbar() {
+void MainWindow::buildToolbar() {
     c_.toolbar = addToolBar(QStringLiteral("Toolbar1"));
     c_.toolbar->setObjectName(QStringLiteral("toolbar"));
     c_.toolbar->setMovable(false);
@@ -249,9 +249,9 @@ void FrmNmain::buildToolbar() {
     button("プリンタ設定", "[印刷]-[プリンタ設定]", ":/icons/printer.svg", "mnuPriSet");
 }
 
-void FrmNmain::showHelp() {
+void MainWindow::showHelp() {
     if (!help_) {
-        help_ = new FrmHelp(st_.project().ProgramDir, nullptr);
+        help_ = new UsageWindow(st_.project().ProgramDir, nullptr);
         help_->setAttribute(Qt::WA_DeleteOnClose);
     }
     help_->show();
@@ -276,22 +276,22 @@ void showModeless(QPointer<Window>& window, AppState& st, Chooser& chooser) {
 
 }  // namespace
 
-void FrmNmain::showTxtfile() { showModeless(txtfile_, st_, chooser_); }
-void FrmNmain::showNData() { showModeless(ndata_, st_, chooser_); }
-void FrmNmain::showClm() { showModeless(clm_, st_, chooser_); }
+void MainWindow::showTxtfile() { showModeless(txtfile_, st_, chooser_); }
+void MainWindow::showNData() { showModeless(ndata_, st_, chooser_); }
+void MainWindow::showClm() { showModeless(clm_, st_, chooser_); }
 
-bool FrmNmain::showGrouping() {
-    FrmGrouping window(st_.doc, this);
+bool MainWindow::showGrouping() {
+    GroupingDialog window(st_.doc, this);
     return window.exec() == QDialog::Accepted;
 }
 
-void FrmNmain::importDelivery() {
+void MainWindow::importDelivery() {
     const auto path = chooser_.folder(this, QStringLiteral("ボーリング交換用データのフォルダ（BORING）"));
     if (!path) return;
     importDeliveryFrom(*path);
 }
 
-void FrmNmain::importDeliveryFrom(const QString& folder) {
+void MainWindow::importDeliveryFrom(const QString& folder) {
     const std::optional<QString> path = folder;
     try {
         Delivery delivery;
@@ -312,18 +312,18 @@ void FrmNmain::importDeliveryFrom(const QString& folder) {
     }
 }
 
-void FrmNmain::showPrinterDialog() {
-    FrmPDialog dialog(st_, chooser_, this);
+void MainWindow::showPrinterDialog() {
+    PrinterSetupDialog dialog(st_, chooser_, this);
     dialog.exec();
     if (st_.printers) ApplyPrinterSettings(st_.settings(), *st_.printers);
 }
 
-void FrmNmain::showAbout() {
-    frmAbout about(chooser_, this);
+void MainWindow::showAbout() {
+    AboutDialog about(chooser_, this);
     about.exec();
 }
 
-void FrmNmain::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     // The editors ask about their unsaved data first; one that stays open
     // (Cancel) keeps the program running, so nothing typed is lost.
     for (QWidget* editor : {static_cast<QWidget*>(ndata_.data()), static_cast<QWidget*>(clm_.data())}) {
@@ -340,11 +340,11 @@ void FrmNmain::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void FrmNmain::ShowFirstTab() {
+void MainWindow::ShowFirstTab() {
     binder_->quietly([this] { c_.tabs->setCurrentIndex(0); });
 }
 
-void FrmNmain::documentChanged(unsigned aspects) {
+void MainWindow::documentChanged(unsigned aspects) {
     binder_->refresh(aspects);
     if (aspects & kAspectFile)
         setWindowTitle(qs(kMainCaption) + QStringLiteral(" - ") + qs(p().ProjectTitle));
@@ -358,7 +358,7 @@ void FrmNmain::documentChanged(unsigned aspects) {
     if ((aspects & kAspectAll) == kAspectAll) c_.ownerLabel->setText(qs(p().OwnerCaption));
 }
 
-void FrmNmain::showRowLabels() {
+void MainWindow::showRowLabels() {
     const auto& labels = fixedTables().RowKeyLabels;
     binder_->quietly([&] {
         c_.stratumRowButtons[static_cast<size_t>(std::clamp(p().CurStratumRow, 0, 9))]->setChecked(true);
@@ -373,14 +373,14 @@ void FrmNmain::showRowLabels() {
     });
 }
 
-void FrmNmain::setReferenceButtons(bool enabled) {
+void MainWindow::setReferenceButtons(bool enabled) {
     c_.nFileBrowseButton->setEnabled(enabled);
     c_.stratumFileBrowseButton->setEnabled(enabled);
 }
 
 // ---- boring file list ----
 
-QWidget* FrmNmain::buildBoringList() {
+QWidget* MainWindow::buildBoringList() {
     auto* box = new QGroupBox(QStringLiteral("ボーリングファイル"));
     auto* g = new QGridLayout(box);
     g->setHorizontalSpacing(6);
@@ -457,7 +457,7 @@ QWidget* FrmNmain::buildBoringList() {
     return box;
 }
 
-void FrmNmain::bindBoringList() {
+void MainWindow::bindBoringList() {
     for (int r = 0; r < 10; ++r) {
         binder_->text(c_.nFileBoxes[r], FieldId::BoringNFile, [this, r] { return boringIndex(r); });
         binder_->text(c_.stratumFileBoxes[r], FieldId::BoringClmFile, [this, r] { return boringIndex(r); });
@@ -489,7 +489,7 @@ bool isDeliveryFolder(const QString& path) {
 
 }  // namespace
 
-FrmNmain::Drop FrmNmain::dropAt(const QMimeData* mime, const QPoint& pos) const {
+MainWindow::Drop MainWindow::dropAt(const QMimeData* mime, const QPoint& pos) const {
     Drop d;
     const std::optional<QString> dropped = DroppedPath(mime);
     if (!dropped) return d;
@@ -519,7 +519,7 @@ FrmNmain::Drop FrmNmain::dropAt(const QMimeData* mime, const QPoint& pos) const 
     return d;
 }
 
-void FrmNmain::dragEnterEvent(QDragEnterEvent* event) {
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     // anything that may be dropped somewhere on the window; the move tells where
     const Drop d = dropAt(event->mimeData(), event->position().toPoint());
     if (d.kind != Drop::Refused || (event->mimeData()->hasUrls() && event->mimeData()->urls().size() == 1))
@@ -528,14 +528,14 @@ void FrmNmain::dragEnterEvent(QDragEnterEvent* event) {
         event->ignore();
 }
 
-void FrmNmain::dragMoveEvent(QDragMoveEvent* event) {
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
     if (dropAt(event->mimeData(), event->position().toPoint()).kind != Drop::Refused)
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
-void FrmNmain::dropEvent(QDropEvent* event) {
+void MainWindow::dropEvent(QDropEvent* event) {
     try {
         takeDrop(event);
     } catch (const std::exception& e) {
@@ -544,7 +544,7 @@ void FrmNmain::dropEvent(QDropEvent* event) {
     }
 }
 
-void FrmNmain::takeDrop(QDropEvent* event) {
+void MainWindow::takeDrop(QDropEvent* event) {
     const Drop d = dropAt(event->mimeData(), event->position().toPoint());
     if (d.kind == Drop::Refused) {
         event->ignore();
@@ -575,7 +575,7 @@ void FrmNmain::takeDrop(QDropEvent* event) {
     }
 }
 
-void FrmNmain::chooseBoringFile(bool stratumColumn) {
+void MainWindow::chooseBoringFile(bool stratumColumn) {
     const auto path = chooser_.openFile(this, qs(stratumColumn ? kBoringClmFilter : kBoringNFilter));
     if (!path) return;
     const int row = p().CurBoringRow;
@@ -584,14 +584,14 @@ void FrmNmain::chooseBoringFile(bool stratumColumn) {
     (stratumColumn ? c_.stratumFileBoxes[row] : c_.nFileBoxes[row])->setFocus(Qt::OtherFocusReason);
 }
 
-void FrmNmain::boringFileLeft(int row) {
+void MainWindow::boringFileLeft(int row) {
     const BoringSlot& slot = p().Borings[static_cast<size_t>(boringIndex(row))];
     if (slot.NFile.empty()) return;
     if (FileKindOf(slot.NFile) != FileKind::NValue && c_.stratumFileBoxes[row]->text().isEmpty())
         c_.stratumFileBoxes[row]->setText(qs(slot.NFile));
 }
 
-const std::optional<BoringWater>& FrmNmain::waterOf(const BoringSlot& slot) {
+const std::optional<BoringWater>& MainWindow::waterOf(const BoringSlot& slot) {
     static const std::optional<BoringWater> none;
     // as WaterOfBoring: the N-value file, else the stratum file
     for (const std::string* path : {&slot.NFile, &slot.ClmFile}) {
@@ -613,7 +613,7 @@ const std::optional<BoringWater>& FrmNmain::waterOf(const BoringSlot& slot) {
     return none;
 }
 
-void FrmNmain::fillWaterDepth(int slot) {
+void MainWindow::fillWaterDepth(int slot) {
     const BoringSlot& s = p().Borings[static_cast<size_t>(slot)];
     if (s.WaterDepth) return;
     if (const auto& w = waterOf(s); w && w->Shallowest) st_.doc.set(FieldId::WaterDepth, slot, *w->Shallowest);
@@ -634,7 +634,7 @@ QString levelText(const BoringXml::WaterLevel& level) {
 
 // Beside each depth, the levels its exchange file records: in the box's
 // tool tip, and for the selected row under the table.
-void FrmNmain::showWaterLevels() {
+void MainWindow::showWaterLevels() {
     for (int r = 0; r < 10; ++r) {
         const auto& w = waterOf(p().Borings[static_cast<size_t>(boringIndex(r))]);
         QStringList lines;
@@ -657,7 +657,7 @@ void FrmNmain::showWaterLevels() {
 
 // ---- focus reactions of the window's own controls ----
 
-bool FrmNmain::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const bool in = event->type() == QEvent::FocusIn;
     const bool out = event->type() == QEvent::FocusOut;
     if ((!in && !out) || !controlFocusChange(event)) return QMainWindow::eventFilter(watched, event);

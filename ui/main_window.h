@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/groundwater.h"
+#include "core/formats/groundwater.h"
 #include "ui/app_state.h"
 #include "ui/window_commands.h"
 
@@ -37,22 +37,22 @@ namespace nchi {
 
 class Chooser;
 class KeyChains;
-class FrmHelp;
+class UsageWindow;
 class OutputWindows;
-class FrmTxtfile;
-class FrmNData;
-class FrmClm;
+class ListExportWindow;
+class NValueEditor;
+class StratumEditor;
 class FieldBinder;
 
 // The program's title and product name (help and version windows).
 inline constexpr const char* kAppTitle = "Ｎ値統計";
 inline constexpr const char* kMainCaption = "Ｎ値の統計処理";
 
-class FrmNmain : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    FrmNmain(AppState& state, Chooser& chooser, QWidget* parent = nullptr);
-    ~FrmNmain() override;
+    MainWindow(AppState& state, Chooser& chooser, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The controls, named as the rest of the program refers to them.
     struct Controls {
@@ -136,9 +136,9 @@ public:
     // preview windows of every registered output (by output id; refresh,
     // statistics).
     OutputWindows& outputWindows() const { return *outputs_; }
-    FrmTxtfile* txtfileWindow() const;
-    FrmNData* nDataWindow() const;
-    FrmClm* clmWindow() const;
+    ListExportWindow* txtfileWindow() const;
+    NValueEditor* nDataWindow() const;
+    StratumEditor* clmWindow() const;
     Chooser& chooser() { return chooser_; }
 
 signals:
@@ -229,11 +229,11 @@ private:
     FieldBinder* binder_ = nullptr;
     CommandList commands_;  // the menu items and toolbar buttons
     QMenu* recentMenu_ = nullptr;
-    QPointer<FrmHelp> help_;
+    QPointer<UsageWindow> help_;
     OutputWindows* outputs_ = nullptr;  // the preview windows of the outputs
-    QPointer<FrmTxtfile> txtfile_;
-    QPointer<FrmNData> ndata_;
-    QPointer<FrmClm> clm_;
+    QPointer<ListExportWindow> txtfile_;
+    QPointer<NValueEditor> ndata_;
+    QPointer<StratumEditor> clm_;
     std::vector<std::string> foundNames_;
     std::map<std::string, std::optional<BoringWater>> water_;
     QString fileAtFocus_;  // a boring file box's text when it took the focus

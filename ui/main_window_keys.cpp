@@ -5,12 +5,12 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "ui/frm_nmain.h"
+#include "ui/main_window.h"
 #include "ui/key_chains.h"
 
 namespace nchi {
 
-void FrmNmain::installKeyChains() {
+void MainWindow::installKeyChains() {
     KeyChains& k = *keys_;
     using M = Move;
     using OnFocus = KeyChains::OnFocus;

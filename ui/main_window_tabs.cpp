@@ -14,10 +14,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/file_kind.h"
+#include "core/base/file_kind.h"
 #include "ui/chooser.h"
 #include "ui/field_binder.h"
-#include "ui/frm_nmain.h"
+#include "ui/main_window.h"
 #include "ui/ui_text.h"
 
 namespace nchi {
@@ -72,7 +72,7 @@ void setRgb(QLabel* swatch, int32_t bgr) {
 
 // ---- tab 0: figure settings and the boring file list ----
 
-QWidget* FrmNmain::buildFigureTab() {
+QWidget* MainWindow::buildFigureTab() {
     auto* tab = new QWidget;
     auto* h = new QHBoxLayout(tab);
     h->setSpacing(10);
@@ -162,7 +162,7 @@ QWidget* FrmNmain::buildFigureTab() {
     return tab;
 }
 
-void FrmNmain::bindFigureTab() {
+void MainWindow::bindFigureTab() {
     const FieldId pitch[2] = {FieldId::HistPitchV, FieldId::HistPitchH};
     const FieldId margin[2] = {FieldId::MarginLeft, FieldId::MarginTop};
     for (int i = 0; i < 2; ++i) {
@@ -174,14 +174,14 @@ void FrmNmain::bindFigureTab() {
     binder_->check(c_.typicalNCheck, FieldId::TypicalN);
 }
 
-void FrmNmain::updateTypicalNCaption() {
+void MainWindow::updateTypicalNCaption() {
     c_.typicalNCheck->setText(QStringLiteral("Ｎ-") + qs(SdSymbolOf(p().StDevMode)) +
                             QStringLiteral("/2を表示する(&H)"));
 }
 
 // ---- tab 1: stratum settings ----
 
-QWidget* FrmNmain::buildStrataTab() {
+QWidget* MainWindow::buildStrataTab() {
     auto* tab = new QWidget;
     auto* h = new QHBoxLayout(tab);
     h->setSpacing(10);
@@ -322,7 +322,7 @@ QWidget* FrmNmain::buildStrataTab() {
 // The selected stratum's unit weights, fines content and mean grain size,
 // as the liquefaction check takes them; a blank unit weight shows the
 // value used instead.
-QWidget* FrmNmain::buildSoilBox() {
+QWidget* MainWindow::buildSoilBox() {
     auto* box = new QGroupBox(QStringLiteral("液状化判定の土質定数"));
     auto* g = new QGridLayout(box);
     g->setVerticalSpacing(4);
@@ -357,7 +357,7 @@ QWidget* FrmNmain::buildSoilBox() {
     return box;
 }
 
-void FrmNmain::bindStrataTab() {
+void MainWindow::bindStrataTab() {
     for (int r = 0; r < 10; ++r) {
         binder_->combo(c_.stratumNameBoxes[r], FieldId::StratumName, [this, r] { return stratumIndex(r); });
         c_.stratumNameBoxes[r]->installEventFilter(this);
@@ -383,30 +383,30 @@ void FrmNmain::bindStrataTab() {
     });
 }
 
-void FrmNmain::selectStratumRow(int row) { st_.doc.set(FieldId::CurStratumRow, 0, row); }
+void MainWindow::selectStratumRow(int row) { st_.doc.set(FieldId::CurStratumRow, 0, row); }
 
-void FrmNmain::setPitchEnabling() {
+void MainWindow::setPitchEnabling() {
     const bool equal = ChoiceOf(stratumSetting(currentStratum()).PitchMode, 1) == 0;
     c_.classWidthBox->setEnabled(equal);
     c_.classMaxBox->setEnabled(equal);
     c_.freePitchBox->setEnabled(!equal);
 }
 
-void FrmNmain::freePitchLeft() {
+void MainWindow::freePitchLeft() {
     const std::string text = ss(c_.freePitchBox->currentText());
     bool promoted = false;
     st_.doc.editPresets([&](PitchPresets& presets) { promoted = PromotePreset(presets, text); });
     if (promoted) c_.freePitchBox->setEditText(qs(st_.doc.presets()[0]));
 }
 
-void FrmNmain::showStratumExtras() {
+void MainWindow::showStratumExtras() {
     const StratumSetting& s = stratumSetting(currentStratum());
     c_.stratumNameLabel->setText(QStringLiteral("地層名： ") + qs(s.Name));
     setPitchEnabling();
     setRgb(c_.colorSwatch, ColourOf(s.BarColor));
 }
 
-void FrmNmain::fillPresetList() {
+void MainWindow::fillPresetList() {
     binder_->quietly([this] {
         const QString text = c_.freePitchBox->currentText();
         c_.freePitchBox->clear();
@@ -416,7 +416,7 @@ void FrmNmain::fillPresetList() {
     });
 }
 
-void FrmNmain::buildStratumNameList() {
+void MainWindow::buildStratumNameList() {
     foundNames_ = CollectStratumNames(p());
     QStringList items;
     for (const auto& n : foundNames_)
@@ -439,7 +439,7 @@ void FrmNmain::buildStratumNameList() {
 
 // ---- tab 2: header, footer and other settings ----
 
-QWidget* FrmNmain::buildHeaderTab() {
+QWidget* MainWindow::buildHeaderTab() {
     auto* tab = new QWidget;
     auto* v = new QVBoxLayout(tab);
     v->setSpacing(10);
@@ -540,7 +540,7 @@ QWidget* FrmNmain::buildHeaderTab() {
     return tab;
 }
 
-void FrmNmain::bindHeaderTab() {
+void MainWindow::bindHeaderTab() {
     for (int i = 0; i < 2; ++i) {
         const bool h = i == 0;
         binder_->text(c_.headerTextBoxes[i], h ? FieldId::HeaderText : FieldId::FooterText);
@@ -556,7 +556,7 @@ void FrmNmain::bindHeaderTab() {
     binder_->number(c_.TxbKhg, FieldId::Khg, "0.000");
 }
 
-void FrmNmain::applyHeaderFonts() {
+void MainWindow::applyHeaderFonts() {
     const std::string* names[2] = {&p().HeaderFont, &p().FooterFont};
     for (int i = 0; i < 2; ++i) {
         QFont font = c_.headerTextBoxes[i]->font();

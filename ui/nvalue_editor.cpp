@@ -1,4 +1,4 @@
-#include "ui/frm_ndata.h"
+#include "ui/nvalue_editor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,14 +23,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/app_settings.h"
-#include "core/file_kind.h"
-#include "core/number_format.h"
+#include "core/model/app_settings.h"
+#include "core/base/file_kind.h"
+#include "core/base/number_format.h"
 #include "ui/chooser.h"
 #include "ui/field_binder.h"
 #include "ui/file_drop.h"
-#include "ui/frm_about.h"
-#include "ui/frm_help.h"
+#include "ui/about_dialog.h"
+#include "ui/usage_window.h"
 #include "ui/key_chains.h"
 #include "ui/ui_text.h"
 #include "ui/window_commands.h"
@@ -50,7 +50,7 @@ const char* kCloseSaveFilter = "標準貫入試験ファイル (*.NCH)|*.NCH|す
 const char* kNewTitle = "新規データ";
 const char* kNotNValueFile = "標準貫入試験ファイルではありません";
 
-constexpr int kCells = FrmNData::kRows * FrmNData::kIncrements;
+constexpr int kCells = NValueEditor::kRows * NValueEditor::kIncrements;
 constexpr long kInt16Max = 32767;
 constexpr long kInt16Min = -32768;
 
@@ -104,9 +104,9 @@ QLineEdit* numberBox(QWidget* parent, const char* name, int index, int width) {
 
 }  // namespace
 
-FrmNData::FrmNData(AppState& state, Chooser& chooser, QWidget* parent)
+NValueEditor::NValueEditor(AppState& state, Chooser& chooser, QWidget* parent)
     : QWidget(parent), st_(state), chooser_(chooser), log_(state.settings().MaxData) {
-    setObjectName(QStringLiteral("FrmNData"));
+    setObjectName(QStringLiteral("NValueEditor"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
     keys_ = new KeyChains(this);
     binder_ = new FieldBinder(this);
@@ -153,14 +153,14 @@ FrmNData::FrmNData(AppState& state, Chooser& chooser, QWidget* parent)
         });
 }
 
-FrmNData::~FrmNData() {
+NValueEditor::~NValueEditor() {
     if (help_) help_->close();
 }
 
 // ---- building ----
 
 // The file commands answer the standard keys; Ctrl+W closes the editor.
-void FrmNData::buildMenus() {
+void NValueEditor::buildMenus() {
     auto item = [this](QMenu* menu, const char* name, const char* caption, auto slot) {
         return commands_.addItem(*menu, name, caption, this, slot);
     };
@@ -179,7 +179,7 @@ void FrmNData::buildMenus() {
     item(help, "mnuAbout", "バージョン情報(&V)", [this] { showAbout(); });
 }
 
-void FrmNData::buildToolbar(QWidget* parent) {
+void NValueEditor::buildToolbar(QWidget* parent) {
     c_.toolbar = new QToolBar(QStringLiteral("Toolbar1"), parent);
     c_.toolbar->setObjectName(QStringLiteral("toolbar"));
     c_.toolbar->setIconSize(QSize(24, 24));
@@ -192,10 +192,10 @@ void FrmNData::buildToolbar(QWidget* parent) {
     button("上書保存", "[ファイル]-[上書保存]", ":/icons/save.svg", "mnuSave");
 }
 
-QAction* FrmNData::menuItem(const QString& name) const { return commands_.item(name); }
-QAction* FrmNData::toolButton(const QString& key) const { return commands_.button(key); }
+QAction* NValueEditor::menuItem(const QString& name) const { return commands_.item(name); }
+QAction* NValueEditor::toolButton(const QString& key) const { return commands_.button(key); }
 
-QWidget* FrmNData::buildHeader() {
+QWidget* NValueEditor::buildHeader() {
     auto* box = new QWidget(this);
     auto* g = new QGridLayout(box);
     g->setContentsMargins(0, 4, 0, 0);
@@ -259,7 +259,7 @@ QWidget* FrmNData::buildHeader() {
     return box;
 }
 
-QWidget* FrmNData::buildRows() {
+QWidget* NValueEditor::buildRows() {
     auto* frame = new QGroupBox(this);
     auto* outer = new QHBoxLayout(frame);
     outer->setContentsMargins(8, 6, 4, 6);
@@ -339,7 +339,7 @@ QWidget* FrmNData::buildRows() {
 
 // ---- header fields ----
 
-void FrmNData::connectHeader() {
+void NValueEditor::connectHeader() {
     // a text of the file's header: an edit that changes it marks the data
     // changed
     auto text = [this](std::string BoringLog::*field) {
@@ -396,9 +396,9 @@ void FrmNData::connectHeader() {
         w->installEventFilter(this);
 }
 
-QComboBox* FrmNData::itemBox(int list) const { return list < 2 ? c_.siteBoxes[static_cast<size_t>(list)] : c_.testerBox; }
+QComboBox* NValueEditor::itemBox(int list) const { return list < 2 ? c_.siteBoxes[static_cast<size_t>(list)] : c_.testerBox; }
 
-void FrmNData::fillItemList(int list) {
+void NValueEditor::fillItemList(int list) {
     QComboBox* box = itemBox(list);
     const FieldBinder::Quiet quiet(*binder_);
     const QString text = box->currentText();
@@ -408,7 +408,7 @@ void FrmNData::fillItemList(int list) {
     box->setEditText(text);
 }
 
-void FrmNData::itemLeft(int list) {
+void NValueEditor::itemLeft(int list) {
     const std::string t = ss(itemBox(list)->currentText());
     // a double quote cannot be stored in the list file
     if (t.find('"') != std::string::npos) return;
@@ -417,7 +417,7 @@ void FrmNData::itemLeft(int list) {
 
 // ---- rows ----
 
-void FrmNData::connectRows() {
+void NValueEditor::connectRows() {
     for (int i = 0; i < kRows; ++i) {
         connect(c_.depthBoxes[i], &QLineEdit::textChanged, this, [this, i] { depthChanged(i); });
         c_.depthBoxes[i]->installEventFilter(this);
@@ -437,7 +437,7 @@ void FrmNData::connectRows() {
     connect(c_.deleteButton, &QPushButton::clicked, this, [this] { deleteRow(); });
 }
 
-FrmNData::Cell FrmNData::cellOf(const QObject* w) const {
+NValueEditor::Cell NValueEditor::cellOf(const QObject* w) const {
     for (int i = 0; i < kRows; ++i)
         if (c_.depthBoxes[i] == w) return {Kind::Depth, 0, i};
     for (int c = 0; c < kCells; ++c) {
@@ -447,11 +447,11 @@ FrmNData::Cell FrmNData::cellOf(const QObject* w) const {
     return {};
 }
 
-bool FrmNData::cellEmpty(const QLineEdit* e) const { return e->text().trimmed().isEmpty(); }
+bool NValueEditor::cellEmpty(const QLineEdit* e) const { return e->text().trimmed().isEmpty(); }
 
 // A cell value within the 16-bit range of the table; a text beyond it is
 // refused and the box shows again what it had.
-bool FrmNData::acceptValue(QLineEdit* box, int& value) {
+bool NValueEditor::acceptValue(QLineEdit* box, int& value) {
     const double v = BoxValue(box->text());
     if (!std::isfinite(v) || v >= kInt16Max + 0.5 || v < kInt16Min - 0.5) {
         const QSignalBlocker block(box);
@@ -464,7 +464,7 @@ bool FrmNData::acceptValue(QLineEdit* box, int& value) {
     return true;
 }
 
-void FrmNData::depthChanged(int i) {
+void NValueEditor::depthChanged(int i) {
     QLineEdit* box = c_.depthBoxes[i];
     if (binder_->refreshing()) {
         box->setProperty("accepted", box->text());
@@ -486,13 +486,13 @@ void FrmNData::depthChanged(int i) {
     markChanged();
 }
 
-void FrmNData::showBlowTotal(int i) {
+void NValueEditor::showBlowTotal(int i) {
     const int r = dataRow(i);
     const int sum = log_.Blows[static_cast<size_t>(r)][6];
     c_.blowSumBoxes[i]->setText(sum <= 0 && cellEmpty(c_.depthBoxes[i]) ? QString() : intText(sum));
 }
 
-void FrmNData::showTotals(int i) {
+void NValueEditor::showTotals(int i) {
     const auto& b = log_.Blows[static_cast<size_t>(dataRow(i))];
     const auto& p = log_.Pen[static_cast<size_t>(dataRow(i))];
     if (b[6] <= 0 && p[6] <= 0) {
@@ -506,7 +506,7 @@ void FrmNData::showTotals(int i) {
 
 // A blow or penetration cell was edited: the increment and its row total
 // take the value. Returns the visible row, or -1 when nothing was taken.
-int FrmNData::incrementChanged(QLineEdit* box, int c, std::vector<std::array<int, 7>>& table) {
+int NValueEditor::incrementChanged(QLineEdit* box, int c, std::vector<std::array<int, 7>>& table) {
     if (binder_->refreshing()) {
         box->setProperty("accepted", box->text());
         return -1;
@@ -525,17 +525,17 @@ int FrmNData::incrementChanged(QLineEdit* box, int c, std::vector<std::array<int
     return i;
 }
 
-void FrmNData::blowChanged(int c) {
+void NValueEditor::blowChanged(int c) {
     if (const int i = incrementChanged(c_.blowBoxes[c], c, log_.Blows); i >= 0) showBlowTotal(i);
 }
 
-void FrmNData::penChanged(int c) {
+void NValueEditor::penChanged(int c) {
     if (const int i = incrementChanged(c_.penetrationBoxes[c], c, log_.Pen); i >= 0) showTotals(i);
 }
 
 // A cell got the focus: the row becomes the one Insert and Delete act on,
 // and an empty depth or penetration is proposed.
-void FrmNData::enterCell(QWidget* w) {
+void NValueEditor::enterCell(QWidget* w) {
     const Cell cell = cellOf(w);
     if (cell.kind == Kind::None) return;
     selRow_ = cell.i;
@@ -566,7 +566,7 @@ void FrmNData::enterCell(QWidget* w) {
 
 // A cell lost the focus: its text is rewritten in its pattern, and a blow
 // or penetration that cannot belong to the test is emptied.
-void FrmNData::leaveCell(QWidget* w) {
+void NValueEditor::leaveCell(QWidget* w) {
     const Cell cell = cellOf(w);
     if (cell.kind == Kind::None || !inTable(cell.i)) return;
     const size_t r = static_cast<size_t>(dataRow(cell.i));
@@ -599,9 +599,9 @@ void FrmNData::leaveCell(QWidget* w) {
 
 // ---- showing ----
 
-void FrmNData::showCaption() { setWindowTitle(qs(kNDataCaption) + QStringLiteral(" - ") + editorTitle_); }
+void NValueEditor::showCaption() { setWindowTitle(qs(kNDataCaption) + QStringLiteral(" - ") + editorTitle_); }
 
-void FrmNData::showAll() {
+void NValueEditor::showAll() {
     showCaption();
     {
         const FieldBinder::Quiet quiet(*binder_);
@@ -613,7 +613,7 @@ void FrmNData::showAll() {
 
 // Recounts the rows and sets the scroll range: the rows in use and one
 // more can be brought into view, never a row beyond the table.
-void FrmNData::refreshExtent() {
+void NValueEditor::refreshExtent() {
     Recount(log_);
     scrollExtent_ = std::clamp(std::max(log_.RowCount, 5), 4, maxData() - 1);
     const QSignalBlocker block(c_.rowScrollBar);
@@ -622,7 +622,7 @@ void FrmNData::refreshExtent() {
     c_.rowScrollBar->setValue(topRow_ + 4);
 }
 
-void FrmNData::showRows() {
+void NValueEditor::showRows() {
     refreshExtent();
     const FieldBinder::Quiet quiet(*binder_);
     for (int i = 0; i < kRows; ++i) {
@@ -664,19 +664,19 @@ void FrmNData::showRows() {
     }
 }
 
-void FrmNData::setTopRow(int top) {
+void NValueEditor::setTopRow(int top) {
     topRow_ = std::clamp(top, 0, std::max(0, maxData() - kRows));
     showRows();
 }
 
-bool FrmNData::canScrollDown() {
+bool NValueEditor::canScrollDown() {
     refreshExtent();
     return topRow_ + 4 < scrollExtent_;
 }
 
 // Leaves the cell (its rule applied now, for the row it shows), scrolls the
 // rows and moves the focus; the chains need not move it any more.
-QWidget* FrmNData::scrollThen(QWidget* from, int delta, QWidget* to) {
+QWidget* NValueEditor::scrollThen(QWidget* from, int delta, QWidget* to) {
     leaveCell(from);
     leftAlready_ = from;
     setTopRow(topRow_ + delta);
@@ -692,7 +692,7 @@ QWidget* FrmNData::scrollThen(QWidget* from, int delta, QWidget* to) {
 
 // Enter in a penetration cell: on to the next increment until the test
 // reaches 30 cm or the maximum blow count, then to the next depth.
-QWidget* FrmNData::penEnter(int c) {
+QWidget* NValueEditor::penEnter(int c) {
     const int k = c / kRows, i = c % kRows;
     long blows = 0, pen = 0;
     for (int j = 0; j <= k; ++j) {
@@ -706,7 +706,7 @@ QWidget* FrmNData::penEnter(int c) {
     return nullptr;
 }
 
-void FrmNData::setRowButtons(bool enabled) {
+void NValueEditor::setRowButtons(bool enabled) {
     c_.insertButton->setEnabled(enabled);
     c_.deleteButton->setEnabled(enabled);
 }
@@ -722,7 +722,7 @@ void copyRow(BoringLog& log, size_t from, size_t to) {
 // Insert: the selected row is doubled, the rows below it move down one.
 // With every row of the table in use nothing is inserted, as the last row
 // would be lost.
-void FrmNData::insertRow() {
+void NValueEditor::insertRow() {
     const int d = dataRow(selRow_);
     Recount(log_);
     if (d > maxData() || log_.RowCount >= maxData()) {
@@ -738,7 +738,7 @@ void FrmNData::insertRow() {
 
 // Delete: the rows below the selected one move up one; the last row of the
 // table is cleared.
-void FrmNData::deleteRow() {
+void NValueEditor::deleteRow() {
     const int d = dataRow(selRow_);
     if (d > maxData()) return;
     for (int r = d; r < maxData(); ++r) copyRow(log_, static_cast<size_t>(r + 1), static_cast<size_t>(r));
@@ -754,7 +754,7 @@ void FrmNData::deleteRow() {
 
 // ---- events ----
 
-bool FrmNData::eventFilter(QObject* watched, QEvent* event) {
+bool NValueEditor::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     if (type != QEvent::FocusIn && type != QEvent::FocusOut) return QWidget::eventFilter(watched, event);
     if (!movesFocus(event)) return false;
@@ -792,11 +792,11 @@ bool FrmNData::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void FrmNData::wheelEvent(QWheelEvent* event) {
+void NValueEditor::wheelEvent(QWheelEvent* event) {
     if (c_.rowScrollBar->isEnabled()) QApplication::sendEvent(c_.rowScrollBar, event);
 }
 
-void FrmNData::installKeyChains() {
+void NValueEditor::installKeyChains() {
     KeyChains& k = *keys_;
     using M = Move;
     using OnFocus = KeyChains::OnFocus;
@@ -874,7 +874,7 @@ void FrmNData::installKeyChains() {
 
 // ---- file commands ----
 
-void FrmNData::clearData() {
+void NValueEditor::clearData() {
     log_.resize(st_.settings().MaxData);
     editorTitle_ = qs(kNewTitle);
     log_.PointNo.clear();
@@ -913,7 +913,7 @@ void FrmNData::clearData() {
     log_.NDataDirty = 0;
 }
 
-bool FrmNData::askContinue() {
+bool NValueEditor::askContinue() {
     if (log_.NDataDirty == 0) return true;
     const QString text = QStringLiteral("ファイル ") + editorTitle_ + QStringLiteral(" の内容が変更されています。\n\n") +
                          QStringLiteral("処理を続けますか。");
@@ -921,7 +921,7 @@ bool FrmNData::askContinue() {
                             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-void FrmNData::NewData() {
+void NValueEditor::NewData() {
     if (!askContinue()) return;
     readPath_.clear();
     // the cell that has the focus shows other data now: no leave rule
@@ -931,14 +931,14 @@ void FrmNData::NewData() {
     leftAlready_ = nullptr;
 }
 
-void FrmNData::OpenFile() {
+void NValueEditor::OpenFile() {
     if (!askContinue()) return;
     const std::optional<QString> path = chooser_.openFile(this, qs(kOpenFilter));
     if (!path) return;
     OpenPath(*path);
 }
 
-void FrmNData::OpenPath(const QString& chosen) {
+void NValueEditor::OpenPath(const QString& chosen) {
     const std::optional<QString> path = chosen;
     // read into a fresh table, so that a file that cannot be read leaves the
     // editor as it was
@@ -966,7 +966,7 @@ void FrmNData::OpenPath(const QString& chosen) {
     log_.NDataDirty = isNValueName(*path) ? 0 : 1;
 }
 
-bool FrmNData::writeTo(const QString& path) {
+bool NValueEditor::writeTo(const QString& path) {
     Recount(log_);
     const Status st = WriteNValueFile(ss(path), log_);
     if (!st) {
@@ -980,25 +980,25 @@ bool FrmNData::writeTo(const QString& path) {
     return true;
 }
 
-void FrmNData::SaveFile() {
+void NValueEditor::SaveFile() {
     if (!writePath_.isEmpty() && isNValueName(writePath_))
         writeTo(writePath_);
     else
         SaveFileAs();
 }
 
-void FrmNData::SaveFileAs() {
+void NValueEditor::SaveFileAs() {
     const std::optional<QString> path = chooser_.saveFile(this, qs(kSaveFilter), nValueNameFor(writePath_));
     if (!path) return;
     writeTo(*path);
 }
 
-void FrmNData::writeOnClose() {
+void NValueEditor::writeOnClose() {
     WriteAppSettings(st_.project().ProgramDir + kSettingsFileName, st_.settings(), st_.project());
     WriteItemLists(st_.project().ProgramDir + kItemListsFileName, items_);
 }
 
-void FrmNData::closeEvent(QCloseEvent* event) {
+void NValueEditor::closeEvent(QCloseEvent* event) {
     if (log_.NDataDirty != 0) {
         const QString text = QStringLiteral("ファイル ") + editorTitle_ +
                              QStringLiteral(" の内容が変更されています。\n\n") + QStringLiteral("変更を保存しますか。");
@@ -1029,9 +1029,9 @@ void FrmNData::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void FrmNData::showHelp() {
+void NValueEditor::showHelp() {
     if (!help_) {
-        help_ = new FrmHelp(st_.project().ProgramDir, nullptr);
+        help_ = new UsageWindow(st_.project().ProgramDir, nullptr);
         help_->setAttribute(Qt::WA_DeleteOnClose);
     }
     help_->show();
@@ -1039,8 +1039,8 @@ void FrmNData::showHelp() {
     help_->activateWindow();
 }
 
-void FrmNData::showAbout() {
-    frmAbout about(chooser_, this);
+void NValueEditor::showAbout() {
+    AboutDialog about(chooser_, this);
     about.exec();
 }
 

@@ -14,8 +14,8 @@
 #include "ui/app_state.h"
 #include "ui/field_binder.h"
 #include "ui/window_commands.h"
-#include "core/nchi_items.h"
-#include "core/nvalue_file.h"
+#include "core/formats/nchi_items.h"
+#include "core/formats/nvalue_file.h"
 
 class QAction;
 class QComboBox;
@@ -30,16 +30,16 @@ namespace nchi {
 
 class Chooser;
 class KeyChains;
-class FrmHelp;
+class UsageWindow;
 
 inline constexpr const char* kNDataCaption = "標準貫入試験";
 inline constexpr const char* kNDataPromptTitle = "標準貫入試験データ編集";
 
-class FrmNData : public QWidget {
+class NValueEditor : public QWidget {
     Q_OBJECT
 public:
-    FrmNData(AppState& state, Chooser& chooser, QWidget* parent = nullptr);
-    ~FrmNData() override;
+    NValueEditor(AppState& state, Chooser& chooser, QWidget* parent = nullptr);
+    ~NValueEditor() override;
 
     static constexpr int kRows = 5;        // visible depth rows
     static constexpr int kIncrements = 6;  // blow/penetration increments of a test
@@ -170,7 +170,7 @@ private:
     FieldBinder* binder_ = nullptr;  // the boxes and the data they show
     QObject* leftAlready_ = nullptr;  // leave rule already applied by a move
     CommandList commands_;  // the menu items and toolbar buttons
-    QPointer<FrmHelp> help_;
+    QPointer<UsageWindow> help_;
 };
 
 }  // namespace nchi

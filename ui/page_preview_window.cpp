@@ -15,9 +15,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/fileio.h"
-#include "core/grouping.h"
-#include "core/number_format.h"
+#include "core/base/fileio.h"
+#include "core/analysis/grouping.h"
+#include "core/base/number_format.h"
 #include "render/fonts.h"
 #include "render/output_files.h"
 #include "render/printing.h"

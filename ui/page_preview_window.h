@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "core/statistics.h"
+#include "core/analysis/statistics.h"
 #include "render/output_registry.h"
 #include "ui/app_state.h"
 

@@ -1,4 +1,4 @@
-#include "ui/frm_pdialog.h"
+#include "ui/printer_setup_dialog.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -37,9 +37,9 @@ int copiesOf(const QString& text) {
 
 }  // namespace
 
-FrmPDialog::FrmPDialog(AppState& state, Chooser& /*chooser*/, QWidget* parent)
+PrinterSetupDialog::PrinterSetupDialog(AppState& state, Chooser& /*chooser*/, QWidget* parent)
     : QDialog(parent), st_(state), printers_(state.printers) {
-    setObjectName(QStringLiteral("FrmPDialog"));
+    setObjectName(QStringLiteral("PrinterSetupDialog"));
     setWindowTitle(QStringLiteral("プリンタ設定"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setModal(true);
@@ -154,9 +154,9 @@ FrmPDialog::FrmPDialog(AppState& state, Chooser& /*chooser*/, QWidget* parent)
     root->addLayout(buttons);
 
     // --- behaviour -----------------------------------------------------------------
-    connect(c_.printerBox, &QComboBox::textActivated, this, &FrmPDialog::choosePrinter);
-    connect(c_.paperSizeBox, &QComboBox::textActivated, this, &FrmPDialog::paperSizeChosen);
-    connect(c_.paperBinBox, &QComboBox::textActivated, this, &FrmPDialog::paperBinChosen);
+    connect(c_.printerBox, &QComboBox::textActivated, this, &PrinterSetupDialog::choosePrinter);
+    connect(c_.paperSizeBox, &QComboBox::textActivated, this, &PrinterSetupDialog::paperSizeChosen);
+    connect(c_.paperBinBox, &QComboBox::textActivated, this, &PrinterSetupDialog::paperBinChosen);
     connect(c_.copyCountBox, &QLineEdit::textChanged, this, [this](const QString& text) {
         const int n = copiesOf(text);
         if (n < 1 || n > 999) return;
@@ -168,8 +168,8 @@ FrmPDialog::FrmPDialog(AppState& state, Chooser& /*chooser*/, QWidget* parent)
             [this](int v) { c_.copyCountBox->setText(QString::number(v)); });
     connect(c_.orientationButtons[0], &QRadioButton::clicked, this, [this] { showOrientation(kOrientPortrait); });
     connect(c_.orientationButtons[1], &QRadioButton::clicked, this, [this] { showOrientation(kOrientLandscape); });
-    connect(c_.okButton, &QPushButton::clicked, this, &FrmPDialog::accept);
-    connect(c_.cancelButton, &QPushButton::clicked, this, &FrmPDialog::reject);
+    connect(c_.okButton, &QPushButton::clicked, this, &PrinterSetupDialog::accept);
+    connect(c_.cancelButton, &QPushButton::clicked, this, &PrinterSetupDialog::reject);
     c_.copyCountBox->installEventFilter(this);
     for (QWidget* w : {static_cast<QWidget*>(c_.printerBox), static_cast<QWidget*>(c_.paperSizeBox),
                        static_cast<QWidget*>(c_.paperBinBox), static_cast<QWidget*>(c_.orientationButtons[0]),
@@ -216,16 +216,16 @@ FrmPDialog::FrmPDialog(AppState& state, Chooser& /*chooser*/, QWidget* parent)
     setFixedSize(sizeHint().expandedTo(QSize(px(6390), px(4140) - 30)));
 }
 
-FrmPDialog::~FrmPDialog() = default;
+PrinterSetupDialog::~PrinterSetupDialog() = default;
 
-void FrmPDialog::choosePrinter(const QString& name) {
+void PrinterSetupDialog::choosePrinter(const QString& name) {
     if (!printers_) return;
     printers_->FollowDefault();
     printers_->Select(ss(name));
     refreshFromPrinter();
 }
 
-void FrmPDialog::refreshFromPrinter() {
+void PrinterSetupDialog::refreshFromPrinter() {
     if (!printers_ || !printers_->HasCurrent()) return;
     const PrinterDevice d = printers_->Current();
     const PrinterValues v = printers_->CurrentValues();
@@ -237,27 +237,27 @@ void FrmPDialog::refreshFromPrinter() {
     if (v.Orientation == kOrientPortrait || v.Orientation == kOrientLandscape) showOrientation(v.Orientation);
 }
 
-void FrmPDialog::showCopies(int copies) {
+void PrinterSetupDialog::showCopies(int copies) {
     const QSignalBlocker quiet(c_.copyCountScrollBar);
     c_.copyCountBox->setText(QString::number(copies));
     c_.copyCountScrollBar->setValue(copies);
 }
 
-void FrmPDialog::showPaperSize(int code) {
+void PrinterSetupDialog::showPaperSize(int code) {
     size_ = ShownPaperSizeCode(code);
     c_.paperSizeBox->clear();
     for (int k : kPaperSizeListOrder) c_.paperSizeBox->addItem(qs(kPaperSizeNames[k]));
     c_.paperSizeBox->setCurrentIndex(c_.paperSizeBox->findText(qs(kPaperSizeNames[size_])));
 }
 
-void FrmPDialog::showPaperBin(int code) {
+void PrinterSetupDialog::showPaperBin(int code) {
     bin_ = ShownPaperBinCode(code);
     c_.paperBinBox->clear();
     for (int k : kPaperBinListOrder) c_.paperBinBox->addItem(qs(kPaperBinNames[k]));
     c_.paperBinBox->setCurrentIndex(c_.paperBinBox->findText(qs(kPaperBinNames[bin_])));
 }
 
-void FrmPDialog::showOrientation(int code) {
+void PrinterSetupDialog::showOrientation(int code) {
     orient_ = code;
     const bool landscape = code == kOrientLandscape;
     c_.orientationButtons[landscape ? 1 : 0]->setChecked(true);
@@ -268,7 +268,7 @@ void FrmPDialog::showOrientation(int code) {
         c_.orientationPicture->setGeometry(4 + px(555 - 420) / 2, 4, px(420), px(555));
 }
 
-void FrmPDialog::paperSizeChosen(const QString& text) {
+void PrinterSetupDialog::paperSizeChosen(const QString& text) {
     for (int k = 1; k <= 15; ++k)
         if (text == qs(kPaperSizeNames[k])) {
             size_ = k;
@@ -276,7 +276,7 @@ void FrmPDialog::paperSizeChosen(const QString& text) {
         }
 }
 
-void FrmPDialog::paperBinChosen(const QString& text) {
+void PrinterSetupDialog::paperBinChosen(const QString& text) {
     for (int k = 1; k <= 14; ++k)
         if (kPaperBinNames[k][0] != '\0' && text == qs(kPaperBinNames[k])) {
             bin_ = k;
@@ -284,12 +284,12 @@ void FrmPDialog::paperBinChosen(const QString& text) {
         }
 }
 
-void FrmPDialog::copiesLeft() {
+void PrinterSetupDialog::copiesLeft() {
     const int n = copiesOf(c_.copyCountBox->text());
     if (n < 1 || n > 999) showCopies(1);
 }
 
-bool FrmPDialog::eventFilter(QObject* watched, QEvent* event) {
+bool PrinterSetupDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == c_.copyCountBox) {
         if (event->type() == QEvent::FocusIn) QTimer::singleShot(0, c_.copyCountBox, &QLineEdit::selectAll);
         if (event->type() == QEvent::FocusOut) copiesLeft();
@@ -304,7 +304,7 @@ bool FrmPDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void FrmPDialog::accept() {
+void PrinterSetupDialog::accept() {
     copiesLeft();
     const int copies = copiesOf(c_.copyCountBox->text());
     if (printers_) {
@@ -326,7 +326,7 @@ void FrmPDialog::accept() {
     QDialog::accept();
 }
 
-void FrmPDialog::reject() {
+void PrinterSetupDialog::reject() {
     st_.doc.edit(kAspectPrinter, [&](NchiProject&, AppSettings& s) {
         s.ApliPrinter = savedPrinter_;
         s.ApliPSize = savedSize_;

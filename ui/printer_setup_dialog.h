@@ -24,11 +24,11 @@ namespace nchi {
 class Chooser;
 class PrinterService;
 
-class FrmPDialog : public QDialog {
+class PrinterSetupDialog : public QDialog {
     Q_OBJECT
 public:
-    FrmPDialog(AppState& state, Chooser& chooser, QWidget* parent = nullptr);
-    ~FrmPDialog() override;
+    PrinterSetupDialog(AppState& state, Chooser& chooser, QWidget* parent = nullptr);
+    ~PrinterSetupDialog() override;
 
     struct Controls {
         QComboBox* printerBox = nullptr;

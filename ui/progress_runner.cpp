@@ -9,8 +9,8 @@
 #include <chrono>
 #include <thread>
 
-#include "core/project_document.h"
-#include "core/statistics.h"
+#include "core/document/project_document.h"
+#include "core/analysis/statistics.h"
 
 namespace nchi {
 

@@ -18,7 +18,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "core/progress.h"
+#include "core/base/progress.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "ui/frm_clm.h"
+#include "ui/stratum_editor.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -16,8 +16,8 @@
 #include <exception>
 #include <optional>
 
-#include "core/file_kind.h"
-#include "core/number_format.h"
+#include "core/base/file_kind.h"
+#include "core/base/number_format.h"
 #include "ui/chooser.h"
 #include "ui/field_binder.h"
 #include "ui/file_drop.h"
@@ -41,11 +41,11 @@ QString withClmExtension(const QString& path) {
 
 }  // namespace
 
-FrmClm::FrmClm(AppState& state, Chooser& chooser, QWidget* parent)
+StratumEditor::StratumEditor(AppState& state, Chooser& chooser, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       st_(state),
       chooser_(chooser) {
-    setObjectName(QStringLiteral("FrmClm"));
+    setObjectName(QStringLiteral("StratumEditor"));
     setWindowTitle(qs(kCaption));
     keys_ = new KeyChains(this);
     binder_ = new FieldBinder(this);
@@ -224,11 +224,11 @@ FrmClm::FrmClm(AppState& state, Chooser& chooser, QWidget* parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-FrmClm::~FrmClm() = default;
+StratumEditor::~StratumEditor() = default;
 
 // ---- rows ----
 
-void FrmClm::showPage() {
+void StratumEditor::showPage() {
     binder_->refresh();
     const auto& labels = fixedTables().RowKeyLabels;
     for (int r = 0; r < 10; ++r) {
@@ -246,7 +246,7 @@ void FrmClm::showPage() {
     }
 }
 
-void FrmClm::updatePages() {
+void StratumEditor::updatePages() {
     const int extra = pageCount() - 2;
     while (static_cast<int>(morePages_.size()) < extra) {
         const int i = static_cast<int>(morePages_.size()) + 2;
@@ -263,7 +263,7 @@ void FrmClm::updatePages() {
     if (extra > 0) setFixedSize(sizeHint().expandedTo(size()));
 }
 
-void FrmClm::fillItemLists() {
+void StratumEditor::fillItemLists() {
     QStringList names;
     for (const std::string& n : items_)
         if (!n.empty()) names << qs(n);
@@ -277,7 +277,7 @@ void FrmClm::fillItemLists() {
     });
 }
 
-void FrmClm::depthEdited(int r, const QString& text) {
+void StratumEditor::depthEdited(int r, const QString& text) {
     if (rowIndex(r) >= table_.rows()) return;
     const auto value = toSingle(BoxValue(text));
     if (!value) {
@@ -293,7 +293,7 @@ void FrmClm::depthEdited(int r, const QString& text) {
     }
 }
 
-void FrmClm::nameEdited(int r, const QString& text) {
+void StratumEditor::nameEdited(int r, const QString& text) {
     if (rowIndex(r) >= table_.rows()) return;
     std::string& name = table_.LayerName[rowIndex(r)];
     if (name != ss(text)) {
@@ -302,12 +302,12 @@ void FrmClm::nameEdited(int r, const QString& text) {
     }
 }
 
-void FrmClm::depthLeft(int r) {
+void StratumEditor::depthLeft(int r) {
     const QString t = Reformat(c_.depthBoxes[r]->text(), "0.00");
     if (t != c_.depthBoxes[r]->text()) c_.depthBoxes[r]->setText(t);
 }
 
-void FrmClm::nameLeft(int r) {
+void StratumEditor::nameLeft(int r) {
     if (!PromoteStratumItem(items_, ss(c_.nameBoxes[r]->currentText()))) return;
     fillItemLists();
     binder_->quietly([&] { setComboText(c_.nameBoxes[r], qs(items_[0])); });
@@ -315,7 +315,7 @@ void FrmClm::nameLeft(int r) {
 
 // A command given by its access key leaves the focus in the box: the box
 // is left as if the focus had moved to the command.
-void FrmClm::leaveFocusedBox() {
+void StratumEditor::leaveFocusedBox() {
     const QWidget* f = QApplication::focusWidget();
     for (int r = 0; r < 10; ++r) {
         if (f == c_.depthBoxes[r]) depthLeft(r);
@@ -323,7 +323,7 @@ void FrmClm::leaveFocusedBox() {
     }
 }
 
-bool FrmClm::eventFilter(QObject* watched, QEvent* event) {
+bool StratumEditor::eventFilter(QObject* watched, QEvent* event) {
     const bool in = event->type() == QEvent::FocusIn;
     const bool out = event->type() == QEvent::FocusOut;
     if ((in || out) && controlFocusChange(event)) {
@@ -339,7 +339,7 @@ bool FrmClm::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void FrmClm::insertRow() {
+void StratumEditor::insertRow() {
     const size_t k = rowIndex(row_);
     if (k >= table_.rows()) return;
     // the last row moves into the spare row, which is neither shown nor saved
@@ -353,7 +353,7 @@ void FrmClm::insertRow() {
     MoveFocusTo(c_.depthBoxes[row_]);
 }
 
-void FrmClm::deleteRow() {
+void StratumEditor::deleteRow() {
     const size_t k = rowIndex(row_);
     if (k >= table_.rows()) return;
     // a row held in the spare row comes back as the last row
@@ -372,23 +372,23 @@ void FrmClm::deleteRow() {
 // ---- commands ----
 
 // A long path shows its end, the file's own name.
-void FrmClm::showFileName(const QString& path) {
+void StratumEditor::showFileName(const QString& path) {
     c_.fileNameBox->setText(path);
     c_.fileNameBox->setCursorPosition(static_cast<int>(path.size()));
 }
 
-QString FrmClm::changedText(const char* question) const {
+QString StratumEditor::changedText(const char* question) const {
     const QString name = path_.empty() ? qs(kNewTable) : qs(path_);
     return QStringLiteral("ファイル ") + name + QStringLiteral(" の内容が変更されています。\n\n") + qs(question);
 }
 
-bool FrmClm::mayDiscard() {
+bool StratumEditor::mayDiscard() {
     if (!changed_) return true;
     return chooser_.message(this, QMessageBox::Warning, qs(kCaption), changedText("処理を続けますか。"),
                             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-void FrmClm::clearTable() {
+void StratumEditor::clearTable() {
     if (!mayDiscard()) return;
     // the file name stays in view; the table belongs to no file any more
     table_.clear();
@@ -400,14 +400,14 @@ void FrmClm::clearTable() {
     MoveFocusTo(c_.depthBoxes[0]);
 }
 
-void FrmClm::openFile() {
+void StratumEditor::openFile() {
     if (!mayDiscard()) return;
     const auto chosen = chooser_.openFile(this, qs(kOpenFilter));
     if (!chosen) return;
     openPath(*chosen);
 }
 
-void FrmClm::openPath(const QString& file) {
+void StratumEditor::openPath(const QString& file) {
     const std::optional<QString> chosen = file;
     const std::string path = ss(*chosen);
     // read aside: a file that fails to read leaves the editor as it was
@@ -432,7 +432,7 @@ void FrmClm::openPath(const QString& file) {
     MoveFocusTo(c_.depthBoxes[0]);
 }
 
-bool FrmClm::save(bool overwrite) {
+bool StratumEditor::save(bool overwrite) {
     leaveFocusedBox();
     // Only an existing stratum classification file is overwritten; any other
     // path is offered in the save dialog, a file of another kind under the
@@ -464,7 +464,7 @@ bool FrmClm::save(bool overwrite) {
     return writeTo(path_);
 }
 
-QString FrmClm::tooManyLayersText(size_t layers) {
+QString StratumEditor::tooManyLayersText(size_t layers) {
     return QStringLiteral("この地層区分は %1 層あります。地層区分ファイルには %2 層までしか保存できないため、"
                           "%3 層目以降の %4 層は保存されません。\n\n保存しますか。")
         .arg(layers)
@@ -473,7 +473,7 @@ QString FrmClm::tooManyLayersText(size_t layers) {
         .arg(layers - kLayerRows);
 }
 
-bool FrmClm::writeTo(const std::string& path) {
+bool StratumEditor::writeTo(const std::string& path) {
     const size_t layers = table_.usedRows();
     if (layers > static_cast<size_t>(kLayerRows) &&
         chooser_.message(this, QMessageBox::Warning, qs(kCaption), tooManyLayersText(layers),
@@ -506,7 +506,7 @@ bool FrmClm::writeTo(const std::string& path) {
     return true;
 }
 
-void FrmClm::closeEvent(QCloseEvent* event) {
+void StratumEditor::closeEvent(QCloseEvent* event) {
     if (changed_) {
         const auto answer =
             chooser_.message(this, QMessageBox::Warning, qs(kCaption), changedText("変更を保存しますか。"),

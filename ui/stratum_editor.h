@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "ui/app_state.h"
-#include "core/orv_items.h"
-#include "core/stratum_file.h"
+#include "core/formats/orv_items.h"
+#include "core/formats/stratum_file.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -33,11 +33,11 @@ class KeyChains;
 
 class FieldBinder;
 
-class FrmClm : public QWidget {
+class StratumEditor : public QWidget {
     Q_OBJECT
 public:
-    FrmClm(AppState& state, Chooser& chooser, QWidget* parent = nullptr);
-    ~FrmClm() override;
+    StratumEditor(AppState& state, Chooser& chooser, QWidget* parent = nullptr);
+    ~StratumEditor() override;
 
     // The controls, named as the rest of the program refers to them.
     struct Controls {

@@ -1,6 +1,6 @@
 #include "ui/ui_text.h"
 
-#include "core/number_format.h"
+#include "core/base/number_format.h"
 
 namespace nchi {
 

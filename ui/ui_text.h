@@ -9,10 +9,10 @@
 #include <cmath>
 #include <string>
 
-#include "core/app_settings.h"
-#include "core/project.h"
-#include "core/stratum_names.h"  // CollectStratumNames, AutoNameStrata for the windows
-#include "core/cp932.h"
+#include "core/model/app_settings.h"
+#include "core/model/project.h"
+#include "core/formats/stratum_names.h"  // CollectStratumNames, AutoNameStrata for the windows
+#include "core/base/cp932.h"
 
 namespace nchi {
 

@@ -1,4 +1,4 @@
-#include "ui/frm_help.h"
+#include "ui/usage_window.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -7,14 +7,14 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "core/fileio.h"
+#include "core/base/fileio.h"
 #include "desktop/desktop.h"
-#include "ui/frm_nmain.h"
+#include "ui/main_window.h"
 #include "ui/ui_text.h"
 
 namespace nchi {
 
-QString FrmHelp::UsageText(const std::string& programDir) {
+QString UsageWindow::UsageText(const std::string& programDir) {
     std::string path = programDir + "NchiReadme.txt";
     if (!fileExists(path)) {
         // The settings live in the user's folder; the usage text is shipped
@@ -32,10 +32,10 @@ QString FrmHelp::UsageText(const std::string& programDir) {
                           "Tavelo.exeと同じフォルダにNchiRreadme.txtファイルをコピーしてください。");
 }
 
-FrmHelp::FrmHelp(const std::string& programDir, QWidget* parent)
+UsageWindow::UsageWindow(const std::string& programDir, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::CustomizeWindowHint) {
-    setObjectName(QStringLiteral("FrmHelp"));
+    setObjectName(QStringLiteral("UsageWindow"));
     setWindowTitle(qs(kAppTitle) + QStringLiteral("の使用方法"));
     auto* v = new QVBoxLayout(this);
     textView = new QPlainTextEdit(this);

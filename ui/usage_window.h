@@ -9,10 +9,10 @@ class QPushButton;
 
 namespace nchi {
 
-class FrmHelp : public QWidget {
+class UsageWindow : public QWidget {
     Q_OBJECT
 public:
-    FrmHelp(const std::string& programDir, QWidget* parent = nullptr);
+    UsageWindow(const std::string& programDir, QWidget* parent = nullptr);
 
     // The text shown for the usage file of the settings folder, or the one
     // shipped with the program (beside it, then in the installed data

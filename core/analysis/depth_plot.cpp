@@ -1,4 +1,4 @@
-#include "core/depth_plot.h"
+#include "core/analysis/depth_plot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/app_settings.h"
-#include "core/project.h"
-#include "core/statistics.h"
+#include "core/model/app_settings.h"
+#include "core/model/project.h"
+#include "core/analysis/statistics.h"
 
 namespace nchi {
 

@@ -1,10 +1,10 @@
-#include "core/ground_constants.h"
+#include "core/analysis/ground_constants.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/liquefaction.h"
-#include "core/number_format.h"
+#include "core/analysis/liquefaction.h"
+#include "core/base/number_format.h"
 
 namespace nchi {
 

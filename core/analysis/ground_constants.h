@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app_settings.h"
-#include "core/grouping.h"  // SoilKindOf, SoilKindLabel
-#include "core/project.h"
-#include "core/statistics.h"
+#include "core/model/app_settings.h"
+#include "core/analysis/grouping.h"  // SoilKindOf, SoilKindLabel
+#include "core/model/project.h"
+#include "core/analysis/statistics.h"
 
 namespace nchi {
 

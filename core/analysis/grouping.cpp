@@ -1,12 +1,12 @@
-#include "core/grouping.h"
+#include "core/analysis/grouping.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <map>
 
-#include "core/fileio.h"
-#include "core/stratum_file.h"
-#include "core/cp932.h"
+#include "core/base/fileio.h"
+#include "core/formats/stratum_file.h"
+#include "core/base/cp932.h"
 
 namespace nchi {
 

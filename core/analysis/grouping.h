@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/csv_table.h"
-#include "core/fileio.h"
-#include "core/project.h"
-#include "core/soil_kind.h"
-#include "core/statistics.h"
+#include "core/base/csv_table.h"
+#include "core/base/fileio.h"
+#include "core/model/project.h"
+#include "core/analysis/soil_kind.h"
+#include "core/analysis/statistics.h"
 
 namespace nchi {
 

@@ -1,13 +1,13 @@
-#include "core/liquefaction.h"
+#include "core/analysis/liquefaction.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 
-#include "core/csv_table.h"
-#include "core/ground_constants.h"
-#include "core/grouping.h"
-#include "core/number_format.h"
+#include "core/base/csv_table.h"
+#include "core/analysis/ground_constants.h"
+#include "core/analysis/grouping.h"
+#include "core/base/number_format.h"
 
 namespace nchi {
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "core/project.h"
-#include "core/statistics.h"
+#include "core/model/project.h"
+#include "core/analysis/statistics.h"
 
 namespace nchi {
 

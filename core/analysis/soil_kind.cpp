@@ -1,11 +1,11 @@
-#include "core/soil_kind.h"
+#include "core/analysis/soil_kind.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
-#include "core/cp932.h"
-#include "core/strings.h"
+#include "core/base/cp932.h"
+#include "core/base/strings.h"
 
 namespace nchi {
 

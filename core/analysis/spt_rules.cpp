@@ -1,4 +1,4 @@
-#include "core/spt_rules.h"
+#include "core/analysis/spt_rules.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "core/statistics.h"
+#include "core/analysis/statistics.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,12 +6,12 @@
 #include <cmath>
 #include <vector>
 
-#include "core/file_kind.h"
-#include "core/nvalue_file.h"
-#include "core/stratum_file.h"
-#include "core/cp932.h"
-#include "core/number_format.h"
-#include "core/strings.h"
+#include "core/base/file_kind.h"
+#include "core/formats/nvalue_file.h"
+#include "core/formats/stratum_file.h"
+#include "core/base/cp932.h"
+#include "core/base/number_format.h"
+#include "core/base/strings.h"
 
 namespace nchi {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "core/fileio.h"
-#include "core/list_columns.h"
-#include "core/progress.h"
-#include "core/project.h"
-#include "core/spt_rules.h"
-#include "core/stratum_file.h"
+#include "core/base/fileio.h"
+#include "core/model/list_columns.h"
+#include "core/base/progress.h"
+#include "core/model/project.h"
+#include "core/analysis/spt_rules.h"
+#include "core/formats/stratum_file.h"
 
 namespace nchi {
 

@@ -1,4 +1,4 @@
-#include "core/cp932.h"
+#include "core/base/cp932.h"
 
 #include <iconv.h>
 

@@ -1,6 +1,6 @@
-#include "core/csv_table.h"
+#include "core/base/csv_table.h"
 
-#include "core/cp932.h"
+#include "core/base/cp932.h"
 
 namespace nchi {
 

@@ -1,10 +1,10 @@
-#include "core/fields.h"
+#include "core/base/fields.h"
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "core/number_format.h"
+#include "core/base/number_format.h"
 
 namespace nchi {
 

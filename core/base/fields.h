@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/fileio.h"
+#include "core/base/fileio.h"
 
 namespace nchi {
 

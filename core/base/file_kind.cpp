@@ -1,6 +1,6 @@
-#include "core/file_kind.h"
+#include "core/base/file_kind.h"
 
-#include "core/strings.h"
+#include "core/base/strings.h"
 
 namespace nchi {
 

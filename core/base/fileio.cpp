@@ -1,4 +1,4 @@
-#include "core/fileio.h"
+#include "core/base/fileio.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <random>
 #include <utility>
 
-#include "core/cp932.h"
+#include "core/base/cp932.h"
 
 namespace nchi {
 

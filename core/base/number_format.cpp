@@ -1,4 +1,4 @@
-#include "core/number_format.h"
+#include "core/base/number_format.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,8 +1,8 @@
-#include "core/recent_list.h"
+#include "core/base/recent_list.h"
 
 #include <algorithm>
 
-#include "core/cp932.h"
+#include "core/base/cp932.h"
 
 namespace nchi {
 

@@ -1,4 +1,4 @@
-#include "core/strings.h"
+#include "core/base/strings.h"
 
 namespace nchi {
 

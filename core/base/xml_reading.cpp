@@ -1,9 +1,9 @@
-#include "core/xml_reading.h"
+#include "core/base/xml_reading.h"
 
 #include <algorithm>
 
-#include "core/cp932.h"
-#include "core/strings.h"
+#include "core/base/cp932.h"
+#include "core/base/strings.h"
 
 namespace nchi::xmlread {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/fileio.h"
+#include "core/base/fileio.h"
 
 namespace nchi::xmlread {
 

@@ -1,6 +1,6 @@
-#include "core/delivery_project.h"
+#include "core/document/delivery_project.h"
 
-#include "core/grouping.h"
+#include "core/analysis/grouping.h"
 
 namespace nchi {
 

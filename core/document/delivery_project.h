@@ -2,8 +2,9 @@
 // slots and the strata named by the proposed grouping of their layer names.
 #pragma once
 
-#include "core/delivery.h"
-#include "core/project.h"
+#include "core/document/delivery_project.h"
+#include "core/formats/delivery.h"
+#include "core/model/project.h"
 
 namespace nchi {
 

@@ -1,8 +1,8 @@
-#include "core/project_document.h"
+#include "core/document/project_document.h"
 
 #include <algorithm>
 
-#include "core/grouping.h"
+#include "core/analysis/grouping.h"
 
 namespace nchi {
 

@@ -11,11 +11,11 @@
 #include <variant>
 #include <vector>
 
-#include "core/app_settings.h"
-#include "core/field_table.h"
-#include "core/field_value.h"
-#include "core/project.h"
-#include "core/statistics.h"
+#include "core/model/app_settings.h"
+#include "core/model/field_table.h"
+#include "core/model/field_value.h"
+#include "core/model/project.h"
+#include "core/analysis/statistics.h"
 
 namespace nchi {
 

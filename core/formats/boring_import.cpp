@@ -1,13 +1,13 @@
-#include "core/boring_import.h"
+#include "core/formats/boring_import.h"
 
 #include <cmath>
 #include <limits>
 #include <vector>
 
-#include "core/nvalue_file.h"
-#include "core/stratum_file.h"
-#include "core/number_format.h"
-#include "core/strings.h"
+#include "core/formats/nvalue_file.h"
+#include "core/formats/stratum_file.h"
+#include "core/base/number_format.h"
+#include "core/base/strings.h"
 
 namespace nchi {
 

@@ -1,16 +1,16 @@
-#include "core/boring_xml.h"
+#include "core/formats/boring_xml.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 
-#include "core/file_kind.h"
-#include "core/nvalue_file.h"
-#include "core/stratum_file.h"
-#include "core/number_format.h"
-#include "core/strings.h"
-#include "core/xml_reading.h"
+#include "core/base/file_kind.h"
+#include "core/formats/nvalue_file.h"
+#include "core/formats/stratum_file.h"
+#include "core/base/number_format.h"
+#include "core/base/strings.h"
+#include "core/base/xml_reading.h"
 
 namespace nchi {
 

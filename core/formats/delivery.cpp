@@ -1,13 +1,13 @@
-#include "core/delivery.h"
+#include "core/formats/delivery.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
 
-#include "core/number_format.h"
-#include "core/strings.h"
-#include "core/xml_reading.h"
+#include "core/base/number_format.h"
+#include "core/base/strings.h"
+#include "core/base/xml_reading.h"
 
 namespace nchi {
 

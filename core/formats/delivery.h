@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/boring_xml.h"  // DmsAngle
-#include "core/fileio.h"
-#include "core/progress.h"
-#include "core/project.h"
+#include "core/formats/boring_xml.h"  // DmsAngle
+#include "core/base/fileio.h"
+#include "core/base/progress.h"
+#include "core/model/project.h"
 
 namespace nchi {
 

@@ -1,4 +1,4 @@
-#include "core/groundwater.h"
+#include "core/formats/groundwater.h"
 
 namespace nchi {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "core/boring_xml.h"
-#include "core/fileio.h"
-#include "core/project.h"
+#include "core/formats/boring_xml.h"
+#include "core/base/fileio.h"
+#include "core/model/project.h"
 
 namespace nchi {
 

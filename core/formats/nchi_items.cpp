@@ -1,9 +1,9 @@
-#include "core/nchi_items.h"
+#include "core/formats/nchi_items.h"
 
 #include <algorithm>
 
-#include "core/fields.h"
-#include "core/recent_list.h"
+#include "core/base/fields.h"
+#include "core/base/recent_list.h"
 
 namespace nchi {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "core/fileio.h"
+#include "core/base/fileio.h"
 
 namespace nchi {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/fileio.h"
+#include "core/base/fileio.h"
 
 namespace nchi {
 

@@ -1,7 +1,7 @@
-#include "core/orv_items.h"
+#include "core/formats/orv_items.h"
 
-#include "core/fields.h"
-#include "core/recent_list.h"
+#include "core/base/fields.h"
+#include "core/base/recent_list.h"
 
 namespace nchi {
 

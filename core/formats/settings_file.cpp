@@ -1,14 +1,14 @@
-#include "core/settings_file.h"
+#include "core/formats/settings_file.h"
 
 #include <algorithm>
 #include <array>
 #include <map>
 #include <vector>
 
-#include "core/fields.h"
-#include "core/file_kind.h"
-#include "core/field_table.h"
-#include "core/cp932.h"
+#include "core/base/fields.h"
+#include "core/base/file_kind.h"
+#include "core/model/field_table.h"
+#include "core/base/cp932.h"
 
 namespace nchi {
 

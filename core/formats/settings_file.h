@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/fileio.h"
-#include "core/project.h"
+#include "core/base/fileio.h"
+#include "core/model/project.h"
 
 namespace nchi {
 

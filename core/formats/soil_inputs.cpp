@@ -1,12 +1,12 @@
-#include "core/soil_inputs.h"
+#include "core/formats/soil_inputs.h"
 
 #include <charconv>
 #include <cmath>
 #include <optional>
 #include <vector>
 
-#include "core/cp932.h"
-#include "core/number_format.h"
+#include "core/base/cp932.h"
+#include "core/base/number_format.h"
 
 namespace nchi {
 

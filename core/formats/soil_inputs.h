@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "core/csv_table.h"
-#include "core/fileio.h"
-#include "core/project.h"
+#include "core/base/csv_table.h"
+#include "core/base/fileio.h"
+#include "core/model/project.h"
 
 namespace nchi {
 

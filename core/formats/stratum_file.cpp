@@ -1,10 +1,10 @@
-#include "core/stratum_file.h"
+#include "core/formats/stratum_file.h"
 
-#include "core/boring_import.h"
-#include "core/boring_xml.h"
-#include "core/fields.h"
-#include "core/file_kind.h"
-#include "core/cp932.h"
+#include "core/formats/boring_import.h"
+#include "core/formats/boring_xml.h"
+#include "core/base/fields.h"
+#include "core/base/file_kind.h"
+#include "core/base/cp932.h"
 
 namespace nchi {
 

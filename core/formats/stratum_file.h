@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/nvalue_file.h"
+#include "core/formats/nvalue_file.h"
 
 namespace nchi {
 

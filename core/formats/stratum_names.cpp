@@ -1,10 +1,10 @@
-#include "core/stratum_names.h"
+#include "core/formats/stratum_names.h"
 
 #include <algorithm>
 
-#include "core/fileio.h"
-#include "core/stratum_file.h"
-#include "core/cp932.h"
+#include "core/base/fileio.h"
+#include "core/formats/stratum_file.h"
+#include "core/base/cp932.h"
 
 namespace nchi {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/project.h"
+#include "core/model/project.h"
 
 namespace nchi {
 

@@ -1,13 +1,13 @@
-#include "core/app_settings.h"
+#include "core/model/app_settings.h"
 
 #include <algorithm>
 #include <map>
 #include <utility>
 
-#include "core/fields.h"
-#include "core/field_table.h"
-#include "core/cp932.h"
-#include "core/number_format.h"
+#include "core/base/fields.h"
+#include "core/model/field_table.h"
+#include "core/base/cp932.h"
+#include "core/base/number_format.h"
 
 namespace nchi {
 

@@ -5,9 +5,9 @@
 #include <array>
 #include <string>
 
-#include "core/fileio.h"
-#include "core/list_columns.h"
-#include "core/project.h"
+#include "core/base/fileio.h"
+#include "core/model/list_columns.h"
+#include "core/model/project.h"
 
 namespace nchi {
 

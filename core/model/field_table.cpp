@@ -1,9 +1,9 @@
-#include "core/field_table.h"
+#include "core/model/field_table.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/list_columns.h"
+#include "core/model/list_columns.h"
 
 namespace nchi {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/app_settings.h"
-#include "core/field_value.h"
-#include "core/project.h"
+#include "core/model/app_settings.h"
+#include "core/model/field_value.h"
+#include "core/model/project.h"
 
 namespace nchi {
 

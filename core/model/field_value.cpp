@@ -1,13 +1,13 @@
-#include "core/field_value.h"
+#include "core/model/field_value.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "core/fields.h"
-#include "core/number_format.h"
-#include "core/strings.h"
+#include "core/base/fields.h"
+#include "core/base/number_format.h"
+#include "core/base/strings.h"
 
 namespace nchi {
 

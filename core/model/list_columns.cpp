@@ -1,7 +1,7 @@
-#include "core/list_columns.h"
+#include "core/model/list_columns.h"
 
-#include "core/number_format.h"
-#include "core/strings.h"
+#include "core/base/number_format.h"
+#include "core/base/strings.h"
 
 namespace nchi {
 

@@ -1,4 +1,4 @@
-#include "core/list_options.h"
+#include "core/model/list_options.h"
 
 namespace nchi {
 

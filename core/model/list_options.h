@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "core/app_settings.h"
-#include "core/list_columns.h"
-#include "core/project.h"
+#include "core/model/app_settings.h"
+#include "core/model/list_columns.h"
+#include "core/model/project.h"
 
 namespace nchi {
 

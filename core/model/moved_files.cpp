@@ -1,4 +1,4 @@
-#include "core/moved_files.h"
+#include "core/model/moved_files.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/file_kind.h"
-#include "core/cp932.h"
+#include "core/base/file_kind.h"
+#include "core/base/cp932.h"
 
 namespace nchi {
 

@@ -1,4 +1,4 @@
-#include "core/project.h"
+#include "core/model/project.h"
 
 #include <algorithm>
 

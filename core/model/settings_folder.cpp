@@ -1,9 +1,9 @@
-#include "core/settings_folder.h"
+#include "core/model/settings_folder.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/app_settings.h"
+#include "core/model/app_settings.h"
 
 namespace nchi {
 

@@ -1,4 +1,4 @@
-#include "core/region.h"
+#include "core/region/region.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,14 +14,14 @@
 #include <thread>
 #include <unordered_map>
 
-#include "core/boring_xml.h"
-#include "core/delivery.h"
-#include "core/file_kind.h"
-#include "core/spt_rules.h"
-#include "core/cp932.h"
-#include "core/number_format.h"
-#include "core/strings.h"
-#include "core/xml_reading.h"
+#include "core/formats/boring_xml.h"
+#include "core/formats/delivery.h"
+#include "core/base/file_kind.h"
+#include "core/analysis/spt_rules.h"
+#include "core/base/cp932.h"
+#include "core/base/number_format.h"
+#include "core/base/strings.h"
+#include "core/base/xml_reading.h"
 
 namespace nchi {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/fileio.h"
-#include "core/progress.h"
+#include "core/base/fileio.h"
+#include "core/base/progress.h"
 
 namespace nchi {
 

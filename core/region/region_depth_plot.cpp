@@ -1,10 +1,10 @@
-#include "core/region_depth_plot.h"
+#include "core/region/region_depth_plot.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "core/spt_rules.h"
+#include "core/analysis/spt_rules.h"
 
 namespace nchi {
 

@@ -2,11 +2,11 @@
 // region's statistics count them.
 #pragma once
 
-#include "core/app_settings.h"
-#include "core/depth_plot.h"
-#include "core/project.h"
-#include "core/region.h"
-#include "core/region_statistics.h"
+#include "core/model/app_settings.h"
+#include "core/analysis/depth_plot.h"
+#include "core/model/project.h"
+#include "core/region/region.h"
+#include "core/region/region_statistics.h"
 
 namespace nchi {
 

@@ -1,9 +1,9 @@
-#include "core/region_report.h"
+#include "core/region/region_report.h"
 
-#include "core/csv_table.h"
-#include "core/grouping.h"
-#include "core/cp932.h"
-#include "core/number_format.h"
+#include "core/base/csv_table.h"
+#include "core/analysis/grouping.h"
+#include "core/base/cp932.h"
+#include "core/base/number_format.h"
 
 namespace nchi {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "core/project.h"
-#include "core/region.h"
-#include "core/region_statistics.h"
+#include "core/model/project.h"
+#include "core/region/region.h"
+#include "core/region/region_statistics.h"
 
 namespace nchi {
 

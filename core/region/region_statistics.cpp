@@ -1,10 +1,10 @@
-#include "core/region_statistics.h"
+#include "core/region/region_statistics.h"
 
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
-#include "core/cp932.h"
+#include "core/base/cp932.h"
 
 namespace nchi {
 

@@ -10,10 +10,10 @@
 #include <optional>
 #include <vector>
 
-#include "core/grouping.h"
-#include "core/project.h"
-#include "core/region.h"
-#include "core/statistics.h"
+#include "core/analysis/grouping.h"
+#include "core/model/project.h"
+#include "core/region/region.h"
+#include "core/analysis/statistics.h"
 
 namespace nchi {
 

@@ -1,11 +1,11 @@
-#include "core/region_strata.h"
+#include "core/region/region_strata.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "core/grouping.h"
-#include "core/soil_kind.h"
-#include "core/cp932.h"
+#include "core/analysis/grouping.h"
+#include "core/analysis/soil_kind.h"
+#include "core/base/cp932.h"
 
 namespace nchi {
 

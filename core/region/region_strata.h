@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "core/project.h"
-#include "core/region.h"
+#include "core/model/project.h"
+#include "core/region/region.h"
 
 namespace nchi {
 

@@ -1,9 +1,9 @@
 // The program on the desktop: Qt's Japanese texts, the command line, files
 // shipped with the program and projects brought over from Windows.
-#include "core/nvalue_file.h"
-#include "core/stratum_file.h"
-#include "ui/frm_clm.h"
-#include "ui/frm_ndata.h"
+#include "core/formats/nvalue_file.h"
+#include "core/formats/stratum_file.h"
+#include "ui/stratum_editor.h"
+#include "ui/nvalue_editor.h"
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -19,9 +19,9 @@
 #include <QTimer>
 
 #include "app/command_line.h"
-#include "core/file_kind.h"
-#include "core/fileio.h"
-#include "core/settings_file.h"
+#include "core/base/file_kind.h"
+#include "core/base/fileio.h"
+#include "core/formats/settings_file.h"
 #include "desktop/desktop.h"
 #include "ui/test_support.h"
 
@@ -290,8 +290,8 @@ void TestDesktop::dataFilesOpenInTheirEditors() {
     OpenFromCommandLine(s.state, *s.window, s.chooser, data + "A.NCH");
     OpenFromCommandLine(s.state, *s.window, s.chooser, data + "A.CLM");
     QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
-    FrmNData* n = s.window->nDataWindow();
-    FrmClm* c = s.window->clmWindow();
+    NValueEditor* n = s.window->nDataWindow();
+    StratumEditor* c = s.window->clmWindow();
     QVERIFY(n && n->isVisible() && c && c->isVisible());
     BoringLog expected;
     QVERIFY(ReadNValueFile(data + "A.NCH", expected).kind != ReadKind::Failed);

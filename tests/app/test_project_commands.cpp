@@ -14,14 +14,14 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "core/fileio.h"
-#include "core/settings_file.h"
-#include "ui/frm_ndata.h"
-#include "ui/frm_clm.h"
-#include "core/stratum_file.h"
-#include "core/nvalue_file.h"
-#include "ui/frm_about.h"
-#include "ui/frm_help.h"
+#include "core/base/fileio.h"
+#include "core/formats/settings_file.h"
+#include "ui/nvalue_editor.h"
+#include "ui/stratum_editor.h"
+#include "core/formats/stratum_file.h"
+#include "core/formats/nvalue_file.h"
+#include "ui/about_dialog.h"
+#include "ui/usage_window.h"
 #include "ui/test_support.h"
 
 using namespace nchi;
@@ -61,7 +61,7 @@ void typeTitle(Session& s, const QString& text) {
 
 void TestProjectCommands::saveAsSaveOpenNewRoundTrip() {
     Session s;
-    FrmNmain& w = *s.window;
+    MainWindow& w = *s.window;
     QCOMPARE(w.windowTitle(), QStringLiteral("Ｎ値の統計処理 - 新規データ"));
     QCOMPARE(s.p().ProjectDirty, 0);
 
@@ -245,7 +245,7 @@ void TestProjectCommands::startUpWithoutSettingsWritesCompleteFileAtShutDown() {
     const std::string dir = s->programDir();
     AppState state;
     FakeChooser chooser;
-    FrmNmain w(state, chooser);
+    MainWindow w(state, chooser);
     StartUp(state, w, dir);
     QCOMPARE(state.settings().MaxData, 200);
     QCOMPARE(state.project().HeaderFont, std::string("ＭＳ Ｐ明朝"));
@@ -328,32 +328,32 @@ void TestProjectCommands::helpAndVersionWindows() {
     // none installed on this machine either
     qputenv("XDG_DATA_HOME", dir.path().toUtf8());
     qputenv("XDG_DATA_DIRS", dir.path().toUtf8());
-    QCOMPARE(FrmHelp::UsageText(folder),
+    QCOMPARE(UsageWindow::UsageText(folder),
              QStringLiteral("NchiReadme.txtファイルがありません。\n"
                             "Tavelo.exeと同じフォルダにNchiRreadme.txtファイルをコピーしてください。"));
     // a read-only installation keeps its settings elsewhere: the usage text
     // beside the program is found all the same
     const std::string beside = QCoreApplication::applicationDirPath().toStdString() + "/NchiReadme.txt";
     QVERIFY(writeTextFile(beside, "beside\r\n"));
-    QCOMPARE(FrmHelp::UsageText(folder), QStringLiteral("beside\n"));
+    QCOMPARE(UsageWindow::UsageText(folder), QStringLiteral("beside\n"));
     QFile::remove(QString::fromStdString(beside));
     QVERIFY(writeTextFile(folder + "NchiReadme.txt", "使い方\r\n\r\n"));
-    QCOMPARE(FrmHelp::UsageText(folder), QStringLiteral("使い方\n\n"));
-    FrmHelp help(folder);
+    QCOMPARE(UsageWindow::UsageText(folder), QStringLiteral("使い方\n\n"));
+    UsageWindow help(folder);
     QCOMPARE(help.windowTitle(), QStringLiteral("Ｎ値統計の使用方法"));
     QCOMPARE(help.textView->toPlainText(), QStringLiteral("使い方\n\n"));
 
-    QCOMPARE(frmAbout::VersionLine(1, 35, 3), QStringLiteral("ﾊﾞｰｼﾞｮﾝ 1.35.0003"));
+    QCOMPARE(AboutDialog::VersionLine(1, 35, 3), QStringLiteral("ﾊﾞｰｼﾞｮﾝ 1.35.0003"));
     FakeChooser chooser;
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
-        frmAbout about(chooser);
+        AboutDialog about(chooser);
         QCOMPARE(about.windowTitle(), QStringLiteral("Ｎ値統計のﾊﾞｰｼﾞｮﾝ情報"));
         QCOMPARE(about.descriptionLabel->text(), QStringLiteral("ルフェナ作成プログラム "));
         QTimer::singleShot(0, &about, [&about, key] { QTest::keyClick(&about, key); });
         about.exec();  // returns once the key has closed it
         QVERIFY(!about.isVisible());
     }
-    frmAbout about(chooser);
+    AboutDialog about(chooser);
     about.systemInfoButton->click();
     QCOMPARE(chooser.last(QStringLiteral("message"))->text, QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません"));
 }
@@ -363,7 +363,7 @@ void TestProjectCommands::helpAndVersionWindows() {
 // changes first; "一覧を消去" empties it; the list is in NCHISET.INI.
 void TestProjectCommands::recentProjects() {
     Session s;
-    FrmNmain& w = *s.window;
+    MainWindow& w = *s.window;
     auto shown = [&] {
         w.fillRecentMenu();
         QStringList texts;
@@ -417,7 +417,7 @@ namespace {
 // Drags `path` over the window to the middle of `target` (the window itself
 // when null) and drops it there, as a user does. Returns whether the window
 // accepted it.
-bool dropOn(FrmNmain& w, const QString& path, QWidget* target = nullptr, bool release = true) {
+bool dropOn(MainWindow& w, const QString& path, QWidget* target = nullptr, bool release = true) {
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(path)});
     const QPoint at = target ? target->mapTo(&w, target->rect().center()) : QPoint(5, w.height() - 5);
@@ -452,7 +452,7 @@ bool dropOnWidget(QWidget& w, const QString& path) {
 // files or a plain folder are refused.
 void TestProjectCommands::drops() {
     Session s;
-    FrmNmain& w = *s.window;
+    MainWindow& w = *s.window;
     auto touch = [&](const QString& name) {
         QFile f(s.path(name));
         f.open(QIODevice::WriteOnly);
@@ -507,7 +507,7 @@ void TestProjectCommands::drops() {
 // prompt; a file of the other editor is refused.
 void TestProjectCommands::editorDrops() {
     Session s;
-    FrmNmain& w = *s.window;
+    MainWindow& w = *s.window;
     BoringLog log(10);
     log.PointNo = "落下";
     log.Depth[1] = 1.15f;
@@ -523,7 +523,7 @@ void TestProjectCommands::editorDrops() {
 
     w.menuItem(QStringLiteral("mnuNdata"))->trigger();
     QApplication::processEvents();
-    FrmNData* n = w.nDataWindow();
+    NValueEditor* n = w.nDataWindow();
     QVERIFY(n);
     QVERIFY(!dropOnWidget(*n, clm));
     QVERIFY(dropOnWidget(*n, nch));
@@ -532,7 +532,7 @@ void TestProjectCommands::editorDrops() {
 
     w.menuItem(QStringLiteral("mnuFormation"))->trigger();
     QApplication::processEvents();
-    FrmClm* c = w.clmWindow();
+    StratumEditor* c = w.clmWindow();
     QVERIFY(c);
     QVERIFY(!dropOnWidget(*c, nch));
     QVERIFY(dropOnWidget(*c, clm));

@@ -13,15 +13,15 @@
 #include <functional>
 #include <sstream>
 
-#include "core/app_settings.h"
-#include "core/fileio.h"
-#include "core/nvalue_file.h"
-#include "core/statistics.h"
-#include "core/cp932.h"
-#include "core/strings.h"
+#include "core/model/app_settings.h"
+#include "core/base/fileio.h"
+#include "core/formats/nvalue_file.h"
+#include "core/analysis/statistics.h"
+#include "core/base/cp932.h"
+#include "core/base/strings.h"
 #include "render/list_text.h"
-#include "core/project.h"
-#include "core/settings_file.h"
+#include "core/model/project.h"
+#include "core/formats/settings_file.h"
 #include "tests/render/dummy_output.h"
 #include "tests/render/list_fixture.h"
 

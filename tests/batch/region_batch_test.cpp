@@ -11,11 +11,11 @@
 #include <sstream>
 
 #include "batch/batch.h"
-#include "core/boring_xml.h"
-#include "core/region_report.h"
-#include "core/settings_file.h"
-#include "core/cp932.h"
-#include "core/strings.h"
+#include "core/formats/boring_xml.h"
+#include "core/region/region_report.h"
+#include "core/formats/settings_file.h"
+#include "core/base/cp932.h"
+#include "core/base/strings.h"
 
 using namespace nchi;
 

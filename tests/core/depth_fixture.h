@@ -23,10 +23,10 @@
 #include <string>
 #include <vector>
 
-#include "core/fileio.h"
-#include "core/nvalue_file.h"
-#include "core/project.h"
-#include "core/stratum_file.h"
+#include "core/base/fileio.h"
+#include "core/formats/nvalue_file.h"
+#include "core/model/project.h"
+#include "core/formats/stratum_file.h"
 #include "tests/core/test_util.h"
 
 namespace nchi::test {

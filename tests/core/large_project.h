@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "core/nvalue_file.h"
-#include "core/project.h"
-#include "core/stratum_file.h"
+#include "core/formats/nvalue_file.h"
+#include "core/model/project.h"
+#include "core/formats/stratum_file.h"
 
 namespace nchi::test {
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/project.h"
-#include "core/statistics.h"
+#include "core/model/project.h"
+#include "core/analysis/statistics.h"
 
 namespace nchi::test {
 

@@ -1,6 +1,6 @@
 // Tables the user gives as CSV files. What is read, written again field by
 // field with CsvField, must read back as the same table.
-#include "core/csv_table.h"
+#include "core/base/csv_table.h"
 #include "fuzz_util.h"
 
 namespace {

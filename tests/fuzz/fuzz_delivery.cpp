@@ -7,7 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "core/delivery.h"
+#include "core/formats/delivery.h"
 #include "fuzz_util.h"
 
 namespace {

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "core/field_value.h"
-#include "core/nvalue_file.h"
-#include "core/project.h"
-#include "core/stratum_file.h"
+#include "core/model/field_value.h"
+#include "core/formats/nvalue_file.h"
+#include "core/model/project.h"
+#include "core/formats/stratum_file.h"
 #include "fuzz_util.h"
 
 namespace fuzz {

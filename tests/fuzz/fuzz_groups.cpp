@@ -1,7 +1,7 @@
 // Tables of layer names and strata (層名,地層名). A table that applies to a
 // new project, written again as the project's table and applied to another
 // new project, must give the same strata and members.
-#include "core/grouping.h"
+#include "core/analysis/grouping.h"
 #include "fuzz_util.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The recently used texts of the N-value data editor (NCHIITEM.TXT).
-#include "core/nchi_items.h"
+#include "core/formats/nchi_items.h"
 #include "fuzz_util.h"
 
 namespace {

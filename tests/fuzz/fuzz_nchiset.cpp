@@ -3,7 +3,7 @@
 // precision of a single for large ones); everything else exactly.
 #include <cmath>
 
-#include "core/app_settings.h"
+#include "core/model/app_settings.h"
 #include "fuzz_util.h"
 
 namespace {

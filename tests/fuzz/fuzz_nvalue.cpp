@@ -1,5 +1,5 @@
 // N-value data files (.NCH); a boring log given as N-value file is read too.
-#include "core/nvalue_file.h"
+#include "core/formats/nvalue_file.h"
 #include "fuzz_dumps.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,7 +1,7 @@
 // The stratum names of the stratum classification editor (ORVITEM.TXT).
 // The file keeps only the names that are not empty, in their order, so
 // those are compared.
-#include "core/orv_items.h"
+#include "core/formats/orv_items.h"
 #include "fuzz_util.h"
 
 namespace {

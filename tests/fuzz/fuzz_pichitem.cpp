@@ -1,6 +1,6 @@
 // The free class division presets (PICHITEM.TXT). The file keeps only the
 // presets that are not empty, in their order, so those are compared.
-#include "core/app_settings.h"
+#include "core/model/app_settings.h"
 #include "fuzz_util.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // region read on two threads. Whatever the bytes, every test belongs to a
 // boring and a layer of the region and the borings' counts add up to the
 // tests.
-#include "core/region.h"
+#include "core/region/region.h"
 #include "fuzz_util.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,6 +1,6 @@
 // Histogram settings files (.TVG), versions TVG001 to TVG005 read, saved as
 // TVG004 and read again.
-#include "core/settings_file.h"
+#include "core/formats/settings_file.h"
 #include "fuzz_dumps.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -5,7 +5,7 @@
 // before, and both must give the same values.
 #include <cstdio>
 
-#include "core/soil_inputs.h"
+#include "core/formats/soil_inputs.h"
 #include "fuzz_util.h"
 
 namespace {

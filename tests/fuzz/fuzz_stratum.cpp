@@ -1,5 +1,5 @@
 // Stratum classification files (.CLM).
-#include "core/stratum_file.h"
+#include "core/formats/stratum_file.h"
 #include "fuzz_dumps.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/fileio.h"
+#include "core/base/fileio.h"
 
 namespace fuzz {
 

@@ -5,8 +5,8 @@
 // below the surface and one of them.
 #include <cmath>
 
-#include "core/boring_xml.h"
-#include "core/groundwater.h"
+#include "core/formats/boring_xml.h"
+#include "core/formats/groundwater.h"
 #include "fuzz_dumps.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "batch/batch.h"
-#include "core/settings_file.h"
-#include "core/statistics.h"
+#include "core/formats/settings_file.h"
+#include "core/analysis/statistics.h"
 #include "render/data_sheet.h"
 #include "render/figure.h"
 #include "render/ground_constants_page.h"

@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <optional>
 
-#include "core/app_settings.h"
-#include "core/delivery.h"
-#include "core/delivery_project.h"
-#include "core/grouping.h"
-#include "core/statistics.h"
+#include "core/model/app_settings.h"
+#include "core/formats/delivery.h"
+#include "core/document/delivery_project.h"
+#include "core/analysis/grouping.h"
+#include "core/analysis/statistics.h"
 #include "render/figure_output.h"
 #include "render/recording_surface.h"
 #include "tests/core/depth_fixture.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/app_settings.h"
-#include "core/project.h"
-#include "core/statistics.h"
+#include "core/model/app_settings.h"
+#include "core/model/project.h"
+#include "core/analysis/statistics.h"
 #include "render/figure.h"
 #include "render/recording_surface.h"
 

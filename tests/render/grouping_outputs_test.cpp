@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "core/grouping.h"
-#include "core/statistics.h"
-#include "core/stratum_file.h"
+#include "core/analysis/grouping.h"
+#include "core/analysis/statistics.h"
+#include "core/formats/stratum_file.h"
 #include "render/list_text.h"
 #include "tests/core/test_util.h"
 

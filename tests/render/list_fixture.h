@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/project.h"
+#include "core/model/project.h"
 
 namespace nchi::test {
 

@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/app_settings.h"
-#include "core/statistics.h"
+#include "core/model/app_settings.h"
+#include "core/analysis/statistics.h"
 #include "render/list_text.h"
 #include "render/output_files.h"
 #include "render/workbook.h"

@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "core/delivery.h"
-#include "core/delivery_project.h"
+#include "core/formats/delivery.h"
+#include "core/document/delivery_project.h"
 #include "ui/delivery_dialog.h"
 #include "ui/test_support.h"
 #include "ui/ui_text.h"

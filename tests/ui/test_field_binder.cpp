@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "core/project_document.h"
+#include "core/document/project_document.h"
 #include "ui/field_binder.h"
 
 using namespace nchi;

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "core/statistics.h"
+#include "core/analysis/statistics.h"
 #include "ui/test_support.h"
 
 using namespace nchi;

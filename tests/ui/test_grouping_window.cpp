@@ -12,14 +12,14 @@
 #include <QUndoStack>
 #include <QtTest>
 
-#include "core/delivery.h"
-#include "core/delivery_project.h"
-#include "core/grouping.h"
-#include "core/nvalue_file.h"
-#include "core/stratum_file.h"
+#include "core/formats/delivery.h"
+#include "core/document/delivery_project.h"
+#include "core/analysis/grouping.h"
+#include "core/formats/nvalue_file.h"
+#include "core/formats/stratum_file.h"
 #include "tests/ui/test_support.h"
 #include "ui/delivery_dialog.h"
-#include "ui/frm_grouping.h"
+#include "ui/grouping_dialog.h"
 #include "ui/ui_text.h"
 
 using namespace nchi;
@@ -63,13 +63,13 @@ void writeFixture(Session& s) {
     s.markSaved();
 }
 
-int rowOf(const FrmGrouping& w, const QString& name) {
+int rowOf(const GroupingDialog& w, const QString& name) {
     for (int r = 0; r < w.nameTable()->rowCount(); ++r)
-        if (w.nameTable()->item(r, FrmGrouping::NameCol)->text() == name) return r;
+        if (w.nameTable()->item(r, GroupingDialog::NameCol)->text() == name) return r;
     return -1;
 }
 
-void select(FrmGrouping& w, const QStringList& names, int stratum) {
+void select(GroupingDialog& w, const QStringList& names, int stratum) {
     w.nameTable()->clearSelection();
     for (const QString& n : names) {
         const int r = rowOf(w, n);
@@ -80,11 +80,11 @@ void select(FrmGrouping& w, const QStringList& names, int stratum) {
     if (stratum >= 0) w.strataTable()->selectRow(stratum);
 }
 
-QString stratumShown(const FrmGrouping& w, const QString& name) {
-    return w.nameTable()->item(rowOf(w, name), FrmGrouping::StratumCol)->text();
+QString stratumShown(const GroupingDialog& w, const QString& name) {
+    return w.nameTable()->item(rowOf(w, name), GroupingDialog::StratumCol)->text();
 }
 
-std::vector<std::string> members(const FrmGrouping& w, int s) { return w.strata()[static_cast<size_t>(s)].Members; }
+std::vector<std::string> members(const GroupingDialog& w, int s) { return w.strata()[static_cast<size_t>(s)].Members; }
 
 }  // namespace
 
@@ -108,7 +108,7 @@ private slots:
 void TestGroupingWindow::listsEveryNameWithItsCounts() {
     Session s;
     writeFixture(s);
-    FrmGrouping w(s.doc());
+    GroupingDialog w(s.doc());
     QCOMPARE(w.nameTable()->rowCount(), 4);
     struct Row {
         const char* name;
@@ -120,9 +120,9 @@ void TestGroupingWindow::listsEveryNameWithItsCounts() {
         const QString name = QString::fromUtf8(r.name);
         const int row = rowOf(w, name);
         QVERIFY2(row >= 0, r.name);
-        QCOMPARE(w.nameTable()->item(row, FrmGrouping::KindCol)->text(), QString::fromUtf8(r.kind));
-        QCOMPARE(w.nameTable()->item(row, FrmGrouping::BoringsCol)->text().toInt(), r.borings);
-        QCOMPARE(w.nameTable()->item(row, FrmGrouping::TestsCol)->text().toInt(), r.tests);
+        QCOMPARE(w.nameTable()->item(row, GroupingDialog::KindCol)->text(), QString::fromUtf8(r.kind));
+        QCOMPARE(w.nameTable()->item(row, GroupingDialog::BoringsCol)->text().toInt(), r.borings);
+        QCOMPARE(w.nameTable()->item(row, GroupingDialog::TestsCol)->text().toInt(), r.tests);
         QCOMPARE(stratumShown(w, name), QStringLiteral("未分類"));
     }
     QCOMPARE(w.unclassifiedLine()->text(), QStringLiteral("未分類の地層: 4 名、20 試験"));
@@ -131,7 +131,7 @@ void TestGroupingWindow::listsEveryNameWithItsCounts() {
 void TestGroupingWindow::assignTakeOutAndUndo() {
     Session s;
     writeFixture(s);
-    FrmGrouping w(s.doc());
+    GroupingDialog w(s.doc());
     w.show();
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -148,7 +148,7 @@ void TestGroupingWindow::assignTakeOutAndUndo() {
     w.onlyUnclassified()->setChecked(true);
     QStringList shown;
     for (int r = 0; r < w.nameTable()->rowCount(); ++r)
-        if (!w.nameTable()->isRowHidden(r)) shown << w.nameTable()->item(r, FrmGrouping::NameCol)->text();
+        if (!w.nameTable()->isRowHidden(r)) shown << w.nameTable()->item(r, GroupingDialog::NameCol)->text();
     QCOMPARE(shown, (QStringList{"盛土、砂礫", "風化岩"}));
     w.onlyUnclassified()->setChecked(false);
 
@@ -194,7 +194,7 @@ void TestGroupingWindow::assignTakeOutAndUndo() {
 void TestGroupingWindow::dropGivesNamesToTheRow() {
     Session s;
     writeFixture(s);
-    FrmGrouping w(s.doc());
+    GroupingDialog w(s.doc());
     select(w, {"風化岩", "盛土、砂礫"}, -1);
     // the mime data the drag carries, dropped on row 6 of the strata
     const QModelIndexList indexes = w.nameTable()->selectionModel()->selectedIndexes();
@@ -217,24 +217,24 @@ void TestGroupingWindow::dropGivesNamesToTheRow() {
 void TestGroupingWindow::sortedByAColumn() {
     Session s;
     writeFixture(s);
-    FrmGrouping w(s.doc());
+    GroupingDialog w(s.doc());
     auto shown = [&] {
         QStringList names;
-        for (int r = 0; r < w.nameTable()->rowCount(); ++r) names << w.nameTable()->item(r, FrmGrouping::NameCol)->text();
+        for (int r = 0; r < w.nameTable()->rowCount(); ++r) names << w.nameTable()->item(r, GroupingDialog::NameCol)->text();
         return names;
     };
     select(w, {"盛土、砂礫"}, -1);
     // tests 7, 6, 6, 1: the largest first, ties in list order
-    w.sortBy(FrmGrouping::TestsCol);
+    w.sortBy(GroupingDialog::TestsCol);
     QCOMPARE(shown(), (QStringList{"風化岩", "礫混じり砂質粘土", "シルト質砂礫", "盛土、砂礫"}));
     QCOMPARE(w.nameTable()->selectionModel()->selectedRows().size(), 1);
     QCOMPARE(w.nameTable()->selectionModel()->selectedRows().front().row(), 3);
-    w.sortBy(FrmGrouping::TestsCol);
+    w.sortBy(GroupingDialog::TestsCol);
     QCOMPARE(shown().front(), QStringLiteral("盛土、砂礫"));
     // by stratum: the stratum's number, 未分類 last
     w.assign(1, {QStringLiteral("シルト質砂礫")});
     w.assign(0, {QStringLiteral("風化岩")});
-    w.sortBy(FrmGrouping::StratumCol);
+    w.sortBy(GroupingDialog::StratumCol);
     QCOMPARE(shown().mid(0, 2), (QStringList{"風化岩", "シルト質砂礫"}));
     select(w, {"礫混じり砂質粘土", "盛土、砂礫"}, 2);
     w.assignSelected();
@@ -244,7 +244,7 @@ void TestGroupingWindow::sortedByAColumn() {
 void TestGroupingWindow::proposalGroupsByKind() {
     Session s;
     writeFixture(s);
-    FrmGrouping w(s.doc());
+    GroupingDialog w(s.doc());
     w.findChild<QPushButton*>(QStringLiteral("CmdPropose"))->click();
     const std::vector<std::pair<std::string, std::vector<std::string>>> expected{
         {"盛土", {"盛土、砂礫"}}, {"粘性土", {"礫混じり砂質粘土"}}, {"礫質土", {"シルト質砂礫"}}, {"岩", {"風化岩"}}};
@@ -270,17 +270,17 @@ void TestGroupingWindow::proposalGroupsByKind() {
 void TestGroupingWindow::renameKeepsMembersAndMoveReorders() {
     Session s;
     writeFixture(s);
-    FrmGrouping w(s.doc());
+    GroupingDialog w(s.doc());
     w.propose();
     // rename in the table as the user types it
-    w.strataTable()->item(1, FrmGrouping::StratumNameCol)->setText(QStringLiteral("Ac1"));
+    w.strataTable()->item(1, GroupingDialog::StratumNameCol)->setText(QStringLiteral("Ac1"));
     QCOMPARE(w.strata()[1].Name, std::string("Ac1"));
     QCOMPARE(w.strata()[1].Members, std::vector<std::string>{"礫混じり砂質粘土"});
     QCOMPARE(stratumShown(w, QStringLiteral("礫混じり砂質粘土")), QStringLiteral("(2) Ac1"));
     // a stratum with members keeps a name
     w.renameStratum(1, QString());
     QCOMPARE(w.strata()[1].Name, std::string("Ac1"));
-    QCOMPARE(w.strataTable()->item(1, FrmGrouping::StratumNameCol)->text(), QStringLiteral("Ac1"));
+    QCOMPARE(w.strataTable()->item(1, GroupingDialog::StratumNameCol)->text(), QStringLiteral("Ac1"));
 
     const StratumSetting rock = w.strata()[3];
     w.moveStratum(3, -1);
@@ -295,14 +295,14 @@ void TestGroupingWindow::cancelChangesNothingOkAppliesOnce() {
     writeFixture(s);
     const auto before = s.p().Strata;
     {
-        FrmGrouping w(s.doc());
+        GroupingDialog w(s.doc());
         w.propose();
         w.reject();
     }
     QCOMPARE(s.p().Strata, before);
     QVERIFY(!s.doc().isChanged());
 
-    FrmGrouping w(s.doc());
+    GroupingDialog w(s.doc());
     w.propose();
     const auto grouped = w.strata();
     w.accept();
@@ -314,7 +314,7 @@ void TestGroupingWindow::cancelChangesNothingOkAppliesOnce() {
     QCOMPARE(u.Tests, 0);
     // OK without a change is no edit
     s.markSaved();
-    FrmGrouping again(s.doc());
+    GroupingDialog again(s.doc());
     QVERIFY(!again.apply());
     QVERIFY(!s.doc().isChanged());
 }
@@ -338,7 +338,7 @@ void TestGroupingWindow::mainWindowButton() {
     }
     bool seen = false;
     QTimer::singleShot(0, [&] {
-        auto* w = qobject_cast<FrmGrouping*>(QApplication::activeModalWidget());
+        auto* w = qobject_cast<GroupingDialog*>(QApplication::activeModalWidget());
         if (!w) return;
         seen = true;
         w->propose();
@@ -403,7 +403,7 @@ void TestGroupingWindow::everyDeliveredSet() {
         for (StratumSetting& st : made.Strata) st = StratumSetting{};
         Session s;
         s.useBoringsAndStrata(made);
-        FrmGrouping w(s.doc());
+        GroupingDialog w(s.doc());
         QVERIFY2(!w.names().empty(), qPrintable(set));
         w.propose();
         for (const LayerNameInfo& n : w.names())
@@ -440,7 +440,7 @@ void TestGroupingWindow::importQuestion() {
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* dlg = qobject_cast<DeliveryDialog*>(modal)) dlg->accept();
-        if (auto* w = qobject_cast<FrmGrouping*>(modal)) {
+        if (auto* w = qobject_cast<GroupingDialog*>(modal)) {
             windowShown = true;
             for (const StratumSetting& st : w->strata()) shownNames.push_back(st.Name);
             w->accept();
@@ -467,7 +467,7 @@ void TestGroupingWindow::importQuestion() {
     }
     // NCHI_GROUPING_SHOT_DIR: a picture of the window on the names as grouped
     if (const QString dir = qEnvironmentVariable("NCHI_GROUPING_SHOT_DIR"); !dir.isEmpty()) {
-        FrmGrouping w(s.doc());
+        GroupingDialog w(s.doc());
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTest::qWait(50);

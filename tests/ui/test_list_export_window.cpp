@@ -11,10 +11,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "core/statistics.h"
+#include "core/analysis/statistics.h"
 #include "render/list_text.h"
 #include "tests/render/list_fixture.h"
-#include "ui/frm_txtfile.h"
+#include "ui/list_export_window.h"
 #include "ui/test_support.h"
 
 using namespace nchi;
@@ -51,14 +51,14 @@ void useListFixture(Session& s) {
     s.useBoringsAndStrata(fixture);
 }
 
-FrmTxtfile* openWindow(Session& s) {
+ListExportWindow* openWindow(Session& s) {
     s.window->menuItem(QStringLiteral("mnuTxtOut"))->trigger();
     QApplication::processEvents();
     return s.window->txtfileWindow();
 }
 
 // Closes the window and lets it be deleted, as the user's close does.
-void closeWindow(FrmTxtfile* w) {
+void closeWindow(ListExportWindow* w) {
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -81,7 +81,7 @@ QByteArray expectedFile(Session& s, const std::string& title, int sortType, int 
 
 std::array<int, 6> remembered(const AppSettings& a) { return a.ListColumns; }
 
-void setControls(const FrmTxtfile::Controls& c, int sortType, int style, int nType,
+void setControls(const ListExportWindow::Controls& c, int sortType, int style, int nType,
                  const std::array<int, 6>& columns) {
     c.sortButtons[static_cast<size_t>(sortType)]->click();
     c.styleButtons[static_cast<size_t>(style)]->click();
@@ -111,7 +111,7 @@ void TestTxtfile::columnCheckBoxes() {
     QFETCH(QString, caption);
     QFETCH(bool, chosen);
     Session s;
-    FrmTxtfile* w = openWindow(s);
+    ListExportWindow* w = openWindow(s);
     QVERIFY(w);
     QCOMPARE(w->controls().columnChecks.size(), size_t(6));
     const QCheckBox* box = w->controls().columnChecks[static_cast<size_t>(column)];
@@ -147,7 +147,7 @@ void TestTxtfile::exportWritesTheChosenOptions() {
     Session s;
     useListFixture(s);
     s.edit([&](NchiProject&, AppSettings& a_) { a_.ExpMaxMin = 1; });
-    FrmTxtfile* w = openWindow(s);
+    ListExportWindow* w = openWindow(s);
     QVERIFY(w);
     const auto& c = w->controls();
     QCOMPARE(w->windowTitle(), QStringLiteral("一覧表のテキストファイル出力"));
@@ -195,7 +195,7 @@ void TestTxtfile::exportWritesTheChosenOptions() {
 void TestTxtfile::rememberedOnlyAfterAnExport() {
     Session s;
     useListFixture(s);
-    FrmTxtfile* w = openWindow(s);
+    ListExportWindow* w = openWindow(s);
     QVERIFY(w);
     QCOMPARE(w->controls().titleBox->text(), QStringLiteral("表　標準貫入試験結果一覧"));
     QCOMPARE(w->controls().statusLabel->text(), kPrompt);
@@ -229,7 +229,7 @@ void TestTxtfile::rememberedOnlyAfterAnExport() {
 void TestTxtfile::emptyTitle() {
     Session s;
     useListFixture(s);
-    FrmTxtfile* w = openWindow(s);
+    ListExportWindow* w = openWindow(s);
     QVERIFY(w);
     w->controls().titleBox->clear();
     const QString out = s.path(QStringLiteral("e.csv"));
@@ -254,7 +254,7 @@ void TestTxtfile::nothingListed() {
         for (StratumSetting& st : p.Strata) st.Name.clear();
     });
     const AppSettings before = s.state.settings();
-    FrmTxtfile* w = openWindow(s);
+    ListExportWindow* w = openWindow(s);
     QVERIFY(w);
     w->controls().nFormatButtons[0]->click();
     w->controls().titleBox->setText(QStringLiteral("T"));
@@ -287,7 +287,7 @@ void TestTxtfile::writeFailure() {
         s.path(QStringLiteral("blocker/Ｎ値一覧.csv")),     // the "folder" is a file
         s.path(QStringLiteral("no-folder/Ｎ値一覧.csv")),  // the folder is gone
     };
-    FrmTxtfile* w = openWindow(s);
+    ListExportWindow* w = openWindow(s);
     QVERIFY(w);
     w->controls().columnChecks[0]->click();
     for (const QString& path : paths) {
@@ -311,7 +311,7 @@ void TestTxtfile::writeFailure() {
 void TestTxtfile::cancelledSaveDialog() {
     Session s;
     useListFixture(s);
-    FrmTxtfile* w = openWindow(s);
+    ListExportWindow* w = openWindow(s);
     QVERIFY(w);
     QApplication::setActiveWindow(w);
     (void)QTest::qWaitForWindowActive(w);
@@ -333,7 +333,7 @@ void TestTxtfile::cancelledSaveDialog() {
 void TestTxtfile::titleBoxKeys() {
     Session s;
     useListFixture(s);
-    FrmTxtfile* w = openWindow(s);
+    ListExportWindow* w = openWindow(s);
     QVERIFY(w);
     QApplication::setActiveWindow(w);
     QVERIFY(QTest::qWaitForWindowActive(w));
@@ -363,12 +363,12 @@ void TestTxtfile::titleBoxKeys() {
 void TestTxtfile::workbookIsTheThirdFileType() {
     Session s;
     useListFixture(s);
-    FrmTxtfile* w = openWindow(s);
+    ListExportWindow* w = openWindow(s);
     QVERIFY(w);
     const auto& c = w->controls();
-    QCOMPARE(c.styleButtons[FrmTxtfile::kWorkbookStyle]->text(), QStringLiteral("Excelブック (*.xlsx)(&E)"));
+    QCOMPARE(c.styleButtons[ListExportWindow::kWorkbookStyle]->text(), QStringLiteral("Excelブック (*.xlsx)(&E)"));
     const int style = s.state.settings().TFStyle;
-    c.styleButtons[FrmTxtfile::kWorkbookStyle]->click();
+    c.styleButtons[ListExportWindow::kWorkbookStyle]->click();
     const QString out = s.path(QStringLiteral("book.xlsx"));
     s.chooser.files.push_back(out);
     c.exportButton->click();
@@ -382,7 +382,7 @@ void TestTxtfile::workbookIsTheThirdFileType() {
     QCOMPARE(s.state.settings().TFStyle, style);
     closeWindow(w);
     w = openWindow(s);
-    QVERIFY(w->controls().styleButtons[FrmTxtfile::kWorkbookStyle]->isChecked());
+    QVERIFY(w->controls().styleButtons[ListExportWindow::kWorkbookStyle]->isChecked());
 
     const QString failing = s.path(QStringLiteral("no-folder/book.xlsx"));
     s.chooser.files.push_back(failing);
@@ -396,4 +396,4 @@ void TestTxtfile::workbookIsTheThirdFileType() {
 }
 
 QTEST_MAIN(TestTxtfile)
-#include "test_txtfile.moc"
+#include "test_list_export_window.moc"

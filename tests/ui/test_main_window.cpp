@@ -13,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/stratum_file.h"
+#include "core/formats/stratum_file.h"
 #include "render/liquefaction_page.h"
 #include "render/output_registry.h"
 #include "ui/test_support.h"
@@ -21,7 +21,7 @@
 
 using namespace nchi;
 using namespace nchi::test;
-using Controls = FrmNmain::Controls;
+using Controls = MainWindow::Controls;
 
 class TestMainWindow : public QObject {
     Q_OBJECT

@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "core/nvalue_file.h"
-#include "core/statistics.h"
-#include "core/cp932.h"
-#include "ui/frm_ndata.h"
+#include "core/formats/nvalue_file.h"
+#include "core/analysis/statistics.h"
+#include "core/base/cp932.h"
+#include "ui/nvalue_editor.h"
 #include "ui/test_support.h"
 
 using namespace nchi;
@@ -37,7 +37,7 @@ QByteArray coreBytes(BoringLog log) {
 // A started main window with the editor opened from its menu.
 struct Editor {
     Session s;
-    FrmNData* w = nullptr;
+    NValueEditor* w = nullptr;
 
     explicit Editor(int maxData = 0) {
         if (maxData > 0) s.edit([&](NchiProject&, AppSettings& a) { a.MaxData = maxData; });
@@ -57,7 +57,7 @@ struct Editor {
         QApplication::setActiveWindow(w);
         (void)QTest::qWaitForWindowActive(w);
     }
-    const FrmNData::Controls& c() const { return w->controls(); }
+    const NValueEditor::Controls& c() const { return w->controls(); }
     // Opens a file through the file menu.
     void open(const QString& path) {
         s.chooser.files.push_back(path);
@@ -613,4 +613,4 @@ void TestNData::statisticsLeaveTheEditorAlone() {
 }
 
 QTEST_MAIN(TestNData)
-#include "test_ndata.moc"
+#include "test_nvalue_editor.moc"

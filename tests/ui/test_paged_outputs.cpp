@@ -14,7 +14,7 @@
 #include <QToolBar>
 
 #include "app/project_commands.h"
-#include "core/statistics.h"
+#include "core/analysis/statistics.h"
 #include "tests/core/large_project.h"
 #include "tests/render/dummy_output.h"
 #include "tests/render/list_fixture.h"

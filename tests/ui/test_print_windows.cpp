@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/statistics.h"
+#include "core/analysis/statistics.h"
 #include "render/data_sheet.h"
 #include "render/figure.h"
 #include "render/printer_service.h"

@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "render/printer_codes.h"
-#include "ui/frm_pdialog.h"
+#include "ui/printer_setup_dialog.h"
 #include "ui/test_support.h"
 #include "ui/ui_text.h"
 
@@ -68,7 +68,7 @@ void TestPrinterDialog::startUpAppliesTheRememberedPrinterOnce() {
     FakeChooser chooser;
     auto printers = twoPrinters();
     state.printers = printers.get();
-    FrmNmain w(state, chooser);
+    MainWindow w(state, chooser);
     StartUp(state, w, dir.path().toStdString() + "/");
     QCOMPARE(state.settings().ApliPrinter, std::string("Office"));
     QCOMPARE(state.settings().ApliPBin, 7);
@@ -91,7 +91,7 @@ void TestPrinterDialog::opensWithTheRememberedValues() {
     s.edit([&](NchiProject&, AppSettings& a_) { a_.ApliPBin = 1; });
     s.edit([&](NchiProject&, AppSettings& a_) { a_.PrintCopies = 4; });
     s.edit([&](NchiProject&, AppSettings& a_) { a_.ApliPOrient = 2; });
-    FrmPDialog d(s.state, s.chooser);
+    PrinterSetupDialog d(s.state, s.chooser);
     const auto& c = d.controls();
     QCOMPARE(c.printerBox->count(), 2);
     QCOMPARE(currentText(c.printerBox), QStringLiteral("Office"));
@@ -114,7 +114,7 @@ void TestPrinterDialog::opensWithTheRememberedValues() {
 void TestPrinterDialog::choosingAPrinterShowsItsOwnValues() {
     DialogSession s;
     s.edit([&](NchiProject&, AppSettings& a_) { a_.ApliPrinter = "Office"; });
-    FrmPDialog d(s.state, s.chooser);
+    PrinterSetupDialog d(s.state, s.chooser);
     const auto& c = d.controls();
     c.printerBox->setCurrentIndex(1);
     emit c.printerBox->textActivated(QStringLiteral("Plotter"));
@@ -129,7 +129,7 @@ void TestPrinterDialog::choosingAPrinterShowsItsOwnValues() {
 void TestPrinterDialog::okRemembersAndAppliesWhatTheOtherValuesAllow() {
     DialogSession s;
     s.edit([&](NchiProject&, AppSettings& a_) { a_.ApliPrinter = "Office"; });
-    FrmPDialog d(s.state, s.chooser);
+    PrinterSetupDialog d(s.state, s.chooser);
     const auto& c = d.controls();
     c.paperSizeBox->setCurrentText(QStringLiteral("B5、182 x 257 mm"));
     emit c.paperSizeBox->textActivated(QStringLiteral("B5、182 x 257 mm"));
@@ -161,7 +161,7 @@ void TestPrinterDialog::otherSizeKeepsTheSelectedCode() {
     DialogSession s;
     s.edit([&](NchiProject&, AppSettings& a_) { a_.ApliPrinter = "Office"; });
     s.edit([&](NchiProject&, AppSettings& a_) { a_.ApliPSize = 9; });
-    FrmPDialog d(s.state, s.chooser);
+    PrinterSetupDialog d(s.state, s.chooser);
     emit d.controls().paperSizeBox->textActivated(QStringLiteral("その他(不明)"));
     d.controls().okButton->click();
     QCOMPARE(s.state.settings().ApliPSize, 9);
@@ -172,7 +172,7 @@ void TestPrinterDialog::copiesBox() {
     DialogSession s;
     s.edit([&](NchiProject&, AppSettings& a_) { a_.ApliPrinter = "Office"; });
     s.edit([&](NchiProject&, AppSettings& a_) { a_.PrintCopies = 5; });
-    FrmPDialog d(s.state, s.chooser);
+    PrinterSetupDialog d(s.state, s.chooser);
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     const auto& c = d.controls();
@@ -203,7 +203,7 @@ void TestPrinterDialog::cancelReturnsToTheRememberedPrinter() {
     // through the main window's command: choose the plotter, change the
     // copies, then cancel
     QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<FrmPDialog*>(QApplication::activeModalWidget());
+        auto* d = qobject_cast<PrinterSetupDialog*>(QApplication::activeModalWidget());
         QVERIFY(d);
         const auto& c = d->controls();
         c.printerBox->setCurrentIndex(1);
@@ -223,7 +223,7 @@ void TestPrinterDialog::cancelReturnsToTheRememberedPrinter() {
 
 void TestPrinterDialog::orientationSample() {
     DialogSession s;
-    FrmPDialog d(s.state, s.chooser);
+    PrinterSetupDialog d(s.state, s.chooser);
     const auto& c = d.controls();
     c.orientationButtons[0]->click();
     QVERIFY(c.orientationPicture->height() > c.orientationPicture->width());
@@ -239,7 +239,7 @@ void TestPrinterDialog::noPrinterInstalled() {
     s.state.printers = &none;
     s.edit([&](NchiProject&, AppSettings& a_) { a_.ApliPrinter = "Office"; });
     s.edit([&](NchiProject&, AppSettings& a_) { a_.ApliPSize = 8; });
-    FrmPDialog d(s.state, s.chooser);
+    PrinterSetupDialog d(s.state, s.chooser);
     QVERIFY(!d.controls().printerBox->isEnabled());
     QVERIFY(d.controls().printerKindLabel->text().contains(QStringLiteral("プリンタ")));
     QCOMPARE(currentText(d.controls().paperSizeBox), QStringLiteral("A3、297 x 420 mm"));
@@ -249,4 +249,4 @@ void TestPrinterDialog::noPrinterInstalled() {
 }
 
 QTEST_MAIN(TestPrinterDialog)
-#include "test_pdialog.moc"
+#include "test_printer_setup_dialog.moc"

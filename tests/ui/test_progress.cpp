@@ -10,7 +10,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-#include "ui/frm_txtfile.h"
+#include "ui/list_export_window.h"
 #include "ui/test_support.h"
 
 using namespace nchi;
@@ -91,10 +91,10 @@ void TestProgress::cancelledWorkbookLeavesNothing() {
     useLargeProject(s, 15000);
     s.window->menuItem(QStringLiteral("mnuTxtOut"))->trigger();
     QApplication::processEvents();
-    FrmTxtfile* w = s.window->txtfileWindow();
+    ListExportWindow* w = s.window->txtfileWindow();
     QVERIFY(w);
     const auto& c = w->controls();
-    c.styleButtons[FrmTxtfile::kWorkbookStyle]->click();
+    c.styleButtons[ListExportWindow::kWorkbookStyle]->click();
     const int remembered = s.state.settings().ListExport.Workbook;
     const QString out = s.path(QStringLiteral("book.xlsx"));
     s.chooser.files.push_back(out);

@@ -15,8 +15,8 @@
 #include <map>
 
 #include "tests/render/list_fixture.h"
-#include "ui/frm_clm.h"
-#include "ui/frm_ndata.h"
+#include "ui/stratum_editor.h"
+#include "ui/nvalue_editor.h"
 #include "ui/test_support.h"
 #include "ui/window_commands.h"
 
@@ -143,8 +143,8 @@ void TestShortcuts::mainWindowKeysRunTheMenuItems() {
                                      kPrint.toString(QKeySequence::NativeText));
     checkNoKeyTwice(s.window.get(), {});
 
-    QSignalSpy news(s.window.get(), &FrmNmain::newRequested), opens(s.window.get(), &FrmNmain::openRequested),
-        saves(s.window.get(), &FrmNmain::saveRequested), savesAs(s.window.get(), &FrmNmain::saveAsRequested);
+    QSignalSpy news(s.window.get(), &MainWindow::newRequested), opens(s.window.get(), &MainWindow::openRequested),
+        saves(s.window.get(), &MainWindow::saveRequested), savesAs(s.window.get(), &MainWindow::saveAsRequested);
     QWidget* box = s.c().figureTitleBox;  // the keys also reach the window from a text box
     box->setFocus();
     pressAll(s.window.get(), {
@@ -163,7 +163,7 @@ void TestShortcuts::mainWindowKeysRunTheMenuItems() {
 void TestShortcuts::nDataEditorKeysRunItsFileMenu() {
     Session s;
     s.window->menuItem(QStringLiteral("mnuNdata"))->trigger();
-    QPointer<FrmNData> w = s.window->nDataWindow();
+    QPointer<NValueEditor> w = s.window->nDataWindow();
     QVERIFY(w);
     checkShown(*w, fileMenu(kClose));
     std::map<QString, std::unique_ptr<QSignalSpy>> spies;
@@ -190,9 +190,9 @@ void TestShortcuts::nDataEditorKeysRunItsFileMenu() {
 void TestShortcuts::clmEditorKeysPressItsButtons() {
     Session s;
     s.window->menuItem(QStringLiteral("mnuFormation"))->trigger();
-    QPointer<FrmClm> w = s.window->clmWindow();
+    QPointer<StratumEditor> w = s.window->clmWindow();
     QVERIFY(w);
-    const FrmClm::Controls& c = w->controls();
+    const StratumEditor::Controls& c = w->controls();
     struct Button {
         QPushButton* button;
         QKeySequence key;
@@ -236,7 +236,7 @@ void TestShortcuts::previewKeysPrintSaveAndClose() {
                      kSaveAs.toString(QKeySequence::NativeText));
         QCOMPARE(w->controls().commandButtons[PagePreviewWindow::CmdClose]->toolTip(),
                  kClose.toString(QKeySequence::NativeText));
-        QSignalSpy news(s.window.get(), &FrmNmain::newRequested), opens(s.window.get(), &FrmNmain::openRequested);
+        QSignalSpy news(s.window.get(), &MainWindow::newRequested), opens(s.window.get(), &MainWindow::openRequested);
         auto saves = [&] { return s.chooser.count(QStringLiteral("save")); };
         auto printed = [&] { return QDir(jobs).entryList(QDir::Files).size(); };
         w->controls().zoomBox->setFocus();

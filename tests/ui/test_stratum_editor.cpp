@@ -12,13 +12,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "core/boring_xml.h"
-#include "core/fields.h"
-#include "core/orv_items.h"
-#include "core/statistics.h"
-#include "core/stratum_file.h"
-#include "core/cp932.h"
-#include "ui/frm_clm.h"
+#include "core/formats/boring_xml.h"
+#include "core/base/fields.h"
+#include "core/formats/orv_items.h"
+#include "core/analysis/statistics.h"
+#include "core/formats/stratum_file.h"
+#include "core/base/cp932.h"
+#include "ui/stratum_editor.h"
 #include "ui/test_support.h"
 
 using namespace nchi;
@@ -81,14 +81,14 @@ void typeInto(QWidget* w, const QString& text) {
 }
 
 // Shows an editor and waits until it has the focus.
-void showActive(FrmClm& w) {
+void showActive(StratumEditor& w) {
     w.show();
     w.activateWindow();
     QApplication::setActiveWindow(&w);
     (void)QTest::qWaitForWindowActive(&w);
 }
 
-void openWith(FrmClm& w, Session& s, const QString& path) {
+void openWith(StratumEditor& w, Session& s, const QString& path) {
     s.chooser.files.push_back(path);
     w.controls().openButton->click();
 }
@@ -116,7 +116,7 @@ void TestClm::opensEmptyFromTheMainWindow() {
     QAction* a = s.window->menuItem(QStringLiteral("mnuFormation"));
     QVERIFY(a->isEnabled());
     a->trigger();
-    QPointer<FrmClm> w = s.window->clmWindow();
+    QPointer<StratumEditor> w = s.window->clmWindow();
     QVERIFY(w && w->isVisible() && !w->isModal());
     QCOMPARE(w->windowTitle(), QStringLiteral("地層区分"));
 
@@ -157,7 +157,7 @@ void TestClm::opensEmptyFromTheMainWindow() {
 
 void TestClm::depthFormatting() {
     Session s;
-    FrmClm w(s.state, s.chooser);
+    StratumEditor w(s.state, s.chooser);
     showActive(w);
     struct Case {
         const char* typed;
@@ -193,7 +193,7 @@ void TestClm::pagesAndKeyboard() {
     t.LayerBottom[11] = 12.345f;
     t.LayerBottom[3] = 0.0f;  // a name without a depth is shown too
     QVERIFY(WriteStratumFile(path.toStdString(), t).ok);
-    FrmClm w(s.state, s.chooser);
+    StratumEditor w(s.state, s.chooser);
     showActive(w);
     openWith(w, s, path);
     const auto& c = w.controls();
@@ -254,7 +254,7 @@ void TestClm::insertAndDeleteWithTheSpareRow() {
     const QString path = s.path(QStringLiteral("F.CLM"));
     const LayerTable full = fullTable();
     QVERIFY(WriteStratumFile(path.toStdString(), full).ok);
-    FrmClm w(s.state, s.chooser);
+    StratumEditor w(s.state, s.chooser);
     showActive(w);
     openWith(w, s, path);
     const auto& c = w.controls();
@@ -310,7 +310,7 @@ void TestClm::insertAndDeleteWithTheSpareRow() {
 void TestClm::namesMostRecentlyUsedFirst() {
     Session s;
     const QString items = s.path(QString::fromLatin1(kStratumItemsFileName));
-    FrmClm w(s.state, s.chooser);
+    StratumEditor w(s.state, s.chooser);
     showActive(w);
     const auto& c = w.controls();
     const QByteArray created = bytesOf(items);
@@ -354,11 +354,11 @@ void TestClm::namesMostRecentlyUsedFirst() {
 void TestClm::openAndOverwriteRoundTrip() {
     Session s;
     const QString path = copied(s, "basic/A.CLM", QStringLiteral("A.CLM"));
-    FrmClm w(s.state, s.chooser);
+    StratumEditor w(s.state, s.chooser);
     showActive(w);
     const auto& c = w.controls();
     openWith(w, s, path);
-    QCOMPARE(s.chooser.last(QStringLiteral("open"))->filter, QString::fromUtf8(FrmClm::kOpenFilter));
+    QCOMPARE(s.chooser.last(QStringLiteral("open"))->filter, QString::fromUtf8(StratumEditor::kOpenFilter));
     LayerTable expected;
     QVERIFY(ReadStratumFile(path.toStdString(), expected).ok());
     QVERIFY(sameRows(w.table(), expected));
@@ -387,7 +387,7 @@ void TestClm::openAndOverwriteRoundTrip() {
     const auto* call = s.chooser.last(QStringLiteral("save"));
     QVERIFY(call);
     QCOMPARE(call->suggested, path);
-    QCOMPARE(call->filter, QString::fromUtf8(FrmClm::kSaveFilter));
+    QCOMPARE(call->filter, QString::fromUtf8(StratumEditor::kSaveFilter));
     QCOMPARE(bytesOf(other), coreBytes(expected));
     QCOMPARE(c.fileNameBox->text(), other);
     QCOMPARE(w.path(), other.toStdString());
@@ -403,7 +403,7 @@ void TestClm::boringLogsAreSavedAsClmFiles() {
     const Case cases[] = {{"import/C.BOR", "C.BOR", "C.CLM"}, {"import/D.GAN", "D.gan", "D.CLM"}};
     for (const Case& k : cases) {
         const QString path = copied(s, k.fixture, QString::fromUtf8(k.name));
-        FrmClm w(s.state, s.chooser);
+        StratumEditor w(s.state, s.chooser);
         showActive(w);
         openWith(w, s, path);
         LayerTable expected;
@@ -433,7 +433,7 @@ void TestClm::boringLogsAreSavedAsClmFiles() {
 
 void TestClm::exchangeDataOfMoreThanTwentyLayers() {
     Session s;
-    FrmClm w(s.state, s.chooser);
+    StratumEditor w(s.state, s.chooser);
     showActive(w);
 
     // a file that is no exchange data leaves the editor as it was
@@ -482,7 +482,7 @@ void TestClm::exchangeDataOfMoreThanTwentyLayers() {
     s.chooser.answers.push_back(QMessageBox::No);
     w.controls().saveButtons[1]->click();
     QCOMPARE(s.chooser.count(QStringLiteral("message")), messages + 1);
-    QCOMPARE(s.chooser.last(QStringLiteral("message"))->text, FrmClm::tooManyLayersText(25));
+    QCOMPARE(s.chooser.last(QStringLiteral("message"))->text, StratumEditor::tooManyLayersText(25));
     QVERIFY(s.chooser.last(QStringLiteral("message"))->text.contains(QStringLiteral("21 層目以降の 5 層")));
     QVERIFY(!QFile::exists(clm));
     QVERIFY(w.changed());
@@ -519,7 +519,7 @@ void TestClm::saveNameRules() {
         {"dotted.name.Clm", "dotted.name.Clm"},
     };
     for (const Case& k : cases) {
-        FrmClm w(s.state, s.chooser);
+        StratumEditor w(s.state, s.chooser);
         showActive(w);
         typeInto(w.controls().depthBoxes[0], QStringLiteral("1"));
         // a new table: even the overwrite command asks, with no name
@@ -534,7 +534,7 @@ void TestClm::saveNameRules() {
     }
 
     // the name made by the rule replaces an existing file only when asked
-    FrmClm w(s.state, s.chooser);
+    StratumEditor w(s.state, s.chooser);
     showActive(w);
     typeInto(w.controls().depthBoxes[0], QStringLiteral("7"));
     const QByteArray before = bytesOf(s.path(QStringLiteral("list.CLM")));
@@ -564,7 +564,7 @@ void TestClm::saveNameRules() {
 void TestClm::failedReadsAndWrites() {
     Session s;
     const QString path = copied(s, "basic/A.CLM", QStringLiteral("A.CLM"));
-    FrmClm w(s.state, s.chooser);
+    StratumEditor w(s.state, s.chooser);
     showActive(w);
     const auto& c = w.controls();
     openWith(w, s, path);
@@ -592,7 +592,7 @@ void TestClm::failedReadsAndWrites() {
     };
     const Case cases[] = {
         {broken, msg::kNotANumber, QStringLiteral("（2行目、1項目）")},  // "abc" starts line 2
-        {unknown, FrmClm::kNotStratumFile, QString()},
+        {unknown, StratumEditor::kNotStratumFile, QString()},
     };
     for (const Case& k : cases) {
         s.chooser.answers.push_back(QMessageBox::Yes);  // go on despite the changes
@@ -635,7 +635,7 @@ void TestClm::failedReadsAndWrites() {
 void TestClm::changePrompts() {
     Session s;
     const QString path = copied(s, "basic/A.CLM", QStringLiteral("A.CLM"));
-    QPointer<FrmClm> w = new FrmClm(s.state, s.chooser);
+    QPointer<StratumEditor> w = new StratumEditor(s.state, s.chooser);
     w->setAttribute(Qt::WA_DeleteOnClose);
     showActive(*w);
     openWith(*w, s, path);
@@ -670,7 +670,7 @@ void TestClm::changePrompts() {
 void TestClm::statisticsLeaveTheEditorAlone() {
     Session s;
     const QString path = copied(s, "basic/A.CLM", QStringLiteral("A.CLM"));
-    FrmClm w(s.state, s.chooser);
+    StratumEditor w(s.state, s.chooser);
     showActive(w);
     openWith(w, s, path);
     typeInto(w.controls().depthBoxes[1], QStringLiteral("5.5"));
@@ -693,4 +693,4 @@ void TestClm::statisticsLeaveTheEditorAlone() {
 }
 
 QTEST_MAIN(TestClm)
-#include "test_clm.moc"
+#include "test_stratum_editor.moc"

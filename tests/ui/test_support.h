@@ -16,7 +16,7 @@
 #include "app/project_commands.h"
 #include "ui/chooser.h"
 #include "render/figure_output.h"
-#include "ui/frm_nmain.h"
+#include "ui/main_window.h"
 #include "ui/output_actions.h"
 #include "ui/page_preview_window.h"
 #include "ui/fake_printers.h"
@@ -100,11 +100,11 @@ struct Session {
     AppState state;
     FakeChooser chooser;
     std::unique_ptr<FakePrinterService> printers = FakePrinterService::withOnePrinter();
-    std::unique_ptr<FrmNmain> window;
+    std::unique_ptr<MainWindow> window;
 
     Session() {
         state.printers = printers.get();
-        window = std::make_unique<FrmNmain>(state, chooser);
+        window = std::make_unique<MainWindow>(state, chooser);
         StartUp(state, *window, programDir());
         ConnectProjectCommands(state, *window, chooser);
         window->show();
@@ -134,7 +134,7 @@ struct Session {
             p.Strata = f.Strata;
         });
     }
-    const FrmNmain::Controls& c() const { return window->controls(); }
+    const MainWindow::Controls& c() const { return window->controls(); }
 };
 
 // 20 borings of 15 tests in 20 strata: 360 rows, three A4 portrait pages of

@@ -6,9 +6,9 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "ui/frm_ndata.h"
-#include "ui/frm_pdialog.h"
-#include "ui/frm_txtfile.h"
+#include "ui/nvalue_editor.h"
+#include "ui/printer_setup_dialog.h"
+#include "ui/list_export_window.h"
 #include "ui/test_support.h"
 
 using namespace nchi;
@@ -44,12 +44,12 @@ void TestWindowCommands::modelessWindowsOpenOnce() {
     Session s;  // a new project: no stratum named, no boring
     struct Row {
         std::string menu;
-        std::function<QWidget*(FrmNmain&)> window;
+        std::function<QWidget*(MainWindow&)> window;
     };
     std::vector<Row> rows;
     for (const OutputKind& kind : Outputs())
-        rows.push_back({kind.MenuName, [id = kind.Id](FrmNmain& w) -> QWidget* { return w.outputWindows().window(id); }});
-    rows.push_back({"mnuTxtOut", [](FrmNmain& w) -> QWidget* { return w.txtfileWindow(); }});
+        rows.push_back({kind.MenuName, [id = kind.Id](MainWindow& w) -> QWidget* { return w.outputWindows().window(id); }});
+    rows.push_back({"mnuTxtOut", [](MainWindow& w) -> QWidget* { return w.txtfileWindow(); }});
     std::vector<QPointer<QWidget>> opened;
     for (const Row& r : rows) {
         QAction* a = s.window->menuItem(QString::fromStdString(r.menu));
@@ -77,7 +77,7 @@ void TestWindowCommands::printerCommandIsModal() {
     Session s;
     bool sawDialog = false;
     QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<FrmPDialog*>(QApplication::activeModalWidget());
+        auto* d = qobject_cast<PrinterSetupDialog*>(QApplication::activeModalWidget());
         sawDialog = d != nullptr;
         if (d) d->reject();
     });
@@ -89,7 +89,7 @@ void TestWindowCommands::printerCommandIsModal() {
 void TestWindowCommands::editorWithUnsavedDataAsksBeforeTheProgramEnds() {
     Session s;
     s.window->menuItem(QStringLiteral("mnuNdata"))->trigger();
-    QPointer<FrmNData> editor = s.window->nDataWindow();
+    QPointer<NValueEditor> editor = s.window->nDataWindow();
     QVERIFY(editor);
     focus(editor->controls().groundHeightBox);
     QTest::keyClicks(editor->controls().groundHeightBox, QStringLiteral("12.5"));

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "batch/batch.h"
-#include "core/app_settings.h"
-#include "core/settings_file.h"
+#include "core/model/app_settings.h"
+#include "core/formats/settings_file.h"
 #include "render/data_sheet.h"
 #include "render/list_text.h"
 #include "render/recording_surface.h"

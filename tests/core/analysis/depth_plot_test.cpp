@@ -1,11 +1,11 @@
-#include "core/depth_plot.h"
+#include "core/analysis/depth_plot.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "core/app_settings.h"
-#include "core/statistics.h"
+#include "core/model/app_settings.h"
+#include "core/analysis/statistics.h"
 #include "tests/core/depth_fixture.h"
 
 using namespace nchi;

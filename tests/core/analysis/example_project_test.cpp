@@ -2,11 +2,11 @@
 // with the figures a newcomer sees.
 #include <gtest/gtest.h>
 
-#include "core/moved_files.h"
-#include "core/nvalue_file.h"
-#include "core/project.h"
-#include "core/settings_file.h"
-#include "core/statistics.h"
+#include "core/model/moved_files.h"
+#include "core/formats/nvalue_file.h"
+#include "core/model/project.h"
+#include "core/formats/settings_file.h"
+#include "core/analysis/statistics.h"
 
 namespace nchi {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/ground_constants.h"
+#include "core/analysis/ground_constants.h"
 
 #include <gtest/gtest.h>
 

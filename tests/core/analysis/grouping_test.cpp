@@ -1,7 +1,7 @@
 // Grouping layer names into strata: the proposal on a real delivery, applying
 // groupings, the table of a grouping (round trip and refusals), the names
 // left out, and the palette colours of newly named strata.
-#include "core/grouping.h"
+#include "core/analysis/grouping.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <map>
 #include <set>
 
-#include "core/delivery.h"
-#include "core/delivery_project.h"
-#include "core/cp932.h"
+#include "core/formats/delivery.h"
+#include "core/document/delivery_project.h"
+#include "core/base/cp932.h"
 #include "tests/core/test_util.h"
 
 using namespace nchi;

@@ -1,4 +1,4 @@
-#include "core/liquefaction.h"
+#include "core/analysis/liquefaction.h"
 
 #include <gtest/gtest.h>
 

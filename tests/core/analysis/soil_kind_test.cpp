@@ -1,7 +1,7 @@
 // The kind of soil read from layer names as delivered boring logs write
 // them, from stratum symbols used as names, and from the exchange data's
 // soil symbols.
-#include "core/soil_kind.h"
+#include "core/analysis/soil_kind.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "core/nvalue_file.h"
-#include "core/statistics.h"
-#include "core/stratum_file.h"
+#include "core/formats/nvalue_file.h"
+#include "core/analysis/statistics.h"
+#include "core/formats/stratum_file.h"
 #include "tests/core/test_util.h"
 
 using namespace nchi;

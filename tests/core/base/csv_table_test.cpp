@@ -1,8 +1,8 @@
-#include "core/csv_table.h"
+#include "core/base/csv_table.h"
 
 #include <gtest/gtest.h>
 
-#include "core/cp932.h"
+#include "core/base/cp932.h"
 #include "test_util.h"
 
 namespace nchi {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "core/fields.h"
-#include "core/number_format.h"
+#include "core/base/fields.h"
+#include "core/base/number_format.h"
 
 using namespace nchi;
 

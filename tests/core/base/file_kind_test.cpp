@@ -2,8 +2,8 @@
 // the two renamings the save commands offer.
 #include <gtest/gtest.h>
 
-#include "core/file_kind.h"
-#include "core/settings_file.h"
+#include "core/base/file_kind.h"
+#include "core/formats/settings_file.h"
 
 namespace nchi {
 namespace {

@@ -1,8 +1,8 @@
 // Long work reports its steps and stops when asked, leaving nothing behind.
 #include <gtest/gtest.h>
 
-#include "core/progress.h"
-#include "core/statistics.h"
+#include "core/base/progress.h"
+#include "core/analysis/statistics.h"
 #include "tests/core/large_project.h"
 #include "tests/core/stopping_progress.h"
 #include "tests/core/test_util.h"

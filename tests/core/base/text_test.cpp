@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/fileio.h"
-#include "core/cp932.h"
-#include "core/number_format.h"
+#include "core/base/fileio.h"
+#include "core/base/cp932.h"
+#include "core/base/number_format.h"
 #include "tests/core/test_util.h"
 
 using namespace nchi;

@@ -26,11 +26,11 @@
 #include <iostream>
 #include <thread>
 
-#include "core/fileio.h"
-#include "core/region.h"
-#include "core/region_statistics.h"
-#include "core/region_strata.h"
-#include "core/cp932.h"
+#include "core/base/fileio.h"
+#include "core/region/region.h"
+#include "core/region/region_statistics.h"
+#include "core/region/region_strata.h"
+#include "core/base/cp932.h"
 
 namespace fs = std::filesystem;
 using namespace nchi;

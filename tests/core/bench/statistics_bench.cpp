@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "core/statistics.h"
+#include "core/analysis/statistics.h"
 #include "tests/core/large_project.h"
 #include "tests/core/test_util.h"
 

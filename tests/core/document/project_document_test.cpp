@@ -6,9 +6,9 @@
 #include <functional>
 #include <set>
 
-#include "core/app_settings.h"
-#include "core/grouping.h"
-#include "core/project_document.h"
+#include "core/model/app_settings.h"
+#include "core/analysis/grouping.h"
+#include "core/document/project_document.h"
 #include "test_util.h"
 
 using namespace nchi;

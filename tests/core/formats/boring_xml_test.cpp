@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "core/boring_xml.h"
-#include "core/file_kind.h"
-#include "core/nvalue_file.h"
-#include "core/statistics.h"
-#include "core/stratum_file.h"
-#include "core/cp932.h"
+#include "core/formats/boring_xml.h"
+#include "core/base/file_kind.h"
+#include "core/formats/nvalue_file.h"
+#include "core/analysis/statistics.h"
+#include "core/formats/stratum_file.h"
+#include "core/base/cp932.h"
 #include "tests/core/test_util.h"
 
 using namespace nchi;

@@ -1,10 +1,10 @@
 // N-value data files, stratum classification files and boring logs.
 #include <gtest/gtest.h>
 
-#include "core/file_kind.h"
-#include "core/nvalue_file.h"
-#include "core/stratum_file.h"
-#include "core/cp932.h"
+#include "core/base/file_kind.h"
+#include "core/formats/nvalue_file.h"
+#include "core/formats/stratum_file.h"
+#include "core/base/cp932.h"
 #include "tests/core/test_util.h"
 
 using namespace nchi;

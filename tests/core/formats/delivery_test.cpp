@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "core/delivery.h"
-#include "core/delivery_project.h"
-#include "core/statistics.h"
-#include "core/cp932.h"
+#include "core/formats/delivery.h"
+#include "core/document/delivery_project.h"
+#include "core/analysis/statistics.h"
+#include "core/base/cp932.h"
 #include "tests/core/stopping_progress.h"
 #include "tests/core/test_util.h"
 

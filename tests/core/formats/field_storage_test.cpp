@@ -7,12 +7,12 @@
 #include <cfloat>
 #include <set>
 
-#include "core/app_settings.h"
-#include "core/fields.h"
-#include "core/project_document.h"
-#include "core/settings_file.h"
-#include "core/cp932.h"
-#include "core/number_format.h"
+#include "core/model/app_settings.h"
+#include "core/base/fields.h"
+#include "core/document/project_document.h"
+#include "core/formats/settings_file.h"
+#include "core/base/cp932.h"
+#include "core/base/number_format.h"
 #include "tests/core/test_util.h"
 
 using namespace nchi;

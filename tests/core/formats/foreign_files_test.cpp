@@ -10,15 +10,15 @@
 #include <cfloat>
 #include <cmath>
 
-#include "core/app_settings.h"
-#include "core/fileio.h"
-#include "core/nvalue_file.h"
-#include "core/orv_items.h"
-#include "core/settings_file.h"
-#include "core/statistics.h"
-#include "core/stratum_file.h"
-#include "core/cp932.h"
-#include "core/number_format.h"
+#include "core/model/app_settings.h"
+#include "core/base/fileio.h"
+#include "core/formats/nvalue_file.h"
+#include "core/formats/orv_items.h"
+#include "core/formats/settings_file.h"
+#include "core/analysis/statistics.h"
+#include "core/formats/stratum_file.h"
+#include "core/base/cp932.h"
+#include "core/base/number_format.h"
 #include "tests/core/test_util.h"
 
 using namespace nchi;

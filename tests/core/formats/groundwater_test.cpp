@@ -1,16 +1,16 @@
 // The groundwater of exchange data: every 孔内水位 measurement of hand-made
 // files of both layouts, the shallowest taken as the boring's depth, the
 // depth a delivery and the batch fill in, and the real files when they are there.
-#include "core/groundwater.h"
+#include "core/formats/groundwater.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/delivery.h"
-#include "core/delivery_project.h"
-#include "core/cp932.h"
+#include "core/formats/delivery.h"
+#include "core/document/delivery_project.h"
+#include "core/base/cp932.h"
 #include "tests/core/test_util.h"
 
 using namespace nchi;

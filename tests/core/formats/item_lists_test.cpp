@@ -1,8 +1,8 @@
 // NCHIITEM.TXT: the recently used texts of the N-value data editor.
 #include <gtest/gtest.h>
 
-#include "core/nchi_items.h"
-#include "core/cp932.h"
+#include "core/formats/nchi_items.h"
+#include "core/base/cp932.h"
 #include "tests/core/test_util.h"
 
 using namespace nchi;

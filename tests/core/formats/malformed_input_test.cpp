@@ -4,11 +4,11 @@
 
 #include <random>
 
-#include "core/app_settings.h"
-#include "core/nvalue_file.h"
-#include "core/settings_file.h"
-#include "core/statistics.h"
-#include "core/stratum_file.h"
+#include "core/model/app_settings.h"
+#include "core/formats/nvalue_file.h"
+#include "core/formats/settings_file.h"
+#include "core/analysis/statistics.h"
+#include "core/formats/stratum_file.h"
 #include "tests/core/test_util.h"
 
 using namespace nchi;

@@ -2,8 +2,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "core/orv_items.h"
-#include "core/cp932.h"
+#include "core/formats/orv_items.h"
+#include "core/base/cp932.h"
 #include "test_util.h"
 
 using namespace nchi;

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/fileio.h"
-#include "core/nvalue_file.h"
-#include "core/settings_file.h"
-#include "core/stratum_file.h"
-#include "core/cp932.h"
+#include "core/base/fileio.h"
+#include "core/formats/nvalue_file.h"
+#include "core/formats/settings_file.h"
+#include "core/formats/stratum_file.h"
+#include "core/base/cp932.h"
 #include "tests/core/test_util.h"
 
 using namespace nchi;

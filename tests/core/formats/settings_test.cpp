@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "core/app_settings.h"
-#include "core/settings_file.h"
-#include "core/cp932.h"
+#include "core/model/app_settings.h"
+#include "core/formats/settings_file.h"
+#include "core/base/cp932.h"
 #include "tests/core/test_util.h"
 
 using namespace nchi;

@@ -1,6 +1,6 @@
 // The soil table and the groundwater table a user gives: what each applies,
 // every refusal with its line and field, and the tables written back.
-#include "core/soil_inputs.h"
+#include "core/formats/soil_inputs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The table of the list columns: every row reaches its settings key, its
 // place in the chosen flags and nchi-batch --columns.
-#include "core/list_columns.h"
+#include "core/model/list_columns.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "core/app_settings.h"
-#include "core/statistics.h"
+#include "core/model/app_settings.h"
+#include "core/analysis/statistics.h"
 
 using namespace nchi;
 

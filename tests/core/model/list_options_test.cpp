@@ -1,6 +1,6 @@
 // The one snapshot of the preferences that the list file, the printed list
 // and the workbook are written with.
-#include "core/list_options.h"
+#include "core/model/list_options.h"
 
 #include <gtest/gtest.h>
 

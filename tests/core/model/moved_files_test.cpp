@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/moved_files.h"
+#include "core/model/moved_files.h"
 #include "test_util.h"
 
 namespace nchi {

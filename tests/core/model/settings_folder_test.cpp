@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "core/settings_folder.h"
+#include "core/model/settings_folder.h"
 #include "test_util.h"
 
 namespace nchi {

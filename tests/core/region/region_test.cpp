@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <random>
 
-#include "core/boring_xml.h"
-#include "core/region.h"
-#include "core/region_report.h"
-#include "core/region_statistics.h"
-#include "core/region_strata.h"
-#include "core/statistics.h"
-#include "core/number_format.h"
+#include "core/formats/boring_xml.h"
+#include "core/region/region.h"
+#include "core/region/region_report.h"
+#include "core/region/region_statistics.h"
+#include "core/region/region_strata.h"
+#include "core/analysis/statistics.h"
+#include "core/base/number_format.h"
 #include "test_util.h"
 
 namespace nchi {

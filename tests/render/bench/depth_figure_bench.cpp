@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "core/statistics.h"
+#include "core/analysis/statistics.h"
 #include "render/depth_figure.h"
 #include "render/qt_surface.h"
 #include "tests/core/large_project.h"

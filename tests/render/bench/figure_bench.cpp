@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
-#include "core/statistics.h"
+#include "core/analysis/statistics.h"
 #include "render/figure.h"
 #include "render/qt_surface.h"
 #include "render/recording_surface.h"

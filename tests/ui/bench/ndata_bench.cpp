@@ -3,8 +3,8 @@
 //   QT_QPA_PLATFORM=offscreen build/tests/ui/ui_bench_ndata
 #include <QScrollBar>
 
-#include "core/nvalue_file.h"
-#include "ui/frm_ndata.h"
+#include "core/formats/nvalue_file.h"
+#include "ui/nvalue_editor.h"
 #include "ui/test_support.h"
 
 using namespace nchi;
@@ -26,7 +26,7 @@ private slots:
         const QString path = s.path(QStringLiteral("big.NCH"));
         QVERIFY(WriteNValueFile(path.toStdString(), log).ok);
         s.window->menuItem(QStringLiteral("mnuNdata"))->trigger();
-        FrmNData* w = s.window->nDataWindow();
+        NValueEditor* w = s.window->nDataWindow();
         s.chooser.files.push_back(path);
         w->menuItem(QStringLiteral("mnuOpen"))->trigger();
         QScrollBar* bar = w->controls().rowScrollBar;

@@ -23,6 +23,7 @@
 #include "core/text.h"
 #include "render/ground_constants_page.h"
 #include "render/liquefaction_page.h"
+#include "render/table_sheet.h"
 
 #ifndef NCHI_VERSION
 #define NCHI_VERSION "1.0.0"
@@ -120,17 +121,6 @@ int linesOf(std::string_view utf8, int width) {
         used = w % width == 0 ? width : w % width;
     }
     return std::max(lines, 1);
-}
-
-// A value computed in double from single-precision statistics, as the
-// single-precision value it stands for (mean − s/2 of the ground constants
-// is then the same number as that of the summary).
-double singleOf(double v) {
-    return std::isfinite(v) ? decimalOf(static_cast<float>(v)) : v;
-}
-std::optional<double> singleOf(const std::optional<double>& v) {
-    if (v) return singleOf(*v);
-    return std::nullopt;
 }
 
 // The number pattern of the program as a number format: the exponent's
@@ -778,55 +768,43 @@ void classesSheet(Book& book, Sheet& sheet, const Formats& f, const NchiProject&
     }
 }
 
+// A table's cells written into a sheet, each number with the format of
+// its decimals.
+class SheetCells final : public TableCells {
+public:
+    SheetCells(Book& book, Sheet& sheet) : book_(book), sheet_(sheet) {}
+    void heading(std::uint32_t row, std::uint16_t col, const std::string& text) override {
+        sheet_.heading(row, col, text);
+    }
+    void text(std::uint32_t row, std::uint16_t col, const std::string& text) override { sheet_.text(row, col, text); }
+    void number(std::uint32_t row, std::uint16_t col, double value, int decimals) override {
+        sheet_.number(row, col, value, book_.number(DecimalFormatOf(decimals)));
+    }
+
+private:
+    Book& book_;
+    Sheet& sheet_;
+};
+
 // 地盤定数: the strata and borings tables of the ground constants, and the
 // formulas with their sources under them. The mean and the standard
 // deviation are the statistics' single-precision values, as in まとめ; the
 // deviation of a stratum of one test is 0, as the list text gives it.
-void groundSheet(Book& book, Sheet& sheet, const Formats& f, const NchiProject& project, const AppSettings& settings,
-                 const StatisticsResult& stats) {
+void groundSheet(Book& book, Sheet& sheet, const NchiProject& project, const AppSettings& settings,
+                 const StatisticsResult& stats, int decimals) {
     const GroundConstants g = ComputeGroundConstants(project, stats, settings.GroundConstants.DesignN);
-    const std::vector<std::string> strataHeadings = {"地層名", "土質", "標本数", "平均Ｎ値", "標準偏差", "設計用Ｎ値",
-                                                     "φ道示H8(度)", "φ大崎(度)", "qu(kN/m2)", "c(kN/m2)",
-                                                     "E0(kN/m2)", "Vs(m/s)", "φ道示H14(度)"};
-    sheet.headings(0, strataHeadings);
-    lxw_row_t row = 1;
-    for (const StratumConstants& s : g.Strata) {
-        const StratumStats& st = stats.Stats[static_cast<size_t>(s.Stratum)];
-        sheet.text(row, 0, s.Name);
-        sheet.text(row, 1, SoilKindLabel(s.Kind));
-        sheet.number(row, 2, s.Count, f.whole);
-        sheet.number(row, 3, st.Mean, f.stats);
-        sheet.number(row, 4, st.StDev, f.stats);
-        sheet.number(row, 5, singleOf(s.DesignN), f.stats);
-        sheet.number(row, 6, singleOf(s.PhiRoad), f.one);
-        sheet.number(row, 7, singleOf(s.PhiOsaki), f.one);
-        sheet.number(row, 8, singleOf(s.Qu), f.one);
-        sheet.number(row, 9, singleOf(s.C), f.one);
-        sheet.number(row, 10, singleOf(s.E0), f.whole);
-        sheet.number(row, 11, singleOf(s.Vs), f.whole);
-        sheet.number(row, 12, s.PhiH14, f.one);
-        ++row;
-    }
+    const GroundConstantsTables tables = GroundConstantsTablesOf(decimals);
+    SheetCells cells(book, sheet);
+    lxw_row_t row = PutTable(cells, 0, tables.strata, g.Strata);
     sheet.keepTogether(0, row - 1);
     ++row;
     const lxw_row_t borings = row;
-    for (lxw_col_t c = 0; const char* h : {"孔名", "基盤面深度(m)", "TG(s)", "地盤種別", "備考"}) sheet.heading(row, c++, h);
-    ++row;
-    for (const BoringGroundType& b : g.Borings) {
-        sheet.text(row, 0, b.Boring);
-        if (b.HasResult) {
-            if (b.BaseDepth) sheet.number(row, 1, depthDecimal(*b.BaseDepth), f.two);
-            sheet.number(row, 2, b.TG, f.three);
-            sheet.text(row, 3, b.Type);
-        }
-        sheet.text(row, 4, b.Note);
-        ++row;
-    }
+    row = PutTable(cells, row, tables.borings, g.Borings);
     sheet.keepTogether(borings, row - 1);
     ++row;
     // the formulas and their sources, over the width of the table
     const lxw_row_t notes = row;
-    const auto lastCol = static_cast<lxw_col_t>(strataHeadings.size() - 1);
+    const auto lastCol = static_cast<lxw_col_t>(tables.strata.fileColumns().size() - 1);
     sheet.across(row++, 0, lastCol, kGroundConstantsTitle, book.wrap());
     for (const std::string& line : GroundConstantsNotes(settings.GroundConstants.DesignN, project.StDevMode))
         sheet.across(row++, 0, lastCol, line, book.wrap());
@@ -836,51 +814,17 @@ void groundSheet(Book& book, Sheet& sheet, const Formats& f, const NchiProject& 
 // 液状化: the liquefaction check as its CSV gives it, as numbers: a row per
 // test with penetration, then a row per boring with PL; the inputs of the
 // project and the formulas with their sources under them.
-void liquefactionSheet(Book& book, Sheet& sheet, const Formats& f, const NchiProject& project,
-                       const StatisticsResult& stats) {
+void liquefactionSheet(Book& book, Sheet& sheet, const NchiProject& project, const StatisticsResult& stats) {
     const LiquefactionResult r = ComputeLiquefaction(project, stats);
-    const std::vector<std::string> testHeadings = {
-        "孔名", "深度(m)", "地層名", "土質", "N", "σv(kN/m2)", "σ'v(kN/m2)", "N1", "φ道示H14(度)", "Fc(%)",
-        "D50(mm)", "Na", "RL", "cw", "R", "rd", "L", "FL", "判定"};
-    sheet.headings(0, testHeadings);
+    const LiquefactionTables& tables = LiquefactionTablesOf();
+    SheetCells cells(book, sheet);
+    lxw_row_t row = PutTable(cells, 0, tables.tests, LiquefactionTestRows(r));
     sheet.freezeHeader();
-    lxw_row_t row = 1;
-    for (const LiquefactionBoring& b : r.Borings)
-        for (const LiquefactionTest& t : b.Tests) {
-            sheet.text(row, 0, b.Boring);
-            sheet.number(row, 1, t.Depth, f.two);
-            sheet.text(row, 2, t.Layer);
-            sheet.text(row, 3, t.Kind);
-            sheet.number(row, 4, static_cast<float>(t.N), f.two);
-            sheet.number(row, 5, t.SigmaV, f.one);
-            sheet.number(row, 6, t.SigmaV1, f.one);
-            sheet.number(row, 7, t.N1, f.two);
-            sheet.number(row, 8, t.Phi, f.two);
-            sheet.number(row, 9, t.Fc, f.two);
-            sheet.number(row, 10, t.D50, f.two);
-            if (t.Assessed) {
-                lxw_col_t c = 11;
-                for (const auto& [value, format] : {std::pair{t.Na, f.two}, {t.RL, f.three}, {t.Cw, f.two},
-                                                    {t.R, f.three}, {t.Rd, f.three}, {t.L, f.three},
-                                                    {t.FL, f.three}})
-                    sheet.number(row, c++, value, format);
-            }
-            sheet.text(row, 18, t.Verdict());
-            ++row;
-        }
-    const auto lastCol = static_cast<lxw_col_t>(testHeadings.size() - 1);
+    const auto lastCol = static_cast<lxw_col_t>(tables.tests.fileColumns().size() - 1);
     sheet.filter(std::max<lxw_row_t>(row - 1, 1), lastCol);
     ++row;
     const lxw_row_t borings = row;
-    for (lxw_col_t c = 0; const char* h : {"孔名", "地下水位(GL-m)", "PL", "液状化の危険度"}) sheet.heading(row, c++, h);
-    ++row;
-    for (const LiquefactionBoring& b : r.Borings) {
-        sheet.text(row, 0, b.Boring);
-        sheet.number(row, 1, b.WaterDepth, f.two);
-        sheet.number(row, 2, b.PL, f.two);
-        sheet.text(row, 3, b.Risk);
-        ++row;
-    }
+    row = PutTable(cells, row, tables.borings, r.Borings);
     sheet.keepTogether(borings, row - 1);
     ++row;
     const lxw_row_t notes = row;
@@ -1006,8 +950,8 @@ Status WriteWorkbook(const std::string& path, const ListOptions& options, const 
                 if (!stopped) {
                     summarySheet(summary, f, project, stats);
                     classesSheet(book, classes, f, project, stats);
-                    groundSheet(book, ground, f, project, settings, stats);
-                    liquefactionSheet(book, liquefaction, f, project, stats);
+                    groundSheet(book, ground, project, settings, stats, options.TabDcml);
+                    liquefactionSheet(book, liquefaction, project, stats);
                 }
             } catch (...) {
                 sides.stop();  // the other side stops and is waited for on the way out

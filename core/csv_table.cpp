@@ -166,4 +166,13 @@ std::string CsvField(std::string_view utf8) {
     return out;
 }
 
+std::string CsvLine(const std::vector<std::string>& utf8Fields) {
+    std::string line;
+    for (size_t k = 0; k < utf8Fields.size(); ++k) {
+        if (k > 0) line += ',';
+        line += CsvField(utf8Fields[k]);
+    }
+    return line + "\r\n";
+}
+
 }  // namespace nchi

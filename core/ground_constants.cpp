@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/csv_table.h"
 #include "core/liquefaction.h"
 #include "core/text.h"
 
@@ -113,22 +114,6 @@ BoringGroundType groundTypeOf(const NchiProject& project, const StatisticsResult
     return b;
 }
 
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
-std::string csvLine(const std::vector<std::string>& fields) {
-    std::string line;
-    for (size_t i = 0; i < fields.size(); ++i) line += (i ? "," : "") + csvField(fields[i]);
-    return line + "\r\n";
-}
-
 }  // namespace
 
 double ShearWaveVelocity(SoilKind kind, double n) {
@@ -204,9 +189,9 @@ std::vector<std::string> BoringRowTexts(const BoringGroundType& b) {
 std::string GroundConstantsCsv(const GroundConstants& g, int decimals) {
     std::string out = "地層名,土質,標本数,平均Ｎ値,標準偏差,設計用Ｎ値,φ道示H8(度),φ大崎(度),qu(kN/m2),c(kN/m2),E0(kN/m2),"
                       "Vs(m/s),φ道示H14(度)\r\n";
-    for (const StratumConstants& s : g.Strata) out += csvLine(StratumRowTexts(s, decimals));
+    for (const StratumConstants& s : g.Strata) out += CsvLine(StratumRowTexts(s, decimals));
     out += "\r\n孔名,基盤面深度(m),TG(s),地盤種別,備考\r\n";
-    for (const BoringGroundType& b : g.Borings) out += csvLine(BoringRowTexts(b));
+    for (const BoringGroundType& b : g.Borings) out += CsvLine(BoringRowTexts(b));
     return out;
 }
 

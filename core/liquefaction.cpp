@@ -32,12 +32,6 @@ std::uint32_t strataTaking(const NchiProject& project, const std::string& layerN
 std::string decimalText(double v, int decimals) { return formatNumber(v, DecimalFormatOf(decimals)); }
 std::string decimalText(const std::optional<double>& v, int decimals) { return v ? decimalText(*v, decimals) : std::string(); }
 
-std::string csvRow(const std::vector<std::string>& fields) {
-    std::string line;
-    for (size_t i = 0; i < fields.size(); ++i) line += (i ? "," : "") + CsvField(fields[i]);
-    return line + "\r\n";
-}
-
 // Why a test is not assessed; empty when it is.
 std::string reasonOf(const LiquefactionTest& t, std::optional<double> hw, std::optional<double> khg) {
     if (!t.Sandy) return t.Kind;
@@ -300,9 +294,9 @@ std::string LiquefactionCsv(const LiquefactionResult& result) {
     std::string out =
         "孔名,深度(m),地層名,土質,N,σv(kN/m2),σ'v(kN/m2),N1,φ道示H14(度),Fc(%),D50(mm),Na,RL,cw,R,rd,L,FL,判定\r\n";
     for (const LiquefactionBoring& b : result.Borings)
-        for (const LiquefactionTest& t : b.Tests) out += csvRow(LiquefactionTestTexts(b, t));
+        for (const LiquefactionTest& t : b.Tests) out += CsvLine(LiquefactionTestTexts(b, t));
     out += "\r\n孔名,地下水位(GL-m),PL,液状化の危険度\r\n";
-    for (const LiquefactionBoring& b : result.Borings) out += csvRow(LiquefactionBoringTexts(b));
+    for (const LiquefactionBoring& b : result.Borings) out += CsvLine(LiquefactionBoringTexts(b));
     return out;
 }
 

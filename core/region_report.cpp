@@ -10,13 +10,10 @@ namespace {
 
 std::string two(double v) { return formatNumber(v, "0.00"); }
 
-std::string line(const std::vector<std::string>& fields) {
-    std::string out;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) out += ',';
-        out += CsvField(Cp932Safe(fields[i]));
-    }
-    return out + "\r\n";
+// A line of texts as a CP932 file can hold them.
+std::string line(std::vector<std::string> fields) {
+    for (std::string& f : fields) f = Cp932Safe(f);
+    return CsvLine(fields);
 }
 
 std::vector<std::string> statsRow(const std::string& name, const RegionStratumStats& s) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/project_document.h"  // the field table
 #include "core/text.h"
 
 namespace nchi {
@@ -27,8 +28,14 @@ struct AllowedValues {
     double least;
     bool leastIncluded;
     std::optional<double> most;
-    const char* rule;  // "0 より大きい数値"
+    std::string rule;  // "0 から 100 までの数値"
 };
+
+// The values a field of the project may hold, as the windows take them.
+AllowedValues allowedOf(FieldId id, const char* name) {
+    const Limits l = FieldInfoOf(id).limits;
+    return {name, l.lo, true, l.hi, DoubleText(l.lo) + " から " + DoubleText(l.hi) + " までの数値"};
+}
 
 Status valueOf(const std::string& text, const AllowedValues& range, const std::string& path, int line, int field,
                std::optional<double>& out) {
@@ -52,20 +59,12 @@ std::string numberOf(const std::optional<double>& v) {
     return std::string(text, end);
 }
 
-std::string line(const std::vector<std::string>& fields) {
-    std::string out;
-    for (size_t k = 0; k < fields.size(); ++k) out += (k ? "," : "") + CsvField(fields[k]);
-    return out + "\r\n";
-}
-
 }  // namespace
 
 Status ApplySoilTable(const CsvTable& table, const std::string& path, NchiProject& project) {
     if (Status st = ExpectCsvHeader(table, path, {"地層名", "γt", "γsat", "Fc", "D50"}); !st) return st;
-    const AllowedValues ranges[] = {{"γt", 0, false, std::nullopt, "0 より大きい数値"},
-                            {"γsat", 0, false, std::nullopt, "0 より大きい数値"},
-                            {"Fc", 0, true, 100.0, "0 から 100 までの数値"},
-                            {"D50", 0, false, std::nullopt, "0 より大きい数値"}};
+    const AllowedValues ranges[] = {allowedOf(FieldId::GammaT, "γt"), allowedOf(FieldId::GammaSat, "γsat"),
+                                    allowedOf(FieldId::Fc, "Fc"), allowedOf(FieldId::D50, "D50")};
     NchiProject changed = project;
     std::vector<std::string> seen;
     for (size_t r = 0; r < table.rows.size(); ++r) {
@@ -131,7 +130,7 @@ std::string SoilTableText(const NchiProject& project) {
         for (const std::string& w : written) again = again || w == name;
         if (again) continue;  // the first of a name gives its values
         written.push_back(name);
-        out += line({s.Name, numberOf(s.GammaT), numberOf(s.GammaSat), numberOf(s.Fc), numberOf(s.D50)});
+        out += CsvLine({s.Name, numberOf(s.GammaT), numberOf(s.GammaSat), numberOf(s.Fc), numberOf(s.D50)});
     }
     return out;
 }
@@ -141,7 +140,7 @@ std::string GroundwaterTableText(const NchiProject& project) {
     for (size_t f = 0; f < kSlotCount; ++f) {
         const BoringSlot& b = project.Borings[f];
         if (b.NFile.empty() && b.ClmFile.empty()) continue;
-        out += line({std::to_string(f + 1), numberOf(b.WaterDepth)});
+        out += CsvLine({std::to_string(f + 1), numberOf(b.WaterDepth)});
     }
     return out;
 }

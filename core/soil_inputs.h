@@ -14,8 +14,9 @@
 namespace nchi {
 
 // Puts the soil values of each row into the named strata of that name (all
-// of them when two share it): γt and γsat (kN/m3, above 0), Fc (%, 0 to
-// 100), D50 (mm, above 0); a blank cell leaves the value blank (the default
+// of them when two share it): γt and γsat (kN/m3), Fc (%), D50 (mm), each
+// within the limits of its field, as the windows take them (FieldInfoOf:
+// γt, γsat and Fc 0 to 100, D50 0 to 1000); a blank cell leaves the value blank (the default
 // unit weights, no Fc, no D50). Fails, naming the line and field, on a
 // header other than 地層名,γt,γsat,Fc,D50, a stratum not named in the project, a
 // stratum listed twice, a value that is no number or out of range, or a

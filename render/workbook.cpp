@@ -128,6 +128,10 @@ int linesOf(std::string_view utf8, int width) {
 double singleOf(double v) {
     return std::isfinite(v) ? decimalOf(static_cast<float>(v)) : v;
 }
+std::optional<double> singleOf(const std::optional<double>& v) {
+    if (v) return singleOf(*v);
+    return std::nullopt;
+}
 
 // The number pattern of the program as a number format: the exponent's
 // sign as the spreadsheet writes it, and the room of a blank after the
@@ -375,9 +379,11 @@ public:
         note(worksheet_write_string(sheet_, row, col, s.c_str(), format));
     }
     // A finite number; anything else leaves the cell empty. A float is
-    // written as the decimal it reads as.
+    // written as the decimal it reads as, a double as the decimal of 12
+    // significant digits it stands for (no tail of binary arithmetic).
     void number(lxw_row_t row, lxw_col_t col, double v, lxw_format* format = nullptr) {
         if (!sheet_ || !std::isfinite(v)) return;
+        v = significantDecimal(v);
         measure(col, styleOf(format).width(v));
         note(worksheet_write_number(sheet_, row, col, v, format));
     }
@@ -792,12 +798,12 @@ void groundSheet(Book& book, Sheet& sheet, const Formats& f, const NchiProject& 
         sheet.number(row, 3, st.Mean, f.stats);
         sheet.number(row, 4, st.StDev, f.stats);
         sheet.number(row, 5, singleOf(s.DesignN), f.stats);
-        sheet.number(row, 6, s.PhiRoad, f.one);
-        sheet.number(row, 7, s.PhiOsaki, f.one);
-        sheet.number(row, 8, s.Qu, f.one);
-        sheet.number(row, 9, s.C, f.one);
-        sheet.number(row, 10, s.E0, f.whole);
-        sheet.number(row, 11, s.Vs, f.whole);
+        sheet.number(row, 6, singleOf(s.PhiRoad), f.one);
+        sheet.number(row, 7, singleOf(s.PhiOsaki), f.one);
+        sheet.number(row, 8, singleOf(s.Qu), f.one);
+        sheet.number(row, 9, singleOf(s.C), f.one);
+        sheet.number(row, 10, singleOf(s.E0), f.whole);
+        sheet.number(row, 11, singleOf(s.Vs), f.whole);
         sheet.number(row, 12, s.PhiH14, f.one);
         ++row;
     }
@@ -1051,18 +1057,19 @@ void regionSummarySheet(Book& book, Sheet& sheet, const Formats& f, const Region
         sheet.number(row, 1, static_cast<double>(s.Borings), f.whole);
         sheet.number(row, 2, static_cast<double>(s.Tests), f.whole);
         if (s.Tests > 0) {
-            sheet.number(row, 3, s.Min, f.n);
-            sheet.number(row, 4, s.Max, f.n);
+            // the N and depths of the tests are single-precision values
+            sheet.number(row, 3, static_cast<float>(s.Min), f.n);
+            sheet.number(row, 4, static_cast<float>(s.Max), f.n);
             sheet.number(row, 5, s.mean(), f.stats);
             const std::optional<double> sd = s.stDev();
             sheet.number(row, 6, sd, f.stats);
             if (sd && s.mean() != 0) sheet.number(row, 7, *sd / s.mean(), f.stats);
             sheet.number(row, 8, s.typicalN(), f.stats);
-            sheet.number(row, 9, s.DepthTop, f.depth);
-            sheet.number(row, 10, s.DepthBottom, f.depth);
+            sheet.number(row, 9, static_cast<float>(s.DepthTop), f.depth);
+            sheet.number(row, 10, static_cast<float>(s.DepthBottom), f.depth);
             if (s.WithElevation > 0) {
-                sheet.number(row, 11, s.ElevationTop, f.depth);
-                sheet.number(row, 12, s.ElevationBottom, f.depth);
+                sheet.number(row, 11, depthDecimal(s.ElevationTop), f.depth);
+                sheet.number(row, 12, depthDecimal(s.ElevationBottom), f.depth);
             }
         }
         ++row;
@@ -1118,7 +1125,7 @@ void regionDataSheets(std::vector<std::unique_ptr<Sheet>>& sheets, const Formats
         }
         sheet->number(row, 4, t.Top, f.depth);
         sheet->number(row, 5, t.Mid, f.depth);
-        if (const std::optional<double> e = region.elevationOf(t)) sheet->number(row, 6, *e, f.depth);
+        if (const std::optional<double> e = region.elevationOf(t)) sheet->number(row, 6, depthDecimal(*e), f.depth);
         if (t.N != kNoPenetrationN) sheet->number(row, 7, t.N, f.n);
         else sheet->text(row, 10, "貫入量 0");
         sheet->text(row, 8, region.Layers[t.Layer].Name);

@@ -62,7 +62,7 @@ std::string numberOf(const std::optional<double>& v) {
 }  // namespace
 
 Status ApplySoilTable(const CsvTable& table, const std::string& path, NchiProject& project) {
-    if (Status st = ExpectCsvHeader(table, path, {"地層名", "γt", "γsat", "Fc", "D50"}); !st) return st;
+    if (Status st = ExpectCsvHeader(table, path, SoilTable().headings()); !st) return st;
     const AllowedValues ranges[] = {allowedOf(FieldId::GammaT, "γt"), allowedOf(FieldId::GammaSat, "γsat"),
                                     allowedOf(FieldId::Fc, "Fc"), allowedOf(FieldId::D50, "D50")};
     NchiProject changed = project;
@@ -120,8 +120,22 @@ Status ApplyGroundwaterTable(const CsvTable& table, const std::string& path, Nch
     return Status::success();
 }
 
-std::string SoilTableText(const NchiProject& project) {
-    std::string out = "地層名,γt,γsat,Fc,D50\r\n";
+TableSpec<StratumSetting> SoilTable() {
+    const auto value = [](const char* heading, std::optional<double> StratumSetting::*member, int decimals) {
+        return TableColumn<StratumSetting>(heading, [member](const StratumSetting& s) { return numberOf(s.*member); },
+                                           [member](const StratumSetting& s) { return s.*member; }, decimals);
+    };
+    TableSpec<StratumSetting> t;
+    t.columns = {{"地層名", [](const StratumSetting& s) { return s.Name; }}, value("γt", &StratumSetting::GammaT, 1),
+                 value("γsat", &StratumSetting::GammaSat, 1), value("Fc", &StratumSetting::Fc, 1),
+                 value("D50", &StratumSetting::D50, 2)};
+    return t;
+}
+
+std::string SoilTableText(const NchiProject& project) { return SoilTableText(project, SoilTable()); }
+
+std::string SoilTableText(const NchiProject& project, const TableSpec<StratumSetting>& table) {
+    std::string out = table.csvHeader();
     std::vector<std::string> written;
     for (const StratumSetting& s : project.Strata) {
         if (s.Name.empty()) continue;
@@ -130,7 +144,7 @@ std::string SoilTableText(const NchiProject& project) {
         for (const std::string& w : written) again = again || w == name;
         if (again) continue;  // the first of a name gives its values
         written.push_back(name);
-        out += CsvLine({s.Name, numberOf(s.GammaT), numberOf(s.GammaSat), numberOf(s.Fc), numberOf(s.D50)});
+        out += table.csvLine(s);
     }
     return out;
 }

@@ -10,6 +10,7 @@
 #include "core/csv_table.h"
 #include "core/fileio.h"
 #include "core/project.h"
+#include "core/table_spec.h"
 
 namespace nchi {
 
@@ -29,8 +30,13 @@ Status ApplySoilTable(const CsvTable& table, const std::string& path, NchiProjec
 // that is no number or negative.
 Status ApplyGroundwaterTable(const CsvTable& table, const std::string& path, NchiProject& project);
 
+// The soil table: a row per named stratum, its name and values as the
+// shortest decimals that read back the same (blank where none is given).
+TableSpec<StratumSetting> SoilTable();
+
 // The tables of a project in the same form (UTF-8; CP932 is the writer's
 // business): every named stratum, every boring slot that names a file.
+std::string SoilTableText(const NchiProject& project, const TableSpec<StratumSetting>& table);
 std::string SoilTableText(const NchiProject& project);
 std::string GroundwaterTableText(const NchiProject& project);
 

@@ -34,12 +34,12 @@ template <class Row>
 struct TableColumn {
     TableColumn(std::string heading_, std::function<std::string(const Row&)> text_,
                 std::function<std::optional<double>(const Row&)> value_ = nullptr, int decimals_ = 0,
-                PageColumn page_ = {})
+                PageColumn page_ = {}, std::string sheetHeading_ = {})
         : heading(std::move(heading_)), text(std::move(text_)), value(std::move(value_)), decimals(decimals_),
-          page(std::move(page_)) {}
+          page(std::move(page_)), sheetHeading(std::move(sheetHeading_)) {}
 
     // The heading of the CSV file and the sheet, with its unit: "qu(kN/m2)".
-    // Empty: a column of the page only.
+    // Empty: not in the CSV file.
     std::string heading;
     // The text of a row's cell as the CSV file and the page show it, with
     // its decimals; empty where the value does not apply.
@@ -49,27 +49,40 @@ struct TableColumn {
     std::function<std::optional<double>(const Row&)> value;
     int decimals;
     PageColumn page;
+    // The sheet's own heading where it differs ("最小Ｎ値" for "最小"); with
+    // an empty `heading`, a column of the sheet only.
+    std::string sheetHeading;
+
+    const std::string& headingOfSheet() const { return sheetHeading.empty() ? heading : sheetHeading; }
 };
 
 template <class Row>
 struct TableSpec {
     std::vector<TableColumn<Row>> columns;
 
-    // The columns of the files (CSV and sheet), in their order.
-    std::vector<const TableColumn<Row>*> fileColumns() const {
+    // The columns of the CSV file, in their order.
+    std::vector<const TableColumn<Row>*> csvColumns() const {
         std::vector<const TableColumn<Row>*> out;
         for (const TableColumn<Row>& c : columns)
             if (!c.heading.empty()) out.push_back(&c);
         return out;
     }
+    // The columns of the sheet, in their order.
+    std::vector<const TableColumn<Row>*> sheetColumns() const {
+        std::vector<const TableColumn<Row>*> out;
+        for (const TableColumn<Row>& c : columns)
+            if (!c.headingOfSheet().empty()) out.push_back(&c);
+        return out;
+    }
+    // The CSV file's headings and a row's texts there.
     std::vector<std::string> headings() const {
         std::vector<std::string> out;
-        for (const TableColumn<Row>* c : fileColumns()) out.push_back(c->heading);
+        for (const TableColumn<Row>* c : csvColumns()) out.push_back(c->heading);
         return out;
     }
     std::vector<std::string> texts(const Row& row) const {
         std::vector<std::string> out;
-        for (const TableColumn<Row>* c : fileColumns()) out.push_back(c->text(row));
+        for (const TableColumn<Row>* c : csvColumns()) out.push_back(c->text(row));
         return out;
     }
     std::string csvHeader() const { return CsvLine(headings()); }

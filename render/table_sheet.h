@@ -25,8 +25,9 @@ public:
 // the row after the last. A value that does not apply leaves its cell empty.
 template <class Row>
 std::uint32_t PutTable(TableCells& cells, std::uint32_t row, const TableSpec<Row>& spec, const std::vector<Row>& rows) {
-    const std::vector<const TableColumn<Row>*> columns = spec.fileColumns();
-    for (size_t c = 0; c < columns.size(); ++c) cells.heading(row, static_cast<std::uint16_t>(c), columns[c]->heading);
+    const std::vector<const TableColumn<Row>*> columns = spec.sheetColumns();
+    for (size_t c = 0; c < columns.size(); ++c)
+        cells.heading(row, static_cast<std::uint16_t>(c), columns[c]->headingOfSheet());
     ++row;
     for (const Row& r : rows) {
         for (size_t c = 0; c < columns.size(); ++c) {

@@ -269,7 +269,7 @@ void groundSheet(Book& book, Sheet& sheet, const NchiProject& project, const App
     ++row;
     // the formulas and their sources, over the width of the table
     const lxw_row_t notes = row;
-    const auto lastCol = static_cast<lxw_col_t>(tables.strata.fileColumns().size() - 1);
+    const auto lastCol = static_cast<lxw_col_t>(tables.strata.sheetColumns().size() - 1);
     sheet.across(row++, 0, lastCol, kGroundConstantsTitle, book.wrap());
     for (const std::string& line : GroundConstantsNotes(settings.GroundConstants.DesignN, project.StDevMode))
         sheet.across(row++, 0, lastCol, line, book.wrap());
@@ -285,7 +285,7 @@ void liquefactionSheet(Book& book, Sheet& sheet, const NchiProject& project, con
     SheetCells cells(book, sheet);
     lxw_row_t row = PutTable(cells, 0, tables.tests, LiquefactionTestRows(r));
     sheet.freezeHeader();
-    const auto lastCol = static_cast<lxw_col_t>(tables.tests.fileColumns().size() - 1);
+    const auto lastCol = static_cast<lxw_col_t>(tables.tests.sheetColumns().size() - 1);
     sheet.filter(std::max<lxw_row_t>(row - 1, 1), lastCol);
     ++row;
     const lxw_row_t borings = row;
@@ -430,36 +430,10 @@ namespace {
 // まとめ of a region: each stratum, then 未分類; below them the region's
 // files and the layer names counted as 未分類.
 void regionSummarySheet(Book& book, Sheet& sheet, const Formats& f, const Region& region,
-                        const RegionStatistics& stats, const NchiProject& strata) {
-    sheet.headings(0, {"地層名", "孔数", "試験数", "最小Ｎ値", "最大Ｎ値", "平均Ｎ値", "標準偏差 ｓ", "変動係数 ｓ/Ｎ",
-                       "Ｎ−ｓ/２", "上端深度 (m)", "下端深度 (m)", "上端標高 (m)", "下端標高 (m)"});
+                        const RegionStatistics& stats, const NchiProject& strata, int decimals) {
+    SheetCells cells(book, sheet);
+    lxw_row_t row = PutTable(cells, 0, RegionStatsTable(decimals), RegionStatsRows(strata, stats));
     sheet.freezeHeader();
-    lxw_row_t row = 1;
-    auto put = [&](const std::string& name, const RegionStratumStats& s) {
-        sheet.text(row, 0, name);
-        sheet.number(row, 1, static_cast<double>(s.Borings), f.whole);
-        sheet.number(row, 2, static_cast<double>(s.Tests), f.whole);
-        if (s.Tests > 0) {
-            // the N and depths of the tests are single-precision values
-            sheet.number(row, 3, static_cast<float>(s.Min), f.n);
-            sheet.number(row, 4, static_cast<float>(s.Max), f.n);
-            sheet.number(row, 5, s.mean(), f.stats);
-            const std::optional<double> sd = s.stDev();
-            sheet.number(row, 6, sd, f.stats);
-            if (sd && s.mean() != 0) sheet.number(row, 7, *sd / s.mean(), f.stats);
-            sheet.number(row, 8, s.typicalN(), f.stats);
-            sheet.number(row, 9, static_cast<float>(s.DepthTop), f.depth);
-            sheet.number(row, 10, static_cast<float>(s.DepthBottom), f.depth);
-            if (s.WithElevation > 0) {
-                sheet.number(row, 11, depthDecimal(s.ElevationTop), f.depth);
-                sheet.number(row, 12, depthDecimal(s.ElevationBottom), f.depth);
-            }
-        }
-        ++row;
-    };
-    for (size_t i = 0; i < kSlotCount; ++i)
-        if (!strata.Strata[i].Name.empty()) put(strata.Strata[i].Name, stats.Strata[i]);
-    put(kUnclassified, stats.Unclassified);
 
     ++row;
     sheet.text(row, 0, "フォルダ", book.header());
@@ -546,7 +520,7 @@ Status WriteRegionWorkbook(const std::string& path, const Region& region, const 
         }
         book.fixStyles();
 
-        regionSummarySheet(book, summary, f, region, stats, strata);
+        regionSummarySheet(book, summary, f, region, stats, strata, settings.TabDcml);
         // the classes as the project's sheet shows them
         StatisticsResult counted;
         counted.Stats = stats.Classes;

@@ -8,6 +8,8 @@
 #include "render/ground_constants_page.h"
 #include "render/liquefaction_page.h"
 #include "render/recording_surface.h"
+#include "core/region_report.h"
+#include "core/soil_inputs.h"
 #include "render/table_sheet.h"
 #include "tests/core/depth_fixture.h"
 #include "tests/core/liquefaction_fixture.h"
@@ -54,9 +56,9 @@ std::vector<std::string> textsOf(PagedOutput& out, const PageContext& context) {
     return texts;
 }
 
+// The sheet of a table as the workbook writes it.
 template <class Row>
 void putAll(Shown& s, const TableSpec<Row>& spec, const std::vector<Row>& rows) {
-    s.csv = spec.csv(rows);
     s.rows = rows.size();
     PutTable(s.sheet, 0, spec, rows);
 }
@@ -70,7 +72,9 @@ struct Fixtures {
     NchiProject liquefaction;
     StatisticsResult liquefactionStats;
     AppSettings settings;
+    RegionStatistics region;
     Fixtures() {
+        region.Strata[0].add(10, 2.5, std::nullopt);
         liquefaction.Strata[0].Name = "As";
         liquefaction.Strata[0].Fc = 15;
         liquefaction.Khg = 0.3;
@@ -99,6 +103,7 @@ TEST(TableSpec, AColumnAddedAppearsInTheCsvTheSheetAndThePage) {
              Shown s;
              GroundConstantsTables t = GroundConstantsTablesOf(2);
              addColumn(t.strata);
+             s.csv = GroundConstantsCsv(g, t);
              putAll(s, t.strata, g.Strata);
              GroundConstantsOutput out(f.ground, f.settings, f.groundStats, a4(), t);
              s.page = textsOf(out, groundContext);
@@ -109,6 +114,7 @@ TEST(TableSpec, AColumnAddedAppearsInTheCsvTheSheetAndThePage) {
              Shown s;
              GroundConstantsTables t = GroundConstantsTablesOf(2);
              addColumn(t.borings);
+             s.csv = GroundConstantsCsv(g, t);
              putAll(s, t.borings, g.Borings);
              GroundConstantsOutput out(f.ground, f.settings, f.groundStats, a4(), t);
              s.page = textsOf(out, groundContext);
@@ -119,6 +125,7 @@ TEST(TableSpec, AColumnAddedAppearsInTheCsvTheSheetAndThePage) {
              Shown s;
              LiquefactionTables t = LiquefactionTablesOf();
              addColumn(t.tests);
+             s.csv = LiquefactionCsv(r, t);
              putAll(s, t.tests, LiquefactionTestRows(r));
              LiquefactionOutput out(f.liquefaction, f.settings, f.liquefactionStats, a4(), t);
              s.page = textsOf(out, liquefactionContext);
@@ -129,7 +136,40 @@ TEST(TableSpec, AColumnAddedAppearsInTheCsvTheSheetAndThePage) {
              Shown s;
              LiquefactionTables t = LiquefactionTablesOf();
              addColumn(t.borings);
+             s.csv = LiquefactionCsv(r, t);
              putAll(s, t.borings, r.Borings);
+             return s;
+         }},
+        {"region statistics (the files only)",
+         [&] {
+             Shown s;
+             TableSpec<RegionStatsRow> t = RegionStatsTable(2);
+             addColumn(t);
+             s.csv = RegionStatsCsv(f.ground, f.region, t);
+             putAll(s, t, RegionStatsRows(f.ground, f.region));
+             return s;
+         }},
+        {"region's files (the files only)",
+         [&] {
+             Shown s;
+             TableSpec<RegionBoring> t = RegionListTable();
+             addColumn(t);
+             Region region;
+             region.Borings.resize(2);
+             s.csv = RegionListCsv(region, t);
+             putAll(s, t, region.Borings);
+             return s;
+         }},
+        {"soil inputs (the files only)",
+         [&] {
+             Shown s;
+             TableSpec<StratumSetting> t = SoilTable();
+             addColumn(t);
+             s.csv = SoilTableText(f.ground, t);
+             std::vector<StratumSetting> named;
+             for (const StratumSetting& st : f.ground.Strata)
+                 if (!st.Name.empty()) named.push_back(st);
+             putAll(s, t, named);
              return s;
          }},
     };

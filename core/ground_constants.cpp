@@ -169,9 +169,9 @@ namespace {
 
 // A value worked out in double from single-precision statistics, as the
 // decimal of the single-precision value it stands for (the sheet's number).
-std::optional<double> single(double v) { return decimalOf(static_cast<float>(v)); }
-std::optional<double> single(const std::optional<double>& v) {
-    if (v) return single(*v);
+std::optional<double> singleValue(double v) { return decimalOf(static_cast<float>(v)); }
+std::optional<double> singleValue(const std::optional<double>& v) {
+    if (v) return singleValue(*v);
     return std::nullopt;
 }
 
@@ -183,7 +183,7 @@ using BoringColumn = TableColumn<BoringGroundType>;
 StratumColumn optionalColumn(std::string heading, std::optional<double> StratumConstants::*member, int decimals,
                              PageColumn page) {
     return {std::move(heading), [=](const StratumConstants& s) { return fixed(s.*member, decimals); },
-            [=](const StratumConstants& s) { return single(s.*member); }, decimals, std::move(page)};
+            [=](const StratumConstants& s) { return singleValue(s.*member); }, decimals, std::move(page)};
 }
 
 }  // namespace
@@ -198,11 +198,11 @@ GroundConstantsTables GroundConstantsTablesOf(int d) {
         // the mean and s are the statistics' own single-precision values,
         // as in the summary; s of one test is shown as none, held as 0
         {"平均Ｎ値", [d](const StratumConstants& s) { return fixed(s.Mean, d); },
-         [](const StratumConstants& s) { return single(s.Mean); }, d, {"平均", "Ｎ値", 13, true}},
+         [](const StratumConstants& s) { return singleValue(s.Mean); }, d, {"平均", "Ｎ値", 13, true}},
         {"標準偏差", [d](const StratumConstants& s) { return s.Count > 1 ? fixed(s.StDev, d) : std::string(); },
-         [](const StratumConstants& s) { return single(s.StDev); }, d, {"標準", "偏差", 13, true}},
+         [](const StratumConstants& s) { return singleValue(s.StDev); }, d, {"標準", "偏差", 13, true}},
         {"設計用Ｎ値", [d](const StratumConstants& s) { return fixed(s.DesignN, d); },
-         [](const StratumConstants& s) { return single(s.DesignN); }, d, {"設計用", "Ｎ値", 13, true}},
+         [](const StratumConstants& s) { return singleValue(s.DesignN); }, d, {"設計用", "Ｎ値", 13, true}},
         optionalColumn("φ道示H8(度)", &StratumConstants::PhiRoad, 1, {"φ 道示H8", "(度)", 14, true}),
         optionalColumn("φ大崎(度)", &StratumConstants::PhiOsaki, 1, {"φ 大崎", "(度)", 13, true}),
         optionalColumn("qu(kN/m2)", &StratumConstants::Qu, 1, {"qu", "(kN/m²)", 14, true}),

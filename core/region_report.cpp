@@ -29,9 +29,9 @@ using StatsColumn = TableColumn<RegionStatsRow>;
 // The number the sheet holds of a figure: as it is (worked out in double),
 // as the single-precision value it is (the tests' N and depths), to the
 // tenth of a millimetre (an elevation, a float height less a float depth).
-double asIs(double v) { return v; }
-double single(double v) { return decimalOf(static_cast<float>(v)); }
-double millimetres(double v) { return depthDecimal(v); }
+double heldAsIs(double v) { return v; }
+double singleDecimal(double v) { return decimalOf(static_cast<float>(v)); }
+double toMillimetres(double v) { return depthDecimal(v); }
 
 // A figure of a stratum with tests: two decimals in the file, `decimals`
 // in the sheet.
@@ -79,25 +79,25 @@ TableSpec<RegionStatsRow> RegionStatsTable(int d) {
          [](const RegionStatsRow& r) { return std::optional<double>(static_cast<double>(r.Stats->Borings)); }, 0},
         {"試験数", [](const RegionStatsRow& r) { return std::to_string(r.Stats->Tests); },
          [](const RegionStatsRow& r) { return std::optional<double>(static_cast<double>(r.Stats->Tests)); }, 0},
-        figure("最小", "最小Ｎ値", [](const S& s) { return std::optional<double>(s.Min); }, single, 1),
-        figure("最大", "最大Ｎ値", [](const S& s) { return std::optional<double>(s.Max); }, single, 1),
-        figure("平均", "平均Ｎ値", [](const S& s) { return std::optional<double>(s.mean()); }, asIs, d),
-        figure("標準偏差", "標準偏差 ｓ", [](const S& s) { return s.stDev(); }, asIs, d),
+        figure("最小", "最小Ｎ値", [](const S& s) { return std::optional<double>(s.Min); }, singleDecimal, 1),
+        figure("最大", "最大Ｎ値", [](const S& s) { return std::optional<double>(s.Max); }, singleDecimal, 1),
+        figure("平均", "平均Ｎ値", [](const S& s) { return std::optional<double>(s.mean()); }, heldAsIs, d),
+        figure("標準偏差", "標準偏差 ｓ", [](const S& s) { return s.stDev(); }, heldAsIs, d),
         figure("", "変動係数 ｓ/Ｎ",
                [](const S& s) {
                    const std::optional<double> sd = s.stDev();
                    return sd && s.mean() != 0 ? std::optional<double>(*sd / s.mean()) : std::nullopt;
                },
-               asIs, d),
-        figure("平均-s/2", "Ｎ−ｓ/２", [](const S& s) { return s.typicalN(); }, asIs, d),
-        figure("上端深度", "上端深度 (m)", [](const S& s) { return std::optional<double>(s.DepthTop); }, single, 2),
-        figure("下端深度", "下端深度 (m)", [](const S& s) { return std::optional<double>(s.DepthBottom); }, single, 2),
+               heldAsIs, d),
+        figure("平均-s/2", "Ｎ−ｓ/２", [](const S& s) { return s.typicalN(); }, heldAsIs, d),
+        figure("上端深度", "上端深度 (m)", [](const S& s) { return std::optional<double>(s.DepthTop); }, singleDecimal, 2),
+        figure("下端深度", "下端深度 (m)", [](const S& s) { return std::optional<double>(s.DepthBottom); }, singleDecimal, 2),
         figure("上端標高", "上端標高 (m)",
                [](const S& s) { return s.WithElevation > 0 ? std::optional<double>(s.ElevationTop) : std::nullopt; },
-               millimetres, 2),
+               toMillimetres, 2),
         figure("下端標高", "下端標高 (m)",
                [](const S& s) { return s.WithElevation > 0 ? std::optional<double>(s.ElevationBottom) : std::nullopt; },
-               millimetres, 2),
+               toMillimetres, 2),
     };
     return t;
 }

@@ -35,7 +35,7 @@ float contentBottom(const NchiProject& p, float height) {
     return height - std::max(p.PageMargin[1] + kFooterRoom, 12.0f);
 }
 
-constexpr TableLook kLook{kTableFace, kTablePoints, kHeadingHeight, kRowHeight};
+constexpr TableLook kGroundLook{kTableFace, kTablePoints, kHeadingHeight, kRowHeight};
 
 // The table pen with the page's texts outside the tables.
 class GroundPen : public TablePen {
@@ -181,21 +181,21 @@ PageOutcome GroundConstantsOutput::drawPage(DrawSurface& surface, int page, cons
         const bool lastOfTable = i + 1 == lines.size() || lines[i + 1].kind != line.kind;
         switch (line.kind) {
             case LineKind::StratumHeading:
-                DrawTableHeading(pen, strataColumns_, kLook, left, y, scale_);
+                DrawTableHeading(pen, strataColumns_, kGroundLook, left, y, scale_);
                 y += kHeadingHeight * scale_;
                 break;
             case LineKind::StratumRow: {
                 const StratumConstants& s = constants_.Strata[static_cast<size_t>(line.index)];
-                DrawTableRow(pen, strataColumns_, kLook, tables_.strata.pageTexts(s), left, y, scale_, lastOfTable);
+                DrawTableRow(pen, strataColumns_, kGroundLook, tables_.strata.pageTexts(s), left, y, scale_, lastOfTable);
                 y += kRowHeight * scale_;
                 break;
             }
             case LineKind::BoringHeading:
-                DrawTableHeading(pen, boringColumns_, kLook, left, y, scale_);
+                DrawTableHeading(pen, boringColumns_, kGroundLook, left, y, scale_);
                 y += kHeadingHeight * scale_;
                 break;
             case LineKind::BoringRow:
-                DrawTableRow(pen, boringColumns_, kLook,
+                DrawTableRow(pen, boringColumns_, kGroundLook,
                              tables_.borings.pageTexts(constants_.Borings[static_cast<size_t>(line.index)]), left, y,
                              scale_, lastOfTable);
                 y += kRowHeight * scale_;

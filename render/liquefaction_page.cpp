@@ -46,7 +46,7 @@ const std::vector<TablePageColumn> kLayerColumns = {
     {"γt", "(kN/m³)", 12, true}, {"γsat", "(kN/m³)", 12, true}, {"Fc", "(%)", 10, true}, {"D50", "(mm)", 10, true},
 };
 
-constexpr TableLook kLook{kTableFace, kTablePoints, kHeadingHeight, kRowHeight};
+constexpr TableLook kLiquefactionLook{kTableFace, kTablePoints, kHeadingHeight, kRowHeight};
 
 float contentLeft(const NchiProject& p) { return p.PageMargin[0]; }
 float contentTop(const NchiProject& p) { return std::max(p.PageMargin[1] + 3, kTopRoom); }
@@ -234,13 +234,13 @@ PageOutcome LiquefactionOutput::drawPage(DrawSurface& surface, int page, const P
                 y += kInfoHeight;
             }
             // the layers
-            DrawTableHeading(pen, kLayerColumns, kLook, left, y, scale_);
+            DrawTableHeading(pen, kLayerColumns, kLiquefactionLook, left, y, scale_);
             float ly = y + kHeadingHeight * scale_;
             if (b.Layers.empty()) {
-                DrawTableRow(pen, kLayerColumns, kLook, {"", "", "地層データなし"}, left, ly, scale_, true);
+                DrawTableRow(pen, kLayerColumns, kLiquefactionLook, {"", "", "地層データなし"}, left, ly, scale_, true);
             }
             for (size_t i = 0; i < b.Layers.size(); ++i) {
-                DrawTableRow(pen, kLayerColumns, kLook, layerRowTexts(project, b, i), left, ly, scale_, i + 1 == b.Layers.size());
+                DrawTableRow(pen, kLayerColumns, kLiquefactionLook, layerRowTexts(project, b, i), left, ly, scale_, i + 1 == b.Layers.size());
                 ly += kRowHeight * scale_;
             }
             // the FL–depth figure
@@ -296,10 +296,10 @@ PageOutcome LiquefactionOutput::drawPage(DrawSurface& surface, int page, const P
             y = headTop + headHeight(p.boring);
         }
         if (p.rows > 0) {
-            DrawTableHeading(pen, testColumns_, kLook, left, y, scale_);
+            DrawTableHeading(pen, testColumns_, kLiquefactionLook, left, y, scale_);
             y += kHeadingHeight * scale_;
             for (int r = p.firstRow; r < p.firstRow + p.rows; ++r) {
-                DrawTableRow(pen, testColumns_, kLook, tables_.tests.pageTexts({&b, &b.Tests[static_cast<size_t>(r)]}),
+                DrawTableRow(pen, testColumns_, kLiquefactionLook, tables_.tests.pageTexts({&b, &b.Tests[static_cast<size_t>(r)]}),
                              left, y, scale_, r + 1 == p.firstRow + p.rows);
                 y += kRowHeight * scale_;
             }

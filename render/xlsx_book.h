@@ -121,23 +121,7 @@ PageTexts pageTextsOf(const NchiProject& project);
 
 class Book {
 public:
-    explicit Book(const std::string& path) {
-        lxw_workbook_options options{};
-        options.constant_memory = LXW_TRUE;  // rows are written in order, one at a time
-        book_ = workbook_new_opt(path.c_str(), &options);
-        if (book_) {
-            header_ = workbook_add_format(book_);
-            format_set_bold(header_);
-            format_set_text_wrap(header_);
-            format_set_align(header_, LXW_ALIGN_CENTER);
-            format_set_align(header_, LXW_ALIGN_VERTICAL_CENTER);
-            format_set_bg_color(header_, 0xE8EEF6);
-            format_set_border(header_, LXW_BORDER_THIN);
-            wrap_ = workbook_add_format(book_);
-            format_set_text_wrap(wrap_);
-            format_set_align(wrap_, LXW_ALIGN_VERTICAL_TOP);
-        }
-    }
+    explicit Book(const std::string& path);
     ~Book() {
         if (book_) workbook_close(book_);
     }
@@ -164,28 +148,12 @@ public:
 
     // The file's properties: its title (the figure's name) and the program
     // that made it.
-    void describe(const std::string& figureName) {
-        const std::string title = cellText(figureName);
-        const std::string application = kApplication;
-        lxw_doc_properties properties{};
-        properties.title = const_cast<char*>(title.c_str());
-        properties.comments = const_cast<char*>(application.c_str());
-        note(workbook_set_properties(book_, &properties));
-        note(workbook_set_custom_property_string(book_, "作成プログラム", application.c_str()));
-    }
+    void describe(const std::string& figureName);
 
     // Adds a sheet. Its rows go to a temporary file of its own, through a
     // buffer of a megabyte rather than the usual few kilobytes: a large
     // sheet takes a few hundred system calls instead of a hundred thousand.
-    lxw_worksheet* addSheet(const char* name) {
-        lxw_worksheet* sheet = workbook_add_worksheet(book_, name);
-        if (sheet && sheet->optimize_tmpfile) {
-            constexpr size_t kBuffer = size_t{1} << 20;
-            buffers_.push_back(std::make_unique<char[]>(kBuffer));
-            setvbuf(sheet->optimize_tmpfile, buffers_.back().get(), _IOFBF, kBuffer);
-        }
-        return sheet;
-    }
+    lxw_worksheet* addSheet(const char* name);
 
     lxw_format* header() { return header_; }
     // A text too wide for its column: wrapped, from the top of the cell.
@@ -193,39 +161,13 @@ public:
     // Gives every format made so far its style number now. A format takes
     // it, in the workbook's shared table, when a cell first uses it; fixed
     // beforehand, sheets written on threads of their own only read it.
-    void fixStyles() {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        for (lxw_format* f : {header_, wrap_})
-            if (f) lxw_format_get_xf_index(f);
-        for (auto& [p, s] : numberFormats_) lxw_format_get_xf_index(s.format);
-    }
+    void fixStyles();
     // The number format of a pattern of the program ("0.00", "0.0E-00"),
     // made once.
-    lxw_format* number(const std::string& pattern) {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        for (auto& [p, s] : numberFormats_)
-            if (p == pattern) return s.format;
-        NumberStyle s;
-        s.format = workbook_add_format(book_);
-        format_set_num_format(s.format, excelFormat(pattern).c_str());
-        const size_t point = pattern.find('.');
-        if (point != std::string::npos)
-            while (point + 1 + static_cast<size_t>(s.decimals) < pattern.size() &&
-                   pattern[point + 1 + static_cast<size_t>(s.decimals)] == '0')
-                ++s.decimals;
-        s.half = 0.5 * std::pow(10.0, -s.decimals);
-        if (pattern.find('E') != std::string::npos) s.exponentWidth = static_cast<int>(pattern.size());
-        numberFormats_.emplace_back(pattern, s);
-        return s.format;
-    }
+    lxw_format* number(const std::string& pattern);
     // How a format made by number() shows a number (the general format for
     // any other).
-    NumberStyle styleOf(lxw_format* format) {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        for (auto& [p, s] : numberFormats_)
-            if (s.format == format) return s;
-        return {};
-    }
+    NumberStyle styleOf(lxw_format* format);
 
 private:
     lxw_workbook* book_ = nullptr;
@@ -260,30 +202,11 @@ public:
         if (e != LXW_NO_ERROR && error_ == LXW_NO_ERROR) error_ = e;
     }
 
-    void text(lxw_row_t row, lxw_col_t col, std::string_view t, lxw_format* format = nullptr) {
-        if (!sheet_) return;
-        const std::string s = cellText(t);
-        if (s.empty()) {
-            if (format) note(worksheet_write_blank(sheet_, row, col, format));
-            return;
-        }
-        const int w = cp932Width(s);
-        measure(col, std::min(w, kWidest));
-        if (w > kWidest) {
-            if (!format) format = book_.wrap();
-            tallRow(row, linesOf(s, kWidest));
-        }
-        note(worksheet_write_string(sheet_, row, col, s.c_str(), format));
-    }
+    void text(lxw_row_t row, lxw_col_t col, std::string_view t, lxw_format* format = nullptr);
     // A finite number; anything else leaves the cell empty. A float is
     // written as the decimal it reads as, a double as the decimal of 12
     // significant digits it stands for (no tail of binary arithmetic).
-    void number(lxw_row_t row, lxw_col_t col, double v, lxw_format* format = nullptr) {
-        if (!sheet_ || !std::isfinite(v)) return;
-        v = significantDecimal(v);
-        measure(col, styleOf(format).width(v));
-        note(worksheet_write_number(sheet_, row, col, v, format));
-    }
+    void number(lxw_row_t row, lxw_col_t col, double v, lxw_format* format = nullptr);
     void number(lxw_row_t row, lxw_col_t col, float v, lxw_format* format = nullptr) {
         number(row, col, decimalOf(v), format);
     }
@@ -295,30 +218,14 @@ public:
     }
     // A heading cell: its column at least as wide as its widest word, its
     // row as tall as its lines at that width.
-    void heading(lxw_row_t row, lxw_col_t col, std::string_view name) {
-        if (!sheet_) return;
-        const std::string s = cellText(name);
-        const std::vector<int> words = wordWidths(s);
-        const int w = std::clamp(words.empty() ? 0 : *std::max_element(words.begin(), words.end()), kNarrowest, kWidest);
-        measure(col, w);
-        tallRow(row, linesOf(s, w));
-        note(worksheet_write_string(sheet_, row, col, s.c_str(), book_.header()));
-    }
+    void heading(lxw_row_t row, lxw_col_t col, std::string_view name);
     void headings(lxw_row_t row, const std::vector<std::string>& names) {
         for (size_t c = 0; c < names.size(); ++c) heading(row, static_cast<lxw_col_t>(c), names[c]);
     }
     // A text over the cells first..last of a row, wrapped in them; it does
     // not widen them. The row is made as tall as the text's lines at the
     // widths the columns have so far.
-    void across(lxw_row_t row, lxw_col_t first, lxw_col_t last, std::string_view t, lxw_format* format) {
-        if (!sheet_) return;
-        const std::string s = cellText(t);
-        double px = 0;
-        for (lxw_col_t c = first; c <= last; ++c) px += columnPixels(columnWidth(widthOf(c)));
-        const int chars = std::max(1, static_cast<int>((px - 12.0) / 7.0 / 1.05));
-        tallRow(row, linesOf(s, chars));
-        note(worksheet_merge_range(sheet_, row, first, row, last, s.c_str(), format));
-    }
+    void across(lxw_row_t row, lxw_col_t first, lxw_col_t last, std::string_view t, lxw_format* format);
     // A column of a fixed width (display characters), whatever its cells.
     void column(lxw_col_t col, int width) {
         grow(col);
@@ -345,42 +252,10 @@ public:
     // and the page: A4, across when the sheet is wider than the paper
     // standing, one page wide, the heading rows at the top of every page,
     // the header and footer texts, page breaks that keep the blocks whole.
-    void finish(const PageTexts& page) {
-        if (!sheet_) return;
-        std::vector<double> left(widths_.size() + 1, 0.0);
-        for (size_t c = 0; c < widths_.size(); ++c) {
-            double px = columnPixels(8.43);  // the default width of an unused column
-            if (widths_[c] > 0 || fixed_[c] > 0) {
-                const double w = columnWidth(widthOf(static_cast<lxw_col_t>(c)));
-                note(worksheet_set_column(sheet_, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), w, nullptr));
-                px = columnPixels(w);
-            }
-            left[c + 1] = left[c] + px;
-        }
-        double wide = left.back();
-        for (auto [col, px] : drawings_) {
-            const double from = col < widths_.size() ? left[col] : left.back() + (col - widths_.size()) * columnPixels(8.43);
-            wide = std::max(wide, from + px);
-        }
-        // standing when it fits at 85 % or more
-        const bool across = wide > kA4NarrowPx / 0.85;
-        if (across) worksheet_set_landscape(sheet_);
-        worksheet_set_paper(sheet_, kPaperA4);
-        worksheet_fit_to_pages(sheet_, 1, 0);
-        if (headingRows_ > 0) note(worksheet_repeat_rows(sheet_, 0, headingRows_ - 1));
-        note(worksheet_set_header(sheet_, page.header.c_str()));
-        note(worksheet_set_footer(sheet_, page.footer.c_str()));
-        pageBreaks(across, wide);
-    }
+    void finish(const PageTexts& page);
 
 private:
-    NumberStyle styleOf(lxw_format* format) {
-        for (const NumberStyle& s : styles_)
-            if (s.format == format) return s;
-        styles_.push_back(book_.styleOf(format));
-        styles_.back().format = format;
-        return styles_.back();
-    }
+    NumberStyle styleOf(lxw_format* format);
     void grow(lxw_col_t col) {
         if (col >= widths_.size()) {
             widths_.resize(col + 1u, 0);
@@ -396,14 +271,7 @@ private:
         if (fixed_[col] > 0) return fixed_[col];
         return std::clamp(widths_[col], kNarrowest, kWidest);
     }
-    void tallRow(lxw_row_t row, int lines) {
-        if (lines <= 1) return;
-        const double height = std::min(kTallestRow, lines * kLineHeight + 3.0);
-        double& h = heights_[row];
-        if (height <= h) return;
-        h = height;
-        note(worksheet_set_row(sheet_, row, height, nullptr));
-    }
+    void tallRow(lxw_row_t row, int lines);
     double heightOf(lxw_row_t row) const {
         const auto i = heights_.find(row);
         return i == heights_.end() ? kLineHeight : i->second;
@@ -414,39 +282,7 @@ private:
     // tenth to spare for fonts drawn wider than measured: a page then
     // holds at least the rows counted, and breaks only where it is told
     // to, but within a block taller than a page.
-    void pageBreaks(bool across, double wide) {
-        if (blocks_.empty()) return;
-        const double scale = std::min(1.0, (across ? kA4WidePx : kA4NarrowPx) / std::max(wide, 1.0));
-        double room = (across ? kA4LowPt : kA4TallPt) / scale * 0.9;
-        for (lxw_row_t r = 0; r < headingRows_; ++r) room -= heightOf(r);
-        std::sort(blocks_.begin(), blocks_.end());
-        auto height = [&](lxw_row_t from, lxw_row_t to) {
-            double h = 0;
-            for (lxw_row_t r = from; r < to; ++r) h += heightOf(r);
-            return h;
-        };
-        std::vector<lxw_row_t> breaks;
-        double used = 0;
-        lxw_row_t done = headingRows_;
-        for (auto [first, last] : blocks_) {
-            if (first < done) continue;
-            const double before = height(done, first), block = height(first, last + 1);
-            if (used + before > 0 && used + before + block > room) {
-                breaks.push_back(first);
-                used = 0;
-            } else {
-                used += before;
-            }
-            used += block;
-            // a block taller than a page goes on over pages of its own
-            if (used > room) used = std::fmod(used, room);
-            done = last + 1;
-        }
-        if (breaks.empty()) return;
-        if (breaks.size() > 1023) breaks.resize(1023);
-        breaks.push_back(0);
-        note(worksheet_set_h_pagebreaks(sheet_, breaks.data()));
-    }
+    void pageBreaks(bool across, double wide);
 
     Book& book_;
     lxw_worksheet* sheet_;

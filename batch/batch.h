@@ -1,5 +1,10 @@
 // nchi-batch: writes the figure, the data sheet and the list text file of a
 // histogram settings file without opening a window.
+//
+// Its parts: the option table and the help built from it
+// (batch/options.cpp), the run on a project (batch/project_run.cpp), the
+// paged outputs written and printed (batch/paper_outputs.h), the exports
+// (batch/export_registry.h) and the run on a region (batch/region_batch.h).
 #pragma once
 
 #include <array>
@@ -29,9 +34,8 @@ struct BatchRequest {
     std::string deliveryPath;
     std::string saveProjectPath;
     // --groups: a table of layer names and strata applied to the project
-    // before any output; --write-groups: the project's table written
+    // before any output
     std::string groupsPath;
-    std::string writeGroupsPath;
     std::string settingsPath;  // empty: NCHISET.INI of the program's folder
     // The files of the paged outputs asked for (--figure, --sheet, ...), by
     // output id; each in a format its registration allows.
@@ -40,15 +44,15 @@ struct BatchRequest {
     std::map<FieldId, int> switches;
     // what the options the outputs declare set (--zoom, --dpi)
     OutputTuning tuning;
-    std::string designValuesPath;  // --design-values: the ground constants as CSV
-    std::string xlsxPath;          // --xlsx: the workbook
-    std::string liquefactionPath;  // --liquefaction: the liquefaction check as CSV
+    // The files of the exports asked for (--design-values, --xlsx, ...; see
+    // batch/export_registry.h), by option, but for the list's.
+    std::map<std::string, std::string> exportFiles;
     // the inputs of the liquefaction check, over the project's for this run
     std::string soilTablePath;     // --soil-table: 地層名,γt,γsat,Fc,D50
     std::string groundwaterPath;   // --groundwater: 番号,地下水位
     std::optional<int> earthquakeType;  // --earthquake 1|2
     std::optional<double> khg;          // --khg
-    std::string listPath;
+    std::string listPath;  // --list: the list file, its options beside it
     // overrides of the remembered list options
     std::optional<int> sortType, style, nType;
     std::optional<ListColumnFlags> columns;

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "batch/batch.h"
+#include "batch/export_registry.h"
+#include "batch/option_values.h"
 #include "core/region/region_depth_plot.h"
 #include "core/base/file_kind.h"
 #include "core/analysis/grouping.h"
@@ -69,7 +71,87 @@ std::string folderName(const std::string& folder) {
     return name.empty() ? f : name;
 }
 
+// A text file of the region.
+bool writeRegionText(const RegionExportInput& in, const std::string& path, const std::string& text) {
+    GoOn(in.Steps, path, 0, 0);
+    if (const Status st = writeTextFile(path, text); !st) {
+        reportRegionWrite(in.Err, st.error.path, st.error.description);
+        return false;
+    }
+    return true;
+}
+
+// The pages of an output of the region, drawn with its strata.
+bool writeRegionPages(const RegionExportInput& in, PagedOutput& output, const std::string& path) {
+    const StatisticsResult none;
+    const PageContext context{.Project = in.Strata, .Settings = in.Settings, .Stats = none};
+    FileSteps steps(in.Steps, path);
+    const FileResult result = WriteOutputFile(output, context,
+                                              FileRequest{.Path = path,
+                                                          .Format = *FileFormatOf(path),
+                                                          .Dpi = in.Request.tuning.PictureDpi,
+                                                          .Page = std::nullopt,
+                                                          .progress = in.Steps ? &steps : nullptr});
+    bool ok = true;
+    if (result.Drawn == PageOutcome::Empty) {
+        if (const std::string why = output.emptyText(); !why.empty()) in.Err << path << ": " << why << "\n";
+        ok = false;
+    }
+    for (const std::string& file : result.Failed) {
+        reportRegionWrite(in.Err, file, msg::kCannotCreate);
+        ok = false;
+    }
+    return ok;
+}
+
 }  // namespace
+
+ExportKind RegionStatsExport() {
+    return ExportKind{
+        .Option = "region-stats",
+        .Help = "地層別の孔数、試験数、最小、最大、平均、標準偏差、平均-s/2、深度と標高の範囲 (CSV)",
+        .Section = ExportSection::Region,
+        .Region = [](const RegionExportInput& in, const std::string& path) {
+            return writeRegionText(in, path, RegionStatsCsv(in.Strata, in.Stats));
+        },
+    };
+}
+
+ExportKind RegionListExport() {
+    return ExportKind{
+        .Option = "region-list",
+        .Help = "ファイルごとのパス、孔名、位置、試験数、状態、理由 (CSV)",
+        .Section = ExportSection::Region,
+        .Region = [](const RegionExportInput& in, const std::string& path) {
+            return writeRegionText(in, path, RegionListCsv(in.Found));
+        },
+    };
+}
+
+ExportKind RegionMapExport() {
+    return ExportKind{
+        .Option = "map",
+        .Help = "ボーリング位置図 (.pdf .png .svg: 読込、除外、失敗を色分け)",
+        .Section = ExportSection::Region,
+        .Kind = ExportFile::Pages,
+        .Formats = {FileFormat::Pdf, FileFormat::Png, FileFormat::Svg},
+        .Region = [](const RegionExportInput& in, const std::string& path) {
+            RegionMapOutput output(in.Found, in.Page, "ボーリング位置図　" + in.FolderName);
+            return writeRegionPages(in, output, path);
+        },
+    };
+}
+
+bool WriteRegionWorkbookExport(const RegionExportInput& in, const std::string& path) {
+    FileSteps steps(in.Steps, path);
+    if (const Status st =
+            WriteRegionWorkbook(path, in.Found, in.Stats, in.Strata, in.Settings, in.Steps ? &steps : nullptr);
+        !st) {
+        reportRegionWrite(in.Err, st.error.path, st.error.description);
+        return false;
+    }
+    return true;
+}
 
 bool ParseRegionCircle(const std::string& text, RegionCircle& circle) {
     const std::vector<std::string> parts = splitText(text, ',');
@@ -88,9 +170,12 @@ bool ParseRegionCircle(const std::string& text, RegionCircle& circle) {
 std::string CheckRegionRequest(const BatchRequest& r, const std::string& otherOutputs) {
     const RegionRequest& g = r.region;
     if (!g.asked()) {
+        // the exports of a region alone, then its options
+        for (const ExportKind& kind : Exports())
+            if (kind.Region && !kind.Project && !ExportFileOf(r, kind).empty())
+                return "--" + kind.Option + " は --region と一緒に指定してください";
         for (const auto& [given, name] :
-             {std::pair{!g.StatsPath.empty(), "--region-stats"}, {!g.ListPath.empty(), "--region-list"},
-              {!g.MapPath.empty(), "--map"}, {g.Within.has_value(), "--within"}, {g.DepthMax.has_value(), "--depth-max"},
+             {std::pair{g.Within.has_value(), "--within"}, {g.DepthMax.has_value(), "--depth-max"},
               {!g.StrataPath.empty(), "--strata"}, {g.Threads != 0, "--threads"}})
             if (given) return std::string(name) + " は --region と一緒に指定してください";
         return {};
@@ -99,15 +184,19 @@ std::string CheckRegionRequest(const BatchRequest& r, const std::string& otherOu
     if (!r.deliveryPath.empty() || !r.saveProjectPath.empty())
         return "--region と --from-delivery は一緒に指定できません";
     if (!otherOutputs.empty()) return "--region では使えない出力です: " + otherOutputs;
-    if (!r.writeGroupsPath.empty()) return "--region では使えない出力です: --write-groups";
-    const bool depth = r.outputFiles.count(kDepthOutput) > 0;
-    if (g.StatsPath.empty() && g.ListPath.empty() && g.MapPath.empty() && r.xlsxPath.empty() && !depth)
-        return "出力を指定してください (--region-stats, --region-list, --xlsx, --depth-figure, --map)";
-    if (!g.MapPath.empty()) {
-        const std::optional<FileFormat> format = FileFormatOf(g.MapPath);
-        if (!format || (*format != FileFormat::Pdf && *format != FileFormat::Png && *format != FileFormat::Svg))
-            return "--map のファイルの拡張子は .pdf .png .svg のいずれかです: " + g.MapPath;
-    }
+    if (!ExportFileOf(r, "write-groups").empty()) return "--region では使えない出力です: --write-groups";
+    // any other export a region does not write
+    for (const ExportKind& kind : Exports())
+        if (!kind.Region && !ExportFileOf(r, kind).empty()) return "--region では使えない出力です: --" + kind.Option;
+    const bool asked = r.outputFiles.count(kDepthOutput) > 0 ||
+                       std::any_of(Exports().begin(), Exports().end(), [&](const ExportKind& kind) {
+                           return kind.Region && !ExportFileOf(r, kind).empty();
+                       });
+    if (!asked) return "出力を指定してください (--region-stats, --region-list, --xlsx, --depth-figure, --map)";
+    for (const ExportKind& kind : Exports())
+        if (const std::string& file = ExportFileOf(r, kind);
+            kind.Region && !file.empty() && !kind.Formats.empty() && !AllowsFormat(kind.Formats, file))
+            return FormatRefusal("--" + kind.Option, kind.Formats, file);
     return {};
 }
 
@@ -171,53 +260,22 @@ int RunRegionBatch(const BatchRequest& request, const AppSettings& settings, con
         err << "条件に合う試験がありません: " << g.Folder << "\n";
     }
 
-    auto writeText = [&](const std::string& path, const std::string& text) {
-        GoOn(progress, path, 0, 0);
-        if (const Status st = writeTextFile(path, text); !st) {
-            reportRegionWrite(err, st.error.path, st.error.description);
-            failed = true;
-        }
+    const std::string folder = folderName(g.Folder);
+    const RegionExportInput in{request, settings, region, stats, strata, page, folder, err, progress};
+    // the tables, the pages (the depth figure first), the workbook
+    const auto writeExports = [&](ExportFile file) {
+        for (const ExportKind& kind : Exports())
+            if (const std::string& path = ExportFileOf(request, kind); kind.Region && kind.Kind == file && !path.empty())
+                if (!kind.Region(in, path)) failed = true;
     };
-    if (!g.StatsPath.empty()) writeText(g.StatsPath, RegionStatsCsv(strata, stats));
-    if (!g.ListPath.empty()) writeText(g.ListPath, RegionListCsv(region));
-
-    const StatisticsResult none;
-    PageContext context{.Project = strata, .Settings = settings, .Stats = none};
-    auto writePages = [&](PagedOutput& output, const std::string& path) {
-        FileSteps steps(progress, path);
-        const FileResult result = WriteOutputFile(output, context,
-                                                  FileRequest{.Path = path,
-                                                              .Format = *FileFormatOf(path),
-                                                              .Dpi = request.tuning.PictureDpi,
-                                                              .Page = std::nullopt,
-                                                              .progress = progress ? &steps : nullptr});
-        if (result.Drawn == PageOutcome::Empty) {
-            if (const std::string why = output.emptyText(); !why.empty()) err << path << ": " << why << "\n";
-            failed = true;
-        }
-        for (const std::string& file : result.Failed) {
-            reportRegionWrite(err, file, msg::kCannotCreate);
-            failed = true;
-        }
-    };
+    writeExports(ExportFile::Table);
     if (const auto depth = request.outputFiles.find(kDepthOutput); depth != request.outputFiles.end()) {
         auto plot = std::make_shared<const DepthPlot>(MakeRegionDepthPlot(region, stats, strata, settings.DepthFigure));
         DepthFigureOutput output(page, plot);
-        writePages(output, depth->second);
+        if (!writeRegionPages(in, output, depth->second)) failed = true;
     }
-    if (!g.MapPath.empty()) {
-        RegionMapOutput output(region, page, "ボーリング位置図　" + folderName(g.Folder));
-        writePages(output, g.MapPath);
-    }
-    if (!request.xlsxPath.empty()) {
-        FileSteps steps(progress, request.xlsxPath);
-        if (const Status st = WriteRegionWorkbook(request.xlsxPath, region, stats, strata, settings,
-                                                  progress ? &steps : nullptr);
-            !st) {
-            reportRegionWrite(err, st.error.path, st.error.description);
-            failed = true;
-        }
-    }
+    writeExports(ExportFile::Pages);
+    writeExports(ExportFile::Workbook);
     return failed ? kBatchFailed : kBatchOk;
 }
 

@@ -25,9 +25,6 @@ struct RegionRequest {
     std::optional<RegionCircle> Within;
     std::optional<double> DepthMax;
     unsigned Threads = 0;     // 0: every core
-    std::string StatsPath;    // --region-stats
-    std::string ListPath;     // --region-list
-    std::string MapPath;      // --map
 
     bool asked() const { return !Folder.empty(); }
 };

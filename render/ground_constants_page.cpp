@@ -7,6 +7,7 @@
 #include "render/figure.h"
 #include "render/figure_output.h"
 #include "render/sheet_output.h"
+#include "render/table_page.h"
 
 namespace nchi {
 
@@ -27,136 +28,26 @@ constexpr float kTopRoom = 12;     // the header line
 constexpr float kFooterRoom = 9;   // the footer line and its distance
 constexpr float kRightRoom = 5;
 
-struct Column {
-    const char* top;
-    const char* bottom;
-    float width;  // mm at full size
-    bool number;
-};
-
-// φ H14 stands beside φ H8 (StratumRowTexts gives it last).
-constexpr std::array<Column, 13> kStratumColumns = {{
-    {"地層名", "", 26, false},
-    {"土質", "", 24, false},
-    {"標本数", "n", 10, true},
-    {"平均", "Ｎ値", 13, true},
-    {"標準", "偏差", 13, true},
-    {"設計用", "Ｎ値", 13, true},
-    {"φ 道示H8", "(度)", 14, true},
-    {"φ 道示H14", "(度)", 16, true},
-    {"φ 大崎", "(度)", 13, true},
-    {"qu", "(kN/m²)", 14, true},
-    {"c", "(kN/m²)", 14, true},
-    {"E0", "(kN/m²)", 15, true},
-    {"Vs", "(m/s)", 12, true},
-}};
-
-constexpr std::array<Column, 5> kBoringColumns = {{
-    {"孔名", "", 30, false},
-    {"基盤面深度", "(m)", 22, true},
-    {"TG", "(s)", 18, true},
-    {"地盤種別", "", 20, false},
-    {"備考", "", 30, false},
-}};
-
-template <size_t N>
-float widthOf(const std::array<Column, N>& columns) {
-    return std::accumulate(columns.begin(), columns.end(), 0.0f, [](float a, const Column& c) { return a + c.width; });
-}
-
 float contentLeft(const NchiProject& p) { return p.PageMargin[0]; }
 float contentTop(const NchiProject& p) { return std::max(p.PageMargin[1] + 3, kTopRoom); }
 float contentBottom(const NchiProject& p, float height) {
     return height - std::max(p.PageMargin[1] + kFooterRoom, 12.0f);
 }
 
-class TablePen {
-public:
-    TablePen(DrawSurface& s, float scale, int thin, int bold) : s_(s), scale_(scale), thin_(thin), bold_(bold) {}
+constexpr TableLook kGroundLook{kTableFace, kTablePoints, kHeadingHeight, kRowHeight};
 
-    void line(float x1, float y1, float x2, float y2, bool bold = false) {
-        s_.ForeColor = kBlack;
-        s_.DrawWidth = bold ? bold_ : thin_;
-        s_.DrawStyle = kSolidLine;
-        s_.Line(x1, y1, x2, y2);
-    }
-    // A text in a cell: left, right-aligned or centred, shrunk to fit.
-    void cell(const std::string& text, float left, float width, float top, float height, float points,
-              int align /* -1 left, 0 centre, 1 right */, const char* face = kTableFace) {
-        if (text.empty()) return;
-        s_.FontName = face;
-        float size = points * scale_;
-        s_.FontSize = size;
-        const float room = width - 2 * scale_;
-        while (s_.TextWidth(text) > room && size > 3) {
-            size -= 0.25f;
-            s_.FontSize = size;
-        }
-        const float w = s_.TextWidth(text), h = s_.TextHeight(text);
-        s_.ForeColor = kBlack;
-        s_.CurrentX = align < 0 ? left + scale_ : align > 0 ? left + width - scale_ - w : left + (width - w) / 2;
-        s_.CurrentY = top + (height - h) / 2;
-        s_.PrintText(text);
-    }
+// The table pen with the page's texts outside the tables.
+class GroundPen : public TablePen {
+public:
+    GroundPen(DrawSurface& s, float scale, int thin, int bold) : TablePen(s, scale, thin, bold, kTableFace) {}
+
     void text(const std::string& t, float x, float y, float points, const char* face = kTableFace) {
         s_.PrintTextAt(x, y, t, face, points);
     }
     float width(const std::string& t, float points, const char* face = kTableFace) {
         return s_.TextWidthIn(t, face, points);
     }
-
-private:
-    DrawSurface& s_;
-    float scale_;
-    int thin_, bold_;
 };
-
-template <size_t N>
-void drawHeading(TablePen& pen, const std::array<Column, N>& columns, float left, float top, float scale) {
-    const float h = kHeadingHeight * scale;
-    float x = left;
-    for (size_t c = 0; c < N; ++c) {
-        const float w = columns[c].width * scale;
-        const std::string topText = columns[c].top;
-        if (*columns[c].bottom) {
-            pen.cell(topText, x, w, top, h / 2 + 0.5f * scale, kTablePoints, 0);
-            pen.cell(columns[c].bottom, x, w, top + h / 2 - 0.5f * scale, h / 2, kTablePoints, 0);
-        } else {
-            pen.cell(topText, x, w, top, h, kTablePoints, 0);
-        }
-        x += w;
-    }
-    const float right = x;
-    pen.line(left, top, right, top, true);
-    pen.line(left, top + h, right, top + h, true);
-    x = left;
-    for (size_t c = 0; c <= N; ++c) {
-        pen.line(x, top, x, top + h, c == 0 || c == N);
-        if (c < N) x += columns[c].width * scale;
-    }
-}
-
-template <size_t N>
-void drawRow(TablePen& pen, const std::array<Column, N>& columns, const std::vector<std::string>& texts, float left,
-             float top, float scale, bool last) {
-    const float h = kRowHeight * scale;
-    float x = left;
-    for (size_t c = 0; c < N; ++c) {
-        const float w = columns[c].width * scale;
-        const std::string& t = c < texts.size() ? texts[c] : std::string();
-        if (t.empty())
-            pen.cell("－", x, w, top, h, kTablePoints, 0);
-        else
-            pen.cell(t, x, w, top, h, kTablePoints, columns[c].number ? 1 : -1);
-        x += w;
-    }
-    pen.line(left, top + h, x, top + h, last);
-    x = left;
-    for (size_t c = 0; c <= N; ++c) {
-        pen.line(x, top, x, top + h, c == 0 || c == N);
-        if (c < N) x += columns[c].width * scale;
-    }
-}
 
 }  // namespace
 
@@ -189,13 +80,21 @@ std::vector<std::string> GroundConstantsNotes(int designN, int stDevMode) {
 
 GroundConstantsOutput::GroundConstantsOutput(const NchiProject& project, const AppSettings& settings,
                                              const StatisticsResult& stats, const QPageLayout& page)
+    : GroundConstantsOutput(project, settings, stats, page,
+                            GroundConstantsTablesOf(std::clamp(settings.TabDcml, 0, 8))) {}
+
+GroundConstantsOutput::GroundConstantsOutput(const NchiProject& project, const AppSettings& settings,
+                                             const StatisticsResult& stats, const QPageLayout& page,
+                                             GroundConstantsTables tables)
     : page_(page),
+      tables_(std::move(tables)),
+      strataColumns_(PageColumnsOf(tables_.strata)),
+      boringColumns_(PageColumnsOf(tables_.borings)),
       constants_(ComputeGroundConstants(project, stats, settings.GroundConstants.DesignN)),
-      decimals_(std::clamp(settings.TabDcml, 0, 8)),
       notes_(GroundConstantsNotes(settings.GroundConstants.DesignN, project.StDevMode)),
       named_(NamedStrataCount(project) > 0) {
     const float available = PrintableWidthMm(page) - contentLeft(project) - kRightRoom;
-    scale_ = std::clamp(available / widthOf(kStratumColumns), 0.3f, 1.0f);
+    scale_ = std::clamp(available / TableWidthOf(strataColumns_), 0.3f, 1.0f);
     if (named_) paginate(project);
 }
 
@@ -262,7 +161,7 @@ PageOutcome GroundConstantsOutput::drawPage(DrawSurface& surface, int page, cons
     if (context.ClearFirst) surface.Cls();
     surface.SetScaleMode(kScaleMillimetres);
     const NchiProject& project = context.Project;
-    TablePen pen(surface, scale_, LineDots(context, std::max(1, context.Settings.ThinLine), 1),
+    GroundPen pen(surface, scale_, LineDots(context, std::max(1, context.Settings.ThinLine), 1),
                  LineDots(context, std::max(1, context.Settings.BoldLine), 2));
     const float left = contentLeft(project);
     float y = contentTop(project);
@@ -270,7 +169,7 @@ PageOutcome GroundConstantsOutput::drawPage(DrawSurface& surface, int page, cons
     pen.text(kGroundConstantsTitle, left, y, kTitlePoints, kTitleFaceOfTable);
     if (pageCount() > 1) {
         const std::string label = std::to_string(page) + "/" + std::to_string(pageCount());
-        pen.text(label, left + widthOf(kStratumColumns) * scale_ - pen.width(label, kTablePoints), y + 1,
+        pen.text(label, left + TableWidthOf(strataColumns_) * scale_ - pen.width(label, kTablePoints), y + 1,
                  kTablePoints);
     }
     y += kTitleHeight;
@@ -281,24 +180,23 @@ PageOutcome GroundConstantsOutput::drawPage(DrawSurface& surface, int page, cons
         const bool lastOfTable = i + 1 == lines.size() || lines[i + 1].kind != line.kind;
         switch (line.kind) {
             case LineKind::StratumHeading:
-                drawHeading(pen, kStratumColumns, left, y, scale_);
+                DrawTableHeading(pen, strataColumns_, kGroundLook, left, y, scale_);
                 y += kHeadingHeight * scale_;
                 break;
             case LineKind::StratumRow: {
                 const StratumConstants& s = constants_.Strata[static_cast<size_t>(line.index)];
-                std::vector<std::string> texts = StratumRowTexts(s, decimals_);
-                std::rotate(texts.begin() + 7, texts.end() - 1, texts.end());  // φ H14 beside φ H8
-                drawRow(pen, kStratumColumns, texts, left, y, scale_, lastOfTable);
+                DrawTableRow(pen, strataColumns_, kGroundLook, tables_.strata.pageTexts(s), left, y, scale_, lastOfTable);
                 y += kRowHeight * scale_;
                 break;
             }
             case LineKind::BoringHeading:
-                drawHeading(pen, kBoringColumns, left, y, scale_);
+                DrawTableHeading(pen, boringColumns_, kGroundLook, left, y, scale_);
                 y += kHeadingHeight * scale_;
                 break;
             case LineKind::BoringRow:
-                drawRow(pen, kBoringColumns, BoringRowTexts(constants_.Borings[static_cast<size_t>(line.index)]), left,
-                        y, scale_, lastOfTable);
+                DrawTableRow(pen, boringColumns_, kGroundLook,
+                             tables_.borings.pageTexts(constants_.Borings[static_cast<size_t>(line.index)]), left, y,
+                             scale_, lastOfTable);
                 y += kRowHeight * scale_;
                 break;
             case LineKind::Gap: y += kGapHeight; break;

@@ -10,6 +10,7 @@
 
 #include "core/analysis/ground_constants.h"
 #include "render/paged_output.h"
+#include "render/table_page.h"
 
 namespace nchi {
 
@@ -25,6 +26,9 @@ class GroundConstantsOutput final : public PagedOutput {
 public:
     GroundConstantsOutput(const NchiProject& project, const AppSettings& settings, const StatisticsResult& stats,
                           const QPageLayout& page);
+    // The same with the tables given (those of the settings' decimals above).
+    GroundConstantsOutput(const NchiProject& project, const AppSettings& settings, const StatisticsResult& stats,
+                          const QPageLayout& page, GroundConstantsTables tables);
 
     int pageCount() const override { return static_cast<int>(pages_.size()); }
     QPageLayout pageLayout(int) const override { return page_; }
@@ -46,8 +50,9 @@ private:
     void paginate(const NchiProject& project);
 
     QPageLayout page_;
+    GroundConstantsTables tables_;
+    std::vector<TablePageColumn> strataColumns_, boringColumns_;
     GroundConstants constants_;
-    int decimals_ = 2;
     std::vector<std::string> notes_;
     bool named_ = false;
     float scale_ = 1;  // the tables are narrowed (and their texts with them) to fit the page's width

@@ -8,6 +8,7 @@
 #include "core/base/number_format.h"
 #include "render/figure.h"
 #include "render/sheet_output.h"
+#include "render/table_page.h"
 
 namespace nchi {
 
@@ -39,32 +40,13 @@ constexpr Color kGridColour = rgb(200, 200, 200);
 constexpr Color kLimitColour = rgb(200, 0, 0);
 constexpr Color kWaterColour = rgb(0, 90, 200);
 
-struct Column {
-    const char* top;
-    const char* bottom;
-    float width;  // mm at full size
-    bool number;
-};
-
-// The tests' table and, per column, the CSV text it shows (LiquefactionTestTexts);
-// -1: Δx, -2: ΔPL (the page's own).
-constexpr std::array<Column, 18> kTestColumns = {{
-    {"深度", "x (m)", 11, true}, {"地層名", "", 20, false}, {"土質", "", 11, false}, {"N", "", 9, true},
-    {"σv", "(kN/m²)", 11, true}, {"σ'v", "(kN/m²)", 11, true}, {"N1", "", 9, true}, {"φ", "(度)", 9, true},
-    {"Na", "", 9, true}, {"RL", "", 10, true}, {"cw", "", 8, true}, {"R", "", 10, true}, {"rd", "", 9, true},
-    {"L", "", 9, true}, {"FL", "", 10, true}, {"Δx", "(m)", 9, true}, {"ΔPL", "", 9, true}, {"判定", "", 21, false},
-}};
-constexpr std::array<int, 18> kTestTextOf = {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16, 17, -1, -2, 18};
-
-constexpr std::array<Column, 8> kLayerColumns = {{
+// The layers of a boring, a table of the page alone.
+const std::vector<TablePageColumn> kLayerColumns = {
     {"上端", "(m)", 11, true}, {"下端", "(m)", 11, true}, {"層名", "", 24, false}, {"層別設定", "", 20, false},
     {"γt", "(kN/m³)", 12, true}, {"γsat", "(kN/m³)", 12, true}, {"Fc", "(%)", 10, true}, {"D50", "(mm)", 10, true},
-}};
+};
 
-template <size_t N>
-float widthOf(const std::array<Column, N>& columns) {
-    return std::accumulate(columns.begin(), columns.end(), 0.0f, [](float a, const Column& c) { return a + c.width; });
-}
+constexpr TableLook kLiquefactionLook{kTableFace, kTablePoints, kHeadingHeight, kRowHeight};
 
 float contentLeft(const NchiProject& p) { return p.PageMargin[0]; }
 float contentTop(const NchiProject& p) { return std::max(p.PageMargin[1] + 3, kTopRoom); }
@@ -74,34 +56,11 @@ float contentBottom(const NchiProject& p, float height) {
 
 std::string fixed(double v, int decimals) { return formatNumber(v, DecimalFormatOf(decimals)); }
 
-class Pen {
+// The table pen with the page's texts and marks outside the tables.
+class Pen : public TablePen {
 public:
-    Pen(DrawSurface& s, float scale, int thin, int bold) : s_(s), scale_(scale), thin_(thin), bold_(bold) {}
+    Pen(DrawSurface& s, float scale, int thin, int bold) : TablePen(s, scale, thin, bold, kTableFace) {}
 
-    void line(float x1, float y1, float x2, float y2, bool bold = false, Color colour = kBlack, int style = kSolidLine) {
-        s_.ForeColor = colour;
-        s_.DrawWidth = bold ? bold_ : thin_;
-        s_.DrawStyle = style;
-        s_.Line(x1, y1, x2, y2);
-        s_.DrawStyle = kSolidLine;
-    }
-    // A text in a cell: left, right-aligned or centred, shrunk to fit.
-    void cell(const std::string& text, float left, float width, float top, float height, float points, int align) {
-        if (text.empty()) return;
-        s_.FontName = kTableFace;
-        float size = points * scale_;
-        s_.FontSize = size;
-        const float room = width - 2 * scale_;
-        while (s_.TextWidth(text) > room && size > 3) {
-            size -= 0.25f;
-            s_.FontSize = size;
-        }
-        const float w = s_.TextWidth(text), h = s_.TextHeight(text);
-        s_.ForeColor = kBlack;
-        s_.CurrentX = align < 0 ? left + scale_ : align > 0 ? left + width - scale_ - w : left + (width - w) / 2;
-        s_.CurrentY = top + (height - h) / 2;
-        s_.PrintText(text);
-    }
     // A text from (x, y), shrunk to fit `room` when given.
     void text(const std::string& t, float x, float y, float points, const char* face = kTableFace, float room = 0,
               Color colour = kBlack) {
@@ -128,68 +87,7 @@ public:
         s_.DrawWidth = thin_;
         s_.FilledCircle(x, y, r, fill);
     }
-
-private:
-    DrawSurface& s_;
-    float scale_;
-    int thin_, bold_;
 };
-
-template <size_t N>
-void drawHeading(Pen& pen, const std::array<Column, N>& columns, float left, float top, float scale) {
-    const float h = kHeadingHeight * scale;
-    float x = left;
-    for (const Column& c : columns) {
-        const float w = c.width * scale;
-        if (*c.bottom) {
-            pen.cell(c.top, x, w, top, h / 2 + 0.5f * scale, kTablePoints, 0);
-            pen.cell(c.bottom, x, w, top + h / 2 - 0.5f * scale, h / 2, kTablePoints, 0);
-        } else {
-            pen.cell(c.top, x, w, top, h, kTablePoints, 0);
-        }
-        x += w;
-    }
-    pen.line(left, top, x, top, true);
-    pen.line(left, top + h, x, top + h, true);
-    x = left;
-    for (size_t c = 0; c <= N; ++c) {
-        pen.line(x, top, x, top + h, c == 0 || c == N);
-        if (c < N) x += columns[c].width * scale;
-    }
-}
-
-template <size_t N>
-void drawRow(Pen& pen, const std::array<Column, N>& columns, const std::vector<std::string>& texts, float left,
-             float top, float scale, bool last) {
-    const float h = kRowHeight * scale;
-    float x = left;
-    for (size_t c = 0; c < N; ++c) {
-        const float w = columns[c].width * scale;
-        const std::string& t = c < texts.size() ? texts[c] : std::string();
-        if (t.empty())
-            pen.cell("－", x, w, top, h, kTablePoints, 0);
-        else
-            pen.cell(t, x, w, top, h, kTablePoints, columns[c].number ? 1 : -1);
-        x += w;
-    }
-    pen.line(left, top + h, x, top + h, last);
-    x = left;
-    for (size_t c = 0; c <= N; ++c) {
-        pen.line(x, top, x, top + h, c == 0 || c == N);
-        if (c < N) x += columns[c].width * scale;
-    }
-}
-
-std::vector<std::string> testRowTexts(const LiquefactionBoring& b, const LiquefactionTest& t) {
-    const std::vector<std::string> csv = LiquefactionTestTexts(b, t);
-    std::vector<std::string> texts;
-    for (int k : kTestTextOf) {
-        if (k >= 0) texts.push_back(csv[static_cast<size_t>(k)]);
-        else if (!t.Assessed) texts.emplace_back();
-        else texts.push_back(fixed(k == -1 ? t.Dx : t.Share, 2));
-    }
-    return texts;
-}
 
 std::vector<std::string> layerRowTexts(const NchiProject& project, const LiquefactionBoring& b, size_t i) {
     const StressLayer& L = b.Layers[i];
@@ -239,11 +137,19 @@ std::vector<std::string> LiquefactionNotes() {
     };
 }
 
+LiquefactionOutput::LiquefactionOutput(const NchiProject& project, const AppSettings& settings,
+                                       const StatisticsResult& stats, const QPageLayout& page)
+    : LiquefactionOutput(project, settings, stats, page, LiquefactionTablesOf()) {}
+
 LiquefactionOutput::LiquefactionOutput(const NchiProject& project, const AppSettings&, const StatisticsResult& stats,
-                                       const QPageLayout& page)
-    : page_(page), result_(ComputeLiquefaction(project, stats)), notes_(LiquefactionNotes()) {
+                                       const QPageLayout& page, LiquefactionTables tables)
+    : page_(page),
+      tables_(std::move(tables)),
+      testColumns_(PageColumnsOf(tables_.tests)),
+      result_(ComputeLiquefaction(project, stats)),
+      notes_(LiquefactionNotes()) {
     const float available = PrintableWidthMm(page) - contentLeft(project) - kRightRoom;
-    scale_ = std::clamp(available / widthOf(kTestColumns), 0.3f, 1.0f);
+    scale_ = std::clamp(available / TableWidthOf(testColumns_), 0.3f, 1.0f);
     if (!result_.Borings.empty()) paginate(project);
 }
 
@@ -254,9 +160,9 @@ float LiquefactionOutput::headHeight(int boring) const {
 }
 
 LiquefactionOutput::FigureBox LiquefactionOutput::figureBox(const NchiProject& project, int boring) const {
-    const float left = contentLeft(project) + widthOf(kLayerColumns) * scale_ + kFigureGap;
+    const float left = contentLeft(project) + TableWidthOf(kLayerColumns) * scale_ + kFigureGap;
     const float right =
-        std::min(left + kFigureMaxWidth, contentLeft(project) + widthOf(kTestColumns) * scale_);
+        std::min(left + kFigureMaxWidth, contentLeft(project) + TableWidthOf(testColumns_) * scale_);
     const float top = contentTop(project) + kTitleHeight + 3 * kInfoHeight;
     const float bottom = contentTop(project) + kTitleHeight + headHeight(boring) - kGapHeight;
     // room for the FL labels above, the depth labels left, the key below
@@ -308,7 +214,7 @@ PageOutcome LiquefactionOutput::drawPage(DrawSurface& surface, int page, const P
     const int bold = LineDots(context, std::max(1, context.Settings.BoldLine), 2);
     Pen pen(surface, scale_, thin, bold);
     const float left = contentLeft(project);
-    const float tableWidth = widthOf(kTestColumns) * scale_;
+    const float tableWidth = TableWidthOf(testColumns_) * scale_;
     float y = contentTop(project);
     const Page& p = pages_[static_cast<size_t>(page - 1)];
 
@@ -328,13 +234,13 @@ PageOutcome LiquefactionOutput::drawPage(DrawSurface& surface, int page, const P
                 y += kInfoHeight;
             }
             // the layers
-            drawHeading(pen, kLayerColumns, left, y, scale_);
+            DrawTableHeading(pen, kLayerColumns, kLiquefactionLook, left, y, scale_);
             float ly = y + kHeadingHeight * scale_;
             if (b.Layers.empty()) {
-                drawRow(pen, kLayerColumns, {"", "", "地層データなし"}, left, ly, scale_, true);
+                DrawTableRow(pen, kLayerColumns, kLiquefactionLook, {"", "", "地層データなし"}, left, ly, scale_, true);
             }
             for (size_t i = 0; i < b.Layers.size(); ++i) {
-                drawRow(pen, kLayerColumns, layerRowTexts(project, b, i), left, ly, scale_, i + 1 == b.Layers.size());
+                DrawTableRow(pen, kLayerColumns, kLiquefactionLook, layerRowTexts(project, b, i), left, ly, scale_, i + 1 == b.Layers.size());
                 ly += kRowHeight * scale_;
             }
             // the FL–depth figure
@@ -390,11 +296,11 @@ PageOutcome LiquefactionOutput::drawPage(DrawSurface& surface, int page, const P
             y = headTop + headHeight(p.boring);
         }
         if (p.rows > 0) {
-            drawHeading(pen, kTestColumns, left, y, scale_);
+            DrawTableHeading(pen, testColumns_, kLiquefactionLook, left, y, scale_);
             y += kHeadingHeight * scale_;
             for (int r = p.firstRow; r < p.firstRow + p.rows; ++r) {
-                drawRow(pen, kTestColumns, testRowTexts(b, b.Tests[static_cast<size_t>(r)]), left, y, scale_,
-                        r + 1 == p.firstRow + p.rows);
+                DrawTableRow(pen, testColumns_, kLiquefactionLook, tables_.tests.pageTexts({&b, &b.Tests[static_cast<size_t>(r)]}),
+                             left, y, scale_, r + 1 == p.firstRow + p.rows);
                 y += kRowHeight * scale_;
             }
         } else if (b.Tests.empty()) {

@@ -12,6 +12,7 @@
 
 #include "core/analysis/liquefaction.h"
 #include "render/paged_output.h"
+#include "render/table_page.h"
 
 namespace nchi {
 
@@ -26,6 +27,9 @@ class LiquefactionOutput final : public PagedOutput {
 public:
     LiquefactionOutput(const NchiProject& project, const AppSettings& settings, const StatisticsResult& stats,
                        const QPageLayout& page);
+    // The same with the tables given (the program's above).
+    LiquefactionOutput(const NchiProject& project, const AppSettings& settings, const StatisticsResult& stats,
+                       const QPageLayout& page, LiquefactionTables tables);
 
     int pageCount() const override { return static_cast<int>(pages_.size()); }
     QPageLayout pageLayout(int) const override { return page_; }
@@ -57,6 +61,8 @@ private:
     float headHeight(int boring) const;
 
     QPageLayout page_;
+    LiquefactionTables tables_;
+    std::vector<TablePageColumn> testColumns_;
     LiquefactionResult result_;
     std::vector<std::string> notes_;
     float scale_ = 1;  // the tables are narrowed (and their texts with them) to fit the page's width

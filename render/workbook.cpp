@@ -24,538 +24,17 @@
 #include "core/base/number_format.h"
 #include "render/ground_constants_page.h"
 #include "render/liquefaction_page.h"
-
-#ifndef NCHI_VERSION
-#define NCHI_VERSION "1.0.0"
-#endif
+#include "render/xlsx_book.h"
 
 namespace nchi {
 
 namespace {
 
-constexpr const char* kApplication = "Ｎ値統計処理システム " NCHI_VERSION;
-// The most characters a cell's text may hold.
-constexpr size_t kLongestCellText = 32767;
-
-// Column widths, in the display width of CP932 (a full-width character
-// counts 2, as in the list text): a column is as wide as its widest cell,
-// at least kNarrowest and at most kWidest; a longer text wraps.
-constexpr int kNarrowest = 4;
-constexpr int kWidest = 40;
-// A column of w display characters in the spreadsheet's width unit (the
-// digit width of its default font): a full-width character takes a little
-// more than two digits, and a cell keeps a margin on either side.
-double columnWidth(int w) {
-    return std::ceil(w * 1.05) + 1.0;
-}
-// Its width in pixels as the spreadsheet programs lay it out (a digit of
-// 7 pixels, 5 pixels of margin).
-double columnPixels(double width) {
-    return std::floor(width * 7.0 + 5.0);
-}
-// Row heights in points: a line of the default font, the most a row may be.
-constexpr double kLineHeight = 15.0;
-constexpr double kTallestRow = 409.0;
-
-// A4 less the default margins (0.7 in left and right, 0.75 in top and
-// bottom), in pixels at 96 per inch across and in points down.
-constexpr double kA4WidePx = (297.0 / 25.4 - 1.4) * 96.0;
-constexpr double kA4NarrowPx = (210.0 / 25.4 - 1.4) * 96.0;
-constexpr double kA4TallPt = (297.0 / 25.4 - 1.5) * 72.0;
-constexpr double kA4LowPt = (210.0 / 25.4 - 1.5) * 72.0;
-constexpr uint8_t kPaperA4 = 9;
-
-// A text as a cell may hold it: no control characters but tab and line
-// feed (they would break the file's XML), at most the cell's length.
-std::string cellText(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    for (char c : utf8) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 && c != '\t' && c != '\n') continue;
-        if (u == 0x7F) continue;
-        out += c;
-    }
-    if (out.size() > kLongestCellText) {
-        size_t cut = kLongestCellText;
-        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
-        out.resize(cut);
-    }
-    return out;
-}
-
-// The words of a text (split at blanks, half- or full-width) with their
-// display widths.
-std::vector<int> wordWidths(std::string_view utf8) {
-    std::vector<int> words;
-    size_t start = 0;
-    auto add = [&](size_t end) {
-        if (end > start) words.push_back(cp932Width(utf8.substr(start, end - start)));
-    };
-    for (size_t i = 0; i < utf8.size();) {
-        if (utf8[i] == ' ' || utf8[i] == '\n') {
-            add(i);
-            start = ++i;
-        } else if (utf8.substr(i, 3) == "\u3000") {
-            add(i);
-            start = i += 3;
-        } else {
-            ++i;
-        }
-    }
-    add(utf8.size());
-    return words;
-}
-
-// The lines a text takes wrapped at blanks into `width` display
-// characters; a word wider than that is broken where it fills a line.
-int linesOf(std::string_view utf8, int width) {
-    width = std::max(width, 1);
-    int lines = 0, used = 0;
-    for (int w : wordWidths(utf8)) {
-        if (used > 0 && used + 1 + w <= width) {
-            used += 1 + w;
-            continue;
-        }
-        lines += std::max(1, (w + width - 1) / width);
-        used = w % width == 0 ? width : w % width;
-    }
-    return std::max(lines, 1);
-}
-
-// A value computed in double from single-precision statistics, as the
-// single-precision value it stands for (mean − s/2 of the ground constants
-// is then the same number as that of the summary).
-double singleOf(double v) {
-    return std::isfinite(v) ? decimalOf(static_cast<float>(v)) : v;
-}
-
-// The number pattern of the program as a number format: the exponent's
-// sign as the spreadsheet writes it, and the room of a blank after the
-// number, which keeps a number apart from a text left-aligned beside it.
-std::string excelFormat(std::string_view pattern) {
-    std::string f(pattern);
-    const size_t e = f.find("E-");
-    if (e != std::string::npos) f.replace(e, 2, "E+");
-    return f + "_ ";
-}
-
-// The digits of the whole part of a non-negative number.
-int wholeDigits(double a) {
-    int digits = 1;
-    for (double ten = 10.0; a >= ten && digits < 309; ten *= 10.0) ++digits;
-    return digits;
-}
-
-// How a number format shows a number.
-struct NumberStyle {
-    lxw_format* format = nullptr;  // nullptr: the general format
-    int decimals = 0;
-    double half = 0.5;      // half the last decimal shown, which rounds up
-    int exponentWidth = 0;  // the width of an exponent form; 0 for a fixed one
-
-    // The display width of a number shown so.
-    int width(double v) const {
-        const int sign = v < 0 ? 1 : 0;
-        const double a = std::fabs(v);
-        if (!format) {
-            // the general format shows a whole number whole, and at most
-            // about ten digits of any other
-            if (a < 1e15 && a == std::floor(a)) return sign + wholeDigits(a);
-            char text[32];
-            const auto r = std::to_chars(text, text + sizeof text, v);
-            return std::min(static_cast<int>(r.ptr - text), 11 + sign);
-        }
-        // the formats made by Book::number keep the room of a blank after it
-        if (exponentWidth > 0) return exponentWidth + sign + 1;
-        return sign + wholeDigits(a + half) + (decimals > 0 ? decimals + 1 : 0) + 1;
-    }
-};
-
-// The text of a page header or footer: '&' doubled, at most `most` bytes.
-std::string headerText(std::string_view utf8, size_t most) {
-    std::string out;
-    for (char c : cellText(utf8)) {
-        if (c == '\n' || c == '\t') c = ' ';
-        if (c == '&') out += '&';
-        out += c;
-    }
-    if (out.size() > most) {
-        size_t cut = most;
-        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
-        // an '&' left single would start a control code
-        size_t amps = 0;
-        while (amps < cut && out[cut - 1 - amps] == '&') ++amps;
-        out.resize(cut - amps % 2);
-    }
-    return out;
-}
-
-// What every printed page of the workbook carries: the project's header
-// text (else the figure's title) and the sheet's name at the top, the
-// footer text and the page number at the foot, each where the project
-// places its header and footer.
-struct PageTexts {
-    std::string header, footer;
-};
-
-PageTexts pageTextsOf(const NchiProject& project) {
-    // the spreadsheet takes at most 255 characters of either
-    constexpr size_t kMost = 200;
-    auto line = [](std::array<std::string, 3> at) {
-        std::string out;
-        for (size_t i = 0; i < 3; ++i)
-            if (!at[i].empty()) out += std::string(i == 0 ? "&L" : i == 1 ? "&C" : "&R") + at[i];
-        return out;
-    };
-    const std::string& title = project.HeaderText.empty() ? project.FigName : project.HeaderText;
-    std::array<std::string, 3> top, foot;
-    const auto h = static_cast<size_t>(ChoiceOf(project.HeaderPos, 2));
-    top[h] = headerText(title, kMost);
-    top[h == 0 ? 2 : 0] = "&A";
-    const auto f = static_cast<size_t>(ChoiceOf(project.FooterPos, 2));
-    foot[f] = headerText(project.FooterText, kMost);
-    foot[f == 1 && !foot[1].empty() ? 2 : 1] = "&P / &N";
-    return {line(top), line(foot)};
-}
-
-class Book {
-public:
-    explicit Book(const std::string& path) {
-        lxw_workbook_options options{};
-        options.constant_memory = LXW_TRUE;  // rows are written in order, one at a time
-        book_ = workbook_new_opt(path.c_str(), &options);
-        if (book_) {
-            header_ = workbook_add_format(book_);
-            format_set_bold(header_);
-            format_set_text_wrap(header_);
-            format_set_align(header_, LXW_ALIGN_CENTER);
-            format_set_align(header_, LXW_ALIGN_VERTICAL_CENTER);
-            format_set_bg_color(header_, 0xE8EEF6);
-            format_set_border(header_, LXW_BORDER_THIN);
-            wrap_ = workbook_add_format(book_);
-            format_set_text_wrap(wrap_);
-            format_set_align(wrap_, LXW_ALIGN_VERTICAL_TOP);
-        }
-    }
-    ~Book() {
-        if (book_) workbook_close(book_);
-    }
-    Book(const Book&) = delete;
-    Book& operator=(const Book&) = delete;
-
-    bool ok() const { return book_ != nullptr && error_ == LXW_NO_ERROR; }
-    lxw_workbook* get() { return book_; }
-
-    // Closes the file; the error of the first failure on the way, if any.
-    lxw_error close() {
-        const lxw_error e = workbook_close(book_);
-        book_ = nullptr;
-        return error_ != LXW_NO_ERROR ? error_ : e;
-    }
-    // Drops everything written so far without packing it into the file.
-    void discard() {
-        lxw_workbook_free(book_);
-        book_ = nullptr;
-    }
-    void note(lxw_error e) {
-        if (e != LXW_NO_ERROR && error_ == LXW_NO_ERROR) error_ = e;
-    }
-
-    // The file's properties: its title (the figure's name) and the program
-    // that made it.
-    void describe(const std::string& figureName) {
-        const std::string title = cellText(figureName);
-        const std::string application = kApplication;
-        lxw_doc_properties properties{};
-        properties.title = const_cast<char*>(title.c_str());
-        properties.comments = const_cast<char*>(application.c_str());
-        note(workbook_set_properties(book_, &properties));
-        note(workbook_set_custom_property_string(book_, "作成プログラム", application.c_str()));
-    }
-
-    // Adds a sheet. Its rows go to a temporary file of its own, through a
-    // buffer of a megabyte rather than the usual few kilobytes: a large
-    // sheet takes a few hundred system calls instead of a hundred thousand.
-    lxw_worksheet* addSheet(const char* name) {
-        lxw_worksheet* sheet = workbook_add_worksheet(book_, name);
-        if (sheet && sheet->optimize_tmpfile) {
-            constexpr size_t kBuffer = size_t{1} << 20;
-            buffers_.push_back(std::make_unique<char[]>(kBuffer));
-            setvbuf(sheet->optimize_tmpfile, buffers_.back().get(), _IOFBF, kBuffer);
-        }
-        return sheet;
-    }
-
-    lxw_format* header() { return header_; }
-    // A text too wide for its column: wrapped, from the top of the cell.
-    lxw_format* wrap() { return wrap_; }
-    // Gives every format made so far its style number now. A format takes
-    // it, in the workbook's shared table, when a cell first uses it; fixed
-    // beforehand, sheets written on threads of their own only read it.
-    void fixStyles() {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        for (lxw_format* f : {header_, wrap_})
-            if (f) lxw_format_get_xf_index(f);
-        for (auto& [p, s] : numberFormats_) lxw_format_get_xf_index(s.format);
-    }
-    // The number format of a pattern of the program ("0.00", "0.0E-00"),
-    // made once.
-    lxw_format* number(const std::string& pattern) {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        for (auto& [p, s] : numberFormats_)
-            if (p == pattern) return s.format;
-        NumberStyle s;
-        s.format = workbook_add_format(book_);
-        format_set_num_format(s.format, excelFormat(pattern).c_str());
-        const size_t point = pattern.find('.');
-        if (point != std::string::npos)
-            while (point + 1 + static_cast<size_t>(s.decimals) < pattern.size() &&
-                   pattern[point + 1 + static_cast<size_t>(s.decimals)] == '0')
-                ++s.decimals;
-        s.half = 0.5 * std::pow(10.0, -s.decimals);
-        if (pattern.find('E') != std::string::npos) s.exponentWidth = static_cast<int>(pattern.size());
-        numberFormats_.emplace_back(pattern, s);
-        return s.format;
-    }
-    // How a format made by number() shows a number (the general format for
-    // any other).
-    NumberStyle styleOf(lxw_format* format) {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        for (auto& [p, s] : numberFormats_)
-            if (s.format == format) return s;
-        return {};
-    }
-
-private:
-    lxw_workbook* book_ = nullptr;
-    // the buffers of the sheets' files: freed after the workbook
-    std::vector<std::unique_ptr<char[]>> buffers_;
-    lxw_format* header_ = nullptr;
-    lxw_format* wrap_ = nullptr;
-    lxw_error error_ = LXW_NO_ERROR;
-    // the number formats, asked for from the threads writing sheets
-    std::mutex mutex_;
-    std::vector<std::pair<std::string, NumberStyle>> numberFormats_;
-};
-
-// Writes the cells of one sheet row by row and lays it out for the
-// screen and for printing. A sheet is written by one thread at a time; it
-// keeps the first failure on it.
-//
-// Every cell written is measured: finish() makes each column as wide as
-// its widest cell (kNarrowest..kWidest display characters). A text wider
-// than kWidest wraps in its cell, and a heading wraps at its blanks; their
-// rows are made as tall as their lines when they are written (the rows of
-// a sheet go to the file one after the other).
-class Sheet {
-public:
-    Sheet(Book& book, const char* name) : book_(book), sheet_(book.addSheet(name)) {
-        if (!sheet_) error_ = LXW_ERROR_MEMORY_MALLOC_FAILED;
-    }
-    bool ok() const { return sheet_ != nullptr; }
-    lxw_worksheet* get() { return sheet_; }
-    lxw_error error() const { return error_; }
-    void note(lxw_error e) {
-        if (e != LXW_NO_ERROR && error_ == LXW_NO_ERROR) error_ = e;
-    }
-
-    void text(lxw_row_t row, lxw_col_t col, std::string_view t, lxw_format* format = nullptr) {
-        if (!sheet_) return;
-        const std::string s = cellText(t);
-        if (s.empty()) {
-            if (format) note(worksheet_write_blank(sheet_, row, col, format));
-            return;
-        }
-        const int w = cp932Width(s);
-        measure(col, std::min(w, kWidest));
-        if (w > kWidest) {
-            if (!format) format = book_.wrap();
-            tallRow(row, linesOf(s, kWidest));
-        }
-        note(worksheet_write_string(sheet_, row, col, s.c_str(), format));
-    }
-    // A finite number; anything else leaves the cell empty. A float is
-    // written as the decimal it reads as.
-    void number(lxw_row_t row, lxw_col_t col, double v, lxw_format* format = nullptr) {
-        if (!sheet_ || !std::isfinite(v)) return;
-        measure(col, styleOf(format).width(v));
-        note(worksheet_write_number(sheet_, row, col, v, format));
-    }
-    void number(lxw_row_t row, lxw_col_t col, float v, lxw_format* format = nullptr) {
-        number(row, col, decimalOf(v), format);
-    }
-    void number(lxw_row_t row, lxw_col_t col, int v, lxw_format* format = nullptr) {
-        number(row, col, static_cast<double>(v), format);
-    }
-    void number(lxw_row_t row, lxw_col_t col, const std::optional<double>& v, lxw_format* format = nullptr) {
-        if (v) number(row, col, *v, format);
-    }
-    // A heading cell: its column at least as wide as its widest word, its
-    // row as tall as its lines at that width.
-    void heading(lxw_row_t row, lxw_col_t col, std::string_view name) {
-        if (!sheet_) return;
-        const std::string s = cellText(name);
-        const std::vector<int> words = wordWidths(s);
-        const int w = std::clamp(words.empty() ? 0 : *std::max_element(words.begin(), words.end()), kNarrowest, kWidest);
-        measure(col, w);
-        tallRow(row, linesOf(s, w));
-        note(worksheet_write_string(sheet_, row, col, s.c_str(), book_.header()));
-    }
-    void headings(lxw_row_t row, const std::vector<std::string>& names) {
-        for (size_t c = 0; c < names.size(); ++c) heading(row, static_cast<lxw_col_t>(c), names[c]);
-    }
-    // A text over the cells first..last of a row, wrapped in them; it does
-    // not widen them. The row is made as tall as the text's lines at the
-    // widths the columns have so far.
-    void across(lxw_row_t row, lxw_col_t first, lxw_col_t last, std::string_view t, lxw_format* format) {
-        if (!sheet_) return;
-        const std::string s = cellText(t);
-        double px = 0;
-        for (lxw_col_t c = first; c <= last; ++c) px += columnPixels(columnWidth(widthOf(c)));
-        const int chars = std::max(1, static_cast<int>((px - 12.0) / 7.0 / 1.05));
-        tallRow(row, linesOf(s, chars));
-        note(worksheet_merge_range(sheet_, row, first, row, last, s.c_str(), format));
-    }
-    // A column of a fixed width (display characters), whatever its cells.
-    void column(lxw_col_t col, int width) {
-        grow(col);
-        fixed_[col] = width;
-    }
-    // A drawing from the left of `col`, `px` pixels wide: the page is as
-    // wide as it reaches.
-    void drawing(lxw_col_t col, double px) { drawings_.emplace_back(col, px); }
-    // Rows kept on one page when they fit on one: a page break comes
-    // before them when they would be cut.
-    void keepTogether(lxw_row_t first, lxw_row_t last) { blocks_.emplace_back(first, last); }
-
-    // The heading row of a sheet of one table stays in sight on the screen
-    // and is printed at the top of every page.
-    void freezeHeader() {
-        if (sheet_) worksheet_freeze_panes(sheet_, 1, 0);
-        headingRows_ = 1;
-    }
-    void filter(lxw_row_t lastRow, lxw_col_t lastCol) {
-        if (sheet_) note(worksheet_autofilter(sheet_, 0, 0, lastRow, lastCol));
-    }
-
-    // Lays the sheet out once its cells are written: the column widths,
-    // and the page: A4, across when the sheet is wider than the paper
-    // standing, one page wide, the heading rows at the top of every page,
-    // the header and footer texts, page breaks that keep the blocks whole.
-    void finish(const PageTexts& page) {
-        if (!sheet_) return;
-        std::vector<double> left(widths_.size() + 1, 0.0);
-        for (size_t c = 0; c < widths_.size(); ++c) {
-            double px = columnPixels(8.43);  // the default width of an unused column
-            if (widths_[c] > 0 || fixed_[c] > 0) {
-                const double w = columnWidth(widthOf(static_cast<lxw_col_t>(c)));
-                note(worksheet_set_column(sheet_, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), w, nullptr));
-                px = columnPixels(w);
-            }
-            left[c + 1] = left[c] + px;
-        }
-        double wide = left.back();
-        for (auto [col, px] : drawings_) {
-            const double from = col < widths_.size() ? left[col] : left.back() + (col - widths_.size()) * columnPixels(8.43);
-            wide = std::max(wide, from + px);
-        }
-        // standing when it fits at 85 % or more
-        const bool across = wide > kA4NarrowPx / 0.85;
-        if (across) worksheet_set_landscape(sheet_);
-        worksheet_set_paper(sheet_, kPaperA4);
-        worksheet_fit_to_pages(sheet_, 1, 0);
-        if (headingRows_ > 0) note(worksheet_repeat_rows(sheet_, 0, headingRows_ - 1));
-        note(worksheet_set_header(sheet_, page.header.c_str()));
-        note(worksheet_set_footer(sheet_, page.footer.c_str()));
-        pageBreaks(across, wide);
-    }
-
-private:
-    NumberStyle styleOf(lxw_format* format) {
-        for (const NumberStyle& s : styles_)
-            if (s.format == format) return s;
-        styles_.push_back(book_.styleOf(format));
-        styles_.back().format = format;
-        return styles_.back();
-    }
-    void grow(lxw_col_t col) {
-        if (col >= widths_.size()) {
-            widths_.resize(col + 1u, 0);
-            fixed_.resize(col + 1u, 0);
-        }
-    }
-    void measure(lxw_col_t col, int width) {
-        grow(col);
-        widths_[col] = std::max(widths_[col], width);
-    }
-    int widthOf(lxw_col_t col) const {
-        if (col >= widths_.size()) return kNarrowest;
-        if (fixed_[col] > 0) return fixed_[col];
-        return std::clamp(widths_[col], kNarrowest, kWidest);
-    }
-    void tallRow(lxw_row_t row, int lines) {
-        if (lines <= 1) return;
-        const double height = std::min(kTallestRow, lines * kLineHeight + 3.0);
-        double& h = heights_[row];
-        if (height <= h) return;
-        h = height;
-        note(worksheet_set_row(sheet_, row, height, nullptr));
-    }
-    double heightOf(lxw_row_t row) const {
-        const auto i = heights_.find(row);
-        return i == heights_.end() ? kLineHeight : i->second;
-    }
-
-    // Page breaks before the blocks a page would cut. The rows of a page
-    // are counted at the scale that makes the sheet one page wide, with a
-    // tenth to spare for fonts drawn wider than measured: a page then
-    // holds at least the rows counted, and breaks only where it is told
-    // to, but within a block taller than a page.
-    void pageBreaks(bool across, double wide) {
-        if (blocks_.empty()) return;
-        const double scale = std::min(1.0, (across ? kA4WidePx : kA4NarrowPx) / std::max(wide, 1.0));
-        double room = (across ? kA4LowPt : kA4TallPt) / scale * 0.9;
-        for (lxw_row_t r = 0; r < headingRows_; ++r) room -= heightOf(r);
-        std::sort(blocks_.begin(), blocks_.end());
-        auto height = [&](lxw_row_t from, lxw_row_t to) {
-            double h = 0;
-            for (lxw_row_t r = from; r < to; ++r) h += heightOf(r);
-            return h;
-        };
-        std::vector<lxw_row_t> breaks;
-        double used = 0;
-        lxw_row_t done = headingRows_;
-        for (auto [first, last] : blocks_) {
-            if (first < done) continue;
-            const double before = height(done, first), block = height(first, last + 1);
-            if (used + before > 0 && used + before + block > room) {
-                breaks.push_back(first);
-                used = 0;
-            } else {
-                used += before;
-            }
-            used += block;
-            // a block taller than a page goes on over pages of its own
-            if (used > room) used = std::fmod(used, room);
-            done = last + 1;
-        }
-        if (breaks.empty()) return;
-        if (breaks.size() > 1023) breaks.resize(1023);
-        breaks.push_back(0);
-        note(worksheet_set_h_pagebreaks(sheet_, breaks.data()));
-    }
-
-    Book& book_;
-    lxw_worksheet* sheet_;
-    lxw_error error_ = LXW_NO_ERROR;
-    std::vector<NumberStyle> styles_;   // the styles of the formats used here
-    std::vector<int> widths_, fixed_;   // by column: the widest cell, a fixed width
-    std::map<lxw_row_t, double> heights_;  // rows made taller (points)
-    std::vector<std::pair<lxw_col_t, double>> drawings_;
-    std::vector<std::pair<lxw_row_t, lxw_row_t>> blocks_;
-    lxw_row_t headingRows_ = 0;
-};
+using xlsx::Book;
+using xlsx::PageTexts;
+using xlsx::Sheet;
+using xlsx::SheetCells;
+using xlsx::SideBySide;
 
 struct Formats {
     lxw_format* depth;
@@ -712,7 +191,7 @@ void classesSheet(Book& book, Sheet& sheet, const Formats& f, const NchiProject&
         const StratumStats& st = stats.Stats[s];
         if (set.Name.empty() || st.Count < 1 || st.LastClass < 0) continue;
         const lxw_row_t top = row;
-        const std::string name = cellText(set.Name);
+        const std::string name = xlsx::cellText(set.Name);
         sheet.across(row, 0, 4, name, book.header());
         ++row;
         for (lxw_col_t c = 0; const char* h : {"階級", "下限", "上限", "度数", "頻度（％）"}) sheet.heading(row, c++, h);
@@ -777,51 +256,21 @@ void classesSheet(Book& book, Sheet& sheet, const Formats& f, const NchiProject&
 // formulas with their sources under them. The mean and the standard
 // deviation are the statistics' single-precision values, as in まとめ; the
 // deviation of a stratum of one test is 0, as the list text gives it.
-void groundSheet(Book& book, Sheet& sheet, const Formats& f, const NchiProject& project, const AppSettings& settings,
-                 const StatisticsResult& stats) {
+void groundSheet(Book& book, Sheet& sheet, const NchiProject& project, const AppSettings& settings,
+                 const StatisticsResult& stats, int decimals) {
     const GroundConstants g = ComputeGroundConstants(project, stats, settings.GroundConstants.DesignN);
-    const std::vector<std::string> strataHeadings = {"地層名", "土質", "標本数", "平均Ｎ値", "標準偏差", "設計用Ｎ値",
-                                                     "φ道示H8(度)", "φ大崎(度)", "qu(kN/m2)", "c(kN/m2)",
-                                                     "E0(kN/m2)", "Vs(m/s)", "φ道示H14(度)"};
-    sheet.headings(0, strataHeadings);
-    lxw_row_t row = 1;
-    for (const StratumConstants& s : g.Strata) {
-        const StratumStats& st = stats.Stats[static_cast<size_t>(s.Stratum)];
-        sheet.text(row, 0, s.Name);
-        sheet.text(row, 1, SoilKindLabel(s.Kind));
-        sheet.number(row, 2, s.Count, f.whole);
-        sheet.number(row, 3, st.Mean, f.stats);
-        sheet.number(row, 4, st.StDev, f.stats);
-        sheet.number(row, 5, singleOf(s.DesignN), f.stats);
-        sheet.number(row, 6, s.PhiRoad, f.one);
-        sheet.number(row, 7, s.PhiOsaki, f.one);
-        sheet.number(row, 8, s.Qu, f.one);
-        sheet.number(row, 9, s.C, f.one);
-        sheet.number(row, 10, s.E0, f.whole);
-        sheet.number(row, 11, s.Vs, f.whole);
-        sheet.number(row, 12, s.PhiH14, f.one);
-        ++row;
-    }
+    const GroundConstantsTables tables = GroundConstantsTablesOf(decimals);
+    SheetCells cells(book, sheet);
+    lxw_row_t row = PutTable(cells, 0, tables.strata, g.Strata);
     sheet.keepTogether(0, row - 1);
     ++row;
     const lxw_row_t borings = row;
-    for (lxw_col_t c = 0; const char* h : {"孔名", "基盤面深度(m)", "TG(s)", "地盤種別", "備考"}) sheet.heading(row, c++, h);
-    ++row;
-    for (const BoringGroundType& b : g.Borings) {
-        sheet.text(row, 0, b.Boring);
-        if (b.HasResult) {
-            if (b.BaseDepth) sheet.number(row, 1, depthDecimal(*b.BaseDepth), f.two);
-            sheet.number(row, 2, b.TG, f.three);
-            sheet.text(row, 3, b.Type);
-        }
-        sheet.text(row, 4, b.Note);
-        ++row;
-    }
+    row = PutTable(cells, row, tables.borings, g.Borings);
     sheet.keepTogether(borings, row - 1);
     ++row;
     // the formulas and their sources, over the width of the table
     const lxw_row_t notes = row;
-    const auto lastCol = static_cast<lxw_col_t>(strataHeadings.size() - 1);
+    const auto lastCol = static_cast<lxw_col_t>(tables.strata.sheetColumns().size() - 1);
     sheet.across(row++, 0, lastCol, kGroundConstantsTitle, book.wrap());
     for (const std::string& line : GroundConstantsNotes(settings.GroundConstants.DesignN, project.StDevMode))
         sheet.across(row++, 0, lastCol, line, book.wrap());
@@ -831,51 +280,17 @@ void groundSheet(Book& book, Sheet& sheet, const Formats& f, const NchiProject& 
 // 液状化: the liquefaction check as its CSV gives it, as numbers: a row per
 // test with penetration, then a row per boring with PL; the inputs of the
 // project and the formulas with their sources under them.
-void liquefactionSheet(Book& book, Sheet& sheet, const Formats& f, const NchiProject& project,
-                       const StatisticsResult& stats) {
+void liquefactionSheet(Book& book, Sheet& sheet, const NchiProject& project, const StatisticsResult& stats) {
     const LiquefactionResult r = ComputeLiquefaction(project, stats);
-    const std::vector<std::string> testHeadings = {
-        "孔名", "深度(m)", "地層名", "土質", "N", "σv(kN/m2)", "σ'v(kN/m2)", "N1", "φ道示H14(度)", "Fc(%)",
-        "D50(mm)", "Na", "RL", "cw", "R", "rd", "L", "FL", "判定"};
-    sheet.headings(0, testHeadings);
+    const LiquefactionTables& tables = LiquefactionTablesOf();
+    SheetCells cells(book, sheet);
+    lxw_row_t row = PutTable(cells, 0, tables.tests, LiquefactionTestRows(r));
     sheet.freezeHeader();
-    lxw_row_t row = 1;
-    for (const LiquefactionBoring& b : r.Borings)
-        for (const LiquefactionTest& t : b.Tests) {
-            sheet.text(row, 0, b.Boring);
-            sheet.number(row, 1, t.Depth, f.two);
-            sheet.text(row, 2, t.Layer);
-            sheet.text(row, 3, t.Kind);
-            sheet.number(row, 4, static_cast<float>(t.N), f.two);
-            sheet.number(row, 5, t.SigmaV, f.one);
-            sheet.number(row, 6, t.SigmaV1, f.one);
-            sheet.number(row, 7, t.N1, f.two);
-            sheet.number(row, 8, t.Phi, f.two);
-            sheet.number(row, 9, t.Fc, f.two);
-            sheet.number(row, 10, t.D50, f.two);
-            if (t.Assessed) {
-                lxw_col_t c = 11;
-                for (const auto& [value, format] : {std::pair{t.Na, f.two}, {t.RL, f.three}, {t.Cw, f.two},
-                                                    {t.R, f.three}, {t.Rd, f.three}, {t.L, f.three},
-                                                    {t.FL, f.three}})
-                    sheet.number(row, c++, value, format);
-            }
-            sheet.text(row, 18, t.Verdict());
-            ++row;
-        }
-    const auto lastCol = static_cast<lxw_col_t>(testHeadings.size() - 1);
+    const auto lastCol = static_cast<lxw_col_t>(tables.tests.sheetColumns().size() - 1);
     sheet.filter(std::max<lxw_row_t>(row - 1, 1), lastCol);
     ++row;
     const lxw_row_t borings = row;
-    for (lxw_col_t c = 0; const char* h : {"孔名", "地下水位(GL-m)", "PL", "液状化の危険度"}) sheet.heading(row, c++, h);
-    ++row;
-    for (const LiquefactionBoring& b : r.Borings) {
-        sheet.text(row, 0, b.Boring);
-        sheet.number(row, 1, b.WaterDepth, f.two);
-        sheet.number(row, 2, b.PL, f.two);
-        sheet.text(row, 3, b.Risk);
-        ++row;
-    }
+    row = PutTable(cells, row, tables.borings, r.Borings);
     sheet.keepTogether(borings, row - 1);
     ++row;
     const lxw_row_t notes = row;
@@ -936,32 +351,6 @@ void dataSheet(Sheet& sheet, const Formats& f, const ListOptions& o, const NchiP
     stopped = counter.stopped();
 }
 
-// 一覧 and データ, the two long sheets, are written side by side, each on a
-// thread of its own, and report to the caller's progress as one step with
-// their rows together. A stop asked for there, or a failure on either
-// side, stops both.
-class SideBySide final : public Progress {
-public:
-    SideBySide(Progress* to, std::int64_t total) : to_(to), total_(total) {}
-    bool report(std::string_view step, std::int64_t done, std::int64_t) override {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        (step == kSheetList ? list_ : data_) = done;
-        if (!stopped_ && !GoOn(to_, kStepSheets, list_ + data_, total_)) stopped_ = true;
-        return !stopped_;
-    }
-    void stop() {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        stopped_ = true;
-    }
-
-private:
-    Progress* to_;
-    std::int64_t total_;
-    std::mutex mutex_;
-    std::int64_t list_ = 0, data_ = 0;
-    bool stopped_ = false;
-};
-
 }  // namespace
 
 Status WriteWorkbook(const std::string& path, const ListOptions& options, const NchiProject& project,
@@ -985,7 +374,7 @@ Status WriteWorkbook(const std::string& path, const ListOptions& options, const 
             ground(book, kSheetGround), liquefaction(book, kSheetLiquefaction), data(book, kSheetData);
         book.fixStyles();
 
-        SideBySide sides(progress, listRows(options, project, stats) + dataRows(options, stats));
+        SideBySide sides(progress, kStepSheets, kSheetList, listRows(options, project, stats) + dataRows(options, stats));
         bool dataStopped = false, dataFailed = false;
         {
             std::jthread dataThread([&] {
@@ -1001,8 +390,8 @@ Status WriteWorkbook(const std::string& path, const ListOptions& options, const 
                 if (!stopped) {
                     summarySheet(summary, f, project, stats);
                     classesSheet(book, classes, f, project, stats);
-                    groundSheet(book, ground, f, project, settings, stats);
-                    liquefactionSheet(book, liquefaction, f, project, stats);
+                    groundSheet(book, ground, project, settings, stats, options.TabDcml);
+                    liquefactionSheet(book, liquefaction, project, stats);
                 }
             } catch (...) {
                 sides.stop();  // the other side stops and is waited for on the way out
@@ -1010,7 +399,7 @@ Status WriteWorkbook(const std::string& path, const ListOptions& options, const 
             }
         }
         // every sheet laid out for the screen and the printer
-        const PageTexts page = pageTextsOf(project);
+        const PageTexts page = xlsx::pageTextsOf(project);
         for (Sheet* sheet : {&list, &summary, &classes, &ground, &liquefaction, &data}) sheet->finish(page);
         // a failure on the データ side stopped the other: it is no cancel
         if (dataFailed) book.note(LXW_ERROR_MEMORY_MALLOC_FAILED);
@@ -1042,35 +431,10 @@ namespace {
 // まとめ of a region: each stratum, then 未分類; below them the region's
 // files and the layer names counted as 未分類.
 void regionSummarySheet(Book& book, Sheet& sheet, const Formats& f, const Region& region,
-                        const RegionStatistics& stats, const NchiProject& strata) {
-    sheet.headings(0, {"地層名", "孔数", "試験数", "最小Ｎ値", "最大Ｎ値", "平均Ｎ値", "標準偏差 ｓ", "変動係数 ｓ/Ｎ",
-                       "Ｎ−ｓ/２", "上端深度 (m)", "下端深度 (m)", "上端標高 (m)", "下端標高 (m)"});
+                        const RegionStatistics& stats, const NchiProject& strata, int decimals) {
+    SheetCells cells(book, sheet);
+    lxw_row_t row = PutTable(cells, 0, RegionStatsTable(decimals), RegionStatsRows(strata, stats));
     sheet.freezeHeader();
-    lxw_row_t row = 1;
-    auto put = [&](const std::string& name, const RegionStratumStats& s) {
-        sheet.text(row, 0, name);
-        sheet.number(row, 1, static_cast<double>(s.Borings), f.whole);
-        sheet.number(row, 2, static_cast<double>(s.Tests), f.whole);
-        if (s.Tests > 0) {
-            sheet.number(row, 3, s.Min, f.n);
-            sheet.number(row, 4, s.Max, f.n);
-            sheet.number(row, 5, s.mean(), f.stats);
-            const std::optional<double> sd = s.stDev();
-            sheet.number(row, 6, sd, f.stats);
-            if (sd && s.mean() != 0) sheet.number(row, 7, *sd / s.mean(), f.stats);
-            sheet.number(row, 8, s.typicalN(), f.stats);
-            sheet.number(row, 9, s.DepthTop, f.depth);
-            sheet.number(row, 10, s.DepthBottom, f.depth);
-            if (s.WithElevation > 0) {
-                sheet.number(row, 11, s.ElevationTop, f.depth);
-                sheet.number(row, 12, s.ElevationBottom, f.depth);
-            }
-        }
-        ++row;
-    };
-    for (size_t i = 0; i < kSlotCount; ++i)
-        if (!strata.Strata[i].Name.empty()) put(strata.Strata[i].Name, stats.Strata[i]);
-    put(kUnclassified, stats.Unclassified);
 
     ++row;
     sheet.text(row, 0, "フォルダ", book.header());
@@ -1119,7 +483,7 @@ void regionDataSheets(std::vector<std::unique_ptr<Sheet>>& sheets, const Formats
         }
         sheet->number(row, 4, t.Top, f.depth);
         sheet->number(row, 5, t.Mid, f.depth);
-        if (const std::optional<double> e = region.elevationOf(t)) sheet->number(row, 6, *e, f.depth);
+        if (const std::optional<double> e = region.elevationOf(t)) sheet->number(row, 6, depthDecimal(*e), f.depth);
         if (t.N != kNoPenetrationN) sheet->number(row, 7, t.N, f.n);
         else sheet->text(row, 10, "貫入量 0");
         sheet->text(row, 8, region.Layers[t.Layer].Name);
@@ -1157,14 +521,14 @@ Status WriteRegionWorkbook(const std::string& path, const Region& region, const 
         }
         book.fixStyles();
 
-        regionSummarySheet(book, summary, f, region, stats, strata);
+        regionSummarySheet(book, summary, f, region, stats, strata, settings.TabDcml);
         // the classes as the project's sheet shows them
         StatisticsResult counted;
         counted.Stats = stats.Classes;
         classesSheet(book, classes, f, strata, counted);
         regionDataSheets(data, f, degrees, region, stats, strata, progress, stopped);
         // every sheet laid out for the screen and the printer
-        const PageTexts page = pageTextsOf(strata);
+        const PageTexts page = xlsx::pageTextsOf(strata);
         summary.finish(page);
         classes.finish(page);
         for (const auto& sheet : data) sheet->finish(page);

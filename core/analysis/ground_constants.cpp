@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/base/csv_table.h"
 #include "core/analysis/liquefaction.h"
 #include "core/base/number_format.h"
 
@@ -113,22 +114,6 @@ BoringGroundType groundTypeOf(const NchiProject& project, const StatisticsResult
     return b;
 }
 
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
-std::string csvLine(const std::vector<std::string>& fields) {
-    std::string line;
-    for (size_t i = 0; i < fields.size(); ++i) line += (i ? "," : "") + csvField(fields[i]);
-    return line + "\r\n";
-}
-
 }  // namespace
 
 double ShearWaveVelocity(SoilKind kind, double n) {
@@ -180,34 +165,83 @@ GroundConstants ComputeGroundConstants(const NchiProject& project, const Statist
     return g;
 }
 
-std::vector<std::string> StratumRowTexts(const StratumConstants& s, int decimals) {
-    return {s.Name,
-            SoilKindLabel(s.Kind),
-            std::to_string(s.Count),
-            fixed(s.Mean, decimals),
-            s.Count > 1 ? fixed(s.StDev, decimals) : std::string(),
-            fixed(s.DesignN, decimals),
-            fixed(s.PhiRoad, 1),
-            fixed(s.PhiOsaki, 1),
-            fixed(s.Qu, 1),
-            fixed(s.C, 1),
-            fixed(s.E0, 0),
-            fixed(s.Vs, 0),
-            fixed(s.PhiH14, 1)};
+namespace {
+
+// A value worked out in double from single-precision statistics, as the
+// decimal of the single-precision value it stands for (the sheet's number).
+std::optional<double> singleValue(double v) { return decimalOf(static_cast<float>(v)); }
+std::optional<double> singleValue(const std::optional<double>& v) {
+    if (v) return singleValue(*v);
+    return std::nullopt;
 }
 
-std::vector<std::string> BoringRowTexts(const BoringGroundType& b) {
-    if (!b.HasResult) return {b.Boring, "", "", "", b.Note};
-    return {b.Boring, fixed(b.BaseDepth, 2), fixed(b.TG, 3), b.Type, b.Note};
+using StratumColumn = TableColumn<StratumConstants>;
+using BoringColumn = TableColumn<BoringGroundType>;
+
+// A column of an optional value with `decimals`, the same on the page and
+// in the files.
+StratumColumn optionalColumn(std::string heading, std::optional<double> StratumConstants::*member, int decimals,
+                             PageColumn page) {
+    return {std::move(heading), [=](const StratumConstants& s) { return fixed(s.*member, decimals); },
+            [=](const StratumConstants& s) { return singleValue(s.*member); }, decimals, std::move(page)};
+}
+
+}  // namespace
+
+GroundConstantsTables GroundConstantsTablesOf(int d) {
+    GroundConstantsTables t;
+    t.strata.columns = {
+        {"地層名", [](const StratumConstants& s) { return s.Name; }, nullptr, 0, {"地層名", "", 26}},
+        {"土質", [](const StratumConstants& s) { return SoilKindLabel(s.Kind); }, nullptr, 0, {"土質", "", 24}},
+        {"標本数", [](const StratumConstants& s) { return std::to_string(s.Count); },
+         [](const StratumConstants& s) { return std::optional<double>(s.Count); }, 0, {"標本数", "n", 10, true}},
+        // the mean and s are the statistics' own single-precision values,
+        // as in the summary; s of one test is shown as none, held as 0
+        {"平均Ｎ値", [d](const StratumConstants& s) { return fixed(s.Mean, d); },
+         [](const StratumConstants& s) { return singleValue(s.Mean); }, d, {"平均", "Ｎ値", 13, true}},
+        {"標準偏差", [d](const StratumConstants& s) { return s.Count > 1 ? fixed(s.StDev, d) : std::string(); },
+         [](const StratumConstants& s) { return singleValue(s.StDev); }, d, {"標準", "偏差", 13, true}},
+        {"設計用Ｎ値", [d](const StratumConstants& s) { return fixed(s.DesignN, d); },
+         [](const StratumConstants& s) { return singleValue(s.DesignN); }, d, {"設計用", "Ｎ値", 13, true}},
+        optionalColumn("φ道示H8(度)", &StratumConstants::PhiRoad, 1, {"φ 道示H8", "(度)", 14, true}),
+        optionalColumn("φ大崎(度)", &StratumConstants::PhiOsaki, 1, {"φ 大崎", "(度)", 13, true}),
+        optionalColumn("qu(kN/m2)", &StratumConstants::Qu, 1, {"qu", "(kN/m²)", 14, true}),
+        optionalColumn("c(kN/m2)", &StratumConstants::C, 1, {"c", "(kN/m²)", 14, true}),
+        optionalColumn("E0(kN/m2)", &StratumConstants::E0, 0, {"E0", "(kN/m²)", 15, true}),
+        optionalColumn("Vs(m/s)", &StratumConstants::Vs, 0, {"Vs", "(m/s)", 12, true}),
+        // a mean of double-precision values: held as it is
+        {"φ道示H14(度)", [](const StratumConstants& s) { return fixed(s.PhiH14, 1); },
+         [](const StratumConstants& s) { return s.PhiH14; }, 1, {"φ 道示H14", "(度)", 16, true, "φ道示H8(度)"}},
+    };
+    t.borings.columns = {
+        {"孔名", [](const BoringGroundType& b) { return b.Boring; }, nullptr, 0, {"孔名", "", 30}},
+        {"基盤面深度(m)", [](const BoringGroundType& b) { return b.HasResult ? fixed(b.BaseDepth, 2) : std::string(); },
+         [](const BoringGroundType& b) {
+             return b.HasResult && b.BaseDepth ? std::optional<double>(depthDecimal(*b.BaseDepth)) : std::nullopt;
+         },
+         2, {"基盤面深度", "(m)", 22, true}},
+        {"TG(s)", [](const BoringGroundType& b) { return b.HasResult ? fixed(b.TG, 3) : std::string(); },
+         [](const BoringGroundType& b) { return b.HasResult ? std::optional<double>(b.TG) : std::nullopt; }, 3,
+         {"TG", "(s)", 18, true}},
+        {"地盤種別", [](const BoringGroundType& b) { return b.HasResult ? b.Type : std::string(); }, nullptr, 0,
+         {"地盤種別", "", 20}},
+        {"備考", [](const BoringGroundType& b) { return b.Note; }, nullptr, 0, {"備考", "", 30}},
+    };
+    return t;
+}
+
+std::vector<std::string> StratumRowTexts(const StratumConstants& s, int decimals) {
+    return GroundConstantsTablesOf(decimals).strata.texts(s);
+}
+
+std::vector<std::string> BoringRowTexts(const BoringGroundType& b) { return GroundConstantsTablesOf(2).borings.texts(b); }
+
+std::string GroundConstantsCsv(const GroundConstants& g, const GroundConstantsTables& tables) {
+    return tables.strata.csv(g.Strata) + "\r\n" + tables.borings.csv(g.Borings);
 }
 
 std::string GroundConstantsCsv(const GroundConstants& g, int decimals) {
-    std::string out = "地層名,土質,標本数,平均Ｎ値,標準偏差,設計用Ｎ値,φ道示H8(度),φ大崎(度),qu(kN/m2),c(kN/m2),E0(kN/m2),"
-                      "Vs(m/s),φ道示H14(度)\r\n";
-    for (const StratumConstants& s : g.Strata) out += csvLine(StratumRowTexts(s, decimals));
-    out += "\r\n孔名,基盤面深度(m),TG(s),地盤種別,備考\r\n";
-    for (const BoringGroundType& b : g.Borings) out += csvLine(BoringRowTexts(b));
-    return out;
+    return GroundConstantsCsv(g, GroundConstantsTablesOf(decimals));
 }
 
 }  // namespace nchi

@@ -14,6 +14,7 @@
 #include "core/analysis/grouping.h"  // SoilKindOf, SoilKindLabel
 #include "core/model/project.h"
 #include "core/analysis/statistics.h"
+#include "core/base/table_spec.h"
 
 namespace nchi {
 
@@ -57,14 +58,22 @@ const char* GroundTypeOf(double tg);
 
 GroundConstants ComputeGroundConstants(const NchiProject& project, const StatisticsResult& stats, int designN);
 
+// The two tables as the CSV file, the sheet and the page show them: the
+// strata (N, s and Nd with `decimals`, the others with their own; φ H14
+// last in the files, after the columns of earlier versions, and beside
+// φ H8 on the page) and the borings. A value that does not apply is empty.
+struct GroundConstantsTables {
+    TableSpec<StratumConstants> strata;
+    TableSpec<BoringGroundType> borings;
+};
+GroundConstantsTables GroundConstantsTablesOf(int decimals);
+
 // The two blocks of the CSV file (CP932 is the writer's business): the
-// strata (φ H14 as the last column, after those of earlier versions), an
-// empty line, the borings. Numbers with the decimals the page
-// shows (`decimals` for N, s and Nd); a value that does not apply is empty.
+// strata, an empty line, the borings.
+std::string GroundConstantsCsv(const GroundConstants& g, const GroundConstantsTables& tables);
 std::string GroundConstantsCsv(const GroundConstants& g, int decimals);
 
-// The texts of one stratum row and one boring row as the page and the CSV
-// show them (empty where a value does not apply); a stratum's φ H14 last.
+// The texts of one stratum row and one boring row as the CSV shows them.
 std::vector<std::string> StratumRowTexts(const StratumConstants& s, int decimals);
 std::vector<std::string> BoringRowTexts(const BoringGroundType& b);
 

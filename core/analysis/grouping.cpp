@@ -75,7 +75,7 @@ int namedStratum(const NchiProject& p, std::string_view name) {
     return -1;
 }
 
-std::string groupsRow(std::string_view a, std::string_view b) { return CsvField(a) + "," + CsvField(b) + "\r\n"; }
+std::string groupsRow(std::string_view a, std::string_view b) { return CsvLine({std::string(a), std::string(b)}); }
 
 }  // namespace
 

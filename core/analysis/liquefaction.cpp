@@ -32,12 +32,6 @@ std::uint32_t strataTaking(const NchiProject& project, const std::string& layerN
 std::string decimalText(double v, int decimals) { return formatNumber(v, DecimalFormatOf(decimals)); }
 std::string decimalText(const std::optional<double>& v, int decimals) { return v ? decimalText(*v, decimals) : std::string(); }
 
-std::string csvRow(const std::vector<std::string>& fields) {
-    std::string line;
-    for (size_t i = 0; i < fields.size(); ++i) line += (i ? "," : "") + CsvField(fields[i]);
-    return line + "\r\n";
-}
-
 // Why a test is not assessed; empty when it is.
 std::string reasonOf(const LiquefactionTest& t, std::optional<double> hw, std::optional<double> khg) {
     if (!t.Sandy) return t.Kind;
@@ -269,41 +263,99 @@ std::array<std::optional<double>, kSlotCount> MeanFrictionAnglesH14(const Liquef
 
 // --- texts -----------------------------------------------------------------------------
 
+std::vector<LiquefactionTestRow> LiquefactionTestRows(const LiquefactionResult& result) {
+    std::vector<LiquefactionTestRow> rows;
+    for (const LiquefactionBoring& b : result.Borings)
+        for (const LiquefactionTest& t : b.Tests) rows.push_back({&b, &t});
+    return rows;
+}
+
+namespace {
+
+using TestColumn = TableColumn<LiquefactionTestRow>;
+
+// A number of every test, with its decimals.
+TestColumn testColumn(std::string heading, double LiquefactionTest::*member, int decimals, PageColumn page) {
+    return {std::move(heading), [=](const LiquefactionTestRow& r) { return decimalText(r.test->*member, decimals); },
+            [=](const LiquefactionTestRow& r) { return std::optional<double>(r.test->*member); }, decimals,
+            std::move(page)};
+}
+TestColumn testColumn(std::string heading, std::optional<double> LiquefactionTest::*member, int decimals,
+                      PageColumn page) {
+    return {std::move(heading), [=](const LiquefactionTestRow& r) { return decimalText(r.test->*member, decimals); },
+            [=](const LiquefactionTestRow& r) { return r.test->*member; }, decimals, std::move(page)};
+}
+// A number of the assessed tests only.
+TestColumn assessedColumn(std::string heading, double LiquefactionTest::*member, int decimals, PageColumn page) {
+    return {std::move(heading),
+            [=](const LiquefactionTestRow& r) {
+                return r.test->Assessed ? decimalText(r.test->*member, decimals) : std::string();
+            },
+            [=](const LiquefactionTestRow& r) {
+                return r.test->Assessed ? std::optional<double>(r.test->*member) : std::nullopt;
+            },
+            decimals, std::move(page)};
+}
+
+LiquefactionTables makeTables() {
+    LiquefactionTables t;
+    t.tests.columns = {
+        {"孔名", [](const LiquefactionTestRow& r) { return r.boring->Boring; }},
+        testColumn("深度(m)", &LiquefactionTest::Depth, 2, {"深度", "x (m)", 11, true}),
+        {"地層名", [](const LiquefactionTestRow& r) { return r.test->Layer; }, nullptr, 0, {"地層名", "", 20}},
+        {"土質", [](const LiquefactionTestRow& r) { return r.test->Kind; }, nullptr, 0, {"土質", "", 11}},
+        // N as the statistics count it, a single-precision value
+        {"N", [](const LiquefactionTestRow& r) { return formatNumber(static_cast<float>(r.test->N), "0.00"); },
+         [](const LiquefactionTestRow& r) { return std::optional<double>(decimalOf(static_cast<float>(r.test->N))); },
+         2, {"N", "", 9, true}},
+        testColumn("σv(kN/m2)", &LiquefactionTest::SigmaV, 1, {"σv", "(kN/m²)", 11, true}),
+        testColumn("σ'v(kN/m2)", &LiquefactionTest::SigmaV1, 1, {"σ'v", "(kN/m²)", 11, true}),
+        testColumn("N1", &LiquefactionTest::N1, 2, {"N1", "", 9, true}),
+        testColumn("φ道示H14(度)", &LiquefactionTest::Phi, 2, {"φ", "(度)", 9, true}),
+        testColumn("Fc(%)", &LiquefactionTest::Fc, 2, {}),
+        testColumn("D50(mm)", &LiquefactionTest::D50, 2, {}),
+        assessedColumn("Na", &LiquefactionTest::Na, 2, {"Na", "", 9, true}),
+        assessedColumn("RL", &LiquefactionTest::RL, 3, {"RL", "", 10, true}),
+        assessedColumn("cw", &LiquefactionTest::Cw, 2, {"cw", "", 8, true}),
+        assessedColumn("R", &LiquefactionTest::R, 3, {"R", "", 10, true}),
+        assessedColumn("rd", &LiquefactionTest::Rd, 3, {"rd", "", 9, true}),
+        assessedColumn("L", &LiquefactionTest::L, 3, {"L", "", 9, true}),
+        assessedColumn("FL", &LiquefactionTest::FL, 3, {"FL", "", 10, true}),
+        // the page's own: each test's share of PL
+        assessedColumn("", &LiquefactionTest::Dx, 2, {"Δx", "(m)", 9, true}),
+        assessedColumn("", &LiquefactionTest::Share, 2, {"ΔPL", "", 9, true}),
+        {"判定", [](const LiquefactionTestRow& r) { return r.test->Verdict(); }, nullptr, 0, {"判定", "", 21}},
+    };
+    t.borings.columns = {
+        {"孔名", [](const LiquefactionBoring& b) { return b.Boring; }},
+        {"地下水位(GL-m)", [](const LiquefactionBoring& b) { return decimalText(b.WaterDepth, 2); },
+         [](const LiquefactionBoring& b) { return b.WaterDepth; }, 2},
+        {"PL", [](const LiquefactionBoring& b) { return decimalText(b.PL, 2); },
+         [](const LiquefactionBoring& b) { return b.PL; }, 2},
+        {"液状化の危険度", [](const LiquefactionBoring& b) { return b.Risk; }},
+    };
+    return t;
+}
+
+}  // namespace
+
+const LiquefactionTables& LiquefactionTablesOf() {
+    static const LiquefactionTables tables = makeTables();
+    return tables;
+}
+
 std::vector<std::string> LiquefactionTestTexts(const LiquefactionBoring& b, const LiquefactionTest& t) {
-    std::vector<std::string> texts = {b.Boring,
-                                      decimalText(t.Depth, 2),
-                                      t.Layer,
-                                      t.Kind,
-                                      formatNumber(static_cast<float>(t.N), "0.00"),
-                                      decimalText(t.SigmaV, 1),
-                                      decimalText(t.SigmaV1, 1),
-                                      decimalText(t.N1, 2),
-                                      decimalText(t.Phi, 2),
-                                      decimalText(t.Fc, 2),
-                                      decimalText(t.D50, 2)};
-    if (t.Assessed) {
-        for (const auto& [value, decimals] : {std::pair{t.Na, 2}, {t.RL, 3}, {t.Cw, 2}, {t.R, 3}, {t.Rd, 3},
-                                              {t.L, 3}, {t.FL, 3}})
-            texts.push_back(decimalText(value, decimals));
-    } else {
-        texts.resize(texts.size() + 7);
-    }
-    texts.push_back(t.Verdict());
-    return texts;
+    return LiquefactionTablesOf().tests.texts({&b, &t});
 }
 
 std::vector<std::string> LiquefactionBoringTexts(const LiquefactionBoring& b) {
-    return {b.Boring, decimalText(b.WaterDepth, 2), decimalText(b.PL, 2), b.Risk};
+    return LiquefactionTablesOf().borings.texts(b);
 }
 
-std::string LiquefactionCsv(const LiquefactionResult& result) {
-    std::string out =
-        "孔名,深度(m),地層名,土質,N,σv(kN/m2),σ'v(kN/m2),N1,φ道示H14(度),Fc(%),D50(mm),Na,RL,cw,R,rd,L,FL,判定\r\n";
-    for (const LiquefactionBoring& b : result.Borings)
-        for (const LiquefactionTest& t : b.Tests) out += csvRow(LiquefactionTestTexts(b, t));
-    out += "\r\n孔名,地下水位(GL-m),PL,液状化の危険度\r\n";
-    for (const LiquefactionBoring& b : result.Borings) out += csvRow(LiquefactionBoringTexts(b));
-    return out;
+std::string LiquefactionCsv(const LiquefactionResult& result, const LiquefactionTables& tables) {
+    return tables.tests.csv(LiquefactionTestRows(result)) + "\r\n" + tables.borings.csv(result.Borings);
 }
+
+std::string LiquefactionCsv(const LiquefactionResult& result) { return LiquefactionCsv(result, LiquefactionTablesOf()); }
 
 }  // namespace nchi

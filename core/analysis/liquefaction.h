@@ -19,6 +19,7 @@
 
 #include "core/model/project.h"
 #include "core/analysis/statistics.h"
+#include "core/base/table_spec.h"
 
 namespace nchi {
 
@@ -149,10 +150,28 @@ LiquefactionResult ComputeLiquefaction(const NchiProject& project, const Statist
 // where no test has one), by stratum number.
 std::array<std::optional<double>, kSlotCount> MeanFrictionAnglesH14(const LiquefactionResult& result);
 
+// A row of the tests' table: a test and its boring.
+struct LiquefactionTestRow {
+    const LiquefactionBoring* boring;
+    const LiquefactionTest* test;
+};
+// Every test of every boring, in the result's order.
+std::vector<LiquefactionTestRow> LiquefactionTestRows(const LiquefactionResult& result);
+
+// The two tables as the CSV file, the sheet and the page show them: a row
+// per test (the page, a boring's tests, leaves out the boring, Fc and D50
+// and adds Δx and ΔPL) and a row per boring (the files only).
+struct LiquefactionTables {
+    TableSpec<LiquefactionTestRow> tests;
+    TableSpec<LiquefactionBoring> borings;
+};
+const LiquefactionTables& LiquefactionTablesOf();
+
 // The CSV text (CP932 is the writer's business): block 1 a row per test,
 // an empty line, block 2 a row per boring.
+std::string LiquefactionCsv(const LiquefactionResult& result, const LiquefactionTables& tables);
 std::string LiquefactionCsv(const LiquefactionResult& result);
-// The texts of one test row and one boring row as the CSV and the page show them.
+// The texts of one test row and one boring row as the CSV shows them.
 std::vector<std::string> LiquefactionTestTexts(const LiquefactionBoring& boring, const LiquefactionTest& t);
 std::vector<std::string> LiquefactionBoringTexts(const LiquefactionBoring& boring);
 

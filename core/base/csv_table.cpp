@@ -140,16 +140,16 @@ Status ReadCsvTable(const std::string& path, CsvTable& table) {
 }
 
 Status ExpectCsvHeader(const CsvTable& table, const std::string& path, std::initializer_list<std::string_view> names) {
-    bool same = table.header.size() == names.size();
+    return ExpectCsvHeader(table, path, std::vector<std::string>(names.begin(), names.end()));
+}
+
+Status ExpectCsvHeader(const CsvTable& table, const std::string& path, const std::vector<std::string>& names) {
+    if (table.header == names) return Status::success();
     std::string expected;
-    size_t k = 0;
-    for (std::string_view n : names) {
-        if (same && table.header[k] != n) same = false;
+    for (const std::string& n : names) {
         if (!expected.empty()) expected += ',';
         expected += n;
-        ++k;
     }
-    if (same) return Status::success();
     return Status::failureAt(path, "見出しの行は「" + expected + "」としてください", 1);
 }
 
@@ -164,6 +164,15 @@ std::string CsvField(std::string_view utf8) {
     }
     out += '"';
     return out;
+}
+
+std::string CsvLine(const std::vector<std::string>& utf8Fields) {
+    std::string line;
+    for (size_t k = 0; k < utf8Fields.size(); ++k) {
+        if (k > 0) line += ',';
+        line += CsvField(utf8Fields[k]);
+    }
+    return line + "\r\n";
 }
 
 }  // namespace nchi

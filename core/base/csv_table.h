@@ -33,9 +33,13 @@ Status ParseCsvTable(std::string_view bytes, const std::string& path, CsvTable& 
 
 // Fails unless the header is exactly these names; the message names them.
 Status ExpectCsvHeader(const CsvTable& table, const std::string& path, std::initializer_list<std::string_view> names);
+Status ExpectCsvHeader(const CsvTable& table, const std::string& path, const std::vector<std::string>& names);
 
 // One field as written: quoted when it holds a comma, a quote, a line break
 // or blanks at either end (a quote doubled inside).
 std::string CsvField(std::string_view utf8);
+// A line of fields so written, separated by commas and ended CR LF: the
+// one way every CSV file of the program writes a line.
+std::string CsvLine(const std::vector<std::string>& utf8Fields);
 
 }  // namespace nchi

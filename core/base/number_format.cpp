@@ -385,6 +385,15 @@ double decimalOf(float v) {
     return d;
 }
 
+double significantDecimal(double v) {
+    if (!std::isfinite(v)) return v;
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 12).ptr;
+    double d = v;
+    std::from_chars(text, end, d);
+    return d;
+}
+
 double depthDecimal(double metres) {
     if (!std::isfinite(metres)) return metres;
     return std::round(metres * 1e4) / 1e4;

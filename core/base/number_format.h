@@ -46,6 +46,9 @@ std::string formatDecimals(float value, int decimals);
 // A float as the decimal number a user reads (its shortest round-trip
 // text): 1.15f gives 1.15, not 1.1499999761581421.
 double decimalOf(float value);
+// A double worked out from decimals, as the decimal of 12 significant
+// digits it stands for: 41.39999999999999 (13.8 + 27.6) gives 41.4.
+double significantDecimal(double value);
 // A depth as the decimal it reads as, to a tenth of a millimetre: a bottom
 // worked out in single precision (4.4500003) gives 4.45.
 double depthDecimal(double metres);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/model/field_table.h"
 #include "core/base/cp932.h"
 #include "core/base/number_format.h"
 
@@ -28,8 +29,14 @@ struct AllowedValues {
     double least;
     bool leastIncluded;
     std::optional<double> most;
-    const char* rule;  // "0 より大きい数値"
+    std::string rule;  // "0 から 100 までの数値"
 };
+
+// The values a field of the project may hold, as the windows take them.
+AllowedValues allowedOf(FieldId id, const char* name) {
+    const Limits l = FieldInfoOf(id).limits;
+    return {name, l.lo, true, l.hi, DoubleText(l.lo) + " から " + DoubleText(l.hi) + " までの数値"};
+}
 
 Status valueOf(const std::string& text, const AllowedValues& range, const std::string& path, int line, int field,
                std::optional<double>& out) {
@@ -53,20 +60,12 @@ std::string numberOf(const std::optional<double>& v) {
     return std::string(text, end);
 }
 
-std::string line(const std::vector<std::string>& fields) {
-    std::string out;
-    for (size_t k = 0; k < fields.size(); ++k) out += (k ? "," : "") + CsvField(fields[k]);
-    return out + "\r\n";
-}
-
 }  // namespace
 
 Status ApplySoilTable(const CsvTable& table, const std::string& path, NchiProject& project) {
-    if (Status st = ExpectCsvHeader(table, path, {"地層名", "γt", "γsat", "Fc", "D50"}); !st) return st;
-    const AllowedValues ranges[] = {{"γt", 0, false, std::nullopt, "0 より大きい数値"},
-                            {"γsat", 0, false, std::nullopt, "0 より大きい数値"},
-                            {"Fc", 0, true, 100.0, "0 から 100 までの数値"},
-                            {"D50", 0, false, std::nullopt, "0 より大きい数値"}};
+    if (Status st = ExpectCsvHeader(table, path, SoilTable().headings()); !st) return st;
+    const AllowedValues ranges[] = {allowedOf(FieldId::GammaT, "γt"), allowedOf(FieldId::GammaSat, "γsat"),
+                                    allowedOf(FieldId::Fc, "Fc"), allowedOf(FieldId::D50, "D50")};
     NchiProject changed = project;
     std::vector<std::string> seen;
     for (size_t r = 0; r < table.rows.size(); ++r) {
@@ -122,8 +121,22 @@ Status ApplyGroundwaterTable(const CsvTable& table, const std::string& path, Nch
     return Status::success();
 }
 
-std::string SoilTableText(const NchiProject& project) {
-    std::string out = "地層名,γt,γsat,Fc,D50\r\n";
+TableSpec<StratumSetting> SoilTable() {
+    const auto value = [](const char* heading, std::optional<double> StratumSetting::*member, int decimals) {
+        return TableColumn<StratumSetting>(heading, [member](const StratumSetting& s) { return numberOf(s.*member); },
+                                           [member](const StratumSetting& s) { return s.*member; }, decimals);
+    };
+    TableSpec<StratumSetting> t;
+    t.columns = {{"地層名", [](const StratumSetting& s) { return s.Name; }}, value("γt", &StratumSetting::GammaT, 1),
+                 value("γsat", &StratumSetting::GammaSat, 1), value("Fc", &StratumSetting::Fc, 1),
+                 value("D50", &StratumSetting::D50, 2)};
+    return t;
+}
+
+std::string SoilTableText(const NchiProject& project) { return SoilTableText(project, SoilTable()); }
+
+std::string SoilTableText(const NchiProject& project, const TableSpec<StratumSetting>& table) {
+    std::string out = table.csvHeader();
     std::vector<std::string> written;
     for (const StratumSetting& s : project.Strata) {
         if (s.Name.empty()) continue;
@@ -132,7 +145,7 @@ std::string SoilTableText(const NchiProject& project) {
         for (const std::string& w : written) again = again || w == name;
         if (again) continue;  // the first of a name gives its values
         written.push_back(name);
-        out += line({s.Name, numberOf(s.GammaT), numberOf(s.GammaSat), numberOf(s.Fc), numberOf(s.D50)});
+        out += table.csvLine(s);
     }
     return out;
 }
@@ -142,7 +155,7 @@ std::string GroundwaterTableText(const NchiProject& project) {
     for (size_t f = 0; f < kSlotCount; ++f) {
         const BoringSlot& b = project.Borings[f];
         if (b.NFile.empty() && b.ClmFile.empty()) continue;
-        out += line({std::to_string(f + 1), numberOf(b.WaterDepth)});
+        out += CsvLine({std::to_string(f + 1), numberOf(b.WaterDepth)});
     }
     return out;
 }

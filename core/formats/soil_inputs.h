@@ -10,12 +10,14 @@
 #include "core/base/csv_table.h"
 #include "core/base/fileio.h"
 #include "core/model/project.h"
+#include "core/base/table_spec.h"
 
 namespace nchi {
 
 // Puts the soil values of each row into the named strata of that name (all
-// of them when two share it): γt and γsat (kN/m3, above 0), Fc (%, 0 to
-// 100), D50 (mm, above 0); a blank cell leaves the value blank (the default
+// of them when two share it): γt and γsat (kN/m3), Fc (%), D50 (mm), each
+// within the limits of its field, as the windows take them (FieldInfoOf:
+// γt, γsat and Fc 0 to 100, D50 0 to 1000); a blank cell leaves the value blank (the default
 // unit weights, no Fc, no D50). Fails, naming the line and field, on a
 // header other than 地層名,γt,γsat,Fc,D50, a stratum not named in the project, a
 // stratum listed twice, a value that is no number or out of range, or a
@@ -28,8 +30,13 @@ Status ApplySoilTable(const CsvTable& table, const std::string& path, NchiProjec
 // that is no number or negative.
 Status ApplyGroundwaterTable(const CsvTable& table, const std::string& path, NchiProject& project);
 
+// The soil table: a row per named stratum, its name and values as the
+// shortest decimals that read back the same (blank where none is given).
+TableSpec<StratumSetting> SoilTable();
+
 // The tables of a project in the same form (UTF-8; CP932 is the writer's
 // business): every named stratum, every boring slot that names a file.
+std::string SoilTableText(const NchiProject& project, const TableSpec<StratumSetting>& table);
 std::string SoilTableText(const NchiProject& project);
 std::string GroundwaterTableText(const NchiProject& project);
 

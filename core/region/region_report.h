@@ -7,14 +7,9 @@
 #include "core/model/project.h"
 #include "core/region/region.h"
 #include "core/region/region_statistics.h"
+#include "core/base/table_spec.h"
 
 namespace nchi {
-
-// The heading of the table per stratum.
-inline constexpr const char* kRegionStatsHeader =
-    "地層名,孔数,試験数,最小,最大,平均,標準偏差,平均-s/2,上端深度,下端深度,上端標高,下端標高";
-// The heading of the list of files.
-inline constexpr const char* kRegionListHeader = "ファイル,孔名,緯度,経度,測地系,試験数,状態,理由";
 
 // 読込, 除外, 失敗.
 const char* RegionStateText(RegionState state);
@@ -23,15 +18,33 @@ const char* RegionStateText(RegionState state);
 // (tests in no layer, or in a layer without a name).
 std::string LayerNameText(const std::string& name);
 
-// The table per stratum (CSV, CR LF): the heading, one row per named
-// stratum in the order of the settings, then 未分類. Counts as whole
-// numbers, the rest with two decimals; the standard deviation is the
-// sample s; what a stratum cannot give (no test, s below two tests, no
-// elevation) is left empty.
+// A row of the table per stratum: a named stratum, or 未分類, with its figures.
+struct RegionStatsRow {
+    std::string Name;
+    const RegionStratumStats* Stats;
+};
+// One row per named stratum in the order of the settings, then 未分類.
+std::vector<RegionStatsRow> RegionStatsRows(const NchiProject& strata, const RegionStatistics& stats);
+
+// The table per stratum as the CSV file and the workbook's まとめ show it.
+// The file: counts as whole numbers, the rest with two decimals; the
+// standard deviation is the sample s; what a stratum cannot give (no test,
+// s below two tests, no elevation) is left empty. The sheet: its own
+// headings with their units, N with one decimal, the statistics with
+// `decimals` and the coefficient of variation besides, depths and
+// elevations with two.
+TableSpec<RegionStatsRow> RegionStatsTable(int decimals);
+// The list of files: path, boring name, latitude and longitude (decimal
+// degrees), datum, tests taken, state and reason.
+TableSpec<RegionBoring> RegionListTable();
+
+// The table per stratum as a CSV file (CR LF), of the table given or the program's.
+std::string RegionStatsCsv(const NchiProject& strata, const RegionStatistics& stats,
+                           const TableSpec<RegionStatsRow>& table);
 std::string RegionStatsCsv(const NchiProject& strata, const RegionStatistics& stats);
 
-// One row per file of the region: path, boring name, latitude and longitude
-// (decimal degrees), datum, tests taken, state and reason.
+// One row per file of the region (CSV, CR LF).
+std::string RegionListCsv(const Region& region, const TableSpec<RegionBoring>& table);
 std::string RegionListCsv(const Region& region);
 
 // "未分類の地層: 3 名、120 試験" when tests lie in layer names no stratum

@@ -1094,7 +1094,7 @@ TEST_F(BatchTest, LiquefactionInputsRefused) {
          "層別設定にない地層名です: Dg（3行目、1項目）"},
         {"a row of too many fields", "--soil-table", "地層名,γt,γsat,Fc,D50\r\n砂質土,18,1,9,10,\r\n", "項目が多すぎます（5項目まで）（2行目、6項目）"},
         {"not a number", "--soil-table", "地層名,γt,γsat,Fc,D50\r\n砂質土,18,x,10,\r\n",
-         "γsatには0 より大きい数値を指定してください: x（2行目、3項目）"},
+         "γsatには0 から 100 までの数値を指定してください: x（2行目、3項目）"},
         {"bad header", "--soil-table", "地層,γt,γsat,Fc,D50\r\n", "見出しの行は「地層名,γt,γsat,Fc,D50」としてください（1行目）"},
         {"slot out of range", "--groundwater", "番号,地下水位\r\n1,2\r\n21,3\r\n",
          "番号には 1 から 20 までの整数を指定してください: 21（3行目、1項目）"},

@@ -146,7 +146,7 @@ TEST_F(RegionBatch, ExitStatusesAndFailedFiles) {
         << o.err;
     const std::vector<std::string> lines = splitText(text("list.csv"), '\n');
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[0], std::string(kRegionListHeader) + "\r");
+    EXPECT_EQ(lines[0], std::string("ファイル,孔名,緯度,経度,測地系,試験数,状態,理由") + "\r");
     EXPECT_TRUE(lines[1].starts_with(path("good/a.xml") + ",A,35.333333,136.166667,,1,読込,")) << lines[1];
     EXPECT_TRUE(lines[2].starts_with(path("good/b/broken.xml") + ",,,,,0,失敗,")) << lines[2];
 }
@@ -167,7 +167,7 @@ TEST_F(RegionBatch, GroupsStrataAndProgress) {
                            path("s.csv"), "--progress", "--threads", "2"});
     EXPECT_EQ(o.status, kBatchOk) << o.err;
     // 粘性土: 60 taken as 40 and 10: mean 25, s = sqrt(2 × 15²) = 21.21; 未分類: 砂 20
-    EXPECT_EQ(text("s.csv"), std::string(kRegionStatsHeader) +
+    EXPECT_EQ(text("s.csv"), std::string("地層名,孔数,試験数,最小,最大,平均,標準偏差,平均-s/2,上端深度,下端深度,上端標高,下端標高") +
                                  "\r\n粘性土,2,2,10.00,40.00,25.00,21.21,14.39,1.30,1.30,8.70,8.70\r\n"
                                  "未分類,1,1,20.00,20.00,20.00,,,1.30,1.30,8.70,8.70\r\n");
     EXPECT_NE(o.err.find("nchi-batch: 読み込み 3 / 3 ファイル\n"), std::string::npos) << o.err;
@@ -214,7 +214,7 @@ TEST_F(RegionBatch, RealCollectionWithAGroupingTable) {
     EXPECT_EQ(o.status, kBatchOk) << o.err;
     const std::vector<std::string> rows = splitText(text("S.csv"), '\n');
     ASSERT_EQ(rows.size(), 7u);  // the heading, four strata, 未分類, the end of the last line
-    EXPECT_EQ(rows[0], std::string(kRegionStatsHeader) + "\r");
+    EXPECT_EQ(rows[0], std::string("地層名,孔数,試験数,最小,最大,平均,標準偏差,平均-s/2,上端深度,下端深度,上端標高,下端標高") + "\r");
     const char* order[] = {"盛土,", "粘性土,", "砂質土,", "礫質土,", "未分類,"};
     for (size_t k = 0; k < 5; ++k) EXPECT_TRUE(rows[k + 1].starts_with(order[k])) << rows[k + 1];
     EXPECT_NE(o.err.find("未分類の地層: "), std::string::npos);

@@ -162,6 +162,17 @@ def single_decimal(v):
     return False
 
 
+def check_decimals(wb, what):
+    """Every number of every sheet as the decimal it stands for: the shortest
+    decimal of a single-precision value, or a decimal of at most 12
+    significant digits; never a tail of binary arithmetic such as
+    3774.623274803162 (2800 × a float) or 41.39999999999999 (13.8 + 27.6)."""
+    for ws in wb.worksheets:
+        tails = [(c.coordinate, c.value) for row in ws.iter_rows() for c in row
+                 if isinstance(c.value, float) and not single_decimal(c.value) and float("%.12g" % c.value) != c.value]
+        check(not tails, "%s %s: numbers with a float tail %s" % (what, ws.title, tails[:4]))
+
+
 with tempfile.TemporaryDirectory() as tmp:
     # --- the example project by stratum --------------------------------------
     project = os.path.join(tmp, "example")
@@ -192,6 +203,7 @@ with tempfile.TemporaryDirectory() as tmp:
     # decimal it reads as (4.45), the middle as the middle of the two
     tails = [r[:5] for r in rows if any(v != round(v, 4) for v in r[2:5]) or abs((r[2] + r[3]) / 2 - r[4]) > 1e-9]
     check(not tails, "一覧: depths without single-precision tails %s" % tails[:3])
+    check_decimals(wb, "example")
     check_widths(ws, "一覧")
     check_headings(ws, "一覧")
     check_page(ws, "$1:$1", "portrait", "河川改修に伴う地盤調査（その２）")
@@ -300,6 +312,7 @@ with tempfile.TemporaryDirectory() as tmp:
     blocks = open(liq, encoding="cp932", newline="").read().split("\r\n\r\n")
     tests_csv = [line.split(",") for line in blocks[0].split("\r\n")]
     borings_csv = [line.split(",") for line in blocks[1].split("\r\n") if line]
+    check_decimals(openpyxl.load_workbook(book4), "liquefaction")
     ws = openpyxl.load_workbook(book4)["液状化"]
     sheet_rows = [["" if v is None else v for v in r] for r in ws.iter_rows(values_only=True)]
     check(sheet_rows[0] == tests_csv[0], "液状化: the CSV's headings %s" % sheet_rows[0])

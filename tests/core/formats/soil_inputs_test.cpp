@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/document/project_document.h"
+
 using namespace nchi;
 
 namespace {
@@ -60,10 +62,10 @@ TEST(SoilTable, RefusalsNameTheLineAndFieldAndChangeNothing) {
         {"unknown stratum", head + "As1,18,19,10,\r\nDg,18,19,10,\r\n", "層別設定にない地層名です: Dg", 3, 1},
         {"twice", head + "As1,18,19,10,\r\nAs1,18,19,10,\r\n", "地層名が二度あります: As1", 3, 1},
         {"no name", head + ",18,19,10,\r\n", "地層名がありません", 2, 1},
-        {"not a number", head + "As1,18,1９,10,\r\n", "γsatには0 より大きい数値を指定してください: 1９", 2, 3},
-        {"γt zero", head + "As1,0,19,10,\r\n", "γtには0 より大きい数値を指定してください: 0", 2, 2},
+        {"not a number", head + "As1,18,1９,10,\r\n", "γsatには0 から 100 までの数値を指定してください: 1９", 2, 3},
+        {"γt above 100", head + "As1,150,19,10,\r\n", "γtには0 から 100 までの数値を指定してください: 150", 2, 2},
         {"Fc above 100", head + "As1,18,19,100.5,\r\n", "Fcには0 から 100 までの数値を指定してください: 100.5", 2, 4},
-        {"D50 negative", head + "As1,18,19,10,-1\r\n", "D50には0 より大きい数値を指定してください: -1", 2, 5},
+        {"D50 negative", head + "As1,18,19,10,-1\r\n", "D50には0 から 1000 までの数値を指定してください: -1", 2, 5},
         {"too many fields", head + "As1,18,19,10,0.2,x\r\n", "項目が多すぎます（5項目まで）", 2, 6},
     };
     for (const Case& c : cases) {
@@ -77,6 +79,25 @@ TEST(SoilTable, RefusalsNameTheLineAndFieldAndChangeNothing) {
         EXPECT_EQ(st.error.line, c.line);
         EXPECT_EQ(st.error.field, c.field);
         EXPECT_TRUE(p.Strata == before.Strata);
+    }
+}
+
+// The table takes what the window takes: each value within its field's
+// limits, the ends included, and nothing beyond them (γt 0 is taken, 150
+// is not, as the window holds it at 100).
+TEST(SoilTable, TakesTheLimitsOfTheFieldTable) {
+    const std::pair<FieldId, size_t> columns[] = {
+        {FieldId::GammaT, 1}, {FieldId::GammaSat, 2}, {FieldId::Fc, 3}, {FieldId::D50, 4}};
+    for (const auto& [id, column] : columns) {
+        const Limits l = FieldInfoOf(id).limits;
+        for (const auto& [value, taken] : {std::pair{l.lo, true}, {l.hi, true}, {l.lo - 0.5, false}, {l.hi + 0.5, false}}) {
+            std::vector<std::string> row = {"As1", "", "", "", ""};
+            row[column] = DoubleText(value);
+            SCOPED_TRACE(FieldInfoOf(id).name + std::string(" ") + row[column]);
+            NchiProject p = twoStrata();
+            const Status st = ApplySoilTable(parsed("地層名,γt,γsat,Fc,D50\r\n" + CsvLine(row)), "t.csv", p);
+            EXPECT_EQ(static_cast<bool>(st), taken) << st.error.description;
+        }
     }
 }
 

@@ -164,7 +164,7 @@ TEST_F(RegionFixture, TestsAreCountedIntoStrataAndTheRestIsUnclassified) {
     //   mean 26/3 = 8.6667, s = sqrt((1.333² + 3.333² + 4.667²) / 2) = sqrt(17.3333) = 4.1633,
     //   N - s/2 = 6.5850007
     EXPECT_EQ(RegionStatsCsv(p, s),
-              std::string(kRegionStatsHeader) +
+              std::string("地層名,孔数,試験数,最小,最大,平均,標準偏差,平均-s/2,上端深度,下端深度,上端標高,下端標高") +
                   "\r\n"
                   "盛土,1,1,5.00,5.00,5.00,,,1.30,1.30,11.20,11.20\r\n"
                   "粘性土,2,2,20.00,50.00,35.00,21.21,24.39,2.30,3.30,9.20,7.70\r\n"

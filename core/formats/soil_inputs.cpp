@@ -97,7 +97,7 @@ Status ApplySoilTable(const CsvTable& table, const std::string& path, NchiProjec
 }
 
 Status ApplyGroundwaterTable(const CsvTable& table, const std::string& path, NchiProject& project) {
-    if (Status st = ExpectCsvHeader(table, path, {"番号", "地下水位"}); !st) return st;
+    if (Status st = ExpectCsvHeader(table, path, GroundwaterTable().headings()); !st) return st;
     const AllowedValues depth{"地下水位", 0, true, std::nullopt, "0 以上の数値 (GL-m)"};
     NchiProject changed = project;
     std::array<bool, kSlotCount> seen{};
@@ -150,14 +150,26 @@ std::string SoilTableText(const NchiProject& project, const TableSpec<StratumSet
     return out;
 }
 
+TableSpec<GroundwaterRow> GroundwaterTable() {
+    TableSpec<GroundwaterRow> t;
+    t.columns = {{"番号", [](const GroundwaterRow& r) { return std::to_string(r.Slot + 1); },
+                  [](const GroundwaterRow& r) { return std::optional<double>(static_cast<double>(r.Slot + 1)); }, 0},
+                 {"地下水位", [](const GroundwaterRow& r) { return numberOf(r.Boring->WaterDepth); },
+                  [](const GroundwaterRow& r) { return r.Boring->WaterDepth; }, 2}};
+    return t;
+}
+
 std::string GroundwaterTableText(const NchiProject& project) {
-    std::string out = "番号,地下水位\r\n";
+    return GroundwaterTableText(project, GroundwaterTable());
+}
+
+std::string GroundwaterTableText(const NchiProject& project, const TableSpec<GroundwaterRow>& table) {
+    std::vector<GroundwaterRow> rows;
     for (size_t f = 0; f < kSlotCount; ++f) {
         const BoringSlot& b = project.Borings[f];
-        if (b.NFile.empty() && b.ClmFile.empty()) continue;
-        out += CsvLine({std::to_string(f + 1), numberOf(b.WaterDepth)});
+        if (!b.NFile.empty() || !b.ClmFile.empty()) rows.push_back({f, &b});
     }
-    return out;
+    return table.csv(rows);
 }
 
 }  // namespace nchi

@@ -40,4 +40,14 @@ std::string SoilTableText(const NchiProject& project, const TableSpec<StratumSet
 std::string SoilTableText(const NchiProject& project);
 std::string GroundwaterTableText(const NchiProject& project);
 
+// A row of the groundwater table: a boring slot (from 0) and what it holds.
+struct GroundwaterRow {
+    size_t Slot;
+    const BoringSlot* Boring;
+};
+// The groundwater table: the slot's number (from 1) and its depth as the
+// shortest decimal that reads back the same (blank where none is given).
+TableSpec<GroundwaterRow> GroundwaterTable();
+std::string GroundwaterTableText(const NchiProject& project, const TableSpec<GroundwaterRow>& table);
+
 }  // namespace nchi

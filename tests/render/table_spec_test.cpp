@@ -172,6 +172,18 @@ TEST(TableSpec, AColumnAddedAppearsInTheCsvTheSheetAndThePage) {
              putAll(s, t, named);
              return s;
          }},
+        {"groundwater (the files only)",
+         [&] {
+             Shown s;
+             TableSpec<GroundwaterRow> t = GroundwaterTable();
+             addColumn(t);
+             s.csv = GroundwaterTableText(f.ground, t);
+             std::vector<GroundwaterRow> rows;
+             for (size_t i = 0; i < kSlotCount; ++i)
+                 if (!f.ground.Borings[i].NFile.empty()) rows.push_back({i, &f.ground.Borings[i]});
+             putAll(s, t, rows);
+             return s;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -26,17 +26,90 @@ bool ProjectDocument::set(FieldId id, int index, const FieldValue& v, By by) {
     // a NaN read from a file equals nothing: the first number set replaces it
     if (ValueAt(ref) == x) return false;
     const bool namesAStratum = id == FieldId::StratumName && by == By::User && project_.Strata[index].Name.empty();
+    UndoStep step{ChangeName(info), {{id, index, ValueAt(ref), x}}, std::make_pair(id, index)};
     Assign(ref, x);
     // a stratum the user names that still has the default grey takes a
     // palette colour no other named stratum has
-    if (namesAStratum) GivePaletteColour(project_, static_cast<size_t>(index));
+    if (namesAStratum) {
+        const int grey = project_.Strata[index].BarColor;
+        GivePaletteColour(project_, static_cast<size_t>(index));
+        const int colour = project_.Strata[index].BarColor;
+        if (colour != grey) step.changes.push_back({FieldId::BarColor, index, FieldValue(grey), FieldValue(colour)});
+    }
     Batch batch(*this);
     touched(info.aspect);
-    if (by == By::User && info.marksChanged) markChanged();
+    if (by == By::User && IsUndoable(info)) {
+        undo_.push(std::move(step));
+        followStack();
+    } else if (by == By::User && info.marksChanged) {
+        markChanged();
+    }
     return true;
 }
 
+bool ProjectDocument::record(const std::string& stepName, const NchiProject& p0, const AppSettings& s0) {
+    std::vector<FieldChange> all = FieldChanges(p0, s0, project_, settings_);
+    if (all.empty()) return false;
+    Batch batch(*this);
+    UndoStep step{stepName, {}};
+    for (FieldChange& c : all) {
+        touched(FieldInfoOf(c.id).aspect);
+        if (IsUndoable(FieldInfoOf(c.id))) step.changes.push_back(std::move(c));
+    }
+    if (!step.changes.empty()) {
+        undo_.push(std::move(step));
+        followStack();
+    }
+    return true;
+}
+
+void ProjectDocument::apply(const UndoStep& step, bool forward) {
+    Batch batch(*this);
+    for (size_t k = 0; k < step.changes.size(); ++k) {
+        // back in the reverse order, so that a field changed twice ends as before
+        const FieldChange& c = step.changes[forward ? k : step.changes.size() - 1 - k];
+        Assign(FieldInfoOf(c.id).ref(project_, settings_, c.index), forward ? c.after : c.before);
+    }
+    touched(step.aspects());
+    followStack();
+}
+
+bool ProjectDocument::undo() {
+    const UndoStep* step = undo_.undo();
+    if (step) apply(*step, false);
+    return step != nullptr;
+}
+
+bool ProjectDocument::redo() {
+    const UndoStep* step = undo_.redo();
+    if (step) apply(*step, true);
+    return step != nullptr;
+}
+
+void ProjectDocument::clearSteps() {
+    Batch batch(*this);
+    undo_.clear(!isChanged());
+    touched(kAspectFile);
+}
+
+void ProjectDocument::followStack() {
+    const int dirty = undo_.changed() ? 1 : 0;
+    if (project_.ProjectDirty == dirty) return;
+    project_.ProjectDirty = dirty;
+    touched(kAspectFile);
+    if (batchDepth_ == 0) endBatch();
+}
+
+void ProjectDocument::flagSetByProgram() {
+    touched(kAspectFile);
+    if (project_.ProjectDirty == 0)
+        undo_.markSaved();
+    else
+        undo_.forgetSaved();
+}
+
 void ProjectDocument::markChanged() {
+    undo_.forgetSaved();
     if (project_.ProjectDirty == 1) return;
     project_.ProjectDirty = 1;
     touched(kAspectFile);
@@ -44,6 +117,7 @@ void ProjectDocument::markChanged() {
 }
 
 void ProjectDocument::markSaved() {
+    undo_.markSaved();
     if (project_.ProjectDirty == 0) return;
     project_.ProjectDirty = 0;
     touched(kAspectFile);

@@ -124,6 +124,7 @@ struct FieldInfo {
     TvgPlace tvg;
     unsigned resets = kResetNone;
     Store store = Store::None;
+    const char* label = nullptr;  // the name the user knows it by ("地層名"): undo names its steps by it
 };
 
 // Every field, one row each.

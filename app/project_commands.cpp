@@ -57,6 +57,7 @@ void NewProject(AppState& st, MainWindow& w, Chooser& ch) {
         ResetStrata(p);
     });
     st.doc.markSaved();
+    st.doc.clearSteps();
     w.ShowFirstTab();
     w.controls().figureTitleBox->setFocus(Qt::OtherFocusReason);
 }
@@ -100,6 +101,7 @@ void OpenProjectFile(AppState& st, MainWindow& w, Chooser& ch, const std::string
         st.doc.markSaved();
     else
         st.doc.markChanged();
+    st.doc.clearSteps();
     if (!moved.empty())
         ch.message(&w, QMessageBox::Information, QStringLiteral("ファイルの置き換え"), MovedFilesText(moved),
                    QMessageBox::Ok);
@@ -194,6 +196,7 @@ void StartUp(AppState& st, MainWindow& w, const std::string& programDir) {
     if (!presets) ShowFileError(w.chooser(), &w, presets.error);
     w.ShowFirstTab();
     st.doc.markSaved();
+    st.doc.clearSteps();
 }
 
 bool ShutDown(AppState& st, MainWindow& w, Chooser& ch) {

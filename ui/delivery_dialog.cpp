@@ -399,7 +399,7 @@ bool TakeDeliveryBorings(ProjectDocument& doc, Chooser& chooser, QWidget* parent
         wrote = true;
     }
     if (wrote || replace)
-        doc.edit(kAspectBorings, [&](NchiProject& p, AppSettings&) { p.Borings = borings; }, true);
+        doc.edit("ボーリングの取り込み", [&](NchiProject& p, AppSettings&) { p.Borings = borings; });
 
     std::sort(leftOut.begin(), leftOut.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const std::string text = LeftOutText(d, leftOut);

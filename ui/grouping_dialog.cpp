@@ -491,7 +491,7 @@ void GroupingDialog::renameStratum(int stratum, const QString& name) {
 bool GroupingDialog::apply() {
     if (work_.Strata == doc_.project().Strata) return false;
     const Strata strata = work_.Strata;
-    doc_.edit(kAspectStrata, [&](NchiProject& p, AppSettings&) { p.Strata = strata; }, true);
+    doc_.edit("地層名のまとめ", [&](NchiProject& p, AppSettings&) { p.Strata = strata; });
     return true;
 }
 
@@ -513,7 +513,7 @@ bool OfferGrouping(ProjectDocument& doc, Chooser& chooser, QWidget* parent) {
     const auto answer = chooser.message(parent, QMessageBox::Question, QStringLiteral("地層名のまとめ"), text,
                                         QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes) return false;
-    doc.edit(kAspectStrata, [](NchiProject& p, AppSettings&) { ProposeAndApply(p); }, true);
+    doc.edit("地層名のまとめ", [](NchiProject& p, AppSettings&) { ProposeAndApply(p); });
     return true;
 }
 

@@ -210,6 +210,14 @@ void MainWindow::buildMenus() {
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
+    // the document's undo stack; the items name the step they take
+    QAction* undo = item(edit, "mnuUndo", "元に戻す(&U)", [this] { st_.doc.undo(); });
+    QAction* redo = item(edit, "mnuRedo", "やり直し(&R)", [this] { st_.doc.redo(); });
+    SetStandardKeys(*undo, QKeySequence::Undo);
+    SetStandardKeys(*redo, QKeySequence::Redo);
+    RouteUndoKeys(*this, undo, redo);
+    showUndoSteps();
+    edit->addSeparator();
     item(edit, "mnuNdata", "Ｎ値データ(&N)", [this] { showNData(); });
     item(edit, "mnuFormation", "地層区分(&F)", [this] { showClm(); });
 
@@ -344,8 +352,20 @@ void MainWindow::ShowFirstTab() {
     binder_->quietly([this] { c_.tabs->setCurrentIndex(0); });
 }
 
+void MainWindow::showUndoSteps() {
+    // "元に戻す: 地層名の変更(&U)"
+    const auto show = [](QAction* a, const QString& caption, const QString& key, const std::string& step) {
+        if (!a) return;
+        a->setEnabled(!step.empty());
+        a->setText(caption + (step.empty() ? QString() : QStringLiteral(": ") + qs(step)) + key);
+    };
+    show(menuItem(QStringLiteral("mnuUndo")), QStringLiteral("元に戻す"), QStringLiteral("(&U)"), st_.doc.undoName());
+    show(menuItem(QStringLiteral("mnuRedo")), QStringLiteral("やり直し"), QStringLiteral("(&R)"), st_.doc.redoName());
+}
+
 void MainWindow::documentChanged(unsigned aspects) {
     binder_->refresh(aspects);
+    showUndoSteps();
     if (aspects & kAspectFile)
         setWindowTitle(qs(kMainCaption) + QStringLiteral(" - ") + qs(p().ProjectTitle));
     if (aspects & kAspectData) water_.clear();

@@ -175,6 +175,8 @@ private:
     void takeDrop(QDropEvent* event);
     void importDeliveryFrom(const QString& folder);
     void buildMenus();
+    // 元に戻す and やり直し enabled and named by the document's undo stack
+    void showUndoSteps();
     void buildToolbar();
     QWidget* buildFigureTab();
     QWidget* buildBoringList();

@@ -2,7 +2,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QMenu>
 #include <QToolBar>
 #include <QWidget>
@@ -22,11 +25,49 @@ QKeySequence ownKey(QKeySequence::StandardKey command) {
         case QKeySequence::Print: return QKeySequence(Qt::CTRL | Qt::Key_P);
         case QKeySequence::Close: return QKeySequence(Qt::CTRL | Qt::Key_W);
         case QKeySequence::Quit: return QKeySequence(Qt::CTRL | Qt::Key_Q);
+        case QKeySequence::Undo: return QKeySequence(Qt::CTRL | Qt::Key_Z);
+        case QKeySequence::Redo: return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
         default: return QKeySequence();
     }
 }
 
+// Sends the keys of undo and redo typed in a control of one window to its
+// actions: asks for them as key presses (a text box would rather keep them
+// as shortcuts of its own) and triggers the action instead.
+class UndoKeyRoute : public QObject {
+public:
+    UndoKeyRoute(QWidget& window, QAction* undo, QAction* redo)
+        : QObject(&window), window_(&window), undo_(undo), redo_(redo) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != window_) return false;
+        QAction* action = actionOf(*static_cast<QKeyEvent*>(event));
+        if (!action) return false;
+        event->accept();
+        if (type == QEvent::KeyPress && action->isEnabled()) action->trigger();
+        return true;
+    }
+
+private:
+    QAction* actionOf(const QKeyEvent& key) const {
+        const QKeySequence typed(key.keyCombination());
+        for (QAction* a : {undo_.data(), redo_.data()})
+            if (a && a->shortcuts().contains(typed)) return a;
+        return nullptr;
+    }
+
+    QWidget* window_;
+    QPointer<QAction> undo_, redo_;
+};
+
 }  // namespace
+
+void RouteUndoKeys(QWidget& window, QAction* undo, QAction* redo) {
+    qApp->installEventFilter(new UndoKeyRoute(window, undo, redo));
+}
 
 QList<QKeySequence> StandardKeys(QKeySequence::StandardKey command) {
     QList<QKeySequence> keys;

@@ -1,6 +1,7 @@
 // The commands of a window: its menu items and toolbar buttons, each found
 // by its name, and the standard keys that run them (Ctrl+N, Ctrl+O, Ctrl+S,
-// Ctrl+Shift+S, Ctrl+P, Ctrl+W, Ctrl+Q), shown in the menus.
+// Ctrl+Shift+S, Ctrl+P, Ctrl+W, Ctrl+Q, Ctrl+Z, Ctrl+Shift+Z), shown in the
+// menus.
 #pragma once
 
 #include <QAction>
@@ -25,6 +26,10 @@ QList<QKeySequence> StandardKeys(QKeySequence::StandardKey command);
 
 // Gives an action the keys of a standard command.
 void SetStandardKeys(QAction& action, QKeySequence::StandardKey command);
+
+// The keys of `undo` and `redo` pressed in any control of `window` run them,
+// also in a text box (which would otherwise take back its own typing).
+void RouteUndoKeys(QWidget& window, QAction* undo, QAction* redo);
 
 // A window without a menu: the keys of a standard command press the button
 // (nothing while it is disabled); its tool tip names the key.

@@ -80,10 +80,12 @@ private:
 std::vector<FieldInfo> makeTable() {
     std::vector<FieldInfo> t = {
         // the figure
-        Row(FieldId::FigName, "FigName", kText, kMarks, kFig, NCHI_P(FigName)).tvg(kHead, 1, 1).resets(kResetFigure).label("図名"),
+        Row(FieldId::FigName, "FigName", kText, kMarks, kFig, NCHI_P(FigName)).tvg(kHead, 1, 1).resets(kResetFigure)
+            .label("図名"),
         Row(FieldId::FigNamePos, "FigNamePos", kInt, kMarks, kFig, NCHI_P(FigNamePos))
             .choice(5).tvg(kHead, 2, 1).resets(kResetFigure).label("図名の位置"),
-        Row(FieldId::DrawDir, "DrawDir", kInt, kMarks, kFig, NCHI_P(DrawDir)).choice(1).tvg(kHead, 2, 2).resets(kResetFigure).label("作図方向"),
+        Row(FieldId::DrawDir, "DrawDir", kInt, kMarks, kFig, NCHI_P(DrawDir)).choice(1).tvg(kHead, 2, 2).resets(kResetFigure)
+            .label("作図方向"),
         Row(FieldId::HistPitchV, "HistPitch(0)", kSingle, kMarks, kFig, NCHI_P(HistPitch[0]))
             .tvg(kHead, 2, 3).resets(kResetFigure).label("縦の間隔"),
         Row(FieldId::HistPitchH, "HistPitch(1)", kSingle, kMarks, kFig, NCHI_P(HistPitch[1]))
@@ -94,7 +96,8 @@ std::vector<FieldInfo> makeTable() {
             .tvg(kHead, 3, 2).resets(kResetFigure).label("上余白"),
         Row(FieldId::FigReserved, "FigReserved", kInt, kMarks, kFig, NCHI_P(FigReserved))
             .tvg(kHead, 3, 3).resets(kResetFigure).label("図の予備"),
-        Row(FieldId::YAxisMode, "YAxisMode", kInt, kQuiet, kFig, NCHI_P(YAxisMode)).choice(2).tvg(kHead, 3, 4, 4).label("縦軸目盛り"),
+        Row(FieldId::YAxisMode, "YAxisMode", kInt, kQuiet, kFig, NCHI_P(YAxisMode)).choice(2).tvg(kHead, 3, 4, 4)
+            .label("縦軸目盛り"),
         Row(FieldId::ReduceMode, "ReduceMode", kInt, kQuiet, kFig, NCHI_S(ReduceMode))
             .choice(1).head(5).resets(kResetDefaults).label("拡大縮小モード"),
         // TVG005 holds the tail's fields at the end of the head's third line
@@ -102,10 +105,14 @@ std::vector<FieldInfo> makeTable() {
             .choice(1).head(6).tvg(kTail, 1, 1, 4).resets(kResetDefaults).label("標準偏差"),
         Row(FieldId::TypicalN, "TypicalN", kInt, kQuiet, kFig | kOut, NCHI_P(TypicalN))
             .choice(1).tvg(kTail, 1, 2, 4).resets(kResetFigure | kResetDefaults).label("Ｎ-ｓ/2の表示"),
-        Row(FieldId::MaxData, "MaxData", kInt, kQuiet, kAspectData, NCHI_S(MaxData)).head(1).resets(kResetDefaults).label("最大データ数"),
-        Row(FieldId::ThinLine, "ThinLine", kInt, kQuiet, kFig, NCHI_S(ThinLine)).head(2).resets(kResetDefaults).label("細線の太さ"),
-        Row(FieldId::BoldLine, "BoldLine", kInt, kQuiet, kFig, NCHI_S(BoldLine)).head(3).resets(kResetDefaults).label("太線の太さ"),
-        Row(FieldId::FrameLine, "FrameLine", kInt, kQuiet, kFig, NCHI_S(FrameLine)).head(4).resets(kResetDefaults).label("枠線の太さ"),
+        Row(FieldId::MaxData, "MaxData", kInt, kQuiet, kAspectData, NCHI_S(MaxData)).head(1).resets(kResetDefaults)
+            .label("最大データ数"),
+        Row(FieldId::ThinLine, "ThinLine", kInt, kQuiet, kFig, NCHI_S(ThinLine)).head(2).resets(kResetDefaults)
+            .label("細線の太さ"),
+        Row(FieldId::BoldLine, "BoldLine", kInt, kQuiet, kFig, NCHI_S(BoldLine)).head(3).resets(kResetDefaults)
+            .label("太線の太さ"),
+        Row(FieldId::FrameLine, "FrameLine", kInt, kQuiet, kFig, NCHI_S(FrameLine)).head(4).resets(kResetDefaults)
+            .label("枠線の太さ"),
 
         // header and footer
         Row(FieldId::HeaderText, "HeaderText", kText, kMarks, kHf, NCHI_P(HeaderText))
@@ -133,33 +140,46 @@ std::vector<FieldInfo> makeTable() {
         // decimals, the list and the sheet
         Row(FieldId::FigDcml, "FigDcml", kInt, kQuiet, kFig | kOut, NCHI_S(FigDcml))
             .limits(0, 5).head(20).resets(kResetDefaults).label("図の小数桁数"),
-        Row(FieldId::TabDcml, "TabDcml", kInt, kQuiet, kOut, NCHI_S(TabDcml)).limits(0, 5).head(21).resets(kResetDefaults).label("表の小数桁数"),
-        Row(FieldId::ExpMaxMin, "ExpMaxMin", kInt, kQuiet, kOut, NCHI_S(ExpMaxMin)).choice(1).head(22).resets(kResetDefaults).label("最大、最小Ｎ値の出力"),
-        Row(FieldId::ExpVcoef, "ExpVcoef", kInt, kQuiet, kOut, NCHI_S(ExpVcoef)).choice(1).head(23).resets(kResetDefaults).label("変動係数の出力"),
+        Row(FieldId::TabDcml, "TabDcml", kInt, kQuiet, kOut, NCHI_S(TabDcml)).limits(0, 5).head(21).resets(kResetDefaults)
+            .label("表の小数桁数"),
+        Row(FieldId::ExpMaxMin, "ExpMaxMin", kInt, kQuiet, kOut, NCHI_S(ExpMaxMin)).choice(1).head(22).resets(kResetDefaults)
+            .label("最大、最小Ｎ値の出力"),
+        Row(FieldId::ExpVcoef, "ExpVcoef", kInt, kQuiet, kOut, NCHI_S(ExpVcoef)).choice(1).head(23).resets(kResetDefaults)
+            .label("変動係数の出力"),
         Row(FieldId::ExpSummary, "ExpSummary", kInt, kQuiet, kOut, NCHI_S(ExpSummary))
             .choice(1).head(24).resets(kResetDefaults).label("結果のまとめの出力"),
-        Row(FieldId::ListTitle, "TxtFileHL", kText, kQuiet, kOut, NCHI_S(TxtFileHL)).head(15).resets(kResetDefaults).label("一覧表の表題"),
+        Row(FieldId::ListTitle, "TxtFileHL", kText, kQuiet, kOut, NCHI_S(TxtFileHL)).head(15).resets(kResetDefaults)
+            .label("一覧表の表題"),
         Row(FieldId::ListSortType, "TFSortType", kInt, kQuiet, kOut, NCHI_S(TFSortType))
             .choice(1).head(16).resets(kResetDefaults).label("一覧表の並べ方"),
-        Row(FieldId::ListStyle, "TFStyle", kInt, kQuiet, kOut, NCHI_S(TFStyle)).choice(1).head(17).resets(kResetDefaults).label("一覧表の形式"),
-        Row(FieldId::ListNType, "TFNType", kInt, kQuiet, kOut, NCHI_S(TFNType)).choice(2).head(18).resets(kResetDefaults).label("一覧表のＮ値"),
+        Row(FieldId::ListStyle, "TFStyle", kInt, kQuiet, kOut, NCHI_S(TFStyle)).choice(1).head(17).resets(kResetDefaults)
+            .label("一覧表の形式"),
+        Row(FieldId::ListNType, "TFNType", kInt, kQuiet, kOut, NCHI_S(TFNType)).choice(2).head(18).resets(kResetDefaults)
+            .label("一覧表のＮ値"),
         Row(FieldId::ListColumnOn, "ListColumns", kInt, kQuiet, kOut,
             [](NchiProject&, AppSettings& s, int i) -> FieldRef { return &s.ListColumns[columnOf(i)]; })
             .per(Range::PerColumn).choice(1).head(19).keys(columnFlagKey).resets(kResetDefaults).label("一覧表の列"),
         Row(FieldId::ListOrderByStratum, "OrderLayer", kInt, kQuiet, kOut,
             [](NchiProject&, AppSettings& s, int i) -> FieldRef { return &s.OrderLayer[columnOf(i)]; })
-            .per(Range::PerColumn).choice(kListColumnCount - 1).head(25).keys(OrderByStratumKey).resets(kResetDefaults).label("一覧表の列の順（地層別）"),
+            .per(Range::PerColumn).choice(kListColumnCount - 1).head(25).keys(OrderByStratumKey).resets(kResetDefaults)
+            .label("一覧表の列の順（地層別）"),
         Row(FieldId::ListOrderByBoring, "OrderHole", kInt, kQuiet, kOut,
             [](NchiProject&, AppSettings& s, int i) -> FieldRef { return &s.OrderHole[columnOf(i)]; })
-            .per(Range::PerColumn).choice(kListColumnCount - 1).head(26).keys(OrderByBoringKey).resets(kResetDefaults).label("一覧表の列の順（孔別）"),
+            .per(Range::PerColumn).choice(kListColumnCount - 1).head(26).keys(OrderByBoringKey).resets(kResetDefaults)
+            .label("一覧表の列の順（孔別）"),
 
         // the printer: remembered while the printer settings are kept;
         // SetDefaults keeps them
-        Row(FieldId::Printer, "ApliPrinter", kText, kQuiet, kAspectPrinter, NCHI_S(ApliPrinter)).printerKey(27).label("プリンタ"),
-        Row(FieldId::PaperSize, "ApliPSize", kInt, kQuiet, kAspectPrinter, NCHI_S(ApliPSize)).printerKey(28).label("用紙サイズ"),
-        Row(FieldId::PaperBin, "ApliPBin", kInt, kQuiet, kAspectPrinter, NCHI_S(ApliPBin)).printerKey(29).label("給紙方法"),
-        Row(FieldId::Orientation, "ApliPOrient", kInt, kQuiet, kAspectPrinter, NCHI_S(ApliPOrient)).printerKey(30).label("印刷の向き"),
-        Row(FieldId::Copies, "PrintCopies", kInt, kQuiet, kAspectPrinter, NCHI_S(PrintCopies)).limits(1, 999).label("印刷部数"),
+        Row(FieldId::Printer, "ApliPrinter", kText, kQuiet, kAspectPrinter, NCHI_S(ApliPrinter)).printerKey(27)
+            .label("プリンタ"),
+        Row(FieldId::PaperSize, "ApliPSize", kInt, kQuiet, kAspectPrinter, NCHI_S(ApliPSize)).printerKey(28)
+            .label("用紙サイズ"),
+        Row(FieldId::PaperBin, "ApliPBin", kInt, kQuiet, kAspectPrinter, NCHI_S(ApliPBin)).printerKey(29)
+            .label("給紙方法"),
+        Row(FieldId::Orientation, "ApliPOrient", kInt, kQuiet, kAspectPrinter, NCHI_S(ApliPOrient)).printerKey(30)
+            .label("印刷の向き"),
+        Row(FieldId::Copies, "PrintCopies", kInt, kQuiet, kAspectPrinter, NCHI_S(PrintCopies)).limits(1, 999)
+            .label("印刷部数"),
 
         // the page and row the main window shows
         Row(FieldId::BoringPage, "BoringPage", kInt, kQuiet, kAspectView, NCHI_P(BoringPage))
@@ -199,9 +219,11 @@ std::vector<FieldInfo> makeTable() {
         Row(FieldId::BarColor, "BarColor", kLong, kQuiet, kAspectStrata, NCHI_T(BarColor))
             .per(Range::PerStratum).limits(0, 0xFFFFFF).tvg(kStratum, 2, 5).resets(kResetStrata).label("棒グラフの色"),
         Row(FieldId::RelDensityScale, "RelDensityScale", kInt, kQuiet, kAspectStrata, NCHI_T(RelDensityScale))
-            .per(Range::PerStratum).choice(1).tvg(kStratum, 3, 1, 3).resets(kResetStrata | kResetDefaults).label("相対密度の目盛り"),
+            .per(Range::PerStratum).choice(1).tvg(kStratum, 3, 1, 3).resets(kResetStrata | kResetDefaults)
+            .label("相対密度の目盛り"),
         Row(FieldId::ConsistencyScale, "ConsistencyScale", kInt, kQuiet, kAspectStrata, NCHI_T(ConsistencyScale))
-            .per(Range::PerStratum).choice(1).tvg(kStratum, 3, 2, 3).resets(kResetStrata | kResetDefaults).label("コンシステンシーの目盛り"),
+            .per(Range::PerStratum).choice(1).tvg(kStratum, 3, 2, 3).resets(kResetStrata | kResetDefaults)
+            .label("コンシステンシーの目盛り"),
         Row(FieldId::StratumMembers, "Members", kList, kMarks, kAspectStrata, NCHI_T(Members))
             .per(Range::PerStratum).extension().resets(kResetStrata).label("地層にまとめる層名"),
         Row(FieldId::GammaT, "GammaT", kOptional, kMarks, kAspectStrata, NCHI_T(GammaT))
@@ -236,7 +258,8 @@ std::vector<FieldInfo> makeTable() {
             .choice(1).section("ListExport").resets(kResetDefaults).label("ブックへの出力"),
         Row(FieldId::RecentFile, "File", kText, kQuiet, kAspectFile,
             [](NchiProject&, AppSettings& s, int i) -> FieldRef { return &s.Recent[recentOf(i)]; })
-            .per(Range::PerRecentFile).section("RecentFiles").keys(recentFileKey).resets(kResetDefaults).label("最近使ったファイル"),
+            .per(Range::PerRecentFile).section("RecentFiles").keys(recentFileKey).resets(kResetDefaults)
+            .label("最近使ったファイル"),
     };
     for (FieldInfo& f : t) {
         const bool tvg = f.tvg.part != TvgPart::None, ini = f.ini.section != nullptr;

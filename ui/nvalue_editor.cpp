@@ -46,7 +46,6 @@ const char* kOpenFilter =
     "ボーリング交換用データ (*.xml)|*.xml|";
 const char* kSaveFilter = "標準貫入試験ファイル (*.NCH)|*.NCH|";
 const char* kCloseSaveFilter = "標準貫入試験ファイル (*.NCH)|*.NCH|すべてのファイル (*.*)|*.*|";
-const char* kNewTitle = "新規データ";
 const char* kNotNValueFile = "標準貫入試験ファイルではありません";
 
 constexpr int kCells = NValueEditor::kRows * NValueEditor::kIncrements;
@@ -102,7 +101,8 @@ QLineEdit* numberBox(QWidget* parent, const char* name, int index, int width) {
 }  // namespace
 
 NValueEditor::NValueEditor(AppState& state, Chooser& chooser, QWidget* parent)
-    : QWidget(parent), st_(state), chooser_(chooser), sheet_(state.settings().MaxData) {
+    : QWidget(parent), st_(state), chooser_(chooser), sheet_(state.settings().MaxData),
+      file_(chooser, *this, qs(kNDataPromptTitle), [this] { return log_.NDataDirty != 0; }) {
     setObjectName(QStringLiteral("NValueEditor"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
     keys_ = new KeyChains(this);
@@ -150,7 +150,7 @@ NValueEditor::NValueEditor(AppState& state, Chooser& chooser, QWidget* parent)
     new FileDropTarget(
         this, [](const QString& path) { return NamesNValues(FileKindOf(ss(path))); },
         [this](const QString& path) {
-            if (askContinue()) OpenPath(path);
+            if (file_.mayDiscard()) OpenPath(path);
         });
 }
 
@@ -568,7 +568,7 @@ void NValueEditor::leaveCell(QWidget* w) {
 
 // ---- showing ----
 
-void NValueEditor::showCaption() { setWindowTitle(qs(kNDataCaption) + QStringLiteral(" - ") + editorTitle_); }
+void NValueEditor::showCaption() { setWindowTitle(qs(kNDataCaption) + QStringLiteral(" - ") + file_.shownName()); }
 
 void NValueEditor::showAll() {
     showCaption();
@@ -797,14 +797,13 @@ void NValueEditor::installKeyChains() {
 // ---- file commands ----
 
 void NValueEditor::clearData() {
-    editorTitle_ = qs(kNewTitle);
     log_.PointNo.clear();
     log_.GroundHeight = 0;
     log_.TestDate = {ss(today()), ss(today())};
     log_.Tester.clear();
     log_.Notes.clear();
     sheet_.reset(st_.settings().MaxData);
-    writePath_.clear();
+    file_.clear();
     showCaption();
 
     {
@@ -832,17 +831,8 @@ void NValueEditor::clearData() {
     log_.NDataDirty = 0;
 }
 
-bool NValueEditor::askContinue() {
-    if (log_.NDataDirty == 0) return true;
-    const QString text = QStringLiteral("ファイル ") + editorTitle_ + QStringLiteral(" の内容が変更されています。\n\n") +
-                         QStringLiteral("処理を続けますか。");
-    return chooser_.message(this, QMessageBox::Warning, qs(kNDataPromptTitle), text,
-                            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-}
-
 void NValueEditor::NewData() {
-    if (!askContinue()) return;
-    readPath_.clear();
+    if (!file_.mayDiscard()) return;
     // the cell that has the focus shows other data now: no leave rule
     leftAlready_ = focusWidget();
     clearData();
@@ -851,10 +841,7 @@ void NValueEditor::NewData() {
 }
 
 void NValueEditor::OpenFile() {
-    if (!askContinue()) return;
-    const std::optional<QString> path = chooser_.openFile(this, qs(kOpenFilter));
-    if (!path) return;
-    OpenPath(*path);
+    if (const std::optional<QString> path = file_.chooseToOpen(qs(kOpenFilter))) OpenPath(*path);
 }
 
 void NValueEditor::OpenPath(const QString& chosen) {
@@ -875,7 +862,7 @@ void NValueEditor::OpenPath(const QString& chosen) {
         return;
     }
     log_ = std::move(read);
-    readPath_ = editorTitle_ = writePath_ = *path;
+    file_.setPath(*path);
     sheet_.setTopRow(0);
     leftAlready_ = focusWidget();
     showAll();
@@ -894,20 +881,20 @@ bool NValueEditor::writeTo(const QString& path) {
     }
     // a project naming this file is counted afresh
     st_.doc.dataFilesChanged();
-    writePath_ = editorTitle_ = path;
+    file_.setPath(path);
     showAll();
     return true;
 }
 
 void NValueEditor::SaveFile() {
-    if (!writePath_.isEmpty() && isNValueName(writePath_))
-        writeTo(writePath_);
+    if (!file_.path().isEmpty() && isNValueName(file_.path()))
+        writeTo(file_.path());
     else
         SaveFileAs();
 }
 
 void NValueEditor::SaveFileAs() {
-    const std::optional<QString> path = chooser_.saveFile(this, qs(kSaveFilter), nValueNameFor(writePath_));
+    const std::optional<QString> path = chooser_.saveFile(this, qs(kSaveFilter), nValueNameFor(file_.path()));
     if (!path) return;
     writeTo(*path);
 }
@@ -922,31 +909,19 @@ void NValueEditor::writeOnClose() {
 }
 
 void NValueEditor::closeEvent(QCloseEvent* event) {
-    if (log_.NDataDirty != 0) {
-        const QString text = QStringLiteral("ファイル ") + editorTitle_ +
-                             QStringLiteral(" の内容が変更されています。\n\n") + QStringLiteral("変更を保存しますか。");
-        const auto answer = chooser_.message(this, QMessageBox::Warning, qs(kNDataPromptTitle), text,
-                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        if (answer != QMessageBox::Yes && answer != QMessageBox::No) {
-            event->ignore();
-            return;
+    const bool closing = file_.mayClose([this] {
+        // a boring log of another program is never written over
+        QString path = isNValueName(file_.path()) ? file_.path() : QString();
+        if (path.isEmpty()) {
+            const auto chosen = chooser_.saveFile(this, qs(kCloseSaveFilter), nValueNameFor(file_.path()));
+            if (!chosen) return false;
+            path = *chosen;
         }
-        if (answer == QMessageBox::Yes) {
-            // a boring log of another program is never written over
-            QString path = isNValueName(writePath_) ? writePath_ : QString();
-            if (path.isEmpty()) {
-                const auto chosen = chooser_.saveFile(this, qs(kCloseSaveFilter), nValueNameFor(writePath_));
-                if (!chosen) {
-                    event->ignore();
-                    return;
-                }
-                path = *chosen;
-            }
-            if (!writeTo(path)) {
-                event->ignore();
-                return;
-            }
-        }
+        return writeTo(path);
+    });
+    if (!closing) {
+        event->ignore();
+        return;
     }
     writeOnClose();
     event->accept();

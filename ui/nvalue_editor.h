@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/app_state.h"
+#include "ui/editor_file.h"
 #include "ui/field_binder.h"
 #include "ui/window_commands.h"
 #include "core/formats/nchi_items.h"
@@ -74,8 +75,8 @@ public:
     // The file in the editor and its bookkeeping.
     const BoringLog& log() const { return log_; }
     bool isChanged() const { return log_.NDataDirty != 0; }
-    const QString& editorTitle() const { return editorTitle_; }
-    const QString& writePath() const { return writePath_; }
+    QString editorTitle() const { return file_.shownName(); }
+    const QString& writePath() const { return file_.path(); }
     int topRow() const { return sheet_.topRow(); }
     const ItemLists& itemLists() const { return items_; }
 
@@ -148,7 +149,6 @@ private:
     void fillItemList(int list);
     QComboBox* itemBox(int list) const;
 
-    bool askContinue();
     bool writeTo(const QString& path);
     void writeOnClose();
     void showHelp();
@@ -163,9 +163,7 @@ private:
     ItemLists items_;
     // NCHIITEM.TXT is rewritten only when it was read whole
     bool itemsRead_ = false;
-    QString editorTitle_;
-    QString readPath_;
-    QString writePath_;
+    EditorFile file_;  // the file, its name and the prompts
     int selRow_ = 0;
     FieldBinder* binder_ = nullptr;  // the boxes and the data they show
     QObject* leftAlready_ = nullptr;  // leave rule already applied by a move

@@ -35,6 +35,7 @@
 #include "ui/about_dialog.h"
 #include "ui/delivery_dialog.h"
 #include "ui/grouping_dialog.h"
+#include "ui/header_footer_tab.h"
 #include "ui/document_watcher.h"
 #include "ui/field_binder.h"
 #include "ui/file_drop.h"
@@ -101,7 +102,8 @@ MainWindow::MainWindow(AppState& state, Chooser& chooser, QWidget* parent)
     c_.tabs->setObjectName(QStringLiteral("tabs"));
     c_.tabs->addTab(buildFigureTab(), QStringLiteral("全体書式"));
     c_.tabs->addTab(buildStrataTab(), QStringLiteral("層別設定"));
-    c_.tabs->addTab(buildHeaderTab(), QStringLiteral("ヘッダ・フッタ・他"));
+    header_ = new HeaderFooterTab(st_.doc);
+    c_.tabs->addTab(header_, QStringLiteral("ヘッダ・フッタ・他"));
     v->addWidget(c_.tabs, 1);
 
     c_.ownerLabel = new QLabel(central);
@@ -119,7 +121,6 @@ MainWindow::MainWindow(AppState& state, Chooser& chooser, QWidget* parent)
     bindFigureTab();
     bindBoringList();
     bindStrataTab();
-    bindHeaderTab();
     connect(c_.tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (binder_->refreshing() || index != 1) return;
         buildStratumNameList();
@@ -349,7 +350,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::ShowFirstTab() {
-    binder_->quietly([this] { c_.tabs->setCurrentIndex(0); });
+    // no control writes while the focus leaves the tab shown
+    FieldBinder::Quiet quiet(*binder_), headerQuiet(header_->binder());
+    c_.tabs->setCurrentIndex(0);
 }
 
 void MainWindow::showUndoSteps() {
@@ -373,7 +376,6 @@ void MainWindow::documentChanged(unsigned aspects) {
     if (aspects & (kAspectView | kAspectBorings | kAspectData)) showWaterLevels();
     if (aspects & (kAspectView | kAspectStrata)) showStratumExtras();
     if (aspects & kAspectFigure) updateTypicalNCaption();
-    if (aspects & kAspectHeaderFooter) applyHeaderFonts();
     if (aspects & kAspectPresets) fillPresetList();
     if ((aspects & kAspectAll) == kAspectAll) c_.ownerLabel->setText(qs(p().OwnerCaption));
 }

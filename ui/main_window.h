@@ -43,6 +43,7 @@ class ListExportWindow;
 class NValueEditor;
 class StratumEditor;
 class FieldBinder;
+class HeaderFooterTab;
 
 // The program's title and product name (help and version windows).
 inline constexpr const char* kAppTitle = "Ｎ値統計";
@@ -100,23 +101,10 @@ public:
         QLineEdit* TxbGammaSat = nullptr;
         QLineEdit* TxbFc = nullptr;
         QLineEdit* TxbD50 = nullptr;
-        // tab 2
-        std::array<QLineEdit*, 2> headerTextBoxes{};
-        std::array<QRadioButton*, 3> headerPositionButtons{};
-        std::array<QRadioButton*, 3> footerPositionButtons{};
-        std::array<QLineEdit*, 2> headerVtuneBoxes{};
-        std::array<QComboBox*, 2> headerFontBoxes{};
-        std::array<QLineEdit*, 2> headerSizeBoxes{};
-        QLineEdit* figureDecimalsBox = nullptr;
-        QLineEdit* tableDecimalsBox = nullptr;
-        QCheckBox* maxMinCheck = nullptr;
-        QCheckBox* variationCheck = nullptr;
-        QCheckBox* summaryCheck = nullptr;
-        // the earthquake of the liquefaction check: タイプⅠ (button 1), タイプⅡ (2)
-        std::array<QRadioButton*, 2> OptQuake{};
-        QLineEdit* TxbKhg = nullptr;
     };
     const Controls& controls() const { return c_; }
+    // The tabs, each of which shows and edits its part of the project.
+    const HeaderFooterTab& headerFooterTab() const { return *header_; }
 
     // Menu items by name ("mnuNew" …) and toolbar buttons by key ("新規作成" …).
     QAction* menuItem(const QString& name) const;
@@ -182,18 +170,15 @@ private:
     QWidget* buildBoringList();
     QWidget* buildStrataTab();
     QWidget* buildSoilBox();
-    QWidget* buildHeaderTab();
     void bindFigureTab();
     void bindBoringList();
     void bindStrataTab();
-    void bindHeaderTab();
     // Shows the document again after a change of `aspects`.
     void documentChanged(unsigned aspects);
     void showRowLabels();
     void showStratumExtras();
     void fillPresetList();
     void buildStratumNameList();
-    void applyHeaderFonts();
     void installKeyChains();
 
     void setReferenceButtons(bool enabled);
@@ -229,6 +214,7 @@ private:
     Controls c_;
     KeyChains* keys_ = nullptr;
     FieldBinder* binder_ = nullptr;
+    HeaderFooterTab* header_ = nullptr;
     CommandList commands_;  // the menu items and toolbar buttons
     QMenu* recentMenu_ = nullptr;
     QPointer<UsageWindow> help_;

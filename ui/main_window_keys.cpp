@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "ui/header_footer_tab.h"
 #include "ui/main_window.h"
 #include "ui/key_chains.h"
 
@@ -18,11 +19,9 @@ void MainWindow::installKeyChains() {
     auto stay = KeyChains::Target();  // consume the key, keep the focus
 
     // text boxes select their whole text when they get the focus
-    std::vector<QWidget*> selectAll{c.figureTitleBox, c.classWidthBox, c.classMaxBox, c.nMaxBox, c.figureDecimalsBox, c.tableDecimalsBox};
+    std::vector<QWidget*> selectAll{c.figureTitleBox, c.classWidthBox, c.classMaxBox, c.nMaxBox};
     for (int i = 0; i < 2; ++i) {
-        for (QWidget* w : {static_cast<QWidget*>(c.spacingBoxes[i]), static_cast<QWidget*>(c.marginBoxes[i]),
-                           static_cast<QWidget*>(c.headerTextBoxes[i]), static_cast<QWidget*>(c.headerVtuneBoxes[i]),
-                           static_cast<QWidget*>(c.headerSizeBoxes[i])})
+        for (QWidget* w : {static_cast<QWidget*>(c.spacingBoxes[i]), static_cast<QWidget*>(c.marginBoxes[i])})
             selectAll.push_back(w);
     }
     for (int r = 0; r < 10; ++r) {
@@ -31,7 +30,7 @@ void MainWindow::installKeyChains() {
         selectAll.push_back(c.stratumNameBoxes[r]);
         selectAll.push_back(c.TxbWater[r]);
     }
-    for (QWidget* w : {c.TxbGammaT, c.TxbGammaSat, c.TxbFc, c.TxbD50, c.TxbKhg}) selectAll.push_back(w);
+    for (QWidget* w : {c.TxbGammaT, c.TxbGammaSat, c.TxbFc, c.TxbD50}) selectAll.push_back(w);
     for (QWidget* w : selectAll) k.setFocusBehaviour(w, OnFocus::SelectAll);
     k.setFocusBehaviour(c.freePitchBox, OnFocus::CaretAtStart);
 
@@ -148,64 +147,14 @@ void MainWindow::installKeyChains() {
         k.add(soil[i], M::Up, soil[(i + soil.size() - 1) % soil.size()]);
     }
 
-    // tab 2 header, footer and other settings
-    auto headerPos = KeyChains::Target([this] {
-        return static_cast<QWidget*>(c_.headerPositionButtons[ChoiceOf(p().HeaderPos, 2)]);
-    });
-    auto footerPos = KeyChains::Target([this] {
-        return static_cast<QWidget*>(c_.footerPositionButtons[ChoiceOf(p().FooterPos, 2)]);
-    });
-    k.add(c.headerTextBoxes[0], M::Enter, headerPos);
-    k.add(c.headerTextBoxes[0], M::Up, c.headerSizeBoxes[1]);
-    k.add(c.headerTextBoxes[0], M::Down, c.headerPositionButtons[0]);
-    k.add(c.headerTextBoxes[0], M::ShiftLeft, c.headerSizeBoxes[1]);
-    k.add(c.headerTextBoxes[0], M::ShiftRight, c.headerPositionButtons[0]);
-    k.add(c.headerTextBoxes[1], M::Enter, footerPos);
-    k.add(c.headerTextBoxes[1], M::Up, c.headerSizeBoxes[0]);
-    k.add(c.headerTextBoxes[1], M::Down, c.footerPositionButtons[0]);
-    k.add(c.headerTextBoxes[1], M::ShiftLeft, c.headerSizeBoxes[0]);
-    k.add(c.headerTextBoxes[1], M::ShiftRight, c.footerPositionButtons[0]);
-    for (int j = 0; j < 3; ++j) {
-        k.add(c.headerPositionButtons[j], M::Enter, c.headerFontBoxes[0]);
-        k.add(c.footerPositionButtons[j], M::Enter, c.headerFontBoxes[1]);
-    }
-    for (int i = 0; i < 2; ++i) {
-        const auto pos = i == 0 ? headerPos : footerPos;
-        k.add(c.headerVtuneBoxes[i], M::Enter, c.headerFontBoxes[i]);
-        k.add(c.headerVtuneBoxes[i], M::Up, c.headerTextBoxes[i]);
-        k.add(c.headerVtuneBoxes[i], M::Down, c.headerSizeBoxes[i]);
-        k.add(c.headerVtuneBoxes[i], M::ShiftLeft, pos);
-        k.add(c.headerVtuneBoxes[i], M::ShiftRight, c.headerFontBoxes[i]);
-        k.add(c.headerFontBoxes[i], M::Enter, c.headerSizeBoxes[i]);
-        k.add(c.headerFontBoxes[i], M::ShiftUp, pos);
-        k.add(c.headerFontBoxes[i], M::ShiftDown, c.headerTextBoxes[1 - i]);
-        k.add(c.headerFontBoxes[i], M::Left, c.headerVtuneBoxes[i]);
-        k.add(c.headerFontBoxes[i], M::Right, c.headerSizeBoxes[i]);
-        k.add(c.headerSizeBoxes[i], M::Enter, c.figureDecimalsBox);
-        k.add(c.headerSizeBoxes[i], M::Up, c.headerVtuneBoxes[i]);
-        k.add(c.headerSizeBoxes[i], M::Down, c.figureDecimalsBox);
-        k.add(c.headerSizeBoxes[i], M::ShiftLeft, c.headerFontBoxes[i]);
-        k.add(c.headerSizeBoxes[i], M::ShiftRight, c.figureDecimalsBox);
-    }
-    k.add(c.figureDecimalsBox, M::Enter, c.tableDecimalsBox);
-    k.add(c.figureDecimalsBox, M::Up, c.headerSizeBoxes[1]);
-    k.add(c.figureDecimalsBox, M::Down, stay);
-    k.add(c.figureDecimalsBox, M::ShiftLeft, c.tableDecimalsBox);
-    k.add(c.figureDecimalsBox, M::ShiftRight, c.tableDecimalsBox);
-    k.add(c.tableDecimalsBox, M::Enter, c.maxMinCheck);
-    k.add(c.tableDecimalsBox, M::Up, c.figureDecimalsBox);
-    k.add(c.tableDecimalsBox, M::Down, c.maxMinCheck);
-    k.add(c.tableDecimalsBox, M::ShiftLeft, c.figureDecimalsBox);
-    k.add(c.tableDecimalsBox, M::ShiftRight, c.maxMinCheck);
-
     // Enter is consumed in the remaining controls of the window too
     for (QWidget* w : std::initializer_list<QWidget*>{c.reduceModeButtons[0], c.reduceModeButtons[1], c.yAxisButtons[0],
                                                       c.yAxisButtons[1], c.yAxisButtons[2], c.stDevButtons[0],
                                                       c.stDevButtons[1], c.typicalNCheck, c.ignoreZeroPenCheck,
-                                                      c.maxMinCheck, c.variationCheck, c.summaryCheck,
                                                       c.pitchModeButtons[0], c.pitchModeButtons[1], c.scaleChecks[0],
                                                       c.scaleChecks[1]})
         k.consumeEnter(w);
+    header_->installKeyChains(k);
 }
 
 }  // namespace nchi

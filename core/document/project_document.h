@@ -110,6 +110,10 @@ public:
     // the project is unchanged. Observers are told kAspectFile.
     void clearSteps();
 
+    // The one writer of the preferences: NCHISET.INI in the program's folder
+    // (ProgramDir) with the settings and the project fields kept there.
+    Status writeSettings() const;
+
     // The statistics of the project as it is now: computed on first use and
     // kept until the borings or strata change or the data files are said to
     // have changed.

@@ -224,7 +224,7 @@ void TestProjectCommands::startUpWithoutSettingsWritesCompleteFileAtShutDown() {
     QVERIFY(QFile::exists(s->path(QStringLiteral("PICHITEM.TXT"))));  // created at start-up
     QCOMPARE(s->p().HeaderText, std::string(kDefaultOwnerCaption));
     QCOMPARE(s->c().ownerLabel->text(), QString::fromUtf8(kDefaultOwnerCaption));
-    QCOMPARE(s->c().headerTextBoxes[0]->text(), QString::fromUtf8(kDefaultOwnerCaption));
+    QCOMPARE(s->c().header.headerTextBoxes[0]->text(), QString::fromUtf8(kDefaultOwnerCaption));
     QCOMPARE(s->p().ProjectDirty, 0);
 
     s->c().yAxisButtons[1]->click();  // a preference change asks nothing at the end

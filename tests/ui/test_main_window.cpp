@@ -21,7 +21,7 @@
 
 using namespace nchi;
 using namespace nchi::test;
-using Controls = MainWindow::Controls;
+using Controls = MainControls;
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -87,22 +87,22 @@ void TestMainWindow::dirtyFlagTable() {
          },
          0},
         {"stratumPageButtons", click([](const Controls& c) { return c.stratumPageButtons[1]; }), 0},
-        {"headerTextBoxes", type([](const Controls& c) { return c.headerTextBoxes[1]; }, "f"), 1},
-        {"headerPositionButtons", click([](const Controls& c) { return c.headerPositionButtons[0]; }), 1},
-        {"footerPositionButtons", click([](const Controls& c) { return c.footerPositionButtons[2]; }), 1},
-        {"headerVtuneBoxes", type([](const Controls& c) { return c.headerVtuneBoxes[0]; }, "1"), 1},
+        {"headerTextBoxes", type([](const Controls& c) { return c.header.headerTextBoxes[1]; }, "f"), 1},
+        {"headerPositionButtons", click([](const Controls& c) { return c.header.headerPositionButtons[0]; }), 1},
+        {"footerPositionButtons", click([](const Controls& c) { return c.header.footerPositionButtons[2]; }), 1},
+        {"headerVtuneBoxes", type([](const Controls& c) { return c.header.headerVtuneBoxes[0]; }, "1"), 1},
         {"headerFontBoxes",
          [](Session& s) {
-             focus(s.c().headerFontBoxes[0]);
-             QTest::keyClick(s.c().headerFontBoxes[0], Qt::Key_Down);
+             focus(s.c().header.headerFontBoxes[0]);
+             QTest::keyClick(s.c().header.headerFontBoxes[0], Qt::Key_Down);
          },
          1},
-        {"headerSizeBoxes", type([](const Controls& c) { return c.headerSizeBoxes[1]; }, "2"), 1},
-        {"figureDecimalsBox", type([](const Controls& c) { return c.figureDecimalsBox; }, "3"), 0},
-        {"tableDecimalsBox", type([](const Controls& c) { return c.tableDecimalsBox; }, "3"), 0},
-        {"maxMinCheck", click([](const Controls& c) { return c.maxMinCheck; }), 0},
-        {"variationCheck", click([](const Controls& c) { return c.variationCheck; }), 0},
-        {"summaryCheck", click([](const Controls& c) { return c.summaryCheck; }), 0},
+        {"headerSizeBoxes", type([](const Controls& c) { return c.header.headerSizeBoxes[1]; }, "2"), 1},
+        {"figureDecimalsBox", type([](const Controls& c) { return c.header.figureDecimalsBox; }, "3"), 0},
+        {"tableDecimalsBox", type([](const Controls& c) { return c.header.tableDecimalsBox; }, "3"), 0},
+        {"maxMinCheck", click([](const Controls& c) { return c.header.maxMinCheck; }), 0},
+        {"variationCheck", click([](const Controls& c) { return c.header.variationCheck; }), 0},
+        {"summaryCheck", click([](const Controls& c) { return c.header.summaryCheck; }), 0},
     };
     for (const Row& row : rows) {
         Session s;
@@ -135,29 +135,29 @@ void TestMainWindow::numberBoxes() {
     // decimals are clamped to 0..5 at once and do not mark the project changed
     s.c().tabs->setCurrentIndex(2);
     s.doc().markSaved();
-    focus(c.figureDecimalsBox);
-    QTest::keyClicks(c.figureDecimalsBox, QStringLiteral("7"));
-    QCOMPARE(c.figureDecimalsBox->text(), QStringLiteral("5"));
+    focus(c.header.figureDecimalsBox);
+    QTest::keyClicks(c.header.figureDecimalsBox, QStringLiteral("7"));
+    QCOMPARE(c.header.figureDecimalsBox->text(), QStringLiteral("5"));
     QCOMPARE(s.state.settings().FigDcml, 5);
-    focus(c.tableDecimalsBox);
-    QTest::keyClicks(c.tableDecimalsBox, QStringLiteral("-1"));
-    QCOMPARE(c.tableDecimalsBox->text(), QStringLiteral("0"));
+    focus(c.header.tableDecimalsBox);
+    QTest::keyClicks(c.header.tableDecimalsBox, QStringLiteral("-1"));
+    QCOMPARE(c.header.tableDecimalsBox->text(), QStringLiteral("0"));
     QCOMPARE(s.state.settings().TabDcml, 0);
     QCOMPARE(s.p().ProjectDirty, 0);
     // settings outside 0..5 are taken back clamped, as the boxes show them
     s.edit([&](NchiProject&, AppSettings& a_) { a_.FigDcml = 9; });
     s.edit([&](NchiProject&, AppSettings& a_) { a_.TabDcml = -2; });
-    QCOMPARE(c.figureDecimalsBox->text(), QStringLiteral("5"));
+    QCOMPARE(c.header.figureDecimalsBox->text(), QStringLiteral("5"));
     QCOMPARE(s.state.settings().FigDcml, 5);
-    QCOMPARE(c.tableDecimalsBox->text(), QStringLiteral("0"));
+    QCOMPARE(c.header.tableDecimalsBox->text(), QStringLiteral("0"));
     QCOMPARE(s.state.settings().TabDcml, 0);
     QCOMPARE(s.p().ProjectDirty, 0);
 
     // vertical adjustment: one decimal once left
-    focus(c.headerVtuneBoxes[0]);
-    QTest::keyClicks(c.headerVtuneBoxes[0], QStringLiteral("-10"));
-    focus(c.headerSizeBoxes[0]);
-    QCOMPARE(c.headerVtuneBoxes[0]->text(), QStringLiteral("-10.0"));
+    focus(c.header.headerVtuneBoxes[0]);
+    QTest::keyClicks(c.header.headerVtuneBoxes[0], QStringLiteral("-10"));
+    focus(c.header.headerSizeBoxes[0]);
+    QCOMPARE(c.header.headerVtuneBoxes[0]->text(), QStringLiteral("-10.0"));
     QCOMPARE(s.p().HeaderVtune, -10.0f);
 
     // class width: kept as typed, shown rounded and taken back when the
@@ -317,15 +317,15 @@ void TestMainWindow::keyboardChains() {
         {"barWidthButtons(0) Up, equal classes", 1, [](auto& c) { return c.barWidthButtons[0]; }, Qt::Key_Up, N, [](auto& c) { return c.classMaxBox; }},
         {"scaleChecks(1) Left", 1, [](auto& c) { return c.scaleChecks[1]; }, Qt::Key_Left, N, [](auto& c) { return c.scaleChecks[0]; }},
         {"nMaxBox Enter", 1, [](auto& c) { return c.nMaxBox; }, Qt::Key_Return, N, [](auto& c) { return c.ignoreZeroPenCheck; }},
-        {"headerTextBoxes(0) Enter", 2, [](auto& c) { return c.headerTextBoxes[0]; }, Qt::Key_Return, N, [](auto& c) { return c.headerPositionButtons[2]; }},
-        {"headerTextBoxes(1) Enter", 2, [](auto& c) { return c.headerTextBoxes[1]; }, Qt::Key_Return, N, [](auto& c) { return c.footerPositionButtons[1]; }},
-        {"headerPositionButtons(1) Enter", 2, [](auto& c) { return c.headerPositionButtons[1]; }, Qt::Key_Return, N, [](auto& c) { return c.headerFontBoxes[0]; }},
-        {"headerFontBoxes(0) Left", 2, [](auto& c) { return c.headerFontBoxes[0]; }, Qt::Key_Left, N, [](auto& c) { return c.headerVtuneBoxes[0]; }},
-        {"headerFontBoxes(1) Shift+Down", 2, [](auto& c) { return c.headerFontBoxes[1]; }, Qt::Key_Down, S, [](auto& c) { return c.headerTextBoxes[0]; }},
-        {"headerVtuneBoxes(1) Shift+Left", 2, [](auto& c) { return c.headerVtuneBoxes[1]; }, Qt::Key_Left, S, [](auto& c) { return c.footerPositionButtons[1]; }},
-        {"headerSizeBoxes(0) Enter", 2, [](auto& c) { return c.headerSizeBoxes[0]; }, Qt::Key_Return, N, [](auto& c) { return c.figureDecimalsBox; }},
-        {"figureDecimalsBox Down", 2, [](auto& c) { return c.figureDecimalsBox; }, Qt::Key_Down, N, [](auto& c) { return c.figureDecimalsBox; }},
-        {"tableDecimalsBox Enter", 2, [](auto& c) { return c.tableDecimalsBox; }, Qt::Key_Return, N, [](auto& c) { return c.maxMinCheck; }},
+        {"headerTextBoxes(0) Enter", 2, [](auto& c) { return c.header.headerTextBoxes[0]; }, Qt::Key_Return, N, [](auto& c) { return c.header.headerPositionButtons[2]; }},
+        {"headerTextBoxes(1) Enter", 2, [](auto& c) { return c.header.headerTextBoxes[1]; }, Qt::Key_Return, N, [](auto& c) { return c.header.footerPositionButtons[1]; }},
+        {"headerPositionButtons(1) Enter", 2, [](auto& c) { return c.header.headerPositionButtons[1]; }, Qt::Key_Return, N, [](auto& c) { return c.header.headerFontBoxes[0]; }},
+        {"headerFontBoxes(0) Left", 2, [](auto& c) { return c.header.headerFontBoxes[0]; }, Qt::Key_Left, N, [](auto& c) { return c.header.headerVtuneBoxes[0]; }},
+        {"headerFontBoxes(1) Shift+Down", 2, [](auto& c) { return c.header.headerFontBoxes[1]; }, Qt::Key_Down, S, [](auto& c) { return c.header.headerTextBoxes[0]; }},
+        {"headerVtuneBoxes(1) Shift+Left", 2, [](auto& c) { return c.header.headerVtuneBoxes[1]; }, Qt::Key_Left, S, [](auto& c) { return c.header.footerPositionButtons[1]; }},
+        {"headerSizeBoxes(0) Enter", 2, [](auto& c) { return c.header.headerSizeBoxes[0]; }, Qt::Key_Return, N, [](auto& c) { return c.header.figureDecimalsBox; }},
+        {"figureDecimalsBox Down", 2, [](auto& c) { return c.header.figureDecimalsBox; }, Qt::Key_Down, N, [](auto& c) { return c.header.figureDecimalsBox; }},
+        {"tableDecimalsBox Enter", 2, [](auto& c) { return c.header.tableDecimalsBox; }, Qt::Key_Return, N, [](auto& c) { return c.header.maxMinCheck; }},
     };
     Session s;
     for (const Row& row : rows) {
@@ -523,7 +523,7 @@ void TestMainWindow::liquefactionInputsBound() {
          [](const NchiProject& p) { return p.Strata[2].D50; }, 0.075, "0.075"},
         {"hw of row 4", 0, [](const Controls& c) { return c.TxbWater[3]; }, "2.5",
          [](const NchiProject& p) { return p.Borings[3].WaterDepth; }, 2.5, "2.50"},
-        {"khgL", 2, [](const Controls& c) { return c.TxbKhg; }, "0.175",
+        {"khgL", 2, [](const Controls& c) { return c.header.khgBox; }, "0.175",
          [](const NchiProject& p) { return p.Khg; }, 0.175, "0.175"},
     };
     for (const Row& row : rows) {
@@ -569,13 +569,13 @@ void TestMainWindow::liquefactionInputsBound() {
     QCOMPARE(c.TxbWater[2]->text(), QStringLiteral("1.25"));
     // the earthquake type: タイプⅡ is 2, タイプⅠ 1
     s.c().tabs->setCurrentIndex(2);
-    QVERIFY(c.OptQuake[0]->isChecked());
+    QVERIFY(c.header.quakeTypeButtons[0]->isChecked());
     s.markSaved();
-    c.OptQuake[1]->click();
+    c.header.quakeTypeButtons[1]->click();
     QCOMPARE(s.p().EarthquakeType, 2);
     QCOMPARE(s.p().ProjectDirty, 1);
     s.edit([](NchiProject& p, AppSettings&) { p.EarthquakeType = 1; });
-    QVERIFY(c.OptQuake[0]->isChecked());
+    QVERIFY(c.header.quakeTypeButtons[0]->isChecked());
 }
 
 // A delivered exchange file named in the table fills a blank groundwater
@@ -636,9 +636,9 @@ void TestMainWindow::liquefactionPreviewFollowsInputs() {
     QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
     const Controls& c = s.c();
     s.c().tabs->setCurrentIndex(2);
-    c.OptQuake[1]->click();
+    c.header.quakeTypeButtons[1]->click();
     QCOMPARE(shown().EarthquakeType, 2);
-    typeInto(c.TxbKhg, QStringLiteral("0.25"));
+    typeInto(c.header.khgBox, QStringLiteral("0.25"));
     QCOMPARE(shown().Khg, std::optional<double>(0.25));
     // the first boring's water, and the Fc of As1 (the third stratum)
     s.c().tabs->setCurrentIndex(0);

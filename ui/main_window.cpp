@@ -173,9 +173,11 @@ void MainWindow::fillRecentMenu() {
     QAction* clear = recentMenu_->addAction(QStringLiteral("一覧を消去(&C)"));
     clear->setObjectName(QStringLiteral("mnuRecentClear"));
     clear->setEnabled(n > 0);
-    connect(clear, &QAction::triggered, this, [this] {
-        st_.doc.edit(kAspectFile, [](NchiProject&, AppSettings& s) { s.Recent = {}; });
-        fillRecentMenu();
+    connect(clear, &QAction::triggered, this, [this, command = CommandName(clear->text())] {
+        Guarded(this, command, [this] {
+            st_.doc.edit(kAspectFile, [](NchiProject&, AppSettings& s) { s.Recent = {}; });
+            fillRecentMenu();
+        });
     });
 }
 
@@ -307,8 +309,8 @@ void MainWindow::importDeliveryFrom(const QString& folder) {
         if (TakeDeliveryBorings(st_.doc, chooser_, this, delivery, dialog.chosen()) &&
             OfferGrouping(st_.doc, chooser_, this))
             showGrouping();
-    } catch (const std::exception& e) {
-        ShowFileError(chooser_, this, ss(*path), e.what());
+    } catch (...) {
+        ShowFileError(chooser_, this, ss(*path), ss(FailureReason(std::current_exception())));
     }
 }
 
@@ -538,9 +540,10 @@ void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
 void MainWindow::dropEvent(QDropEvent* event) {
     try {
         takeDrop(event);
-    } catch (const std::exception& e) {
+    } catch (...) {
         // the window stays as it was
-        ShowFileError(chooser_, this, ss(DroppedPath(event->mimeData()).value_or(QString())), e.what());
+        ShowFileError(chooser_, this, ss(DroppedPath(event->mimeData()).value_or(QString())),
+                      ss(FailureReason(std::current_exception())));
     }
 }
 

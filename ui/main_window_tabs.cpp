@@ -217,7 +217,9 @@ QWidget* MainWindow::buildStrataTab() {
     auto* grouping = new QPushButton(QStringLiteral("地層名のまとめ(&G)..."));
     grouping->setObjectName(QStringLiteral("CmdGrouping"));
     grouping->setToolTip(QStringLiteral("ボーリングの層名を地層にまとめます"));
-    connect(grouping, &QPushButton::clicked, this, [this] { Guarded([&] { showGrouping(); }); });
+    connect(grouping, &QPushButton::clicked, this, [this] {
+        Guarded(this, QStringLiteral("地層名のまとめ"), [&] { showGrouping(); });
+    });
     auto* leftCol = new QVBoxLayout;
     leftCol->addWidget(names);
     leftCol->addWidget(grouping, 0, Qt::AlignLeft);

@@ -188,8 +188,8 @@ StratumEditor::StratumEditor(AppState& state, Chooser& chooser, QWidget* parent)
         connect(b, &QPushButton::clicked, this, [this, run] {
             try {
                 run();
-            } catch (const std::exception& e) {
-                ShowFileError(chooser_, this, path_, e.what());
+            } catch (...) {
+                ShowFileError(chooser_, this, path_, ss(FailureReason(std::current_exception())));
             }
         });
     };
@@ -516,8 +516,8 @@ void StratumEditor::closeEvent(QCloseEvent* event) {
         if (answer == QMessageBox::Yes) {
             try {
                 closing = save(true);
-            } catch (const std::exception& e) {
-                ShowFileError(chooser_, this, path_, e.what());
+            } catch (...) {
+                ShowFileError(chooser_, this, path_, ss(FailureReason(std::current_exception())));
             }
         }
         if (!closing) {

@@ -239,7 +239,7 @@ void ConnectProjectCommands(AppState& st, MainWindow& w, Chooser& ch) {
         try {
             if (mayDiscard(st, w, ch)) OpenProjectFile(st, w, ch, ss(path));
         } catch (...) {
-            ShowFileError(ch, &w, ss(path), ss(FailureReason(std::current_exception())));
+            ShowFileError(ch, &w, ss(path), ExceptionReason(std::current_exception()));
         }
     });
     w.closeHandler = [&st, &w, &ch] { return ShutDown(st, w, ch); };

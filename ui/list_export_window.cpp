@@ -188,7 +188,7 @@ void ListExportWindow::exportList() {
         writeAndRemember();
     } catch (...) {
         setStatus(kPrompt);
-        chooser_.message(this, QMessageBox::Information, qs(kEmptyTitle), FailureReason(std::current_exception()),
+        chooser_.message(this, QMessageBox::Information, qs(kEmptyTitle), qs(ExceptionReason(std::current_exception())),
                          QMessageBox::Ok);
     }
 }

@@ -310,7 +310,7 @@ void MainWindow::importDeliveryFrom(const QString& folder) {
             OfferGrouping(st_.doc, chooser_, this))
             showGrouping();
     } catch (...) {
-        ShowFileError(chooser_, this, ss(*path), ss(FailureReason(std::current_exception())));
+        ShowFileError(chooser_, this, ss(*path), ExceptionReason(std::current_exception()));
     }
 }
 
@@ -543,7 +543,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
     } catch (...) {
         // the window stays as it was
         ShowFileError(chooser_, this, ss(DroppedPath(event->mimeData()).value_or(QString())),
-                      ss(FailureReason(std::current_exception())));
+                      ExceptionReason(std::current_exception()));
     }
 }
 

@@ -189,7 +189,7 @@ StratumEditor::StratumEditor(AppState& state, Chooser& chooser, QWidget* parent)
             try {
                 run();
             } catch (...) {
-                ShowFileError(chooser_, this, path_, ss(FailureReason(std::current_exception())));
+                ShowFileError(chooser_, this, path_, ExceptionReason(std::current_exception()));
             }
         });
     };
@@ -517,7 +517,7 @@ void StratumEditor::closeEvent(QCloseEvent* event) {
             try {
                 closing = save(true);
             } catch (...) {
-                ShowFileError(chooser_, this, path_, ss(FailureReason(std::current_exception())));
+                ShowFileError(chooser_, this, path_, ExceptionReason(std::current_exception()));
             }
         }
         if (!closing) {

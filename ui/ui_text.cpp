@@ -4,7 +4,6 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <cstdio>
-#include <new>
 
 #include "core/base/number_format.h"
 
@@ -30,18 +29,6 @@ QString CommandName(const QString& caption) {
     return name.trimmed();
 }
 
-QString FailureReason(const std::exception_ptr& failure) {
-    try {
-        if (failure) std::rethrow_exception(failure);
-    } catch (const std::bad_alloc&) {
-        return QStringLiteral("メモリが足りません。");
-    } catch (const std::exception& e) {
-        if (*e.what()) return QString::fromUtf8(e.what());
-    } catch (...) {
-    }
-    return QStringLiteral("原因の分からないエラーが起きました。");
-}
-
 QString FailureText(const QString& command, const QString& reason) {
     return QStringLiteral("「%1」を実行できませんでした。\n%2").arg(command, reason);
 }
@@ -51,7 +38,7 @@ void ReportFailure(QWidget* window, const QString& command, const std::exception
         QWidget* top = window ? window->window() : nullptr;
         const QString title =
             top && !top->windowTitle().isEmpty() ? top->windowTitle() : QApplication::applicationDisplayName();
-        QMessageBox box(QMessageBox::Warning, title, FailureText(command, FailureReason(failure)), QMessageBox::Ok,
+        QMessageBox box(QMessageBox::Warning, title, FailureText(command, qs(ExceptionReason(failure))), QMessageBox::Ok,
                         top);
         box.setObjectName(QStringLiteral("failureMessage"));
         box.exec();

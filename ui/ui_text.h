@@ -16,6 +16,7 @@
 #include "core/model/project.h"
 #include "core/formats/stratum_names.h"  // CollectStratumNames, AutoNameStrata for the windows
 #include "core/base/cp932.h"
+#include "core/base/failure.h"  // ExceptionReason for the windows
 
 namespace nchi {
 
@@ -58,9 +59,6 @@ inline void setComboText(QComboBox* box, const QString& text) {
 // access key and the dots of a dialog ("保存(&S)..." -> "保存").
 QString CommandName(const QString& caption);
 
-// Why a command failed, as the user reads it: the exception's message, a
-// note for a lack of memory, or for an exception of no known kind.
-QString FailureReason(const std::exception_ptr& failure);
 // "「COMMAND」を実行できませんでした。" with the reason on the line below.
 QString FailureText(const QString& command, const QString& reason);
 

@@ -21,6 +21,7 @@
 #include "app/command_line.h"
 #include "core/base/file_kind.h"
 #include "core/base/fileio.h"
+#include "core/base/version.h"
 #include "core/formats/settings_file.h"
 #include "desktop/desktop.h"
 #include "ui/test_support.h"
@@ -222,7 +223,7 @@ void TestDesktop::programCommandLine() {
     nchi.start(QStringLiteral(NCHI_PROGRAM), {QStringLiteral("--version")});
     QVERIFY(nchi.waitForFinished(60000));
     QCOMPARE(nchi.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(nchi.readAllStandardOutput()), QStringLiteral("nchi %1\n").arg(NCHI_VERSION));
+    QCOMPARE(QString::fromUtf8(nchi.readAllStandardOutput()), QStringLiteral("nchi %1\n").arg(QString::fromUtf8(kVersion)));
 
     nchi.start(QStringLiteral(NCHI_PROGRAM), {QStringLiteral("--frobnicate")});
     QVERIFY(nchi.waitForFinished(60000));

@@ -223,8 +223,8 @@ bool ShutDown(AppState& st, MainWindow& w, Chooser& ch) {
             return false;  // the prompt was closed without an answer
         }
     }
-    const Status ini = WriteAppSettings(p.ProgramDir + kSettingsFileName, st.settings(), p);
-    if (!ini) ShowFileError(ch, &w, ini.error.path, ini.error.description);
+    const Status ini = st.doc.writeSettings();
+    if (!ini) ShowFileError(ch, &w, ini.error);
     const Status presets = WritePitchPresets(p.ProgramDir + kPresetsFileName, st.doc.presets());
     if (!presets) ShowFileError(ch, &w, presets.error.path, presets.error.description);
     return true;

@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/model/app_settings.h"
 #include "core/base/file_kind.h"
 #include "core/base/number_format.h"
 #include "ui/chooser.h"
@@ -138,12 +137,16 @@ NValueEditor::NValueEditor(AppState& state, Chooser& chooser, QWidget* parent)
     installKeyChains();
 
     // the lists of recently used texts, the boxes themselves empty
-    ReadItemLists(st_.project().ProgramDir + kItemListsFileName, items_);
+    const std::string itemsPath = st_.project().ProgramDir + kItemListsFileName;
+    const Status itemsRead = ReadItemLists(itemsPath, items_);
+    // a file that failed to read is not replaced by what was left of it
+    itemsRead_ = itemsRead.ok;
     for (int l = 0; l < kItemListCount; ++l) fillItemList(l);
     log_.MaxBlows = 50;
     clearData();
     c_.ownerLabel->setText(qs(st_.project().OwnerCaption));
     setRowButtons(false);
+    if (!itemsRead) ShowFileError(chooser_, this, itemsRead.error);
 
     // a file of N-values dropped on the window opens as "開く" does
     new FileDropTarget(
@@ -993,9 +996,13 @@ void NValueEditor::SaveFileAs() {
     writeTo(*path);
 }
 
+// The preferences are written by their one writer, the document; a file
+// that cannot be written is reported, and the window closes all the same.
 void NValueEditor::writeOnClose() {
-    WriteAppSettings(st_.project().ProgramDir + kSettingsFileName, st_.settings(), st_.project());
-    WriteItemLists(st_.project().ProgramDir + kItemListsFileName, items_);
+    if (const Status ini = st_.doc.writeSettings(); !ini) ShowFileError(chooser_, this, ini.error);
+    if (!itemsRead_) return;
+    if (const Status items = WriteItemLists(st_.project().ProgramDir + kItemListsFileName, items_); !items)
+        ShowFileError(chooser_, this, items.error);
 }
 
 void NValueEditor::closeEvent(QCloseEvent* event) {

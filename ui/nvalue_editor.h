@@ -161,6 +161,8 @@ private:
     KeyChains* keys_ = nullptr;
     BoringLog log_;
     ItemLists items_;
+    // NCHIITEM.TXT is rewritten only when it was read whole
+    bool itemsRead_ = false;
     QString editorTitle_;
     QString readPath_;
     QString writePath_;

@@ -101,7 +101,7 @@ std::u32string readingForm(std::string_view name) {
 
 bool isSoilBlank(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
 
-std::u32string_view trimBlanks(std::u32string_view s) {
+std::u32string_view trimBlanks32(std::u32string_view s) {
     while (!s.empty() && isSoilBlank(s.front())) s.remove_prefix(1);
     while (!s.empty() && isSoilBlank(s.back())) s.remove_suffix(1);
     return s;
@@ -235,10 +235,10 @@ SoilReading readStratumSymbol(std::u32string_view s) {
 // One piece of a name between separators, without brackets.
 SoilReading readSegment(std::u32string_view seg) {
     SoilReading r;
-    seg = trimBlanks(seg);
+    seg = trimBlanks32(seg);
     while (!seg.empty() && isTrailingMark(seg.back()) && !isAsciiLetter(seg.front())) seg.remove_suffix(1);
     if (finishesWith(seg, U"層") && seg.size() > 1) seg.remove_suffix(1);
-    seg = trimBlanks(seg);
+    seg = trimBlanks32(seg);
     if (seg.empty()) return r;
     if (const SoilReading sym = readStratumSymbol(seg); sym.Symbol) return sym;
     for (std::u32string_view fill : kFillWords)
@@ -280,7 +280,7 @@ SoilReading readPieces(std::u32string_view text) {
 }
 
 SoilReading readBracketed(std::u32string_view text, int depth) {
-    text = trimBlanks(text);
+    text = trimBlanks32(text);
     // brackets: what stands outside them is read first, then the brackets
     // from the last one back
     std::u32string outside;
@@ -339,7 +339,7 @@ SoilKind KindOfMainSoil(MainSoil main) {
 SoilReading ReadSoilName(std::string_view name) {
     const std::u32string text = readingForm(name);
     SoilReading r;
-    const std::u32string_view t = trimBlanks(text);
+    const std::u32string_view t = trimBlanks32(text);
     if (holds(t, U"互層")) {
         // an alternation of rocks is rock; one of soils tells no single kind
         r.Main = holds(t, U"岩") ? MainSoil::Rock : MainSoil::None;
@@ -352,7 +352,7 @@ SoilReading ReadSoilName(std::string_view name) {
 
 SoilReading ReadSoilSymbol(std::string_view symbol) {
     const std::u32string form = readingForm(symbol);
-    const std::string text = encodeCodePoints(trimBlanks(form));
+    const std::string text = encodeCodePoints(trimBlanks32(form));
     SoilReading r;
     std::vector<std::string> parts;
     for (const std::string& p : splitText(text, '_'))

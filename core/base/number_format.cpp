@@ -221,13 +221,13 @@ std::string formatAny(T value, std::string_view pattern) {
     return formatFixed(d, decimals);
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isNumberPadding(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
 double leadingNumber(std::string_view text) {
     size_t i = 0;
-    while (i < text.size() && isBlank(text[i])) ++i;
+    while (i < text.size() && isNumberPadding(text[i])) ++i;
     size_t start = i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     size_t digitsStart = i;
@@ -267,8 +267,8 @@ double leadingNumber(std::string_view text) {
 
 std::optional<double> parseNumber(std::string_view text) {
     size_t b = 0, e = text.size();
-    while (b < e && isBlank(text[b])) ++b;
-    while (e > b && isBlank(text[e - 1])) --e;
+    while (b < e && isNumberPadding(text[b])) ++b;
+    while (e > b && isNumberPadding(text[e - 1])) --e;
     std::string_view t = text.substr(b, e - b);
     if (t.empty()) return 0.0;
     {

@@ -63,6 +63,10 @@ bool ProjectDocument::adoptStatistics(StatisticsResult result, std::uint64_t rev
     return true;
 }
 
+Status ProjectDocument::writeSettings() const {
+    return WriteAppSettings(project_.ProgramDir + kSettingsFileName, settings_, project_);
+}
+
 void ProjectDocument::dataFilesChanged() {
     Batch batch(*this);
     touched(kAspectData);

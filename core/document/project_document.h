@@ -70,6 +70,10 @@ public:
     void markChanged();
     void markSaved();
 
+    // The one writer of the preferences: NCHISET.INI in the program's folder
+    // (ProgramDir) with the settings and the project fields kept there.
+    Status writeSettings() const;
+
     // The statistics of the project as it is now: computed on first use and
     // kept until the borings or strata change or the data files are said to
     // have changed.

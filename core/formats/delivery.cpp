@@ -16,8 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 using xmlread::cleanText;
 
-constexpr std::string_view kIndexRoot = "BORING";
-constexpr std::string_view kBoring = "ボーリング情報";
+constexpr std::string_view kIndexRootElement = "BORING";
+constexpr std::string_view kBoringElement = "ボーリング情報";
 
 // The elements of one boring the index gives, each a child of the element
 // named first ("" for ボーリング情報 itself).
@@ -56,7 +56,7 @@ std::string versionOfIndexDtd(std::string_view systemId) {
     return std::to_string((digits[0] - '0') * 10 + (digits[1] - '0')) + "." + digits.substr(2);
 }
 
-std::optional<double> numberOf(const std::string& text) {
+std::optional<double> optionalNumberOf(const std::string& text) {
     const std::string t = cleanText(text);
     if (t.empty()) return std::nullopt;
     const auto v = parseNumber(t);
@@ -71,7 +71,7 @@ public:
     Status parse(std::string_view bytes, Delivery& out) {
         out_ = &out;
         if (Status st = read(bytes); !st) return st;
-        if (!sawRoot_) return fail(std::string(kIndexRoot) + "の要素がありません");
+        if (!sawRoot_) return fail(std::string(kIndexRootElement) + "の要素がありません");
         if (out.IndexVersion.empty()) out.IndexVersion = doctypeVersion_;
         return Status::success();
     }
@@ -84,13 +84,13 @@ public:
 
     void startElement(std::string_view name, const XML_Char** attrs) {
         if (depth() == 1) {
-            if (name != kIndexRoot) return stop("最上位の要素が" + std::string(kIndexRoot) + "ではありません");
+            if (name != kIndexRootElement) return stop("最上位の要素が" + std::string(kIndexRootElement) + "ではありません");
             sawRoot_ = true;
             for (const XML_Char** a = attrs; a[0] && a[1]; a += 2)
                 if (std::string_view(a[0]) == "DTD_version") out_->IndexVersion = cleanText(a[1]);
             return;
         }
-        if (depth() == 2 && name == kBoring) {
+        if (depth() == 2 && name == kBoringElement) {
             inBoring_ = true;
             fields_ = {};
             return;
@@ -124,9 +124,9 @@ private:
         b.Longitude = DmsFromText(text(kLonDeg), text(kLonMin), text(kLonSec), 180);
         b.Latitude = DmsFromText(text(kLatDeg), text(kLatMin), text(kLatSec), 90);
         b.Datum = cleanText(text(kDatum));
-        b.GroundHeight = numberOf(text(kHeight));
-        b.Length = numberOf(text(kLength200));
-        if (!b.Length) b.Length = numberOf(text(kLength150));
+        b.GroundHeight = optionalNumberOf(text(kHeight));
+        b.Length = optionalNumberOf(text(kLength200));
+        if (!b.Length) b.Length = optionalNumberOf(text(kLength150));
         b.FileName = cleanText(text(kFile));
         out_->Borings.push_back(std::move(b));
     }
@@ -140,7 +140,7 @@ private:
 
 // --- the folder ---------------------------------------------------------------
 
-bool isFolder(const fs::path& p) {
+bool isDirectory(const fs::path& p) {
     std::error_code ec;
     return fs::is_directory(p, ec);
 }
@@ -172,7 +172,7 @@ std::string findEntry(const std::vector<std::string>& entries, std::string_view 
 
 fs::path childFolder(const fs::path& folder, std::string_view name) {
     const std::string found = findEntry(entriesOf(folder), name);
-    if (found.empty() || !isFolder(folder / found)) return {};
+    if (found.empty() || !isDirectory(folder / found)) return {};
     return folder / found;
 }
 
@@ -181,7 +181,7 @@ bool looksLikeBoringFolder(const fs::path& folder) {
     const std::string index = findEntry(entries, "BORING.XML");
     if (!index.empty() && isRegularFile(folder / index)) return true;
     const std::string data = findEntry(entries, "DATA");
-    return !data.empty() && isFolder(folder / data);
+    return !data.empty() && isDirectory(folder / data);
 }
 
 // The BORING folder of a path given by the user; empty when it names none.
@@ -190,7 +190,7 @@ fs::path boringFolderOf(const fs::path& given) {
         if (asciiUpper(given.filename().string()) != "BORING.XML") return {};
         return given.parent_path().empty() ? fs::path(".") : given.parent_path();
     }
-    if (!isFolder(given)) return {};
+    if (!isDirectory(given)) return {};
     if (looksLikeBoringFolder(given)) return given;
     if (const fs::path b = childFolder(given, "BORING"); !b.empty() && looksLikeBoringFolder(b)) return b;
     if (asciiUpper(given.filename().string()) == "DATA") return given.parent_path();

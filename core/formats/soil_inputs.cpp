@@ -53,7 +53,7 @@ Status valueOf(const std::string& text, const AllowedValues& range, const std::s
 }
 
 // The shortest text that reads back as the same value.
-std::string numberOf(const std::optional<double>& v) {
+std::string cellTextOf(const std::optional<double>& v) {
     if (!v) return std::string();
     char text[64];
     const auto end = std::to_chars(text, text + sizeof text, *v).ptr;
@@ -123,7 +123,7 @@ Status ApplyGroundwaterTable(const CsvTable& table, const std::string& path, Nch
 
 TableSpec<StratumSetting> SoilTable() {
     const auto value = [](const char* heading, std::optional<double> StratumSetting::*member, int decimals) {
-        return TableColumn<StratumSetting>(heading, [member](const StratumSetting& s) { return numberOf(s.*member); },
+        return TableColumn<StratumSetting>(heading, [member](const StratumSetting& s) { return cellTextOf(s.*member); },
                                            [member](const StratumSetting& s) { return s.*member; }, decimals);
     };
     TableSpec<StratumSetting> t;
@@ -154,7 +154,7 @@ TableSpec<GroundwaterRow> GroundwaterTable() {
     TableSpec<GroundwaterRow> t;
     t.columns = {{"番号", [](const GroundwaterRow& r) { return std::to_string(r.Slot + 1); },
                   [](const GroundwaterRow& r) { return std::optional<double>(static_cast<double>(r.Slot + 1)); }, 0},
-                 {"地下水位", [](const GroundwaterRow& r) { return numberOf(r.Boring->WaterDepth); },
+                 {"地下水位", [](const GroundwaterRow& r) { return cellTextOf(r.Boring->WaterDepth); },
                   [](const GroundwaterRow& r) { return r.Boring->WaterDepth; }, 2}};
     return t;
 }

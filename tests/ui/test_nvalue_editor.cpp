@@ -3,6 +3,8 @@
 // used lists, the file commands with their prompts, and the editor's data
 // kept apart from the statistics.
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QFile>
 #include <QLineEdit>
@@ -121,6 +123,7 @@ private slots:
     void exchangeDataSavedUnderANewName();
     void failedReadAndWrite();
     void closingPrompt();
+    void preferenceFilesThatFail();
     void statisticsLeaveTheEditorAlone();
 };
 
@@ -591,6 +594,39 @@ void TestNData::closingPrompt() {
     QVERIFY(ReadNValueFile(path.toStdString(), back).ok());
     QCOMPARE(back.Blows[1][0], 5);
     QVERIFY(QFile::exists(e.s.path(QStringLiteral("NCHISET.INI"))));
+    e.w = nullptr;
+}
+
+// The files the editor remembers its lists and the preferences in: a read or
+// a write that fails is reported naming the file, and a list file that could
+// not be read is not written over with what was left of it.
+void TestNData::preferenceFilesThatFail() {
+    Editor e;
+    e.w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QString items = e.s.path(QStringLiteral("NCHIITEM.TXT"));
+    // a file beyond the size any file is read to (sparse: no disk is used)
+    const qint64 tooLarge = static_cast<qint64>(kMaxFileBytes) + 1;
+    {
+        QFile f(items);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(tooLarge));
+    }
+    const QString ini = e.s.path(QStringLiteral("NCHISET.INI"));
+    QFile::remove(ini);
+    QVERIFY(QDir().mkpath(ini));  // a folder of that name: the settings cannot be written
+    const int before = e.s.chooser.count(QStringLiteral("message"));
+    e.s.window->menuItem(QStringLiteral("mnuNdata"))->trigger();
+    e.w = e.s.window->nDataWindow();
+    QCOMPARE(e.s.chooser.count(QStringLiteral("message")), before + 1);
+    QVERIFY(e.s.chooser.last(QStringLiteral("message"))->text.startsWith(items + QStringLiteral("\n")));
+    focus(e.c().testerBox);
+    e.keys(QStringLiteral("鈴木 <Enter>"));
+    e.s.chooser.answers.push_back(QMessageBox::No);  // the data is not saved
+    QVERIFY(e.w->close());  // closes all the same
+    QCOMPARE(e.s.chooser.count(QStringLiteral("message")), before + 3);
+    QVERIFY(e.s.chooser.last(QStringLiteral("message"))->text.startsWith(ini + QStringLiteral("\n")));
+    QCOMPARE(QFileInfo(items).size(), tooLarge);  // not written over
     e.w = nullptr;
 }
 

@@ -38,8 +38,8 @@ void ReportFailure(QWidget* window, const QString& command, const std::exception
         QWidget* top = window ? window->window() : nullptr;
         const QString title =
             top && !top->windowTitle().isEmpty() ? top->windowTitle() : QApplication::applicationDisplayName();
-        QMessageBox box(QMessageBox::Warning, title, FailureText(command, qs(ExceptionReason(failure))), QMessageBox::Ok,
-                        top);
+        const QString text = FailureText(command, qs(ExceptionReason(failure)));
+        QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, top);
         box.setObjectName(QStringLiteral("failureMessage"));
         box.exec();
     } catch (...) {

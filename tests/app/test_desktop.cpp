@@ -223,7 +223,8 @@ void TestDesktop::programCommandLine() {
     nchi.start(QStringLiteral(NCHI_PROGRAM), {QStringLiteral("--version")});
     QVERIFY(nchi.waitForFinished(60000));
     QCOMPARE(nchi.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(nchi.readAllStandardOutput()), QStringLiteral("nchi %1\n").arg(QString::fromUtf8(kVersion)));
+    QCOMPARE(QString::fromUtf8(nchi.readAllStandardOutput()),
+             QStringLiteral("nchi %1\n").arg(QString::fromUtf8(kVersion)));
 
     nchi.start(QStringLiteral(NCHI_PROGRAM), {QStringLiteral("--frobnicate")});
     QVERIFY(nchi.waitForFinished(60000));

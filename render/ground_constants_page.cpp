@@ -24,15 +24,7 @@ constexpr float kHeadingHeight = 9;
 constexpr float kRowHeight = 5.5f;
 constexpr float kGapHeight = 6;
 constexpr float kNoteHeight = 3.8f;
-constexpr float kTopRoom = 12;     // the header line
-constexpr float kFooterRoom = 9;   // the footer line and its distance
-constexpr float kRightRoom = 5;
 
-float contentLeft(const NchiProject& p) { return p.PageMargin[0]; }
-float contentTop(const NchiProject& p) { return std::max(p.PageMargin[1] + 3, kTopRoom); }
-float contentBottom(const NchiProject& p, float height) {
-    return height - std::max(p.PageMargin[1] + kFooterRoom, 12.0f);
-}
 
 constexpr TableLook kGroundLook{kTableFace, kTablePoints, kHeadingHeight, kRowHeight};
 
@@ -93,14 +85,14 @@ GroundConstantsOutput::GroundConstantsOutput(const NchiProject& project, const A
       constants_(ComputeGroundConstants(project, stats, settings.GroundConstants.DesignN)),
       notes_(GroundConstantsNotes(settings.GroundConstants.DesignN, project.StDevMode)),
       named_(NamedStrataCount(project) > 0) {
-    const float available = PrintableWidthMm(page) - contentLeft(project) - kRightRoom;
+    const float available = PrintableWidthMm(page) - TablePageLeft(project) - kTablePageRightRoom;
     scale_ = std::clamp(available / TableWidthOf(strataColumns_), 0.3f, 1.0f);
     if (named_) paginate(project);
 }
 
 void GroundConstantsOutput::paginate(const NchiProject& project) {
-    const float top = contentTop(project) + kTitleHeight;
-    const float bottom = contentBottom(project, PrintableHeightMm(page_));
+    const float top = TablePageTop(project) + kTitleHeight;
+    const float bottom = TablePageBottom(project, PrintableHeightMm(page_));
     const float s = scale_;
     auto heightOf = [&](LineKind k) {
         switch (k) {
@@ -163,8 +155,8 @@ PageOutcome GroundConstantsOutput::drawPage(DrawSurface& surface, int page, cons
     const NchiProject& project = context.Project;
     GroundPen pen(surface, scale_, LineDots(context, std::max(1, context.Settings.ThinLine), 1),
                  LineDots(context, std::max(1, context.Settings.BoldLine), 2));
-    const float left = contentLeft(project);
-    float y = contentTop(project);
+    const float left = TablePageLeft(project);
+    float y = TablePageTop(project);
 
     pen.text(kGroundConstantsTitle, left, y, kTitlePoints, kTitleFaceOfTable);
     if (pageCount() > 1) {
@@ -214,7 +206,7 @@ PageOutcome GroundConstantsOutput::drawPage(DrawSurface& surface, int page, cons
     FigureFrame frame = PlainPageFrame(furniture, context.Settings, W, H);
     frame.Extents.Left = 0;
     frame.Extents.Right = W - frame.OriginX;
-    frame.Extents.Top = frame.PageTopY - contentTop(project);
+    frame.Extents.Top = frame.PageTopY - TablePageTop(project);
     frame.Extents.Bottom = frame.PageTopY - y;
     DrawPageFurniture(surface, furniture, frame);
     return PageOutcome::Drawn;

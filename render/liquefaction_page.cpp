@@ -14,29 +14,26 @@ namespace nchi {
 
 namespace {
 
-constexpr const char* kTableFace = "ＭＳ Ｐゴシック";
-constexpr const char* kTitleFace = "ＭＳ ゴシック";
-constexpr float kTablePoints = 7;
+constexpr const char* kLiqTableFace = "ＭＳ Ｐゴシック";
+constexpr const char* kLiqTitleFace = "ＭＳ ゴシック";
+constexpr float kLiqTablePoints = 7;
 constexpr float kInfoPoints = 8;
-constexpr float kNotePoints = 7;
-constexpr float kTitlePoints = 12;
+constexpr float kLiqNotePoints = 7;
+constexpr float kLiqTitlePoints = 12;
 // Heights (mm); the tables' at full width, narrowed with them.
-constexpr float kTitleHeight = 10;
+constexpr float kLiqTitleHeight = 10;
 constexpr float kInfoHeight = 4.8f;
-constexpr float kHeadingHeight = 8;
-constexpr float kRowHeight = 4.6f;
-constexpr float kGapHeight = 4;
-constexpr float kNoteHeight = 3.6f;
-constexpr float kTopRoom = 12;    // the header line
-constexpr float kFooterRoom = 9;  // the footer line and its distance
-constexpr float kRightRoom = 5;
+constexpr float kLiqHeadingHeight = 8;
+constexpr float kLiqRowHeight = 4.6f;
+constexpr float kLiqGapHeight = 4;
+constexpr float kLiqNoteHeight = 3.6f;
 // The FL–depth figure beside the layers.
 constexpr float kFigureGap = 6;
 constexpr float kFigureMaxWidth = 70;
 constexpr float kFigureMinHeight = 88;
 constexpr double kFigureFL = 2;      // FL across: 0 .. 2 (beyond drawn at the edge)
 constexpr double kFigureDepth = 20;  // depth down: 0 .. 20 m, the depths assessed
-constexpr Color kGridColour = rgb(200, 200, 200);
+constexpr Color kLiqGridColour = rgb(200, 200, 200);
 constexpr Color kLimitColour = rgb(200, 0, 0);
 constexpr Color kWaterColour = rgb(0, 90, 200);
 
@@ -46,23 +43,18 @@ const std::vector<TablePageColumn> kLayerColumns = {
     {"γt", "(kN/m³)", 12, true}, {"γsat", "(kN/m³)", 12, true}, {"Fc", "(%)", 10, true}, {"D50", "(mm)", 10, true},
 };
 
-constexpr TableLook kLiquefactionLook{kTableFace, kTablePoints, kHeadingHeight, kRowHeight};
+constexpr TableLook kLiquefactionLook{kLiqTableFace, kLiqTablePoints, kLiqHeadingHeight, kLiqRowHeight};
 
-float contentLeft(const NchiProject& p) { return p.PageMargin[0]; }
-float contentTop(const NchiProject& p) { return std::max(p.PageMargin[1] + 3, kTopRoom); }
-float contentBottom(const NchiProject& p, float height) {
-    return height - std::max(p.PageMargin[1] + kFooterRoom, 12.0f);
-}
 
 std::string fixed(double v, int decimals) { return formatNumber(v, DecimalFormatOf(decimals)); }
 
 // The table pen with the page's texts and marks outside the tables.
 class Pen : public TablePen {
 public:
-    Pen(DrawSurface& s, float scale, int thin, int bold) : TablePen(s, scale, thin, bold, kTableFace) {}
+    Pen(DrawSurface& s, float scale, int thin, int bold) : TablePen(s, scale, thin, bold, kLiqTableFace) {}
 
     // A text from (x, y), shrunk to fit `room` when given.
-    void text(const std::string& t, float x, float y, float points, const char* face = kTableFace, float room = 0,
+    void text(const std::string& t, float x, float y, float points, const char* face = kLiqTableFace, float room = 0,
               Color colour = kBlack) {
         s_.FontName = face;
         s_.FontSize = points;
@@ -72,13 +64,13 @@ public:
         s_.CurrentY = y;
         s_.PrintText(t);
     }
-    float width(const std::string& t, float points, const char* face = kTableFace) {
+    float width(const std::string& t, float points, const char* face = kLiqTableFace) {
         s_.FontName = face;
         s_.FontSize = points;
         return s_.TextWidth(t);
     }
     float height(const std::string& t, float points) {
-        s_.FontName = kTableFace;
+        s_.FontName = kLiqTableFace;
         s_.FontSize = points;
         return s_.TextHeight(t);
     }
@@ -148,31 +140,31 @@ LiquefactionOutput::LiquefactionOutput(const NchiProject& project, const AppSett
       testColumns_(PageColumnsOf(tables_.tests)),
       result_(ComputeLiquefaction(project, stats)),
       notes_(LiquefactionNotes()) {
-    const float available = PrintableWidthMm(page) - contentLeft(project) - kRightRoom;
+    const float available = PrintableWidthMm(page) - TablePageLeft(project) - kTablePageRightRoom;
     scale_ = std::clamp(available / TableWidthOf(testColumns_), 0.3f, 1.0f);
     if (!result_.Borings.empty()) paginate(project);
 }
 
 float LiquefactionOutput::headHeight(int boring) const {
     const LiquefactionBoring& b = result_.Borings[static_cast<size_t>(boring)];
-    const float layers = kHeadingHeight * scale_ + kRowHeight * scale_ * static_cast<float>(std::max<size_t>(b.Layers.size(), 1));
-    return 3 * kInfoHeight + std::max(layers, kFigureMinHeight) + kGapHeight;
+    const float layers = kLiqHeadingHeight * scale_ + kLiqRowHeight * scale_ * static_cast<float>(std::max<size_t>(b.Layers.size(), 1));
+    return 3 * kInfoHeight + std::max(layers, kFigureMinHeight) + kLiqGapHeight;
 }
 
 LiquefactionOutput::FigureBox LiquefactionOutput::figureBox(const NchiProject& project, int boring) const {
-    const float left = contentLeft(project) + TableWidthOf(kLayerColumns) * scale_ + kFigureGap;
+    const float left = TablePageLeft(project) + TableWidthOf(kLayerColumns) * scale_ + kFigureGap;
     const float right =
-        std::min(left + kFigureMaxWidth, contentLeft(project) + TableWidthOf(testColumns_) * scale_);
-    const float top = contentTop(project) + kTitleHeight + 3 * kInfoHeight;
-    const float bottom = contentTop(project) + kTitleHeight + headHeight(boring) - kGapHeight;
+        std::min(left + kFigureMaxWidth, TablePageLeft(project) + TableWidthOf(testColumns_) * scale_);
+    const float top = TablePageTop(project) + kLiqTitleHeight + 3 * kInfoHeight;
+    const float bottom = TablePageTop(project) + kLiqTitleHeight + headHeight(boring) - kLiqGapHeight;
     // room for the FL labels above, the depth labels left, the key below
     return {left + 11, top + 10, right - 3, bottom - 7};
 }
 
 void LiquefactionOutput::paginate(const NchiProject& project) {
-    const float top = contentTop(project) + kTitleHeight;
-    const float bottom = contentBottom(project, PrintableHeightMm(page_));
-    const float row = kRowHeight * scale_, heading = kHeadingHeight * scale_;
+    const float top = TablePageTop(project) + kLiqTitleHeight;
+    const float bottom = TablePageBottom(project, PrintableHeightMm(page_));
+    const float row = kLiqRowHeight * scale_, heading = kLiqHeadingHeight * scale_;
     float y = top;
     for (int i = 0; i < static_cast<int>(result_.Borings.size()); ++i) {
         const int rows = static_cast<int>(result_.Borings[static_cast<size_t>(i)].Tests.size());
@@ -192,7 +184,7 @@ void LiquefactionOutput::paginate(const NchiProject& project) {
         }
     }
     // the notes after the last boring, on a page of their own when they do not fit
-    const float notesHeight = kGapHeight + kNoteHeight * static_cast<float>(notes_.size());
+    const float notesHeight = kLiqGapHeight + kLiqNoteHeight * static_cast<float>(notes_.size());
     if (y + notesHeight <= bottom) {
         pages_.back().firstNote = 0;
     } else {
@@ -213,35 +205,35 @@ PageOutcome LiquefactionOutput::drawPage(DrawSurface& surface, int page, const P
     const int thin = LineDots(context, std::max(1, context.Settings.ThinLine), 1);
     const int bold = LineDots(context, std::max(1, context.Settings.BoldLine), 2);
     Pen pen(surface, scale_, thin, bold);
-    const float left = contentLeft(project);
+    const float left = TablePageLeft(project);
     const float tableWidth = TableWidthOf(testColumns_) * scale_;
-    float y = contentTop(project);
+    float y = TablePageTop(project);
     const Page& p = pages_[static_cast<size_t>(page - 1)];
 
-    pen.text(kLiquefactionTitle, left, y, kTitlePoints, kTitleFace);
+    pen.text(kLiquefactionTitle, left, y, kLiqTitlePoints, kLiqTitleFace);
     std::string label;
     if (p.boring >= 0) label = result_.Borings[static_cast<size_t>(p.boring)].Boring + (p.head ? "" : "（続き）") + "　";
     if (pageCount() > 1) label += std::to_string(page) + "/" + std::to_string(pageCount());
     if (!label.empty()) pen.text(label, left + tableWidth - pen.width(label, kInfoPoints), y + 2, kInfoPoints);
-    y += kTitleHeight;
+    y += kLiqTitleHeight;
 
     if (p.boring >= 0) {
         const LiquefactionBoring& b = result_.Borings[static_cast<size_t>(p.boring)];
         if (p.head) {
             const float headTop = y;
             for (const std::string& line : infoLines(result_, b)) {
-                pen.text(line, left, y + 0.5f, kInfoPoints, kTableFace, tableWidth);
+                pen.text(line, left, y + 0.5f, kInfoPoints, kLiqTableFace, tableWidth);
                 y += kInfoHeight;
             }
             // the layers
             DrawTableHeading(pen, kLayerColumns, kLiquefactionLook, left, y, scale_);
-            float ly = y + kHeadingHeight * scale_;
+            float ly = y + kLiqHeadingHeight * scale_;
             if (b.Layers.empty()) {
                 DrawTableRow(pen, kLayerColumns, kLiquefactionLook, {"", "", "地層データなし"}, left, ly, scale_, true);
             }
             for (size_t i = 0; i < b.Layers.size(); ++i) {
                 DrawTableRow(pen, kLayerColumns, kLiquefactionLook, layerRowTexts(project, b, i), left, ly, scale_, i + 1 == b.Layers.size());
-                ly += kRowHeight * scale_;
+                ly += kLiqRowHeight * scale_;
             }
             // the FL–depth figure
             const FigureBox box = figureBox(project, p.boring);
@@ -251,27 +243,27 @@ PageOutcome LiquefactionOutput::drawPage(DrawSurface& surface, int page, const P
             const auto yOf = [&](double depth) {
                 return box.top + static_cast<float>(depth / kFigureDepth) * (box.bottom - box.top);
             };
-            const float labelH = pen.height("0", kTablePoints);
-            for (double fl = 0.5; fl < kFigureFL; fl += 0.5) pen.line(xOf(fl), box.top, xOf(fl), box.bottom, false, kGridColour);
-            for (double d = 2; d < kFigureDepth; d += 2) pen.line(box.left, yOf(d), box.right, yOf(d), false, kGridColour);
+            const float labelH = pen.height("0", kLiqTablePoints);
+            for (double fl = 0.5; fl < kFigureFL; fl += 0.5) pen.line(xOf(fl), box.top, xOf(fl), box.bottom, false, kLiqGridColour);
+            for (double d = 2; d < kFigureDepth; d += 2) pen.line(box.left, yOf(d), box.right, yOf(d), false, kLiqGridColour);
             for (double fl = 0; fl <= kFigureFL + 1e-9; fl += 0.5) {
                 const std::string t = fixed(fl, 1);
-                pen.text(t, xOf(fl) - pen.width(t, kTablePoints) / 2, box.top - 1.5f - labelH, kTablePoints);
+                pen.text(t, xOf(fl) - pen.width(t, kLiqTablePoints) / 2, box.top - 1.5f - labelH, kLiqTablePoints);
             }
-            pen.text("FL", (box.left + box.right) / 2 - pen.width("FL", kTablePoints) / 2, box.top - 3 - 2 * labelH,
-                     kTablePoints);
+            pen.text("FL", (box.left + box.right) / 2 - pen.width("FL", kLiqTablePoints) / 2, box.top - 3 - 2 * labelH,
+                     kLiqTablePoints);
             for (double d = 0; d <= kFigureDepth + 1e-9; d += 2) {
                 const std::string t = fixed(d, 0);
-                pen.text(t, box.left - 1.5f - pen.width(t, kTablePoints), yOf(d) - labelH / 2, kTablePoints);
+                pen.text(t, box.left - 1.5f - pen.width(t, kLiqTablePoints), yOf(d) - labelH / 2, kLiqTablePoints);
             }
-            pen.text("深度 (m)", box.left - 11, box.top - 3 - 2 * labelH, kTablePoints);
+            pen.text("深度 (m)", box.left - 11, box.top - 3 - 2 * labelH, kLiqTablePoints);
             // the groundwater and FL = 1
             if (b.WaterDepth && *b.WaterDepth <= kFigureDepth) {
                 const float wy = yOf(*b.WaterDepth);
                 pen.line(box.left, wy, box.right, wy, false, kWaterColour, kDashedLine);
                 const std::string w = "▽ hw";
-                pen.text(w, box.right - pen.width(w, kTablePoints) - 0.5f, wy - labelH - 0.2f, kTablePoints,
-                         kTableFace, 0, kWaterColour);
+                pen.text(w, box.right - pen.width(w, kLiqTablePoints) - 0.5f, wy - labelH - 0.2f, kLiqTablePoints,
+                         kLiqTableFace, 0, kWaterColour);
             }
             pen.line(xOf(1), box.top, xOf(1), box.bottom, true, kLimitColour, kDashedLine);
             // the assessed tests: filled where they liquefy, a line through them
@@ -291,17 +283,17 @@ PageOutcome LiquefactionOutput::drawPage(DrawSurface& surface, int page, const P
                                                  {box.right, box.bottom, box.left, box.bottom},
                                                  {box.left, box.bottom, box.left, box.top}})
                 pen.line(x1, y1, x2, y2, true);
-            pen.text("● 液状化する　○ しない（FL > 2 は右端）", box.left, box.bottom + 1.5f, kTablePoints * 0.9f,
-                     kTableFace, box.right - box.left);
+            pen.text("● 液状化する　○ しない（FL > 2 は右端）", box.left, box.bottom + 1.5f, kLiqTablePoints * 0.9f,
+                     kLiqTableFace, box.right - box.left);
             y = headTop + headHeight(p.boring);
         }
         if (p.rows > 0) {
             DrawTableHeading(pen, testColumns_, kLiquefactionLook, left, y, scale_);
-            y += kHeadingHeight * scale_;
+            y += kLiqHeadingHeight * scale_;
             for (int r = p.firstRow; r < p.firstRow + p.rows; ++r) {
                 DrawTableRow(pen, testColumns_, kLiquefactionLook, tables_.tests.pageTexts({&b, &b.Tests[static_cast<size_t>(r)]}),
                              left, y, scale_, r + 1 == p.firstRow + p.rows);
-                y += kRowHeight * scale_;
+                y += kLiqRowHeight * scale_;
             }
         } else if (b.Tests.empty()) {
             pen.text("貫入量のある試験がありません。", left, y, kInfoPoints);
@@ -309,10 +301,10 @@ PageOutcome LiquefactionOutput::drawPage(DrawSurface& surface, int page, const P
         }
     }
     if (p.firstNote >= 0) {
-        y += kGapHeight;
+        y += kLiqGapHeight;
         for (size_t i = static_cast<size_t>(p.firstNote); i < notes_.size(); ++i) {
-            pen.text(notes_[i], left, y, kNotePoints, kTableFace, PrintableWidthMm(page_) - left - kRightRoom);
-            y += kNoteHeight;
+            pen.text(notes_[i], left, y, kLiqNotePoints, kLiqTableFace, PrintableWidthMm(page_) - left - kTablePageRightRoom);
+            y += kLiqNoteHeight;
         }
     }
 
@@ -323,7 +315,7 @@ PageOutcome LiquefactionOutput::drawPage(DrawSurface& surface, int page, const P
     FigureFrame frame = PlainPageFrame(furniture, context.Settings, W, H);
     frame.Extents.Left = 0;
     frame.Extents.Right = W - frame.OriginX;
-    frame.Extents.Top = frame.PageTopY - contentTop(project);
+    frame.Extents.Top = frame.PageTopY - TablePageTop(project);
     frame.Extents.Bottom = frame.PageTopY - y;
     DrawPageFurniture(surface, furniture, frame);
     return PageOutcome::Drawn;

@@ -11,8 +11,8 @@ namespace nchi {
 namespace {
 
 constexpr const char* kMapFace = "ＭＳ Ｐゴシック";
-constexpr float kTitlePoints = 14;
-constexpr float kNotePoints = 9;
+constexpr float kMapTitlePoints = 14;
+constexpr float kMapNotePoints = 9;
 constexpr Color kReadFill = rgb(30, 90, 190);
 constexpr Color kReadOutline = rgb(23, 69, 146);
 constexpr Color kFailedFill = rgb(213, 94, 0);
@@ -27,7 +27,7 @@ void text(DrawSurface& s, float x, float y, const std::string& t, float points) 
     s.PrintText(t);
 }
 
-int dotsOf(const DrawSurface& s, double mm) { return std::max(1, static_cast<int>(mm / s.dotMm() + 0.5)); }
+int mapDotsOf(const DrawSurface& s, double mm) { return std::max(1, static_cast<int>(mm / s.dotMm() + 0.5)); }
 
 }  // namespace
 
@@ -78,8 +78,8 @@ PageOutcome RegionMapOutput::drawPage(DrawSurface& s, int page, const PageContex
 
     const float W = PrintableWidthMm(page_), H = PrintableHeightMm(page_);
     const float margin = 10;
-    text(s, margin, margin, title_, kTitlePoints);
-    s.FontSize = kTitlePoints;
+    text(s, margin, margin, title_, kMapTitlePoints);
+    s.FontSize = kMapTitlePoints;
     float y = margin + s.TextHeight(title_) + 2;
 
     // the counts, each behind its mark
@@ -91,7 +91,7 @@ PageOutcome RegionMapOutput::drawPage(DrawSurface& s, int page, const PageContex
                             {RegionState::Skipped, region_.count(RegionState::Skipped)},
                             {RegionState::Failed, region_.count(RegionState::Failed)}};
     s.FontName = kMapFace;
-    s.FontSize = kNotePoints;
+    s.FontSize = kMapNotePoints;
     const float lineH = s.TextHeight("Ｎ");
     float x = margin;
     for (const Count& c : counts) {
@@ -99,23 +99,23 @@ PageOutcome RegionMapOutput::drawPage(DrawSurface& s, int page, const PageContex
         b.State = c.state;
         const PlanMark m = RegionPlanMark(b);
         s.ForeColor = m.Outline;
-        s.DrawWidth = dotsOf(s, 0.4);
+        s.DrawWidth = mapDotsOf(s, 0.4);
         s.FilledCircle(x + kPlanPointRadius, y + lineH / 2, kPlanPointRadius, m.Fill);
         x += 2 * kPlanPointRadius + 1.5f;
         const std::string t = std::string(RegionStateText(c.state)) + " " + std::to_string(c.n) + "孔";
-        text(s, x, y, t, kNotePoints);
+        text(s, x, y, t, kMapNotePoints);
         x += s.TextWidth(t) + 6;
     }
     const size_t unplaced = marks_.size() - placed;
     std::string note = "位置は各ファイルの測地系の緯度・経度のまま";
     if (unplaced > 0) note = "位置のない " + std::to_string(unplaced) + "孔は描いていません。" + note;
     y += lineH + 1;
-    text(s, margin, y, note, kNotePoints);
+    text(s, margin, y, note, kMapNotePoints);
     y += lineH + 2;
 
     const PlanBox frame{margin, y, W - 2 * margin, H - y - margin};
     s.ForeColor = kBlack;
-    s.DrawWidth = dotsOf(s, 0.3);
+    s.DrawWidth = mapDotsOf(s, 0.3);
     s.Line(frame.Left, frame.Top, frame.right(), frame.Top);
     s.Line(frame.right(), frame.Top, frame.right(), frame.bottom());
     s.Line(frame.right(), frame.bottom(), frame.Left, frame.bottom());

@@ -1,8 +1,15 @@
 #include "render/table_page.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace nchi {
+
+float TablePageLeft(const NchiProject& p) { return p.PageMargin[0]; }
+float TablePageTop(const NchiProject& p) { return std::max(p.PageMargin[1] + 3, kTablePageTopRoom); }
+float TablePageBottom(const NchiProject& p, float height) {
+    return height - std::max(p.PageMargin[1] + kTablePageFooterRoom, 12.0f);
+}
 
 float TableWidthOf(const std::vector<TablePageColumn>& columns) {
     return std::accumulate(columns.begin(), columns.end(), 0.0f,

@@ -8,9 +8,22 @@
 #include <vector>
 
 #include "core/base/table_spec.h"
+#include "core/model/project.h"
 #include "render/draw_surface.h"
 
 namespace nchi {
+
+// The frame of a page of tables (mm): the room of the header line above,
+// of the footer line and its distance below, and on the right.
+inline constexpr float kTablePageTopRoom = 12;
+inline constexpr float kTablePageFooterRoom = 9;
+inline constexpr float kTablePageRightRoom = 5;
+// Where the tables of a page start on the left and at the top, and where
+// they must end at the bottom of a page `height` high, by the project's
+// margins.
+float TablePageLeft(const NchiProject& p);
+float TablePageTop(const NchiProject& p);
+float TablePageBottom(const NchiProject& p, float height);
 
 // A column as the page draws it: its heading's lines, its width (mm at
 // full size), numbers right-aligned.

@@ -46,12 +46,9 @@ const char* kOpenFilter =
     "ボーリング交換用データ (*.xml)|*.xml|";
 const char* kSaveFilter = "標準貫入試験ファイル (*.NCH)|*.NCH|";
 const char* kCloseSaveFilter = "標準貫入試験ファイル (*.NCH)|*.NCH|すべてのファイル (*.*)|*.*|";
-const char* kNewTitle = "新規データ";
 const char* kNotNValueFile = "標準貫入試験ファイルではありません";
 
 constexpr int kCells = NValueEditor::kRows * NValueEditor::kIncrements;
-constexpr long kInt16Max = 32767;
-constexpr long kInt16Min = -32768;
 
 bool isNValueName(const QString& path) { return FileKindOf(path.toStdString()) == FileKind::NValue; }
 
@@ -93,7 +90,7 @@ bool movesFocus(const QEvent* e) {
     return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
 }
 
-QLineEdit* numberBox(QWidget* parent, const char* name, int index, int width) {
+QLineEdit* editorNumberBox(QWidget* parent, const char* name, int index, int width) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(index < 0 ? qs(name) : qs(name) + QStringLiteral("(%1)").arg(index));
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -104,7 +101,8 @@ QLineEdit* numberBox(QWidget* parent, const char* name, int index, int width) {
 }  // namespace
 
 NValueEditor::NValueEditor(AppState& state, Chooser& chooser, QWidget* parent)
-    : QWidget(parent), st_(state), chooser_(chooser), log_(state.settings().MaxData) {
+    : QWidget(parent), st_(state), chooser_(chooser), sheet_(state.settings().MaxData),
+      file_(chooser, *this, qs(kNDataPromptTitle), [this] { return log_.NDataDirty != 0; }) {
     setObjectName(QStringLiteral("NValueEditor"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
     keys_ = new KeyChains(this);
@@ -152,7 +150,7 @@ NValueEditor::NValueEditor(AppState& state, Chooser& chooser, QWidget* parent)
     new FileDropTarget(
         this, [](const QString& path) { return NamesNValues(FileKindOf(ss(path))); },
         [this](const QString& path) {
-            if (askContinue()) OpenPath(path);
+            if (file_.mayDiscard()) OpenPath(path);
         });
 }
 
@@ -224,13 +222,13 @@ QWidget* NValueEditor::buildHeader() {
     c_.siteBoxes[0] = combo("siteBoxes(0)");
     c_.siteBoxes[1] = combo("siteBoxes(1)");
     c_.testerBox = combo("testerBox");
-    c_.groundHeightBox = numberBox(box, "groundHeightBox", -1, digit * 9 + 12);
+    c_.groundHeightBox = editorNumberBox(box, "groundHeightBox", -1, digit * 9 + 12);
     for (int k = 0; k < 2; ++k) {
         c_.testDateBoxes[k] = new QLineEdit(box);
         c_.testDateBoxes[k]->setObjectName(QStringLiteral("testDateBoxes(%1)").arg(k));
         c_.testDateBoxes[k]->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000年00月00日")) + 16);
     }
-    c_.maxBlowsBox = numberBox(box, "maxBlowsBox", -1, digit * 6 + 12);
+    c_.maxBlowsBox = editorNumberBox(box, "maxBlowsBox", -1, digit * 6 + 12);
     c_.notesBox = new QPlainTextEdit(box);
     c_.notesBox->setObjectName(QStringLiteral("notesBox"));
     c_.notesBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -284,25 +282,25 @@ QWidget* NValueEditor::buildRows() {
 
     for (int i = 0; i < kRows; ++i) {
         const int top = 1 + i * 3;  // two lines of cells and a gap
-        c_.rowNumberBoxes[i] = numberBox(frame, "rowNumberBoxes", i, digit * 5 + 10);
+        c_.rowNumberBoxes[i] = editorNumberBox(frame, "rowNumberBoxes", i, digit * 5 + 10);
         c_.rowNumberBoxes[i]->setReadOnly(true);
         c_.rowNumberBoxes[i]->setFocusPolicy(Qt::NoFocus);
         c_.rowNumberBoxes[i]->setAlignment(Qt::AlignCenter);
-        c_.depthBoxes[i] = numberBox(frame, "depthBoxes", i, digit * 7 + 12);
+        c_.depthBoxes[i] = editorNumberBox(frame, "depthBoxes", i, digit * 7 + 12);
         g->addWidget(c_.rowNumberBoxes[i], top, 0, 2, 1, Qt::AlignVCenter);
         g->addWidget(c_.depthBoxes[i], top, 1, 2, 1, Qt::AlignVCenter);
         g->addWidget(new QLabel(QStringLiteral("打撃数"), frame), top, 2);
         g->addWidget(new QLabel(QStringLiteral("貫入量"), frame), top + 1, 2);
         for (int k = 0; k < kIncrements; ++k) {
             const int c = k * kRows + i;
-            c_.blowBoxes[c] = numberBox(frame, "blowBoxes", c, cellW);
-            c_.penetrationBoxes[c] = numberBox(frame, "penetrationBoxes", c, cellW);
+            c_.blowBoxes[c] = editorNumberBox(frame, "blowBoxes", c, cellW);
+            c_.penetrationBoxes[c] = editorNumberBox(frame, "penetrationBoxes", c, cellW);
             g->addWidget(c_.blowBoxes[c], top, 3 + k);
             g->addWidget(c_.penetrationBoxes[c], top + 1, 3 + k);
         }
         g->addWidget(new QLabel(QStringLiteral("N="), frame), top, 9, 2, 1, Qt::AlignVCenter | Qt::AlignRight);
-        c_.blowSumBoxes[i] = numberBox(frame, "blowSumBoxes", i, cellW);
-        c_.penetrationSumBoxes[i] = numberBox(frame, "penetrationSumBoxes", i, cellW);
+        c_.blowSumBoxes[i] = editorNumberBox(frame, "blowSumBoxes", i, cellW);
+        c_.penetrationSumBoxes[i] = editorNumberBox(frame, "penetrationSumBoxes", i, cellW);
         for (QLineEdit* r : {c_.blowSumBoxes[i], c_.penetrationSumBoxes[i]}) {
             r->setReadOnly(true);
             QPalette pal = r->palette();
@@ -379,8 +377,7 @@ void NValueEditor::connectHeader() {
                                         const double typed = BoxValue(qs(std::get<std::string>(v)));
                                         // while a number is being typed the rule of 10 applies to the
                                         // value only; the box is corrected when it is left
-                                        const int n =
-                                            typed < 10 ? 50 : static_cast<int>(roundToInt(typed, 10, kInt16Max));
+                                        const int n = NValueSheet::maxBlowsOf(typed);
                                         if (n == log_.MaxBlows) return;
                                         log_.MaxBlows = n;
                                         markChanged();
@@ -434,7 +431,7 @@ void NValueEditor::connectRows() {
         c_.penetrationBoxes[c]->installEventFilter(this);
     }
     connect(c_.rowScrollBar, &QScrollBar::valueChanged, this, [this](int v) {
-        if (v - 4 != topRow_) setTopRow(v - 4);
+        if (v - 4 != sheet_.topRow()) setTopRow(v - 4);
     });
     connect(c_.insertButton, &QPushButton::clicked, this, [this] { insertRow(); });
     connect(c_.deleteButton, &QPushButton::clicked, this, [this] { deleteRow(); });
@@ -455,14 +452,14 @@ bool NValueEditor::cellEmpty(const QLineEdit* e) const { return e->text().trimme
 // A cell value within the 16-bit range of the table; a text beyond it is
 // refused and the box shows again what it had.
 bool NValueEditor::acceptValue(QLineEdit* box, int& value) {
-    const double v = BoxValue(box->text());
-    if (!std::isfinite(v) || v >= kInt16Max + 0.5 || v < kInt16Min - 0.5) {
+    const std::optional<int> v = NValueSheet::cellValue(BoxValue(box->text()));
+    if (!v) {
         const QSignalBlocker block(box);
         box->setText(box->property("accepted").toString());
         QApplication::beep();
         return false;
     }
-    value = static_cast<int>(roundToInt(v, kInt16Min, kInt16Max));
+    value = *v;
     box->setProperty("accepted", box->text());
     return true;
 }
@@ -483,10 +480,7 @@ void NValueEditor::depthChanged(int i) {
         return;
     }
     box->setProperty("accepted", box->text());
-    float& depth = log_.Depth[static_cast<size_t>(dataRow(i))];
-    if (depth == *v) return;
-    depth = *v;
-    markChanged();
+    sheet_.setDepth(i, *v);
 }
 
 void NValueEditor::showBlowTotal(int i) {
@@ -509,7 +503,7 @@ void NValueEditor::showTotals(int i) {
 
 // A blow or penetration cell was edited: the increment and its row total
 // take the value. Returns the visible row, or -1 when nothing was taken.
-int NValueEditor::incrementChanged(QLineEdit* box, int c, std::vector<std::array<int, 7>>& table) {
+int NValueEditor::incrementChanged(QLineEdit* box, int c, NValueSheet::Series series) {
     if (binder_->refreshing()) {
         box->setProperty("accepted", box->text());
         return -1;
@@ -518,22 +512,16 @@ int NValueEditor::incrementChanged(QLineEdit* box, int c, std::vector<std::array
     if (!inTable(i)) return -1;
     int v = 0;
     if (!acceptValue(box, v)) return -1;
-    auto& row = table[static_cast<size_t>(dataRow(i))];
-    if (row[static_cast<size_t>(k)] != v) {
-        row[static_cast<size_t>(k)] = v;
-        markChanged();
-    }
-    row[6] = 0;
-    for (int j = 0; j < kIncrements; ++j) row[6] += row[static_cast<size_t>(j)];
+    sheet_.setIncrement(series, k, i, v);
     return i;
 }
 
 void NValueEditor::blowChanged(int c) {
-    if (const int i = incrementChanged(c_.blowBoxes[c], c, log_.Blows); i >= 0) showBlowTotal(i);
+    if (const int i = incrementChanged(c_.blowBoxes[c], c, NValueSheet::Series::Blows); i >= 0) showBlowTotal(i);
 }
 
 void NValueEditor::penChanged(int c) {
-    if (const int i = incrementChanged(c_.penetrationBoxes[c], c, log_.Pen); i >= 0) showTotals(i);
+    if (const int i = incrementChanged(c_.penetrationBoxes[c], c, NValueSheet::Series::Pen); i >= 0) showTotals(i);
 }
 
 // A cell got the focus: the row becomes the one Insert and Delete act on,
@@ -544,25 +532,15 @@ void NValueEditor::enterCell(QWidget* w) {
     selRow_ = cell.i;
     setRowButtons(true);
     if (!inTable(cell.i)) return;
-    const int r = dataRow(cell.i);
     if (cell.kind == Kind::Depth) {
-        if (cellEmpty(c_.depthBoxes[cell.i]) && r > 1)
-            c_.depthBoxes[cell.i]->setText(Shown(log_.Depth[static_cast<size_t>(r - 1)] + 1.0f, "0.00"));
+        if (cellEmpty(c_.depthBoxes[cell.i]))
+            if (const auto depth = sheet_.proposedDepth(cell.i)) c_.depthBoxes[cell.i]->setText(Shown(*depth, "0.00"));
     } else if (cell.kind == Kind::Pen) {
         QLineEdit* box = c_.penetrationBoxes[cell.k * kRows + cell.i];
         if (!cellEmpty(box)) return;
-        bool propose = cell.k == 0;
-        if (!propose && !cellEmpty(c_.penetrationBoxes[(cell.k - 1) * kRows + cell.i])) {
-            const auto& b = log_.Blows[static_cast<size_t>(r)];
-            const auto& p = log_.Pen[static_cast<size_t>(r)];
-            int blows = 0, pen = 0;
-            for (int j = 0; j < cell.k; ++j) {
-                blows += b[static_cast<size_t>(j)];
-                pen += p[static_cast<size_t>(j)];
-            }
-            propose = pen < 30 && blows < log_.MaxBlows;
-        }
-        if (propose) box->setText(QStringLiteral("10"));
+        const bool previousEmpty = cell.k > 0 && cellEmpty(c_.penetrationBoxes[(cell.k - 1) * kRows + cell.i]);
+        if (sheet_.proposesPenetration(cell.k, cell.i, previousEmpty))
+            box->setText(intText(NValueSheet::kProposedPenetration));
     }
     if (auto* le = qobject_cast<QLineEdit*>(w)) le->selectAll();
 }
@@ -578,31 +556,19 @@ void NValueEditor::leaveCell(QWidget* w) {
         if (!noDepth) c_.depthBoxes[cell.i]->setText(Shown(log_.Depth[r], "0.00"));
         return;
     }
-    const auto& b = log_.Blows[r];
-    const auto& p = log_.Pen[r];
     const size_t k = static_cast<size_t>(cell.k);
     if (cell.kind == Kind::Blow) {
-        QLineEdit* box = c_.blowBoxes[cell.k * kRows + cell.i];
-        bool empty = false;
-        if (k > 0) {
-            int blows = 0, pen = 0;
-            for (size_t j = 0; j < k; ++j) {
-                blows += b[j];
-                pen += p[j];
-            }
-            empty = blows >= log_.MaxBlows || pen >= 30 || noDepth || b[k] <= 0;
-        }
-        box->setText(empty ? QString() : intText(b[k]));
+        c_.blowBoxes[cell.k * kRows + cell.i]->setText(sheet_.keepsBlow(cell.k, cell.i, noDepth) ? intText(log_.Blows[r][k])
+                                                                                               : QString());
     } else {
-        QLineEdit* box = c_.penetrationBoxes[cell.k * kRows + cell.i];
-        const bool empty = (noDepth && b[k] <= 0) || (k > 0 && b[k] < 1 && p[k] <= 0);
-        box->setText(empty ? QString() : intText(p[k]));
+        c_.penetrationBoxes[cell.k * kRows + cell.i]->setText(
+            sheet_.keepsPenetration(cell.k, cell.i, noDepth) ? intText(log_.Pen[r][k]) : QString());
     }
 }
 
 // ---- showing ----
 
-void NValueEditor::showCaption() { setWindowTitle(qs(kNDataCaption) + QStringLiteral(" - ") + editorTitle_); }
+void NValueEditor::showCaption() { setWindowTitle(qs(kNDataCaption) + QStringLiteral(" - ") + file_.shownName()); }
 
 void NValueEditor::showAll() {
     showCaption();
@@ -617,64 +583,38 @@ void NValueEditor::showAll() {
 // Recounts the rows and sets the scroll range: the rows in use and one
 // more can be brought into view, never a row beyond the table.
 void NValueEditor::refreshExtent() {
-    Recount(log_);
-    scrollExtent_ = std::clamp(std::max(log_.RowCount, 5), 4, maxData() - 1);
+    sheet_.refreshExtent();
+    const NValueSheet::ScrollRange range = sheet_.scrollRange();
     const QSignalBlocker block(c_.rowScrollBar);
-    c_.rowScrollBar->setEnabled(scrollExtent_ >= 5);
-    c_.rowScrollBar->setRange(4, std::max(scrollExtent_ >= 5 ? scrollExtent_ : 4, topRow_ + 4));
-    c_.rowScrollBar->setValue(topRow_ + 4);
+    c_.rowScrollBar->setEnabled(range.enabled);
+    c_.rowScrollBar->setRange(range.minimum, range.maximum);
+    c_.rowScrollBar->setValue(sheet_.topRow() + 4);
 }
 
 void NValueEditor::showRows() {
     refreshExtent();
     const FieldBinder::Quiet quiet(*binder_);
+    const auto shown = [](const std::optional<int>& v) { return v ? intText(*v) : QString(); };
     for (int i = 0; i < kRows; ++i) {
-        const int r = dataRow(i);
-        const bool in = r <= maxData();
-        c_.rowNumberBoxes[i]->setText(in ? intText(r) : QString());
-        c_.depthBoxes[i]->setEnabled(in);
+        const NValueSheet::RowView row = sheet_.row(i);
+        c_.rowNumberBoxes[i]->setText(row.inTable ? intText(row.number) : QString());
+        c_.depthBoxes[i]->setEnabled(row.inTable);
+        c_.depthBoxes[i]->setText(row.depth ? Shown(*row.depth, "0.00") : QString());
         for (int k = 0; k < kIncrements; ++k) {
-            c_.blowBoxes[k * kRows + i]->setEnabled(in);
-            c_.penetrationBoxes[k * kRows + i]->setEnabled(in);
+            const size_t ks = static_cast<size_t>(k);
+            c_.blowBoxes[k * kRows + i]->setEnabled(row.inTable);
+            c_.penetrationBoxes[k * kRows + i]->setEnabled(row.inTable);
+            c_.blowBoxes[k * kRows + i]->setText(shown(row.blows[ks]));
+            c_.penetrationBoxes[k * kRows + i]->setText(shown(row.pens[ks]));
         }
-        if (!in || r > log_.RowCount) {
-            // the row after the data keeps a depth typed before its blows
-            const bool typedDepth = in && r == log_.RowCount + 1 && log_.Depth[static_cast<size_t>(r)] != 0;
-            c_.depthBoxes[i]->setText(typedDepth ? Shown(log_.Depth[static_cast<size_t>(r)], "0.00") : QString());
-            for (int k = 0; k < kIncrements; ++k) {
-                c_.blowBoxes[k * kRows + i]->clear();
-                c_.penetrationBoxes[k * kRows + i]->clear();
-            }
-            c_.blowSumBoxes[i]->clear();
-            c_.penetrationSumBoxes[i]->clear();
-            continue;
-        }
-        const size_t ri = static_cast<size_t>(r);
-        c_.depthBoxes[i]->setText(Shown(log_.Depth[ri], "0.00"));
-        int blows = 0, pen = 0;
-        for (size_t k = 0; k < kIncrements; ++k) {
-            const int b = log_.Blows[ri][k], p = log_.Pen[ri][k];
-            const bool shown = b != 0 || p != 0;
-            c_.blowBoxes[static_cast<int>(k) * kRows + i]->setText(shown ? intText(b) : QString());
-            c_.penetrationBoxes[static_cast<int>(k) * kRows + i]->setText(shown ? intText(p) : QString());
-            if (shown) {
-                blows += b;
-                pen += p;
-            }
-        }
-        c_.blowSumBoxes[i]->setText(blows == 0 && pen == 0 ? QString() : intText(blows));
-        c_.penetrationSumBoxes[i]->setText(blows == 0 && pen == 0 ? QString() : intText(pen));
+        c_.blowSumBoxes[i]->setText(shown(row.blowSum));
+        c_.penetrationSumBoxes[i]->setText(shown(row.penSum));
     }
 }
 
 void NValueEditor::setTopRow(int top) {
-    topRow_ = std::clamp(top, 0, std::max(0, maxData() - kRows));
+    sheet_.setTopRow(top);
     showRows();
-}
-
-bool NValueEditor::canScrollDown() {
-    refreshExtent();
-    return topRow_ + 4 < scrollExtent_;
 }
 
 // Leaves the cell (its rule applied now, for the row it shows), scrolls the
@@ -682,7 +622,7 @@ bool NValueEditor::canScrollDown() {
 QWidget* NValueEditor::scrollThen(QWidget* from, int delta, QWidget* to) {
     leaveCell(from);
     leftAlready_ = from;
-    setTopRow(topRow_ + delta);
+    setTopRow(sheet_.topRow() + delta);
     if (to == from) {
         leftAlready_ = nullptr;
         enterCell(to);
@@ -702,10 +642,15 @@ QWidget* NValueEditor::penEnter(int c) {
         blows += std::lround(BoxValue(c_.blowBoxes[j * kRows + i]->text()));
         pen += std::lround(BoxValue(c_.penetrationBoxes[j * kRows + i]->text()));
     }
-    if (pen < 30 && blows < log_.MaxBlows && k < kIncrements - 1) return c_.blowBoxes[c + kRows];
-    if (i < kRows - 1) return c_.depthBoxes[i + 1];
+    switch (sheet_.afterPenetration(k, i, blows, pen)) {
+    case NValueSheet::AfterPenetration::NextIncrement: return c_.blowBoxes[c + kRows];
+    case NValueSheet::AfterPenetration::NextDepth: return c_.depthBoxes[i + 1];
+    case NValueSheet::AfterPenetration::ScrollToNextDepth:
+        refreshExtent();
+        return scrollThen(c_.penetrationBoxes[c], 1, c_.depthBoxes[kRows - 1]);
+    case NValueSheet::AfterPenetration::Stay: break;
+    }
     refreshExtent();
-    if (scrollExtent_ + 1 >= topRow_ + 4 && dataRow(i) < maxData()) return scrollThen(c_.penetrationBoxes[c], 1, c_.depthBoxes[kRows - 1]);
     return nullptr;
 }
 
@@ -714,45 +659,19 @@ void NValueEditor::setRowButtons(bool enabled) {
     c_.deleteButton->setEnabled(enabled);
 }
 
-namespace {
-void copyRow(BoringLog& log, size_t from, size_t to) {
-    log.Depth[to] = log.Depth[from];
-    log.Blows[to] = log.Blows[from];
-    log.Pen[to] = log.Pen[from];
-}
-}  // namespace
-
-// Insert: the selected row is doubled, the rows below it move down one.
-// With every row of the table in use nothing is inserted, as the last row
-// would be lost.
 void NValueEditor::insertRow() {
-    const int d = dataRow(selRow_);
-    Recount(log_);
-    if (d > maxData() || log_.RowCount >= maxData()) {
+    if (!sheet_.insertRow(selRow_)) {
         QApplication::beep();
         return;
     }
-    for (int r = maxData() - 1; r >= d; --r) copyRow(log_, static_cast<size_t>(r), static_cast<size_t>(r + 1));
-    log_.RowCount = std::min(log_.RowCount + 1, maxData());
     showRows();
     MoveFocusTo(c_.depthBoxes[selRow_]);
-    log_.NDataDirty = 1;
 }
 
-// Delete: the rows below the selected one move up one; the last row of the
-// table is cleared.
 void NValueEditor::deleteRow() {
-    const int d = dataRow(selRow_);
-    if (d > maxData()) return;
-    for (int r = d; r < maxData(); ++r) copyRow(log_, static_cast<size_t>(r + 1), static_cast<size_t>(r));
-    const size_t last = static_cast<size_t>(maxData());
-    log_.Depth[last] = 0;
-    log_.Blows[last] = {};
-    log_.Pen[last] = {};
-    log_.RowCount = std::max(1, log_.RowCount - 1);
+    if (!sheet_.deleteRow(selRow_)) return;
     showRows();
     MoveFocusTo(c_.depthBoxes[selRow_]);
-    log_.NDataDirty = 1;
 }
 
 // ---- events ----
@@ -838,11 +757,11 @@ void NValueEditor::installKeyChains() {
         if (i < kRows - 1)
             k.add(dp, M::Down, c.depthBoxes[i + 1]);
         else
-            k.add(dp, M::Down, [this, dp] { return canScrollDown() ? scrollThen(dp, 1, dp) : nullptr; });
+            k.add(dp, M::Down, [this, dp] { return sheet_.canScrollDown() ? scrollThen(dp, 1, dp) : nullptr; });
         if (i > 0)
             k.add(dp, M::Up, c.depthBoxes[i - 1]);
         else
-            k.add(dp, M::Up, [this, dp] { return topRow_ > 0 ? scrollThen(dp, -1, dp) : nullptr; });
+            k.add(dp, M::Up, [this, dp] { return sheet_.topRow() > 0 ? scrollThen(dp, -1, dp) : nullptr; });
         k.add(c.blowSumBoxes[i], M::ShiftLeft, c.blowBoxes[(kIncrements - 1) * kRows + i]);
         k.consumeEnter(c.blowSumBoxes[i]);
     }
@@ -854,7 +773,7 @@ void NValueEditor::installKeyChains() {
         if (i > 0)
             k.add(t, M::Up, c.penetrationBoxes[j - 1]);
         else
-            k.add(t, M::Up, [this, t, d] { return topRow_ > 0 ? scrollThen(t, -1, d) : nullptr; });
+            k.add(t, M::Up, [this, t, d] { return sheet_.topRow() > 0 ? scrollThen(t, -1, d) : nullptr; });
         k.add(t, M::ShiftRight, inc < kIncrements - 1 ? static_cast<QWidget*>(c.blowBoxes[j + kRows]) : c.blowSumBoxes[i]);
         k.add(t, M::ShiftLeft, inc > 0 ? static_cast<QWidget*>(c.blowBoxes[j - kRows]) : c.depthBoxes[i]);
 
@@ -862,7 +781,7 @@ void NValueEditor::installKeyChains() {
         if (i < kRows - 1)
             k.add(d, M::Down, c.blowBoxes[j + 1]);
         else
-            k.add(d, M::Down, [this, d, t] { return canScrollDown() ? scrollThen(d, 1, t) : nullptr; });
+            k.add(d, M::Down, [this, d, t] { return sheet_.canScrollDown() ? scrollThen(d, 1, t) : nullptr; });
         k.add(d, M::Up, t);
         if (inc < kIncrements - 1)
             k.add(d, M::ShiftRight, c.penetrationBoxes[j + kRows]);
@@ -870,7 +789,7 @@ void NValueEditor::installKeyChains() {
             k.add(d, M::ShiftRight, c.depthBoxes[i + 1]);
         else
             k.add(d, M::ShiftRight,
-                  [this, d] { return canScrollDown() ? scrollThen(d, 1, c_.depthBoxes[kRows - 1]) : nullptr; });
+                  [this, d] { return sheet_.canScrollDown() ? scrollThen(d, 1, c_.depthBoxes[kRows - 1]) : nullptr; });
         k.add(d, M::ShiftLeft, inc > 0 ? static_cast<QWidget*>(c.penetrationBoxes[j - kRows]) : c.blowBoxes[(kIncrements - 1) * kRows + i]);
     }
 }
@@ -878,17 +797,13 @@ void NValueEditor::installKeyChains() {
 // ---- file commands ----
 
 void NValueEditor::clearData() {
-    log_.resize(st_.settings().MaxData);
-    editorTitle_ = qs(kNewTitle);
     log_.PointNo.clear();
     log_.GroundHeight = 0;
     log_.TestDate = {ss(today()), ss(today())};
     log_.Tester.clear();
     log_.Notes.clear();
-    log_.RowCount = 1;
-    topRow_ = 0;
-    scrollExtent_ = 4;
-    writePath_.clear();
+    sheet_.reset(st_.settings().MaxData);
+    file_.clear();
     showCaption();
 
     {
@@ -916,17 +831,8 @@ void NValueEditor::clearData() {
     log_.NDataDirty = 0;
 }
 
-bool NValueEditor::askContinue() {
-    if (log_.NDataDirty == 0) return true;
-    const QString text = QStringLiteral("ファイル ") + editorTitle_ + QStringLiteral(" の内容が変更されています。\n\n") +
-                         QStringLiteral("処理を続けますか。");
-    return chooser_.message(this, QMessageBox::Warning, qs(kNDataPromptTitle), text,
-                            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-}
-
 void NValueEditor::NewData() {
-    if (!askContinue()) return;
-    readPath_.clear();
+    if (!file_.mayDiscard()) return;
     // the cell that has the focus shows other data now: no leave rule
     leftAlready_ = focusWidget();
     clearData();
@@ -935,10 +841,7 @@ void NValueEditor::NewData() {
 }
 
 void NValueEditor::OpenFile() {
-    if (!askContinue()) return;
-    const std::optional<QString> path = chooser_.openFile(this, qs(kOpenFilter));
-    if (!path) return;
-    OpenPath(*path);
+    if (const std::optional<QString> path = file_.chooseToOpen(qs(kOpenFilter))) OpenPath(*path);
 }
 
 void NValueEditor::OpenPath(const QString& chosen) {
@@ -959,8 +862,8 @@ void NValueEditor::OpenPath(const QString& chosen) {
         return;
     }
     log_ = std::move(read);
-    readPath_ = editorTitle_ = writePath_ = *path;
-    topRow_ = 0;
+    file_.setPath(*path);
+    sheet_.setTopRow(0);
     leftAlready_ = focusWidget();
     showAll();
     MoveFocusTo(c_.siteBoxes[1]);
@@ -978,20 +881,20 @@ bool NValueEditor::writeTo(const QString& path) {
     }
     // a project naming this file is counted afresh
     st_.doc.dataFilesChanged();
-    writePath_ = editorTitle_ = path;
+    file_.setPath(path);
     showAll();
     return true;
 }
 
 void NValueEditor::SaveFile() {
-    if (!writePath_.isEmpty() && isNValueName(writePath_))
-        writeTo(writePath_);
+    if (!file_.path().isEmpty() && isNValueName(file_.path()))
+        writeTo(file_.path());
     else
         SaveFileAs();
 }
 
 void NValueEditor::SaveFileAs() {
-    const std::optional<QString> path = chooser_.saveFile(this, qs(kSaveFilter), nValueNameFor(writePath_));
+    const std::optional<QString> path = chooser_.saveFile(this, qs(kSaveFilter), nValueNameFor(file_.path()));
     if (!path) return;
     writeTo(*path);
 }
@@ -1006,31 +909,19 @@ void NValueEditor::writeOnClose() {
 }
 
 void NValueEditor::closeEvent(QCloseEvent* event) {
-    if (log_.NDataDirty != 0) {
-        const QString text = QStringLiteral("ファイル ") + editorTitle_ +
-                             QStringLiteral(" の内容が変更されています。\n\n") + QStringLiteral("変更を保存しますか。");
-        const auto answer = chooser_.message(this, QMessageBox::Warning, qs(kNDataPromptTitle), text,
-                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        if (answer != QMessageBox::Yes && answer != QMessageBox::No) {
-            event->ignore();
-            return;
+    const bool closing = file_.mayClose([this] {
+        // a boring log of another program is never written over
+        QString path = isNValueName(file_.path()) ? file_.path() : QString();
+        if (path.isEmpty()) {
+            const auto chosen = chooser_.saveFile(this, qs(kCloseSaveFilter), nValueNameFor(file_.path()));
+            if (!chosen) return false;
+            path = *chosen;
         }
-        if (answer == QMessageBox::Yes) {
-            // a boring log of another program is never written over
-            QString path = isNValueName(writePath_) ? writePath_ : QString();
-            if (path.isEmpty()) {
-                const auto chosen = chooser_.saveFile(this, qs(kCloseSaveFilter), nValueNameFor(writePath_));
-                if (!chosen) {
-                    event->ignore();
-                    return;
-                }
-                path = *chosen;
-            }
-            if (!writeTo(path)) {
-                event->ignore();
-                return;
-            }
-        }
+        return writeTo(path);
+    });
+    if (!closing) {
+        event->ignore();
+        return;
     }
     writeOnClose();
     event->accept();

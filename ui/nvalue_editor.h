@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "ui/app_state.h"
+#include "ui/editor_file.h"
 #include "ui/field_binder.h"
 #include "ui/window_commands.h"
 #include "core/formats/nchi_items.h"
+#include "core/document/nvalue_sheet.h"
 #include "core/formats/nvalue_file.h"
 
 class QAction;
@@ -41,8 +43,8 @@ public:
     NValueEditor(AppState& state, Chooser& chooser, QWidget* parent = nullptr);
     ~NValueEditor() override;
 
-    static constexpr int kRows = 5;        // visible depth rows
-    static constexpr int kIncrements = 6;  // blow/penetration increments of a test
+    static constexpr int kRows = NValueSheet::kRows;              // visible depth rows
+    static constexpr int kIncrements = NValueSheet::kIncrements;  // blow/penetration increments of a test
 
     struct Controls {
         std::array<QComboBox*, 2> siteBoxes{};  // survey title, point number
@@ -73,9 +75,9 @@ public:
     // The file in the editor and its bookkeeping.
     const BoringLog& log() const { return log_; }
     bool isChanged() const { return log_.NDataDirty != 0; }
-    const QString& editorTitle() const { return editorTitle_; }
-    const QString& writePath() const { return writePath_; }
-    int topRow() const { return topRow_; }
+    QString editorTitle() const { return file_.shownName(); }
+    const QString& writePath() const { return file_.path(); }
+    int topRow() const { return sheet_.topRow(); }
     const ItemLists& itemLists() const { return items_; }
 
     // The commands of the file menu.
@@ -108,10 +110,9 @@ private:
     void connectRows();
     void installKeyChains();
 
-    int maxData() const { return log_.maxData(); }
-    // data row shown in visible row i; beyond the table when > maxData()
-    int dataRow(int i) const { return topRow_ + i + 1; }
-    bool inTable(int i) const { return dataRow(i) <= maxData(); }
+    int maxData() const { return sheet_.maxData(); }
+    int dataRow(int i) const { return sheet_.dataRow(i); }
+    bool inTable(int i) const { return sheet_.inTable(i); }
     Cell cellOf(const QObject* w) const;
 
     void clearData();
@@ -126,7 +127,7 @@ private:
 
     // cell handlers
     void depthChanged(int i);
-    int incrementChanged(QLineEdit* box, int c, std::vector<std::array<int, 7>>& table);
+    int incrementChanged(QLineEdit* box, int c, NValueSheet::Series series);
     void blowChanged(int c);
     void penChanged(int c);
     void enterCell(QWidget* w);
@@ -139,7 +140,6 @@ private:
     // moves that may scroll the rows first
     QWidget* scrollThen(QWidget* from, int delta, QWidget* to);
     QWidget* penEnter(int c);
-    bool canScrollDown();
 
     void insertRow();
     void deleteRow();
@@ -149,7 +149,6 @@ private:
     void fillItemList(int list);
     QComboBox* itemBox(int list) const;
 
-    bool askContinue();
     bool writeTo(const QString& path);
     void writeOnClose();
     void showHelp();
@@ -159,16 +158,13 @@ private:
     Chooser& chooser_;
     Controls c_;
     KeyChains* keys_ = nullptr;
-    BoringLog log_;
+    NValueSheet sheet_;  // the data, the rows in view and the entry rules
+    BoringLog& log_ = sheet_.log();
     ItemLists items_;
     // NCHIITEM.TXT is rewritten only when it was read whole
     bool itemsRead_ = false;
-    QString editorTitle_;
-    QString readPath_;
-    QString writePath_;
-    int topRow_ = 0;
+    EditorFile file_;  // the file, its name and the prompts
     int selRow_ = 0;
-    int scrollExtent_ = 4;
     FieldBinder* binder_ = nullptr;  // the boxes and the data they show
     QObject* leftAlready_ = nullptr;  // leave rule already applied by a move
     CommandList commands_;  // the menu items and toolbar buttons

@@ -29,7 +29,6 @@ namespace nchi {
 
 namespace {
 
-constexpr const char* kNewTable = "新規データ";
 
 bool namesClmFile(const QString& path) { return FileKindOf(path.toStdString()) == FileKind::Stratum; }
 
@@ -44,7 +43,8 @@ QString withClmExtension(const QString& path) {
 StratumEditor::StratumEditor(AppState& state, Chooser& chooser, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       st_(state),
-      chooser_(chooser) {
+      chooser_(chooser),
+      file_(chooser, *this, qs(kCaption), [this] { return changed_; }) {
     setObjectName(QStringLiteral("StratumEditor"));
     setWindowTitle(qs(kCaption));
     keys_ = new KeyChains(this);
@@ -189,7 +189,7 @@ StratumEditor::StratumEditor(AppState& state, Chooser& chooser, QWidget* parent)
             try {
                 run();
             } catch (...) {
-                ShowFileError(chooser_, this, path_, ExceptionReason(std::current_exception()));
+                ShowFileError(chooser_, this, path(), ExceptionReason(std::current_exception()));
             }
         });
     };
@@ -216,7 +216,7 @@ StratumEditor::StratumEditor(AppState& state, Chooser& chooser, QWidget* parent)
     new FileDropTarget(
         this, [](const QString& path) { return NamesStrata(FileKindOf(ss(path))); },
         [this](const QString& path) {
-            if (mayDiscard()) openPath(path);
+            if (file_.mayDiscard()) openPath(path);
         });
 
     setFixedSize(sizeHint());
@@ -377,22 +377,11 @@ void StratumEditor::showFileName(const QString& path) {
     c_.fileNameBox->setCursorPosition(static_cast<int>(path.size()));
 }
 
-QString StratumEditor::changedText(const char* question) const {
-    const QString name = path_.empty() ? qs(kNewTable) : qs(path_);
-    return QStringLiteral("ファイル ") + name + QStringLiteral(" の内容が変更されています。\n\n") + qs(question);
-}
-
-bool StratumEditor::mayDiscard() {
-    if (!changed_) return true;
-    return chooser_.message(this, QMessageBox::Warning, qs(kCaption), changedText("処理を続けますか。"),
-                            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-}
-
 void StratumEditor::clearTable() {
-    if (!mayDiscard()) return;
+    if (!file_.mayDiscard()) return;
     // the file name stays in view; the table belongs to no file any more
     table_.clear();
-    path_.clear();
+    file_.clear();
     changed_ = false;
     row_ = 0;
     updatePages();
@@ -401,10 +390,7 @@ void StratumEditor::clearTable() {
 }
 
 void StratumEditor::openFile() {
-    if (!mayDiscard()) return;
-    const auto chosen = chooser_.openFile(this, qs(kOpenFilter));
-    if (!chosen) return;
-    openPath(*chosen);
+    if (const auto chosen = file_.chooseToOpen(qs(kOpenFilter))) openPath(*chosen);
 }
 
 void StratumEditor::openPath(const QString& file) {
@@ -422,7 +408,7 @@ void StratumEditor::openPath(const QString& file) {
         return;
     }
     table_ = read;
-    path_ = path;
+    file_.setPath(*chosen);
     // a boring log is saved under a new name as a stratum classification file
     changed_ = !namesClmFile(*chosen);
     showFileName(*chosen);
@@ -438,17 +424,17 @@ bool StratumEditor::save(bool overwrite) {
     // path is offered in the save dialog, a file of another kind under the
     // name with the extension CLM.
     bool ask = !overwrite;
-    if (!path_.empty() && fileExists(path_)) {
-        if (!namesClmFile(qs(path_))) {
-            path_ = ss(withClmExtension(qs(path_)));
+    if (!file_.path().isEmpty() && fileExists(path())) {
+        if (!namesClmFile(file_.path())) {
+            file_.setPath(withClmExtension(file_.path()));
             ask = true;
         }
     } else {
         ask = true;
     }
-    if (!ask) return writeTo(path_);
+    if (!ask) return writeTo(path());
 
-    const auto chosen = chooser_.saveFile(this, qs(kSaveFilter), qs(path_));
+    const auto chosen = chooser_.saveFile(this, qs(kSaveFilter), file_.path());
     if (!chosen) return false;
     QString target = *chosen;
     if (!namesClmFile(target)) {
@@ -460,8 +446,8 @@ bool StratumEditor::save(bool overwrite) {
                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
             return false;
     }
-    path_ = ss(target);
-    return writeTo(path_);
+    file_.setPath(target);
+    return writeTo(path());
 }
 
 QString StratumEditor::tooManyLayersText(size_t layers) {
@@ -507,23 +493,17 @@ bool StratumEditor::writeTo(const std::string& path) {
 }
 
 void StratumEditor::closeEvent(QCloseEvent* event) {
-    if (changed_) {
-        const auto answer =
-            chooser_.message(this, QMessageBox::Warning, qs(kCaption), changedText("変更を保存しますか。"),
-                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        // anything but Yes and No keeps the window open, as Cancel does
-        bool closing = answer == QMessageBox::No;
-        if (answer == QMessageBox::Yes) {
-            try {
-                closing = save(true);
-            } catch (...) {
-                ShowFileError(chooser_, this, path_, ExceptionReason(std::current_exception()));
-            }
+    const bool closing = file_.mayClose([this] {
+        try {
+            return save(true);
+        } catch (...) {
+            ShowFileError(chooser_, this, path(), ExceptionReason(std::current_exception()));
+            return false;
         }
-        if (!closing) {
-            event->ignore();
-            return;
-        }
+    });
+    if (!closing) {
+        event->ignore();
+        return;
     }
     event->accept();
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ui/app_state.h"
+#include "ui/editor_file.h"
 #include "core/formats/orv_items.h"
 #include "core/formats/stratum_file.h"
 
@@ -65,7 +66,7 @@ public:
     // were changed since, the page shown, the row Insert and Delete act on
     // and the offered names.
     const LayerTable& table() const { return table_; }
-    const std::string& path() const { return path_; }
+    std::string path() const { return file_.path().toStdString(); }
     bool changed() const { return changed_; }
     int page() const { return page_; }
     int currentRow() const { return row_; }
@@ -110,10 +111,7 @@ private:
     // The two save commands; false when nothing was written.
     bool save(bool overwrite);
     bool writeTo(const std::string& path);
-    // The change prompt before the table is replaced; true to go on.
-    bool mayDiscard();
     void showFileName(const QString& path);
-    QString changedText(const char* question) const;
 
     AppState& st_;
     Chooser& chooser_;
@@ -124,8 +122,8 @@ private:
     std::vector<QRadioButton*> morePages_;
 
     LayerTable table_;
-    std::string path_;
     bool changed_ = false;
+    EditorFile file_;  // the file, its name and the prompts
     int page_ = 0;
     int row_ = 0;
     StratumItems items_;

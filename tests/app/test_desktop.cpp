@@ -314,8 +314,8 @@ void TestDesktop::exampleProjectOpensWithoutAWord() {
     OpenFromCommandLine(s.state, *s.window, s.chooser, example.toStdString());
     QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
     QCOMPARE(s.p().ProjectDirty, 0);
-    QCOMPARE(s.c().nFileBoxes[0]->text(), QStringLiteral(NCHI_EXAMPLES "/B-1.NCH"));
-    QCOMPARE(s.c().stratumFileBoxes[5]->text(), QStringLiteral(NCHI_EXAMPLES "/Ｎｏ．６.CLM"));
+    QCOMPARE(s.c().borings.nFileBoxes[0]->text(), QStringLiteral(NCHI_EXAMPLES "/B-1.NCH"));
+    QCOMPARE(s.c().borings.stratumFileBoxes[5]->text(), QStringLiteral(NCHI_EXAMPLES "/Ｎｏ．６.CLM"));
     keepPicture(*s.window, QStringLiteral("main_window_example"));
 }
 
@@ -344,9 +344,9 @@ void TestDesktop::windowsProjectFindsItsFiles() {
     QCOMPARE(m->text, QStringLiteral("次のファイルが見つからないため、同じ名前のファイルを使います。\n\n"
                                      "孔 1 のＮ値ファイル: C:\\調査\\B-1.NCH\n　→ ") +
                           nfile + QStringLiteral("\n\n孔 1 の地層区分ファイル: C:\\調査\\B-1.CLM\n　→ ") + clm);
-    QCOMPARE(s.c().nFileBoxes[0]->text(), nfile);
-    QCOMPARE(s.c().stratumFileBoxes[0]->text(), clm);
-    QCOMPARE(s.c().nFileBoxes[1]->text(), QStringLiteral("C:\\調査\\B-2.NCH"));  // nowhere: left as named
+    QCOMPARE(s.c().borings.nFileBoxes[0]->text(), nfile);
+    QCOMPARE(s.c().borings.stratumFileBoxes[0]->text(), clm);
+    QCOMPARE(s.c().borings.nFileBoxes[1]->text(), QStringLiteral("C:\\調査\\B-2.NCH"));  // nowhere: left as named
     QCOMPARE(s.p().ProjectDirty, 1);
 
     s.window->menuItem(QStringLiteral("mnuSave"))->trigger();

@@ -5,11 +5,11 @@
 #include <QPageSize>
 #include <functional>
 
+#include "core/formats/soil_inputs.h"
+#include "core/region/region_report.h"
 #include "render/ground_constants_page.h"
 #include "render/liquefaction_page.h"
 #include "render/recording_surface.h"
-#include "core/region/region_report.h"
-#include "core/formats/soil_inputs.h"
 #include "render/table_sheet.h"
 #include "tests/core/depth_fixture.h"
 #include "tests/core/liquefaction_fixture.h"

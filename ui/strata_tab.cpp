@@ -1,0 +1,396 @@
+#include "ui/strata_tab.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/base/file_kind.h"
+#include "core/formats/stratum_names.h"
+#include "ui/chooser.h"
+#include "ui/document_watcher.h"
+#include "ui/field_binder.h"
+#include "ui/key_chains.h"
+#include "ui/settings_controls.h"
+
+namespace nchi {
+
+namespace {
+
+void ShowSwatchColour(QLabel* swatch, int32_t bgr) {
+    const QColor c(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+    swatch->setStyleSheet(QStringLiteral("QLabel { background-color: %1; border: 1px solid #808080; }")
+                              .arg(c.name()));
+}
+
+}  // namespace
+
+StrataTab::StrataTab(ProjectDocument& doc, Chooser& chooser, QWidget* parent)
+    : QWidget(parent), doc_(doc), chooser_(chooser) {
+    binder_ = new FieldBinder(this, &doc_);
+    build();
+    bind();
+    auto* watcher = new DocumentWatcher(doc_, DocumentWatcher::Delivery::AtOnce, this);
+    connect(watcher, &DocumentWatcher::changed, this, &StrataTab::documentChanged);
+    documentChanged(kAspectAll);
+}
+
+void StrataTab::build() {
+    auto* h = new QHBoxLayout(this);
+    h->setSpacing(10);
+
+    auto* names = new QGroupBox(QStringLiteral("地層名"));
+    auto* g = new QGridLayout(names);
+    g->setVerticalSpacing(3);
+    auto* rowGroup = new QButtonGroup(this);
+    for (int r = 0; r < 10; ++r) {
+        c_.stratumRowButtons[r] = new QRadioButton;
+        c_.stratumRowButtons[r]->setObjectName(QStringLiteral("stratumRowButtons_%1").arg(r));
+        rowGroup->addButton(c_.stratumRowButtons[r], r);
+        c_.stratumNameBoxes[r] = new QComboBox;
+        c_.stratumNameBoxes[r]->setObjectName(QStringLiteral("stratumNameBoxes_%1").arg(r));
+        MakePlainEditable(c_.stratumNameBoxes[r]);
+        c_.stratumNameBoxes[r]->setMaxVisibleItems(16);
+        c_.stratumRowLabels[r] = BuddyLabel("", c_.stratumNameBoxes[r]);
+        c_.stratumRowLabels[r]->setObjectName(QStringLiteral("stratumRowLabels_%1").arg(r));
+        c_.stratumRowLabels[r]->setMinimumWidth(c_.stratumRowLabels[r]->fontMetrics().horizontalAdvance(QStringLiteral("(20)")) + 4);
+        g->addWidget(c_.stratumRowButtons[r], r, 0);
+        g->addWidget(c_.stratumRowLabels[r], r, 1);
+        g->addWidget(c_.stratumNameBoxes[r], r, 2);
+    }
+    g->setColumnStretch(2, 1);
+    auto* pages = new QWidget;
+    auto* ph = new QHBoxLayout(pages);
+    ph->setContentsMargins(0, 4, 0, 0);
+    auto* pageGroup = RadioButtons(this, c_.stratumPageButtons, "stratumPageButtons", {"1～10(&T)", "11～20(&B)"});
+    ph->addWidget(c_.stratumPageButtons[0]);
+    ph->addWidget(c_.stratumPageButtons[1]);
+    ph->addStretch();
+    g->addWidget(pages, 10, 0, 1, 3);
+    auto* grouping = new QPushButton(QStringLiteral("地層名のまとめ(&G)..."));
+    grouping->setObjectName(QStringLiteral("groupingButton"));
+    grouping->setToolTip(QStringLiteral("ボーリングの層名を地層にまとめます"));
+    c_.groupingButton = grouping;
+    connect(grouping, &QPushButton::clicked, this, &StrataTab::groupingRequested);
+    auto* leftCol = new QVBoxLayout;
+    leftCol->addWidget(names);
+    leftCol->addWidget(grouping, 0, Qt::AlignLeft);
+    leftCol->addStretch(1);
+    h->addLayout(leftCol, 1);
+
+    auto* opts = new QGroupBox(QStringLiteral("地層別の設定"));
+    auto* ov = new QVBoxLayout(opts);
+    ov->setSpacing(6);
+    c_.stratumNameLabel = new QLabel;
+    c_.stratumNameLabel->setObjectName(QStringLiteral("stratumNameLabel"));
+    c_.stratumNameLabel->setStyleSheet(QStringLiteral("QLabel { color: #d00000; font-weight: bold; }"));
+    // a long stratum name wraps instead of widening the window
+    c_.stratumNameLabel->setWordWrap(true);
+    ov->addWidget(c_.stratumNameLabel);
+
+    auto* pit = new QGroupBox(QStringLiteral("ヒストグラムのＮ値分割幅"));
+    auto* pg = new QGridLayout(pit);
+    auto* pitGroup = RadioButtons(this, c_.pitchModeButtons, "pitchModeButtons", {"等間隔(&S)", "任意(&R)"});
+    c_.classWidthBox = NumberBox(QStringLiteral("classWidthBox"), Qt::AlignRight);
+    c_.classMaxBox = NumberBox(QStringLiteral("classMaxBox"), Qt::AlignRight);
+    c_.freePitchBox = new QComboBox;
+    c_.freePitchBox->setObjectName(QStringLiteral("freePitchBox"));
+    MakePlainEditable(c_.freePitchBox);
+    c_.freePitchBox->setMinimumContentsLength(24);
+    c_.freePitchBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    pg->addWidget(c_.pitchModeButtons[0], 0, 0);
+    auto* eq = new QHBoxLayout;
+    eq->addWidget(BuddyLabel("幅(&W)", c_.classWidthBox));
+    eq->addWidget(c_.classWidthBox);
+    eq->addSpacing(12);
+    eq->addWidget(BuddyLabel("最大値(&M)", c_.classMaxBox));
+    eq->addWidget(c_.classMaxBox);
+    eq->addStretch();
+    pg->addLayout(eq, 0, 1);
+    pg->addWidget(c_.pitchModeButtons[1], 1, 0);
+    pg->addWidget(c_.freePitchBox, 1, 1);
+    pg->setColumnStretch(1, 1);
+    ov->addWidget(pit);
+
+    auto* bar = new QGroupBox(QStringLiteral("棒グラフの幅"));
+    auto* bh = new QHBoxLayout(bar);
+    auto* barGroup = RadioButtons(this, c_.barWidthButtons, "barWidthButtons", {"等幅(&J)", "Ｎ値にあわせる(&A)"});
+    bh->addWidget(c_.barWidthButtons[0]);
+    bh->addWidget(c_.barWidthButtons[1]);
+    bh->addStretch();
+    ov->addWidget(bar);
+
+    auto* scales = new QHBoxLayout;
+    const char* scaleCaps[2] = {"相対密度目盛(&D)", "コンシステンシー目盛(&C)"};
+    for (int i = 0; i < 2; ++i) {
+        c_.scaleChecks[i] = new QCheckBox(qs(scaleCaps[i]));
+        c_.scaleChecks[i]->setObjectName(QStringLiteral("scaleChecks_%1").arg(i));
+        scales->addWidget(c_.scaleChecks[i]);
+    }
+    scales->addStretch();
+    ov->addLayout(scales);
+
+    auto* nmax = new QHBoxLayout;
+    c_.nMaxBox = NumberBox(QStringLiteral("nMaxBox"), Qt::AlignRight);
+    nmax->addWidget(BuddyLabel("最大Ｎ値（換算時）(&K)", c_.nMaxBox));
+    nmax->addWidget(c_.nMaxBox);
+    nmax->addStretch();
+    ov->addLayout(nmax);
+
+    c_.ignoreZeroPenCheck = new QCheckBox(QStringLiteral("５０／０は無視する（計算しない）(&I)"));
+    c_.ignoreZeroPenCheck->setObjectName(QStringLiteral("ignoreZeroPenCheck"));
+    ov->addWidget(c_.ignoreZeroPenCheck);
+
+    auto* col = new QHBoxLayout;
+    col->addWidget(new QLabel(QStringLiteral("棒グラフの色")));
+    c_.colorSwatch = new QLabel;
+    c_.colorSwatch->setObjectName(QStringLiteral("colorSwatch"));
+    c_.colorSwatch->setFixedSize(64, 22);
+    col->addWidget(c_.colorSwatch);
+    c_.colorButton = new QPushButton(QStringLiteral("変更(&X)"));
+    c_.colorButton->setObjectName(QStringLiteral("colorButton"));
+    col->addWidget(c_.colorButton);
+    col->addStretch();
+    ov->addLayout(col);
+    auto* rightCol = new QVBoxLayout;
+    rightCol->addWidget(opts);
+    rightCol->addWidget(buildSoilBox());
+    rightCol->addStretch(1);
+    h->addLayout(rightCol, 1);
+
+    connect(rowGroup, &QButtonGroup::idClicked, this, [this](int r) {
+        c_.stratumNameBoxes[r]->setFocus(Qt::OtherFocusReason);
+    });
+    binder_->radios(pageGroup, FieldId::StratumPage, 1);
+    const auto current = [this] { return currentStratum(); };
+    binder_->radios(pitGroup, FieldId::PitchMode, 1, current);
+    binder_->onEdited(pitGroup, [this] {
+        setPitchEnabling();
+        const bool equal = ChoiceOf(stratumSetting(currentStratum()).PitchMode, 1) == 0;
+        (equal ? static_cast<QWidget*>(c_.classWidthBox) : c_.freePitchBox)->setFocus(Qt::OtherFocusReason);
+    });
+    binder_->radios(barGroup, FieldId::BarWidthMode, 1, current);
+}
+
+// The selected stratum's unit weights, fines content and mean grain size,
+// as the liquefaction check takes them; a blank unit weight shows the
+// value used instead.
+QWidget* StrataTab::buildSoilBox() {
+    auto* box = new QGroupBox(QStringLiteral("液状化判定の土質定数"));
+    auto* g = new QGridLayout(box);
+    g->setVerticalSpacing(4);
+    struct Row {
+        QLineEdit** edit;
+        const char* name;
+        const char* caption;
+        const char* unit;
+        const char* placeholder;
+    };
+    const Row rows[] = {
+        {&c_.gammaTBox, "gammaTBox", "単位体積重量 γt（地下水位以浅）", "kN/m³", "18.0"},
+        {&c_.gammaSatBox, "gammaSatBox", "飽和単位体積重量 γsat（地下水位以深）", "kN/m³", "19.0"},
+        {&c_.fcBox, "fcBox", "細粒分含有率 Fc", "%", ""},
+        {&c_.d50Box, "d50Box", "平均粒径 D50", "mm", ""},
+    };
+    int r = 0;
+    for (const Row& row : rows) {
+        QLineEdit* e = NumberBox(qs(row.name), Qt::AlignRight);
+        e->setPlaceholderText(qs(row.placeholder));
+        *row.edit = e;
+        g->addWidget(BuddyLabel(row.caption, e), r, 0);
+        g->addWidget(e, r, 1);
+        g->addWidget(new QLabel(qs(row.unit)), r, 2);
+        ++r;
+    }
+    auto* note = new QLabel(QStringLiteral("空欄の γ は灰色の値で計算します。Fc が空欄の層は液状化を判定しません。"));
+    note->setWordWrap(true);
+    note->setStyleSheet(QStringLiteral("QLabel { color: #606060; }"));
+    g->addWidget(note, r, 0, 1, 4);
+    g->setColumnStretch(3, 1);
+    return box;
+}
+
+void StrataTab::bind() {
+    for (int r = 0; r < 10; ++r) {
+        binder_->combo(c_.stratumNameBoxes[r], FieldId::StratumName, [this, r] { return stratumIndex(r); });
+        c_.stratumNameBoxes[r]->installEventFilter(this);
+    }
+    const auto current = [this] { return currentStratum(); };
+    binder_->number(c_.classWidthBox, FieldId::ClassWidth, "0", current);
+    binder_->number(c_.classMaxBox, FieldId::ClassMax, "0", current);
+    binder_->number(c_.nMaxBox, FieldId::NMaxConv, "0", current);
+    binder_->combo(c_.freePitchBox, FieldId::FreePitch, current);
+    c_.freePitchBox->installEventFilter(this);
+    binder_->check(c_.scaleChecks[0], FieldId::RelDensityScale, current);
+    binder_->check(c_.scaleChecks[1], FieldId::ConsistencyScale, current);
+    binder_->check(c_.ignoreZeroPenCheck, FieldId::IgnoreZeroPen, current);
+    binder_->number(c_.gammaTBox, FieldId::GammaT, "0.0", current);
+    binder_->number(c_.gammaSatBox, FieldId::GammaSat, "0.0", current);
+    binder_->number(c_.fcBox, FieldId::Fc, "0.0", current);
+    binder_->number(c_.d50Box, FieldId::D50, "0.000", current);
+    connect(c_.colorButton, &QPushButton::clicked, this, [this] {
+        const auto c = chooser_.color(window());
+        if (!c) return;
+        const int32_t rgb = c->red() | (c->green() << 8) | (c->blue() << 16);
+        doc_.set(FieldId::BarColor, currentStratum(), rgb);
+    });
+}
+
+void StrataTab::selectStratumRow(int row) { doc_.set(FieldId::CurStratumRow, 0, row); }
+
+void StrataTab::setPitchEnabling() {
+    const bool equal = ChoiceOf(stratumSetting(currentStratum()).PitchMode, 1) == 0;
+    c_.classWidthBox->setEnabled(equal);
+    c_.classMaxBox->setEnabled(equal);
+    c_.freePitchBox->setEnabled(!equal);
+}
+
+void StrataTab::freePitchLeft() {
+    const std::string text = ss(c_.freePitchBox->currentText());
+    bool promoted = false;
+    doc_.editPresets([&](PitchPresets& presets) { promoted = PromotePreset(presets, text); });
+    if (promoted) c_.freePitchBox->setEditText(qs(doc_.presets()[0]));
+}
+
+void StrataTab::showStratumExtras() {
+    const StratumSetting& s = stratumSetting(currentStratum());
+    c_.stratumNameLabel->setText(QStringLiteral("地層名： ") + qs(s.Name));
+    setPitchEnabling();
+    ShowSwatchColour(c_.colorSwatch, ColourOf(s.BarColor));
+}
+
+void StrataTab::fillPresetList() {
+    binder_->quietly([this] {
+        const QString text = c_.freePitchBox->currentText();
+        c_.freePitchBox->clear();
+        for (const std::string& preset : doc_.presets())
+            if (!preset.empty()) c_.freePitchBox->addItem(qs(preset));
+        setComboText(c_.freePitchBox, text);
+    });
+}
+
+void StrataTab::collectStratumNames() {
+    foundNames_ = CollectStratumNames(p());
+    QStringList items;
+    for (const auto& n : foundNames_)
+        if (!n.empty()) items << qs(n);
+    binder_->quietly([&] {
+        for (auto* cb : c_.stratumNameBoxes) {
+            cb->clear();
+            cb->addItems(items);
+        }
+    });
+    // names found fill the empty settings; that alone is no change to save.
+    // The layers of exchange data are grouped in "地層名のまとめ" instead:
+    // they carry many more names than there are strata.
+    const bool exchange = std::any_of(p().Borings.begin(), p().Borings.end(), [](const BoringSlot& b) {
+        return FileKindOf(b.ClmFile) == FileKind::ExchangeXml;
+    });
+    if (exchange) return;
+    doc_.edit(kAspectStrata, [&](NchiProject& p, AppSettings&) { AutoNameStrata(p, foundNames_); });
+}
+
+void StrataTab::showRowLabels() {
+    const auto& labels = fixedTables().RowKeyLabels;
+    binder_->quietly([&] {
+        c_.stratumRowButtons[static_cast<size_t>(std::clamp(p().CurStratumRow, 0, 9))]->setChecked(true);
+        for (int r = 0; r < 10; ++r) {
+            c_.stratumRowLabels[r]->setText(qs(labels[static_cast<size_t>(stratumIndex(r))]));
+            // a stratum name shows its start
+            if (!c_.stratumNameBoxes[r]->hasFocus()) c_.stratumNameBoxes[r]->lineEdit()->setCursorPosition(0);
+        }
+    });
+}
+
+void StrataTab::documentChanged(unsigned aspects) {
+    binder_->refresh(aspects);
+    if (aspects & kAspectView) showRowLabels();
+    if (aspects & (kAspectView | kAspectStrata)) showStratumExtras();
+    if (aspects & kAspectPresets) fillPresetList();
+}
+
+bool StrataTab::eventFilter(QObject* watched, QEvent* event) {
+    const bool in = event->type() == QEvent::FocusIn;
+    const bool out = event->type() == QEvent::FocusOut;
+    if ((!in && !out) || !controlFocusChange(event)) return QWidget::eventFilter(watched, event);
+    for (int r = 0; r < 10; ++r)
+        if (in && watched == c_.stratumNameBoxes[r]) selectStratumRow(r);
+    if (out && watched == c_.freePitchBox) freePitchLeft();
+    return QWidget::eventFilter(watched, event);
+}
+
+void StrataTab::installKeyChains(KeyChains& k) {
+    using M = Move;
+    const Controls& c = c_;
+
+    // text boxes select their whole text when they get the focus
+    std::vector<QWidget*> selectAll{c.classWidthBox, c.classMaxBox, c.nMaxBox};
+    for (QWidget* w : c.stratumNameBoxes) selectAll.push_back(w);
+    for (QWidget* w : {c.gammaTBox, c.gammaSatBox, c.fcBox, c.d50Box}) selectAll.push_back(w);
+    for (QWidget* w : selectAll) k.setFocusBehaviour(w, KeyChains::OnFocus::SelectAll);
+    k.setFocusBehaviour(c.freePitchBox, KeyChains::OnFocus::CaretAtStart);
+
+    auto pitchEntry = [this](int r) {
+        return KeyChains::Target([this, r]() -> QWidget* {
+            return ChoiceOf(stratumSetting(stratumIndex(r)).PitchMode, 1) == 0 ? static_cast<QWidget*>(c_.classWidthBox) : c_.freePitchBox;
+        });
+    };
+    for (int r = 0; r < 10; ++r) {
+        k.add(c.stratumNameBoxes[r], M::Enter, pitchEntry(r));
+        k.add(c.stratumNameBoxes[r], M::ShiftUp, c.stratumNameBoxes[(r + 9) % 10]);
+        k.add(c.stratumNameBoxes[r], M::ShiftDown, c.stratumNameBoxes[(r + 1) % 10]);
+    }
+    k.add(c.classWidthBox, M::Enter, c.classMaxBox);
+    k.add(c.classWidthBox, M::Up, c.ignoreZeroPenCheck);
+    k.add(c.classWidthBox, M::Down, c.nMaxBox);
+    k.add(c.classWidthBox, M::ShiftLeft, KeyChains::Target([this] {
+              return static_cast<QWidget*>(c_.stratumNameBoxes[p().CurStratumRow]);
+          }));
+    k.add(c.classWidthBox, M::ShiftRight, c.classMaxBox);
+    k.add(c.classMaxBox, M::Enter, c.nMaxBox);
+    k.add(c.classMaxBox, M::Up, c.ignoreZeroPenCheck);
+    k.add(c.classMaxBox, M::Down, c.nMaxBox);
+    k.add(c.classMaxBox, M::ShiftLeft, c.classWidthBox);
+    k.add(c.classMaxBox, M::ShiftRight, c.nMaxBox);
+    k.add(c.freePitchBox, M::Enter, c.barWidthButtons[0]);
+    k.add(c.freePitchBox, M::ShiftUp, c.pitchModeButtons[1]);
+    k.add(c.freePitchBox, M::ShiftDown, c.barWidthButtons[0]);
+    // with equal classes the free list is disabled: Up goes to the class
+    // maximum, the nearest box above
+    auto aboveBar = KeyChains::Target([this]() -> QWidget* {
+        return c_.freePitchBox->isEnabled() ? static_cast<QWidget*>(c_.freePitchBox) : c_.classMaxBox;
+    });
+    auto aboveScales = KeyChains::Target([this]() -> QWidget* {
+        return ChoiceOf(stratumSetting(currentStratum()).PitchMode, 1) == 0 ? static_cast<QWidget*>(c_.classWidthBox) : c_.barWidthButtons[0];
+    });
+    for (int i = 0; i < 2; ++i) {
+        k.add(c.barWidthButtons[i], M::Up, aboveBar);
+        k.add(c.barWidthButtons[i], M::Down, c.scaleChecks[0]);
+        k.add(c.barWidthButtons[i], M::Left, c.barWidthButtons[1 - i]);
+        k.add(c.barWidthButtons[i], M::Right, c.barWidthButtons[1 - i]);
+        k.add(c.scaleChecks[i], M::Up, aboveScales);
+        k.add(c.scaleChecks[i], M::Down, c.nMaxBox);
+        k.add(c.scaleChecks[i], M::Left, c.scaleChecks[1 - i]);
+        k.add(c.scaleChecks[i], M::Right, c.scaleChecks[1 - i]);
+    }
+    k.add(c.nMaxBox, M::Enter, c.ignoreZeroPenCheck);
+    k.add(c.nMaxBox, M::Up, c.scaleChecks[0]);
+    k.add(c.nMaxBox, M::Down, c.ignoreZeroPenCheck);
+    const std::array<QLineEdit*, 4> soil{c.gammaTBox, c.gammaSatBox, c.fcBox, c.d50Box};
+    for (size_t i = 0; i < soil.size(); ++i) {
+        k.add(soil[i], M::Enter, soil[(i + 1) % soil.size()]);
+        k.add(soil[i], M::Down, soil[(i + 1) % soil.size()]);
+        k.add(soil[i], M::Up, soil[(i + soil.size() - 1) % soil.size()]);
+    }
+
+    // Enter is consumed in the remaining controls too
+    for (QWidget* w : std::initializer_list<QWidget*>{c.ignoreZeroPenCheck, c.pitchModeButtons[0], c.pitchModeButtons[1],
+                                                      c.scaleChecks[0], c.scaleChecks[1]})
+        k.consumeEnter(w);
+}
+
+}  // namespace nchi

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QFileInfo>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -110,12 +111,19 @@ void TestMainWindow::dirtyFlagTable() {
     };
     for (const Row& row : rows) {
         Session s;
-        const int tab = QByteArray(row.control).startsWith("Txb") &&
-                                (QByteArray(row.control).contains("Header") ||
-                                 QByteArray(row.control).contains("Vctl") ||
-                                 QByteArray(row.control).contains("HdSz") ||
-                                 QByteArray(row.control).contains("keta"))
+        // each control is edited on its own tab, shown as a user would see it
+        const std::string name = row.control;
+        const auto among = [&](std::initializer_list<const char*> names) {
+            return std::any_of(names.begin(), names.end(), [&](const char* n) { return name == n; });
+        };
+        const int tab = among({"headerTextBoxes", "headerPositionButtons", "footerPositionButtons", "headerVtuneBoxes",
+                               "headerFontBoxes", "headerSizeBoxes", "figureDecimalsBox", "tableDecimalsBox",
+                                "maxMinCheck", "variationCheck", "summaryCheck"})
                             ? 2
+                        : among({"stratumNameBoxes", "pitchModeButtons", "classWidthBox", "classMaxBox",
+                                 "barWidthButtons", "scaleChecks(0)", "scaleChecks(1)", "nMaxBox",
+                                 "ignoreZeroPenCheck", "colorButton", "stratumPageButtons"})
+                            ? 1
                             : 0;
         s.c().tabs->setCurrentIndex(tab);
         s.doc().markSaved();

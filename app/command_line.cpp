@@ -8,6 +8,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "core/base/version.h"
+
 namespace nchi {
 
 namespace {
@@ -116,6 +118,6 @@ std::string HelpText() {
     return text;
 }
 
-std::string VersionText() { return std::string("nchi ") + NCHI_VERSION + "\n"; }
+std::string VersionText() { return std::string("nchi ") + kVersion + "\n"; }
 
 }  // namespace nchi

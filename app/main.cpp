@@ -59,11 +59,8 @@ int main(int argc, char** argv) {
     if (!cl.file.empty()) {
         // once the window is up, so that its messages stand over it
         QTimer::singleShot(0, &window, [&] {
-            try {
-                nchi::OpenFromCommandLine(state, window, chooser, cl.file);
-            } catch (const std::exception& e) {
-                std::cerr << "nchi: " << e.what() << "\n";
-            }
+            nchi::Guarded(&window, QStringLiteral("%1 を開く").arg(QString::fromStdString(cl.file)),
+                          [&] { nchi::OpenFromCommandLine(state, window, chooser, cl.file); });
         });
     }
     return QApplication::exec();

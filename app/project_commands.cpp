@@ -241,8 +241,8 @@ void ConnectProjectCommands(AppState& st, MainWindow& w, Chooser& ch) {
     QObject::connect(&w, &MainWindow::recentRequested, &w, [&](const QString& path) noexcept {
         try {
             if (mayDiscard(st, w, ch)) OpenProjectFile(st, w, ch, ss(path));
-        } catch (const std::exception& e) {
-            ShowFileError(ch, &w, ss(path), e.what());
+        } catch (...) {
+            ShowFileError(ch, &w, ss(path), ExceptionReason(std::current_exception()));
         }
     });
     w.closeHandler = [&st, &w, &ch] { return ShutDown(st, w, ch); };

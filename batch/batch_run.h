@@ -12,6 +12,7 @@
 
 #include "batch/batch.h"
 #include "core/model/app_settings.h"
+#include "core/base/failure.h"
 #include "core/base/fileio.h"
 #include "core/base/progress.h"
 #include "core/model/project.h"
@@ -33,6 +34,19 @@ struct PageSetup {
 // "読み込めません: PATH（WHY）" and "書き込めません: PATH（WHY）".
 void ReportRead(std::ostream& err, const FileError& e);
 void ReportWrite(std::ostream& err, const std::string& path, const std::string& why);
+
+// Writes one file by `write` (true when written). What it throws is
+// reported as the file not written, with the reason, and the others are
+// still written. False when the file was not written.
+template <class F>
+bool WriteGuarded(std::ostream& err, const std::string& path, F&& write) {
+    try {
+        return write();
+    } catch (...) {
+        ReportWrite(err, path, ExceptionReason(std::current_exception()));
+        return false;
+    }
+}
 
 // Prints a step of long work once, when it starts: "nchi-batch: 一覧.xlsx: データ".
 class StepLines final : public Progress {

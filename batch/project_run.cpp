@@ -16,6 +16,7 @@
 #include "core/document/delivery_project.h"
 #include "core/formats/delivery.h"
 #include "core/base/fileio.h"
+#include "core/base/version.h"
 #include "core/formats/groundwater.h"
 #include "core/analysis/grouping.h"
 #include "core/model/moved_files.h"
@@ -26,9 +27,6 @@
 #include "desktop/desktop.h"
 #include "render/output_registry.h"
 
-#ifndef NCHI_VERSION
-#error "NCHI_VERSION comes from the project's version (batch/CMakeLists.txt)"
-#endif
 
 namespace nchi {
 
@@ -86,7 +84,7 @@ void writeExports(BatchJob& job, ExportStage stage) {
         if (const std::string& path = ExportFileOf(job.request, kind);
             kind.Project && kind.Stage == stage && !path.empty()) {
             SetTask(job, path);
-            if (!kind.Project(in, path)) job.fail();
+            if (!WriteGuarded(job.err, path, [&] { return kind.Project(in, path); })) job.fail();
         }
 }
 
@@ -164,8 +162,10 @@ bool takeLiquefactionInputs(BatchJob& job) {
 
 }  // namespace
 
-int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-             const std::string& programDir) {
+namespace {
+
+int runUnguarded(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 const std::string& programDir) {
     BatchRequest request;
     const std::string usage = ParseBatchArgs(args, request);
     if (!usage.empty()) {
@@ -177,7 +177,7 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return kBatchOk;
     }
     if (request.version) {
-        out << "nchi-batch " << NCHI_VERSION << "\n";
+        out << "nchi-batch " << kVersion << "\n";
         return kBatchOk;
     }
 
@@ -256,10 +256,27 @@ int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     for (const OutputKind& kind : Outputs())
         if (const auto file = request.outputFiles.find(kind.Id); drawable && file != request.outputFiles.end())
-            WritePagedOutput(job, kind, file->second);
+            if (!WriteGuarded(err, file->second, [&] {
+                    WritePagedOutput(job, kind, file->second);
+                    return true;
+                }))
+                job.fail();
     writeExports(job, ExportStage::Results);
     if (drawable && request.print) PrintAllOutputs(job);
     return job.failed ? kBatchFailed : kBatchOk;
+}
+
+}  // namespace
+
+int runBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             const std::string& programDir) {
+    // a failure no step reported ends the run, said on standard error
+    try {
+        return runUnguarded(args, out, err, programDir);
+    } catch (...) {
+        err << "nchi-batch: 処理を中断しました（" << ExceptionReason(std::current_exception()) << "）\n";
+        return kBatchFailed;
+    }
 }
 
 }  // namespace nchi

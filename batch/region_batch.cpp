@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "batch/batch.h"
+#include "batch/batch_run.h"
 #include "batch/export_registry.h"
 #include "batch/option_values.h"
 #include "core/region/region_depth_plot.h"
@@ -266,13 +267,14 @@ int RunRegionBatch(const BatchRequest& request, const AppSettings& settings, con
     const auto writeExports = [&](ExportFile file) {
         for (const ExportKind& kind : Exports())
             if (const std::string& path = ExportFileOf(request, kind); kind.Region && kind.Kind == file && !path.empty())
-                if (!kind.Region(in, path)) failed = true;
+                if (!WriteGuarded(err, path, [&] { return kind.Region(in, path); })) failed = true;
     };
     writeExports(ExportFile::Table);
     if (const auto depth = request.outputFiles.find(kDepthOutput); depth != request.outputFiles.end()) {
         auto plot = std::make_shared<const DepthPlot>(MakeRegionDepthPlot(region, stats, strata, settings.DepthFigure));
         DepthFigureOutput output(page, plot);
-        if (!writeRegionPages(in, output, depth->second)) failed = true;
+        if (!WriteGuarded(err, depth->second, [&] { return writeRegionPages(in, output, depth->second); }))
+            failed = true;
     }
     writeExports(ExportFile::Pages);
     writeExports(ExportFile::Workbook);

@@ -23,13 +23,11 @@
 #include <vector>
 
 #include "core/base/progress.h"
+#include "core/base/version.h"
 #include "core/model/project.h"
 #include "core/base/number_format.h"
 #include "render/table_sheet.h"
 
-#ifndef NCHI_VERSION
-#define NCHI_VERSION "1.0.0"
-#endif
 
 namespace nchi::xlsx {
 

@@ -8,15 +8,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/base/version.h"
 #include "ui/chooser.h"
 #include "ui/main_window.h"
 #include "ui/ui_text.h"
 
-#ifndef NCHI_VERSION_MAJOR
-#define NCHI_VERSION_MAJOR 1
-#define NCHI_VERSION_MINOR 0
-#define NCHI_VERSION_PATCH 0
-#endif
 
 namespace nchi {
 
@@ -46,7 +42,7 @@ AboutDialog::AboutDialog(Chooser& chooser, QWidget* parent)
     big.setPointSizeF(big.pointSizeF() * 1.5);
     big.setBold(true);
     titleLabel->setFont(big);
-    versionLabel = new QLabel(VersionLine(NCHI_VERSION_MAJOR, NCHI_VERSION_MINOR, NCHI_VERSION_PATCH), this);
+    versionLabel = new QLabel(VersionLine(kVersionMajor, kVersionMinor, kVersionPatch), this);
     descriptionLabel = new QLabel(qs(kFileDescription), this);
     descriptionLabel->setWordWrap(true);
     texts->addWidget(titleLabel);

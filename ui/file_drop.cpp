@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "ui/ui_text.h"
+
 namespace nchi {
 
 std::optional<QString> DroppedPath(const QMimeData* mime) {
@@ -52,12 +54,8 @@ bool FileDropTarget::eventFilter(QObject* watched, QEvent* event) {
             }
             drop->acceptProposedAction();
             // after the drop: opening may ask about the changes first
-            QTimer::singleShot(0, window_, [open = open_, file = *path]() noexcept {
-                try {
-                    open(file);
-                } catch (...) {
-                    // the window stays as it was
-                }
+            QTimer::singleShot(0, window_, [window = window_, open = open_, file = *path] {
+                Guarded(window, QStringLiteral("ファイルを開く（%1）").arg(file), [&] { open(file); });
             });
             return true;
         }

@@ -125,7 +125,9 @@ GroupingDialog::GroupingDialog(ProjectDocument& doc, QWidget* parent) : QDialog(
     takeOutKey->setShortcut(QKeySequence::Delete);
     takeOutKey->setShortcutContext(Qt::WidgetShortcut);
     names_table_->addAction(takeOutKey);
-    connect(takeOutKey, &QAction::triggered, this, [this] { Guarded([&] { takeOutSelected(); }); });
+    connect(takeOutKey, &QAction::triggered, this, [this] {
+        Guarded(this, QStringLiteral("外す"), [&] { takeOutSelected(); });
+    });
     names_table_->verticalHeader()->hide();
     names_table_->setWordWrap(false);
     lv->addWidget(names_table_, 1);
@@ -238,21 +240,35 @@ GroupingDialog::GroupingDialog(ProjectDocument& doc, QWidget* parent) : QDialog(
 
     connect(box, &QDialogButtonBox::accepted, this, &GroupingDialog::accept);
     connect(box, &QDialogButtonBox::rejected, this, &GroupingDialog::reject);
-    connect(assignButton, &QPushButton::clicked, this, [this] { Guarded([&] { assignSelected(); }); });
-    connect(out, &QPushButton::clicked, this, [this] { Guarded([&] { takeOutSelected(); }); });
-    connect(proposeButton, &QPushButton::clicked, this, [this] { Guarded([&] { propose(); }); });
-    connect(up, &QPushButton::clicked, this, [this] { Guarded([&] { moveStratum(selectedStratum(), -1); }); });
-    connect(down, &QPushButton::clicked, this, [this] { Guarded([&] { moveStratum(selectedStratum(), 1); }); });
+    connect(assignButton, &QPushButton::clicked, this, [this] {
+        Guarded(this, QStringLiteral("割り当て"), [&] { assignSelected(); });
+    });
+    connect(out, &QPushButton::clicked, this, [this] {
+        Guarded(this, QStringLiteral("外す"), [&] { takeOutSelected(); });
+    });
+    connect(proposeButton, &QPushButton::clicked, this, [this] {
+        Guarded(this, QStringLiteral("自動提案"), [&] { propose(); });
+    });
+    connect(up, &QPushButton::clicked, this, [this] {
+        Guarded(this, QStringLiteral("地層の移動"), [&] { moveStratum(selectedStratum(), -1); });
+    });
+    connect(down, &QPushButton::clicked, this, [this] {
+        Guarded(this, QStringLiteral("地層の移動"), [&] { moveStratum(selectedStratum(), 1); });
+    });
     connect(strata_table_, &StratumDropTable::namesDropped, this,
-            [this](int stratum, const QStringList& names) { Guarded([&] { assign(stratum, names); }); });
+            [this](int stratum, const QStringList& names) {
+                Guarded(this, QStringLiteral("割り当て"), [&] { assign(stratum, names); });
+            });
     connect(strata_table_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (showing_ || item->column() != StratumNameCol) return;
-        Guarded([&] { renameStratum(item->row(), item->text()); });
+        Guarded(this, QStringLiteral("地層名の変更"), [&] { renameStratum(item->row(), item->text()); });
     });
     connect(names_table_->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { Guarded([&] { sortBy(column); }); });
+            [this](int column) { Guarded(this, QStringLiteral("並べ替え"), [&] { sortBy(column); }); });
     connect(only_unclassified_, &QCheckBox::toggled, this, [this] { showNames(); });
-    connect(names_table_, &QTableWidget::itemDoubleClicked, this, [this] { Guarded([&] { assignSelected(); }); });
+    connect(names_table_, &QTableWidget::itemDoubleClicked, this, [this] {
+        Guarded(this, QStringLiteral("割り当て"), [&] { assignSelected(); });
+    });
 
     const int rowHeight = fontMetrics().height() + 8;
     for (QTableWidget* t : {static_cast<QTableWidget*>(names_table_), static_cast<QTableWidget*>(strata_table_)}) {
@@ -496,8 +512,8 @@ bool GroupingDialog::apply() {
 }
 
 void GroupingDialog::accept() {
-    Guarded([&] { apply(); });
-    QDialog::accept();
+    // a failed OK keeps the window open: nothing of it is taken yet
+    if (Guarded(this, QStringLiteral("地層名のまとめ"), [&] { apply(); })) QDialog::accept();
 }
 
 bool OfferGrouping(ProjectDocument& doc, Chooser& chooser, QWidget* parent) {

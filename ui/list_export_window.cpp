@@ -186,9 +186,10 @@ void ListExportWindow::backToPrompt() {
 void ListExportWindow::exportList() {
     try {
         writeAndRemember();
-    } catch (const std::exception& e) {
+    } catch (...) {
         setStatus(kPrompt);
-        chooser_.message(this, QMessageBox::Information, qs(kEmptyTitle), qs(e.what()), QMessageBox::Ok);
+        chooser_.message(this, QMessageBox::Information, qs(kEmptyTitle), qs(ExceptionReason(std::current_exception())),
+                         QMessageBox::Ok);
     }
 }
 

@@ -33,12 +33,14 @@
 #include "render/printer_service.h"
 #include "ui/chooser.h"
 #include "ui/about_dialog.h"
+#include "ui/borings_tab.h"
 #include "ui/delivery_dialog.h"
 #include "ui/grouping_dialog.h"
 #include "ui/header_footer_tab.h"
 #include "ui/document_watcher.h"
 #include "ui/field_binder.h"
 #include "ui/file_drop.h"
+#include "ui/strata_tab.h"
 #include "ui/stratum_editor.h"
 #include "ui/usage_window.h"
 #include "ui/nvalue_editor.h"
@@ -53,24 +55,6 @@
 static void initNchiUiResources() { Q_INIT_RESOURCE(nchi_ui); }
 
 namespace nchi {
-
-namespace {
-
-const char* kBoringNFilter =
-    "すべてのファイル (*.*)|*.*|"
-    "標準貫入試験ファイル (*.NC*)|*.NC*|"
-    "柱状ZOLAファイル (*.BOR)|*.BOR|"
-    "岩盤ZOLAファイル (*.GAN)|*.GAN|"
-    "ボーリング交換用データ (*.xml)|*.xml|";
-const char* kBoringClmFilter =
-    "すべてのファイル (*.*)|*.*|"
-    "地層区分ファイル (*.CLM)|*.CLM|"
-    "柱状ZOLAファイル (*.BOR)|*.BOR|"
-    "岩盤ZOLAファイル (*.GAN)|*.GAN|"
-    "ボーリング交換用データ (*.xml)|*.xml|";
-
-
-}  // namespace
 
 MainWindow::MainWindow(AppState& state, Chooser& chooser, QWidget* parent)
     : QMainWindow(parent), st_(state), chooser_(chooser) {
@@ -100,8 +84,13 @@ MainWindow::MainWindow(AppState& state, Chooser& chooser, QWidget* parent)
 
     c_.tabs = new QTabWidget(central);
     c_.tabs->setObjectName(QStringLiteral("tabs"));
-    c_.tabs->addTab(buildFigureTab(), QStringLiteral("全体書式"));
-    c_.tabs->addTab(buildStrataTab(), QStringLiteral("層別設定"));
+    borings_ = new BoringsTab(st_.doc, chooser_);
+    c_.tabs->addTab(borings_, QStringLiteral("全体書式"));
+    strata_ = new StrataTab(st_.doc, chooser_);
+    connect(strata_, &StrataTab::groupingRequested, this, [this] {
+        Guarded(this, QStringLiteral("地層名のまとめ"), [&] { showGrouping(); });
+    });
+    c_.tabs->addTab(strata_, QStringLiteral("層別設定"));
     header_ = new HeaderFooterTab(st_.doc);
     c_.tabs->addTab(header_, QStringLiteral("ヘッダ・フッタ・他"));
     v->addWidget(c_.tabs, 1);
@@ -118,12 +107,9 @@ MainWindow::MainWindow(AppState& state, Chooser& chooser, QWidget* parent)
 
     binder_->text(c_.figureTitleBox, FieldId::FigName);
     c_.figureTitleBox->installEventFilter(this);
-    bindFigureTab();
-    bindBoringList();
-    bindStrataTab();
     connect(c_.tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (binder_->refreshing() || index != 1) return;
-        buildStratumNameList();
+        strata_->collectStratumNames();
     });
     installKeyChains();
 
@@ -174,9 +160,11 @@ void MainWindow::fillRecentMenu() {
     QAction* clear = recentMenu_->addAction(QStringLiteral("一覧を消去(&C)"));
     clear->setObjectName(QStringLiteral("mnuRecentClear"));
     clear->setEnabled(n > 0);
-    connect(clear, &QAction::triggered, this, [this] {
-        st_.doc.edit(kAspectFile, [](NchiProject&, AppSettings& s) { s.Recent = {}; });
-        fillRecentMenu();
+    connect(clear, &QAction::triggered, this, [this, command = CommandName(clear->text())] {
+        Guarded(this, command, [this] {
+            st_.doc.edit(kAspectFile, [](NchiProject&, AppSettings& s) { s.Recent = {}; });
+            fillRecentMenu();
+        });
     });
 }
 
@@ -316,8 +304,8 @@ void MainWindow::importDeliveryFrom(const QString& folder) {
         if (TakeDeliveryBorings(st_.doc, chooser_, this, delivery, dialog.chosen()) &&
             OfferGrouping(st_.doc, chooser_, this))
             showGrouping();
-    } catch (const std::exception& e) {
-        ShowFileError(chooser_, this, ss(*path), e.what());
+    } catch (...) {
+        ShowFileError(chooser_, this, ss(*path), ExceptionReason(std::current_exception()));
     }
 }
 
@@ -351,7 +339,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::ShowFirstTab() {
     // no control writes while the focus leaves the tab shown
-    FieldBinder::Quiet quiet(*binder_), headerQuiet(header_->binder());
+    FieldBinder::Quiet quiet(*binder_), boringsQuiet(borings_->binder()), strataQuiet(strata_->binder()),
+        headerQuiet(header_->binder());
     c_.tabs->setCurrentIndex(0);
 }
 
@@ -371,125 +360,7 @@ void MainWindow::documentChanged(unsigned aspects) {
     showUndoSteps();
     if (aspects & kAspectFile)
         setWindowTitle(qs(kMainCaption) + QStringLiteral(" - ") + qs(p().ProjectTitle));
-    if (aspects & kAspectData) water_.clear();
-    if (aspects & kAspectView) showRowLabels();
-    if (aspects & (kAspectView | kAspectBorings | kAspectData)) showWaterLevels();
-    if (aspects & (kAspectView | kAspectStrata)) showStratumExtras();
-    if (aspects & kAspectFigure) updateTypicalNCaption();
-    if (aspects & kAspectPresets) fillPresetList();
     if ((aspects & kAspectAll) == kAspectAll) c_.ownerLabel->setText(qs(p().OwnerCaption));
-}
-
-void MainWindow::showRowLabels() {
-    const auto& labels = fixedTables().RowKeyLabels;
-    binder_->quietly([&] {
-        c_.stratumRowButtons[static_cast<size_t>(std::clamp(p().CurStratumRow, 0, 9))]->setChecked(true);
-        for (int r = 0; r < 10; ++r) {
-            c_.rowLabels[r]->setText(qs(labels[static_cast<size_t>(boringIndex(r))]));
-            c_.stratumRowLabels[r]->setText(qs(labels[static_cast<size_t>(stratumIndex(r))]));
-            // a file name shows its end, a stratum name its start
-            for (QLineEdit* box : {c_.nFileBoxes[r], c_.stratumFileBoxes[r]})
-                if (!box->hasFocus()) box->setCursorPosition(static_cast<int>(box->text().size()));
-            if (!c_.stratumNameBoxes[r]->hasFocus()) c_.stratumNameBoxes[r]->lineEdit()->setCursorPosition(0);
-        }
-    });
-}
-
-void MainWindow::setReferenceButtons(bool enabled) {
-    c_.nFileBrowseButton->setEnabled(enabled);
-    c_.stratumFileBrowseButton->setEnabled(enabled);
-}
-
-// ---- boring file list ----
-
-QWidget* MainWindow::buildBoringList() {
-    auto* box = new QGroupBox(QStringLiteral("ボーリングファイル"));
-    auto* g = new QGridLayout(box);
-    g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(3);
-    auto* h1 = new QLabel(QStringLiteral("Ｎ値ファイル"));
-    auto* h2 = new QLabel(QStringLiteral("地層区分ファイル"));
-    h1->setAlignment(Qt::AlignCenter);
-    h2->setAlignment(Qt::AlignCenter);
-    auto* h3 = new QLabel(QStringLiteral("地下水位\n(GL-m)"));
-    h3->setAlignment(Qt::AlignCenter);
-    g->addWidget(h1, 0, 1);
-    g->addWidget(h2, 0, 2);
-    g->addWidget(h3, 0, 3);
-    for (int r = 0; r < 10; ++r) {
-        auto* lbl = new QLabel;
-        lbl->setObjectName(QStringLiteral("rowLabels_%1").arg(r));
-        lbl->setMinimumWidth(lbl->fontMetrics().horizontalAdvance(QStringLiteral("(20)")) + 4);
-        auto* n = new QLineEdit;
-        n->setObjectName(QStringLiteral("nFileBoxes_%1").arg(r));
-        auto* cl = new QLineEdit;
-        cl->setObjectName(QStringLiteral("stratumFileBoxes_%1").arg(r));
-        n->setAlignment(Qt::AlignRight);
-        cl->setAlignment(Qt::AlignRight);
-        lbl->setBuddy(n);
-        c_.rowLabels[r] = lbl;
-        c_.nFileBoxes[r] = n;
-        c_.stratumFileBoxes[r] = cl;
-        g->addWidget(lbl, r + 1, 0);
-        g->addWidget(n, r + 1, 1);
-        g->addWidget(cl, r + 1, 2);
-        auto* w = new QLineEdit;
-        w->setObjectName(QStringLiteral("TxbWater_%1").arg(r));
-        w->setAlignment(Qt::AlignRight);
-        w->setFixedWidth(w->fontMetrics().horizontalAdvance(QStringLiteral("00.00")) + 14);
-        c_.TxbWater[r] = w;
-        g->addWidget(w, r + 1, 3);
-    }
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(2, 1);
-
-    auto* pages = new QWidget;
-    auto* ph = new QHBoxLayout(pages);
-    ph->setContentsMargins(0, 0, 0, 0);
-    auto* grp = new QButtonGroup(this);
-    const char* captions[2] = {"1～10(&A)", "11～20(&Z)"};
-    for (int i = 0; i < 2; ++i) {
-        c_.boringPageButtons[i] = new QRadioButton(qs(captions[i]));
-        c_.boringPageButtons[i]->setObjectName(QStringLiteral("boringPageButtons_%1").arg(i));
-        grp->addButton(c_.boringPageButtons[i], i);
-        ph->addWidget(c_.boringPageButtons[i]);
-    }
-    ph->addStretch();
-    binder_->radios(grp, FieldId::BoringPage, 1);
-    binder_->onEdited(grp, [this] { setReferenceButtons(false); });
-
-    c_.nFileBrowseButton = new QPushButton(QStringLiteral("参照(&Q)"));
-    c_.nFileBrowseButton->setObjectName(QStringLiteral("nFileBrowseButton"));
-    c_.stratumFileBrowseButton = new QPushButton(QStringLiteral("参照(&W)"));
-    c_.stratumFileBrowseButton->setObjectName(QStringLiteral("stratumFileBrowseButton"));
-    auto* b1 = new QHBoxLayout;
-    b1->addWidget(pages);
-    b1->addStretch();
-    b1->addWidget(c_.nFileBrowseButton);
-    auto* b2 = new QHBoxLayout;
-    b2->addStretch();
-    b2->addWidget(c_.stratumFileBrowseButton);
-    g->addLayout(b1, 11, 1);
-    g->addLayout(b2, 11, 2);
-    c_.LblWaterLevels = new QLabel;
-    c_.LblWaterLevels->setObjectName(QStringLiteral("LblWaterLevels"));
-    c_.LblWaterLevels->setWordWrap(true);
-    g->addWidget(c_.LblWaterLevels, 12, 0, 1, 4);
-    g->setRowStretch(13, 1);
-    return box;
-}
-
-void MainWindow::bindBoringList() {
-    for (int r = 0; r < 10; ++r) {
-        binder_->text(c_.nFileBoxes[r], FieldId::BoringNFile, [this, r] { return boringIndex(r); });
-        binder_->text(c_.stratumFileBoxes[r], FieldId::BoringClmFile, [this, r] { return boringIndex(r); });
-        c_.nFileBoxes[r]->installEventFilter(this);
-        c_.stratumFileBoxes[r]->installEventFilter(this);
-        binder_->number(c_.TxbWater[r], FieldId::WaterDepth, "0.00", [this, r] { return boringIndex(r); });
-        c_.TxbWater[r]->installEventFilter(this);
-    }
-    connect(c_.nFileBrowseButton, &QPushButton::clicked, this, [this] { chooseBoringFile(false); });
-    connect(c_.stratumFileBrowseButton, &QPushButton::clicked, this, [this] { chooseBoringFile(true); });
 }
 
 // ---- drops ----
@@ -528,15 +399,10 @@ MainWindow::Drop MainWindow::dropAt(const QMimeData* mime, const QPoint& pos) co
         return d;
     }
     // a data file goes in the field it is dropped on
-    const QWidget* at = childAt(pos);
-    for (int r = 0; r < 10; ++r) {
-        if (at == c_.nFileBoxes[r] && NamesNValues(kind)) {
-            d.kind = Drop::NField;
-            d.row = r;
-        } else if (at == c_.stratumFileBoxes[r] && NamesStrata(kind)) {
-            d.kind = Drop::ClmField;
-            d.row = r;
-        }
+    const BoringsTab::FileBox box = borings_->fileBoxOf(childAt(pos));
+    if (box.row >= 0 && (box.stratumColumn ? NamesStrata(kind) : NamesNValues(kind))) {
+        d.kind = box.stratumColumn ? Drop::ClmField : Drop::NField;
+        d.row = box.row;
     }
     return d;
 }
@@ -560,9 +426,10 @@ void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
 void MainWindow::dropEvent(QDropEvent* event) {
     try {
         takeDrop(event);
-    } catch (const std::exception& e) {
+    } catch (...) {
         // the window stays as it was
-        ShowFileError(chooser_, this, ss(DroppedPath(event->mimeData()).value_or(QString())), e.what());
+        ShowFileError(chooser_, this, ss(DroppedPath(event->mimeData()).value_or(QString())),
+                      ExceptionReason(std::current_exception()));
     }
 }
 
@@ -580,133 +447,43 @@ void MainWindow::takeDrop(QDropEvent* event) {
             // after the drop has ended: the dialog is modal
             QTimer::singleShot(0, this, [this, folder = d.path] { importDeliveryFrom(folder); });
             break;
-        case Drop::NField: {
-            // a boring log or exchange file names the stratum file too, as "参照" does
-            const int slot = boringIndex(d.row);
-            st_.doc.set(FieldId::BoringNFile, slot, path);
-            if (FileKindOf(path) != FileKind::NValue && p().Borings[static_cast<size_t>(slot)].ClmFile.empty())
-                st_.doc.set(FieldId::BoringClmFile, slot, path);
-            fillWaterDepth(slot);
-            break;
-        }
-        case Drop::ClmField:
-            st_.doc.set(FieldId::BoringClmFile, boringIndex(d.row), path);
-            fillWaterDepth(boringIndex(d.row));
-            break;
+        case Drop::NField: borings_->takeDroppedFile(d.row, false, path); break;
+        case Drop::ClmField: borings_->takeDroppedFile(d.row, true, path); break;
         case Drop::Refused: break;
-    }
-}
-
-void MainWindow::chooseBoringFile(bool stratumColumn) {
-    const auto path = chooser_.openFile(this, qs(stratumColumn ? kBoringClmFilter : kBoringNFilter));
-    if (!path) return;
-    const int row = p().CurBoringRow;
-    st_.doc.set(stratumColumn ? FieldId::BoringClmFile : FieldId::BoringNFile, boringIndex(row), ss(*path));
-    fillWaterDepth(boringIndex(row));
-    (stratumColumn ? c_.stratumFileBoxes[row] : c_.nFileBoxes[row])->setFocus(Qt::OtherFocusReason);
-}
-
-void MainWindow::boringFileLeft(int row) {
-    const BoringSlot& slot = p().Borings[static_cast<size_t>(boringIndex(row))];
-    if (slot.NFile.empty()) return;
-    if (FileKindOf(slot.NFile) != FileKind::NValue && c_.stratumFileBoxes[row]->text().isEmpty())
-        c_.stratumFileBoxes[row]->setText(qs(slot.NFile));
-}
-
-const std::optional<BoringWater>& MainWindow::waterOf(const BoringSlot& slot) {
-    static const std::optional<BoringWater> none;
-    // as WaterOfBoring: the N-value file, else the stratum file
-    for (const std::string* path : {&slot.NFile, &slot.ClmFile}) {
-        if (path->empty()) continue;
-        auto at = water_.find(*path);
-        if (at == water_.end()) {
-            // a path being typed names many files that are not there
-            if (water_.size() > 200) water_.clear();
-            std::optional<BoringWater> read;
-            try {
-                read = WaterOfFile(*path);
-            } catch (const std::exception&) {
-                // a file that cannot be read shows no levels; the statistics report it
-            }
-            at = water_.emplace(*path, std::move(read)).first;
-        }
-        if (at->second) return at->second;
-    }
-    return none;
-}
-
-void MainWindow::fillWaterDepth(int slot) {
-    const BoringSlot& s = p().Borings[static_cast<size_t>(slot)];
-    if (s.WaterDepth) return;
-    if (const auto& w = waterOf(s); w && w->Shallowest) st_.doc.set(FieldId::WaterDepth, slot, *w->Shallowest);
-}
-
-namespace {
-
-QString levelText(const BoringXml::WaterLevel& level) {
-    QStringList parts;
-    parts << (level.Date.empty() ? QStringLiteral("日付なし") : qs(level.Date));
-    if (!level.State.empty()) parts << qs(level.State);
-    parts << (level.Depth ? QStringLiteral("GL-%1m").arg(qs(formatNumber(*level.Depth, "0.00")))
-                          : QStringLiteral("水位なし"));
-    return parts.join(QLatin1Char(' '));
-}
-
-}  // namespace
-
-// Beside each depth, the levels its exchange file records: in the box's
-// tool tip, and for the selected row under the table.
-void MainWindow::showWaterLevels() {
-    for (int r = 0; r < 10; ++r) {
-        const auto& w = waterOf(p().Borings[static_cast<size_t>(boringIndex(r))]);
-        QStringList lines;
-        if (w)
-            for (const auto& level : w->Levels) lines << levelText(level);
-        QString tip = QStringLiteral("地下水位（GL-m）。空欄は地下水位なし。");
-        if (w) {
-            tip += QStringLiteral("\n交換用データの孔内水位：");
-            tip += lines.isEmpty() ? QStringLiteral("記録なし") : QStringLiteral("\n") + lines.join(QStringLiteral("\n"));
-        }
-        c_.TxbWater[r]->setToolTip(tip);
-        if (r != std::clamp(p().CurBoringRow, 0, 9)) continue;
-        QString label;
-        if (w)
-            label = QStringLiteral("%1 の孔内水位：").arg(QString(c_.rowLabels[r]->text()).remove(QLatin1Char('&'))) +
-                    (lines.isEmpty() ? QStringLiteral("記録なし") : lines.join(QStringLiteral("、")));
-        c_.LblWaterLevels->setText(label);
     }
 }
 
 // ---- focus reactions of the window's own controls ----
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    const bool in = event->type() == QEvent::FocusIn;
-    const bool out = event->type() == QEvent::FocusOut;
-    if ((!in && !out) || !controlFocusChange(event)) return QMainWindow::eventFilter(watched, event);
-
-    if (in && (watched == c_.figureTitleBox || watched == c_.spacingBoxes[0] || watched == c_.spacingBoxes[1] ||
-               watched == c_.marginBoxes[0] || watched == c_.marginBoxes[1]))
-        setReferenceButtons(false);
-    for (int r = 0; r < 10; ++r) {
-        if (watched == c_.nFileBoxes[r] || watched == c_.stratumFileBoxes[r]) {
-            auto* box = static_cast<QLineEdit*>(watched);
-            if (in) {
-                st_.doc.set(FieldId::CurBoringRow, 0, r);
-                setReferenceButtons(true);
-                fileAtFocus_ = box->text();
-            } else {
-                if (watched == c_.nFileBoxes[r]) boringFileLeft(r);
-                if (box->text() != fileAtFocus_) fillWaterDepth(boringIndex(r));
-            }
-        }
-        if (in && watched == c_.TxbWater[r]) {
-            st_.doc.set(FieldId::CurBoringRow, 0, r);
-            setReferenceButtons(false);
-        }
-        if (in && watched == c_.stratumNameBoxes[r]) selectStratumRow(r);
-    }
-    if (out && watched == c_.freePitchBox) freePitchLeft();
+    if (watched == c_.figureTitleBox && event->type() == QEvent::FocusIn && controlFocusChange(event))
+        borings_->setReferenceButtons(false);
     return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- keys ----
+
+// The Enter and arrow chains: from the figure title into the tab shown, and
+// each tab's own.
+void MainWindow::installKeyChains() {
+    KeyChains& k = *keys_;
+    k.setFocusBehaviour(c_.figureTitleBox, KeyChains::OnFocus::SelectAll);
+    const BoringsTab::Controls& b = borings_->controls();
+    const StrataTab::Controls& s = strata_->controls();
+    auto byTab = [this](QWidget* t0, QWidget* t1) {
+        return KeyChains::Target([this, t0, t1]() -> QWidget* {
+            switch (c_.tabs->currentIndex()) {
+            case 0: return t0;
+            case 1: return t1;
+            default: return nullptr;
+            }
+        });
+    };
+    k.add(c_.figureTitleBox, {Move::Enter, Move::Down}, byTab(b.titlePositionButtons[0], s.stratumNameBoxes[0]));
+    k.add(c_.figureTitleBox, Move::Up, byTab(b.marginBoxes[1], s.stratumNameBoxes[9]));
+    borings_->installKeyChains(k, c_.figureTitleBox);
+    strata_->installKeyChains(k);
+    header_->installKeyChains(k);
 }
 
 }  // namespace nchi

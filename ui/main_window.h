@@ -1,5 +1,6 @@
-// The main window: menus, toolbar, figure title, boring file list and the
-// three settings tabs. It shows and edits the project of the application
+// The main window: menus, toolbar, figure title and the three settings
+// tabs (BoringsTab, StrataTab, HeaderFooterTab), each of which shows and
+// edits its part of the project itself. It shows and edits the project of the application
 // state; the project commands and the start-up and shut-down live in app/
 // and are reached through the signals and the close handler below.
 #pragma once
@@ -8,12 +9,9 @@
 #include <QPointer>
 #include <array>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "core/formats/groundwater.h"
 #include "ui/app_state.h"
 #include "ui/window_commands.h"
 
@@ -42,8 +40,10 @@ class OutputWindows;
 class ListExportWindow;
 class NValueEditor;
 class StratumEditor;
+class BoringsTab;
 class FieldBinder;
 class HeaderFooterTab;
+class StrataTab;
 
 // The program's title and product name (help and version windows).
 inline constexpr const char* kAppTitle = "Ｎ値統計";
@@ -61,49 +61,11 @@ public:
         QTabWidget* tabs = nullptr;
         QLabel* ownerLabel = nullptr;
         QToolBar* toolbar = nullptr;
-        // tab 0
-        std::array<QRadioButton*, 6> titlePositionButtons{};
-        std::array<QRadioButton*, 2> directionButtons{};
-        std::array<QLineEdit*, 2> spacingBoxes{};
-        std::array<QLineEdit*, 2> marginBoxes{};
-        std::array<QRadioButton*, 2> reduceModeButtons{};
-        std::array<QRadioButton*, 3> yAxisButtons{};
-        std::array<QRadioButton*, 2> stDevButtons{};
-        QCheckBox* typicalNCheck = nullptr;
-        std::array<QLabel*, 10> rowLabels{};
-        std::array<QLineEdit*, 10> nFileBoxes{};
-        std::array<QLineEdit*, 10> stratumFileBoxes{};
-        QPushButton* nFileBrowseButton = nullptr;
-        QPushButton* stratumFileBrowseButton = nullptr;
-        std::array<QRadioButton*, 2> boringPageButtons{};
-        // the groundwater depth of each row, and the levels measured in the
-        // hole of the selected row's exchange file
-        std::array<QLineEdit*, 10> TxbWater{};
-        QLabel* LblWaterLevels = nullptr;
-        // tab 1
-        std::array<QRadioButton*, 10> stratumRowButtons{};
-        std::array<QLabel*, 10> stratumRowLabels{};
-        std::array<QComboBox*, 10> stratumNameBoxes{};
-        std::array<QRadioButton*, 2> stratumPageButtons{};
-        QLabel* stratumNameLabel = nullptr;
-        std::array<QRadioButton*, 2> pitchModeButtons{};
-        QLineEdit* classWidthBox = nullptr;
-        QLineEdit* classMaxBox = nullptr;
-        QComboBox* freePitchBox = nullptr;
-        std::array<QRadioButton*, 2> barWidthButtons{};
-        std::array<QCheckBox*, 2> scaleChecks{};
-        QLineEdit* nMaxBox = nullptr;
-        QCheckBox* ignoreZeroPenCheck = nullptr;
-        QLabel* colorSwatch = nullptr;
-        QPushButton* colorButton = nullptr;
-        // the selected stratum's soil values of the liquefaction check
-        QLineEdit* TxbGammaT = nullptr;
-        QLineEdit* TxbGammaSat = nullptr;
-        QLineEdit* TxbFc = nullptr;
-        QLineEdit* TxbD50 = nullptr;
     };
     const Controls& controls() const { return c_; }
     // The tabs, each of which shows and edits its part of the project.
+    const BoringsTab& boringsTab() const { return *borings_; }
+    const StrataTab& strataTab() const { return *strata_; }
     const HeaderFooterTab& headerFooterTab() const { return *header_; }
 
     // Menu items by name ("mnuNew" …) and toolbar buttons by key ("新規作成" …).
@@ -146,12 +108,6 @@ protected:
 
 private:
     const NchiProject& p() const { return st_.doc.project(); }
-    // The boring slot and the stratum setting of a row of the page shown,
-    // and the stratum setting of the selected row.
-    int boringIndex(int row) const { return 10 * p().BoringPage + row; }
-    int stratumIndex(int row) const { return 10 * p().StratumPage + row; }
-    int currentStratum() const { return stratumIndex(p().CurStratumRow); }
-    const StratumSetting& stratumSetting(int index) const { return p().Strata[static_cast<size_t>(index)]; }
 
     // What a drop of `mime` at `pos` (window coordinates) would do.
     struct Drop {
@@ -166,35 +122,10 @@ private:
     // 元に戻す and やり直し enabled and named by the document's undo stack
     void showUndoSteps();
     void buildToolbar();
-    QWidget* buildFigureTab();
-    QWidget* buildBoringList();
-    QWidget* buildStrataTab();
-    QWidget* buildSoilBox();
-    void bindFigureTab();
-    void bindBoringList();
-    void bindStrataTab();
     // Shows the document again after a change of `aspects`.
     void documentChanged(unsigned aspects);
-    void showRowLabels();
-    void showStratumExtras();
-    void fillPresetList();
-    void buildStratumNameList();
     void installKeyChains();
 
-    void setReferenceButtons(bool enabled);
-    void chooseBoringFile(bool stratumColumn);
-    void boringFileLeft(int row);
-    // The groundwater of the exchange file a slot names (read once per
-    // file until the files on disk may have changed).
-    const std::optional<BoringWater>& waterOf(const BoringSlot& slot);
-    // A file newly named in a slot whose groundwater depth is blank fills
-    // it with the shallowest level the file records.
-    void fillWaterDepth(int slot);
-    void showWaterLevels();
-    void selectStratumRow(int row);
-    void freePitchLeft();
-    void setPitchEnabling();
-    void updateTypicalNCaption();
     void showHelp();
     void showAbout();
     void showTxtfile();
@@ -214,6 +145,8 @@ private:
     Controls c_;
     KeyChains* keys_ = nullptr;
     FieldBinder* binder_ = nullptr;
+    BoringsTab* borings_ = nullptr;
+    StrataTab* strata_ = nullptr;
     HeaderFooterTab* header_ = nullptr;
     CommandList commands_;  // the menu items and toolbar buttons
     QMenu* recentMenu_ = nullptr;
@@ -222,9 +155,6 @@ private:
     QPointer<ListExportWindow> txtfile_;
     QPointer<NValueEditor> ndata_;
     QPointer<StratumEditor> clm_;
-    std::vector<std::string> foundNames_;
-    std::map<std::string, std::optional<BoringWater>> water_;
-    QString fileAtFocus_;  // a boring file box's text when it took the focus
 };
 
 }  // namespace nchi

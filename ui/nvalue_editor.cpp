@@ -90,7 +90,7 @@ bool movesFocus(const QEvent* e) {
     return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
 }
 
-QLineEdit* numberBox(QWidget* parent, const char* name, int index, int width) {
+QLineEdit* editorNumberBox(QWidget* parent, const char* name, int index, int width) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(index < 0 ? qs(name) : qs(name) + QStringLiteral("(%1)").arg(index));
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -222,13 +222,13 @@ QWidget* NValueEditor::buildHeader() {
     c_.siteBoxes[0] = combo("siteBoxes(0)");
     c_.siteBoxes[1] = combo("siteBoxes(1)");
     c_.testerBox = combo("testerBox");
-    c_.groundHeightBox = numberBox(box, "groundHeightBox", -1, digit * 9 + 12);
+    c_.groundHeightBox = editorNumberBox(box, "groundHeightBox", -1, digit * 9 + 12);
     for (int k = 0; k < 2; ++k) {
         c_.testDateBoxes[k] = new QLineEdit(box);
         c_.testDateBoxes[k]->setObjectName(QStringLiteral("testDateBoxes(%1)").arg(k));
         c_.testDateBoxes[k]->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000年00月00日")) + 16);
     }
-    c_.maxBlowsBox = numberBox(box, "maxBlowsBox", -1, digit * 6 + 12);
+    c_.maxBlowsBox = editorNumberBox(box, "maxBlowsBox", -1, digit * 6 + 12);
     c_.notesBox = new QPlainTextEdit(box);
     c_.notesBox->setObjectName(QStringLiteral("notesBox"));
     c_.notesBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -282,25 +282,25 @@ QWidget* NValueEditor::buildRows() {
 
     for (int i = 0; i < kRows; ++i) {
         const int top = 1 + i * 3;  // two lines of cells and a gap
-        c_.rowNumberBoxes[i] = numberBox(frame, "rowNumberBoxes", i, digit * 5 + 10);
+        c_.rowNumberBoxes[i] = editorNumberBox(frame, "rowNumberBoxes", i, digit * 5 + 10);
         c_.rowNumberBoxes[i]->setReadOnly(true);
         c_.rowNumberBoxes[i]->setFocusPolicy(Qt::NoFocus);
         c_.rowNumberBoxes[i]->setAlignment(Qt::AlignCenter);
-        c_.depthBoxes[i] = numberBox(frame, "depthBoxes", i, digit * 7 + 12);
+        c_.depthBoxes[i] = editorNumberBox(frame, "depthBoxes", i, digit * 7 + 12);
         g->addWidget(c_.rowNumberBoxes[i], top, 0, 2, 1, Qt::AlignVCenter);
         g->addWidget(c_.depthBoxes[i], top, 1, 2, 1, Qt::AlignVCenter);
         g->addWidget(new QLabel(QStringLiteral("打撃数"), frame), top, 2);
         g->addWidget(new QLabel(QStringLiteral("貫入量"), frame), top + 1, 2);
         for (int k = 0; k < kIncrements; ++k) {
             const int c = k * kRows + i;
-            c_.blowBoxes[c] = numberBox(frame, "blowBoxes", c, cellW);
-            c_.penetrationBoxes[c] = numberBox(frame, "penetrationBoxes", c, cellW);
+            c_.blowBoxes[c] = editorNumberBox(frame, "blowBoxes", c, cellW);
+            c_.penetrationBoxes[c] = editorNumberBox(frame, "penetrationBoxes", c, cellW);
             g->addWidget(c_.blowBoxes[c], top, 3 + k);
             g->addWidget(c_.penetrationBoxes[c], top + 1, 3 + k);
         }
         g->addWidget(new QLabel(QStringLiteral("N="), frame), top, 9, 2, 1, Qt::AlignVCenter | Qt::AlignRight);
-        c_.blowSumBoxes[i] = numberBox(frame, "blowSumBoxes", i, cellW);
-        c_.penetrationSumBoxes[i] = numberBox(frame, "penetrationSumBoxes", i, cellW);
+        c_.blowSumBoxes[i] = editorNumberBox(frame, "blowSumBoxes", i, cellW);
+        c_.penetrationSumBoxes[i] = editorNumberBox(frame, "penetrationSumBoxes", i, cellW);
         for (QLineEdit* r : {c_.blowSumBoxes[i], c_.penetrationSumBoxes[i]}) {
             r->setReadOnly(true);
             QPalette pal = r->palette();

@@ -78,13 +78,12 @@ void AddOutputMenuItems(QMenu& menu, OutputWindows& windows, CommandList& comman
     for (const OutputKind& kind : Outputs()) {
         QAction* a = commands.addItem(menu, qs(kind.MenuName), qs(kind.MenuCaption));
         const std::string id = kind.Id;
-        QObject::connect(a, &QAction::triggered, &windows, [&windows, id]() noexcept {
-            try {
+        const QPointer<QWidget> window = MenuWindow(menu);
+        QObject::connect(a, &QAction::triggered, &windows, [&windows, id, window, command = CommandName(a->text())] {
+            Guarded(window.data(), command, [&] {
                 // the registry may have changed since the menu was built
                 if (const OutputKind* k = FindOutput(id)) windows.show(*k);
-            } catch (...) {
-                // no window: the main window stays as it was
-            }
+            });
         });
     }
 }

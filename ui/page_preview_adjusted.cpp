@@ -76,7 +76,7 @@ std::optional<float> zoomOf(const QString& text) {
 
 void PagePreviewWindow::openAdjusted() {
     buildAdjustedControls();
-    Guarded([this] {
+    Guarded(this, QStringLiteral("ページの配置"), [this] {
         const std::unique_ptr<QPrinter> printer = MakePrinterOf(st_.printers);
         const PrinterPage page = PageOf(*printer);
         paper_ = printer->pageLayout();
@@ -166,12 +166,14 @@ void PagePreviewWindow::buildAdjustedControls() {
     connect(c_.commandButtons[CmdClose], &QPushButton::clicked, this, [this] { commandClicked(CmdClose); });
     for (int i = 0; i < 5; ++i)
         connect(c_.moveButtons[static_cast<size_t>(i)], &QPushButton::clicked, this,
-                [this, i] { Guarded([this, i] { moveAdjusted(i); }); });
-    connect(c_.saveButton, &QPushButton::clicked, this, [this] { Guarded([this] { save(); }); });
+                [this, i] { Guarded(this, QStringLiteral("表示位置の移動"), [this, i] { moveAdjusted(i); }); });
+    connect(c_.saveButton, &QPushButton::clicked, this, [this] {
+        Guarded(this, CommandName(c_.saveButton->text()), [this] { save(); });
+    });
 
     keys_ = new KeyChains(this);
     keys_->add(c_.zoomBox, nchi::Move::Enter, KeyChains::Target([this]() -> QWidget* {
-                   Guarded([this] { zoomEntered(); });
+                   Guarded(this, QStringLiteral("倍率の変更"), [this] { zoomEntered(); });
                    return nullptr;
                }));
     keys_->consumeEnter(c_.stepBox);

@@ -95,7 +95,9 @@ QLabel* PagePreviewWindow::makeUnclassifiedNote() {
 
 void PagePreviewWindow::showUnclassified() {
     if (!c_.Unclassified) return;
-    Guarded([this] { c_.Unclassified->setText(qs(UnclassifiedText(UnclassifiedOf(st_.project(), stats_())))); });
+    Guarded(this, QStringLiteral("層別されない試験の表示"), [this] {
+        c_.Unclassified->setText(qs(UnclassifiedText(UnclassifiedOf(st_.project(), stats_()))));
+    });
 }
 
 void PagePreviewWindow::openSheet() {
@@ -145,7 +147,9 @@ void PagePreviewWindow::buildButtons() {
     }
     c_.saveButton = make(qs(preview_.SaveCaption), kSaveButtonX, kSaveButtonWidth);
     c_.saveButton->setObjectName(QStringLiteral("saveButton"));
-    connect(c_.saveButton, &QPushButton::clicked, this, [this] { Guarded([this] { save(); }); });
+    connect(c_.saveButton, &QPushButton::clicked, this, [this] {
+        Guarded(this, CommandName(c_.saveButton->text()), [this] { save(); });
+    });
 }
 
 // The row under the buttons: the magnification and the buttons that move
@@ -172,7 +176,7 @@ void PagePreviewWindow::buildViewControls() {
     c_.percentLabel->move(x, rowTop + (height - c_.percentLabel->height()) / 2);
     x += c_.percentLabel->width() + 10;
     connect(c_.zoomBox, &QLineEdit::editingFinished, this, [this] {
-        Guarded([this] {
+        Guarded(this, QStringLiteral("倍率の変更"), [this] {
             const double v = leadingNumber(ss(c_.zoomBox->text()));
             setZoom(v > 0 && std::isfinite(v) ? static_cast<int>(std::lround(std::clamp(v, 25.0, 400.0))) : zoom_);
         });
@@ -185,7 +189,9 @@ void PagePreviewWindow::buildViewControls() {
         b->setGeometry(x, rowTop, height + 4, height);
         x += height + 4;
         const int index = static_cast<int>(i);
-        connect(b, &QPushButton::clicked, this, [this, index] { Guarded([this, index] { moveView(index); }); });
+        connect(b, &QPushButton::clicked, this, [this, index] {
+            Guarded(this, QStringLiteral("表示位置の移動"), [this, index] { moveView(index); });
+        });
         c_.moveButtons[i] = b;
     }
     if (QLabel* note = makeUnclassifiedNote()) {
@@ -349,7 +355,7 @@ void PagePreviewWindow::setStatisticsSource(StatisticsSource source) {
 
 void PagePreviewWindow::refresh() {
     showUnclassified();
-    Guarded([this] {
+    Guarded(this, QStringLiteral("ページの表示"), [this] {
         if (adjusted_) {
             adjusted_->relayout(st_.project(), st_.settings());
             redraw(true, true, true);
@@ -372,7 +378,7 @@ void PagePreviewWindow::commandClicked(int index) {
         return;
     }
     if (pageCount() == 0) return;  // a blank window has no page to show or print
-    Guarded([this, index] {
+    Guarded(this, CommandName(c_.commandButtons[static_cast<size_t>(index)]->text()), [this, index] {
         switch (index) {
             case CmdPrevious:
                 if (page_ >= 2) showPage(page_ - 1);

@@ -188,8 +188,8 @@ StratumEditor::StratumEditor(AppState& state, Chooser& chooser, QWidget* parent)
         connect(b, &QPushButton::clicked, this, [this, run] {
             try {
                 run();
-            } catch (const std::exception& e) {
-                ShowFileError(chooser_, this, path(), e.what());
+            } catch (...) {
+                ShowFileError(chooser_, this, path(), ExceptionReason(std::current_exception()));
             }
         });
     };
@@ -496,8 +496,8 @@ void StratumEditor::closeEvent(QCloseEvent* event) {
     const bool closing = file_.mayClose([this] {
         try {
             return save(true);
-        } catch (const std::exception& e) {
-            ShowFileError(chooser_, this, path(), e.what());
+        } catch (...) {
+            ShowFileError(chooser_, this, path(), ExceptionReason(std::current_exception()));
             return false;
         }
     });

@@ -5,14 +5,18 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <cmath>
+#include <exception>
 #include <string>
 
 #include "core/model/app_settings.h"
 #include "core/model/project.h"
 #include "core/formats/stratum_names.h"  // CollectStratumNames, AutoNameStrata for the windows
 #include "core/base/cp932.h"
+#include "core/base/failure.h"  // ExceptionReason for the windows
 
 namespace nchi {
 
@@ -51,13 +55,32 @@ inline void setComboText(QComboBox* box, const QString& text) {
     box->setEditText(text);
 }
 
-// Runs an event handler or the command of a button; nothing it throws
-// leaves the event loop's hands, and the window stays as it was.
+// The name of a command as a message names it: its caption without the
+// access key and the dots of a dialog ("保存(&S)..." -> "保存").
+QString CommandName(const QString& caption);
+
+// "「COMMAND」を実行できませんでした。" with the reason on the line below.
+QString FailureText(const QString& command, const QString& reason);
+
+// Tells the user in a message box over `window` (the window's title) that
+// `command` was not done and why. Never throws: when not even the box can be
+// shown, the message goes to standard error.
+void ReportFailure(QWidget* window, const QString& command, const std::exception_ptr& failure) noexcept;
+
+// Runs an event handler or the command of a button so that nothing it
+// throws leaves the event loop's hands: a failure is reported over
+// `window`, naming `command`, and the window stays usable. True when the
+// handler ran to its end.
 template <class F>
-void Guarded(F&& handler) noexcept {
+bool Guarded(QWidget* window, const QString& command, F&& handler) noexcept {
+    // the handler may close and delete the window
+    const QPointer<QWidget> over(window);
     try {
         handler();
+        return true;
     } catch (...) {
+        ReportFailure(over.data(), command, std::current_exception());
+        return false;
     }
 }
 

@@ -90,6 +90,14 @@ void AddShortcut(QWidget& window, QKeySequence::StandardKey command, QAbstractBu
     button->setToolTip(button->toolTip().isEmpty() ? key : button->toolTip() + QStringLiteral(", ") + key);
 }
 
+QWidget* MenuWindow(const QMenu& menu) {
+    // a menu is a window of its own while it is open, and so is the menu
+    // it may be a submenu of
+    const QWidget* owner = menu.parentWidget();
+    while (qobject_cast<const QMenu*>(owner)) owner = owner->parentWidget();
+    return owner ? owner->window() : nullptr;
+}
+
 QAction* CommandList::addItem(QMenu& menu, const QString& name, const QString& caption) {
     QAction* a = menu.addAction(caption);
     a->setObjectName(name);

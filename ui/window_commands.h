@@ -8,9 +8,12 @@
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <utility>
 #include <vector>
+
+#include "ui/ui_text.h"
 
 class QAbstractButton;
 class QMenu;
@@ -35,15 +38,21 @@ void RouteUndoKeys(QWidget& window, QAction* undo, QAction* redo);
 // (nothing while it is disabled); its tool tip names the key.
 void AddShortcut(QWidget& window, QKeySequence::StandardKey command, QAbstractButton* button);
 
+// The window a menu belongs to (the menu bar's); null for a menu of none.
+QWidget* MenuWindow(const QMenu& menu);
+
 class CommandList {
 public:
     // A menu item named `name` ("mnuNew") added to the menu.
     QAction* addItem(QMenu& menu, const QString& name, const QString& caption);
-    // The same, running `slot` of `receiver` when chosen.
+    // The same, running `slot` of `receiver` when chosen; a failure of it is
+    // reported over the menu's window, naming the item.
     template <class Slot>
     QAction* addItem(QMenu& menu, const char* name, const char* caption, const QObject* receiver, Slot slot) {
         QAction* a = addItem(menu, QString::fromUtf8(name), QString::fromUtf8(caption));
-        QObject::connect(a, &QAction::triggered, receiver, std::move(slot));
+        QObject::connect(a, &QAction::triggered, receiver,
+                         [window = QPointer<QWidget>(MenuWindow(menu)), command = CommandName(a->text()),
+                          slot = std::move(slot)] { Guarded(window.data(), command, slot); });
         return a;
     }
     // A toolbar button named `key` ("新規作成") that triggers, and is

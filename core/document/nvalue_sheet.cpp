@@ -24,7 +24,7 @@ void NValueSheet::setTopRow(int top) { topRow_ = std::clamp(top, 0, std::max(0, 
 
 int NValueSheet::refreshExtent() {
     Recount(log_);
-    scrollExtent_ = std::clamp(std::max(log_.RowCount, 5), 4, maxData() - 1);
+    scrollExtent_ = std::clamp(std::max(log_.RowCount, 5), 4, std::max(4, maxData() - 1));
     return scrollExtent_;
 }
 

@@ -21,6 +21,7 @@
 #include "app/command_line.h"
 #include "core/base/file_kind.h"
 #include "core/base/fileio.h"
+#include "core/base/version.h"
 #include "core/formats/settings_file.h"
 #include "desktop/desktop.h"
 #include "ui/test_support.h"
@@ -222,7 +223,8 @@ void TestDesktop::programCommandLine() {
     nchi.start(QStringLiteral(NCHI_PROGRAM), {QStringLiteral("--version")});
     QVERIFY(nchi.waitForFinished(60000));
     QCOMPARE(nchi.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(nchi.readAllStandardOutput()), QStringLiteral("nchi %1\n").arg(NCHI_VERSION));
+    QCOMPARE(QString::fromUtf8(nchi.readAllStandardOutput()),
+             QStringLiteral("nchi %1\n").arg(QString::fromUtf8(kVersion)));
 
     nchi.start(QStringLiteral(NCHI_PROGRAM), {QStringLiteral("--frobnicate")});
     QVERIFY(nchi.waitForFinished(60000));
@@ -312,8 +314,8 @@ void TestDesktop::exampleProjectOpensWithoutAWord() {
     OpenFromCommandLine(s.state, *s.window, s.chooser, example.toStdString());
     QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
     QCOMPARE(s.p().ProjectDirty, 0);
-    QCOMPARE(s.c().nFileBoxes[0]->text(), QStringLiteral(NCHI_EXAMPLES "/B-1.NCH"));
-    QCOMPARE(s.c().stratumFileBoxes[5]->text(), QStringLiteral(NCHI_EXAMPLES "/Ｎｏ．６.CLM"));
+    QCOMPARE(s.c().borings.nFileBoxes[0]->text(), QStringLiteral(NCHI_EXAMPLES "/B-1.NCH"));
+    QCOMPARE(s.c().borings.stratumFileBoxes[5]->text(), QStringLiteral(NCHI_EXAMPLES "/Ｎｏ．６.CLM"));
     keepPicture(*s.window, QStringLiteral("main_window_example"));
 }
 
@@ -342,9 +344,9 @@ void TestDesktop::windowsProjectFindsItsFiles() {
     QCOMPARE(m->text, QStringLiteral("次のファイルが見つからないため、同じ名前のファイルを使います。\n\n"
                                      "孔 1 のＮ値ファイル: C:\\調査\\B-1.NCH\n　→ ") +
                           nfile + QStringLiteral("\n\n孔 1 の地層区分ファイル: C:\\調査\\B-1.CLM\n　→ ") + clm);
-    QCOMPARE(s.c().nFileBoxes[0]->text(), nfile);
-    QCOMPARE(s.c().stratumFileBoxes[0]->text(), clm);
-    QCOMPARE(s.c().nFileBoxes[1]->text(), QStringLiteral("C:\\調査\\B-2.NCH"));  // nowhere: left as named
+    QCOMPARE(s.c().borings.nFileBoxes[0]->text(), nfile);
+    QCOMPARE(s.c().borings.stratumFileBoxes[0]->text(), clm);
+    QCOMPARE(s.c().borings.nFileBoxes[1]->text(), QStringLiteral("C:\\調査\\B-2.NCH"));  // nowhere: left as named
     QCOMPARE(s.p().ProjectDirty, 1);
 
     s.window->menuItem(QStringLiteral("mnuSave"))->trigger();

@@ -66,7 +66,7 @@ void TestProjectCommands::saveAsSaveOpenNewRoundTrip() {
     QCOMPARE(s.p().ProjectDirty, 0);
 
     typeTitle(s, QStringLiteral("Fig A"));
-    s.c().nFileBoxes[1]->setText(QStringLiteral("/d/b-2.nch"));
+    s.c().borings.nFileBoxes[1]->setText(QStringLiteral("/d/b-2.nch"));
     s.c().tabs->setCurrentIndex(2);
     QCOMPARE(s.p().ProjectDirty, 1);
 
@@ -112,8 +112,8 @@ void TestProjectCommands::saveAsSaveOpenNewRoundTrip() {
     QCOMPARE(s.p().FigName, std::string("Fig C"));
 
     // Yes: a new project that keeps the axis, deviation and header settings
-    s.c().yAxisButtons[2]->click();
-    s.c().stDevButtons[0]->click();
+    s.c().borings.yAxisButtons[2]->click();
+    s.c().borings.stDevButtons[0]->click();
     s.chooser.answers.push_back(QMessageBox::Yes);
     w.menuItem(QStringLiteral("mnuNew"))->trigger();
     QCOMPARE(s.p().FigName, std::string(kDefaultFigName));
@@ -133,7 +133,7 @@ void TestProjectCommands::saveAsSaveOpenNewRoundTrip() {
              QStringLiteral("ルフェナ設定ファイル (*.TV*)|*.TV*|すべてのファイル (*.*)|*.*|"));
     QCOMPARE(s.p().FigName, std::string("Fig B"));
     QCOMPARE(s.c().figureTitleBox->text(), QStringLiteral("Fig B"));
-    QCOMPARE(s.c().nFileBoxes[1]->text(), QStringLiteral("/d/b-2.nch"));
+    QCOMPARE(s.c().borings.nFileBoxes[1]->text(), QStringLiteral("/d/b-2.nch"));
     QCOMPARE(s.p().ProjectDirty, 0);
     QCOMPARE(w.windowTitle(), QStringLiteral("Ｎ値の統計処理 - ") + file);
 }
@@ -227,7 +227,7 @@ void TestProjectCommands::startUpWithoutSettingsWritesCompleteFileAtShutDown() {
     QCOMPARE(s->c().header.headerTextBoxes[0]->text(), QString::fromUtf8(kDefaultOwnerCaption));
     QCOMPARE(s->p().ProjectDirty, 0);
 
-    s->c().yAxisButtons[1]->click();  // a preference change asks nothing at the end
+    s->c().borings.yAxisButtons[1]->click();  // a preference change asks nothing at the end
     QVERIFY(ShutDown(s->state, *s->window, s->chooser));
     QCOMPARE(s->chooser.count(QStringLiteral("message")), 0);
     std::string text;
@@ -471,21 +471,21 @@ void TestProjectCommands::drops() {
     // data files on the fields of boring row 2
     const QString nch = touch(QStringLiteral("B-2.NCH")), clm = touch(QStringLiteral("B-2.CLM")),
                   bor = touch(QStringLiteral("B-3.BOR")), txt = touch(QStringLiteral("memo.txt"));
-    QVERIFY(dropOn(w, nch, s.c().nFileBoxes[1]));
+    QVERIFY(dropOn(w, nch, s.c().borings.nFileBoxes[1]));
     QCOMPARE(s.p().Borings[1].NFile, nch.toStdString());
     QCOMPARE(s.p().Borings[1].ClmFile, std::string());
-    QVERIFY(dropOn(w, clm, s.c().stratumFileBoxes[1]));
+    QVERIFY(dropOn(w, clm, s.c().borings.stratumFileBoxes[1]));
     QCOMPARE(s.p().Borings[1].ClmFile, clm.toStdString());
-    QVERIFY(dropOn(w, bor, s.c().nFileBoxes[2]));
+    QVERIFY(dropOn(w, bor, s.c().borings.nFileBoxes[2]));
     QCOMPARE(s.p().Borings[2].NFile, bor.toStdString());
     QCOMPARE(s.p().Borings[2].ClmFile, bor.toStdString());
     QVERIFY(s.doc().isChanged());
 
     // refused: a stratum file on the N-value field, an N-value file on the
     // stratum field, an unknown kind, a data file outside the fields, a plain folder
-    QVERIFY(!dropOn(w, clm, s.c().nFileBoxes[3]));
-    QVERIFY(!dropOn(w, nch, s.c().stratumFileBoxes[3]));
-    QVERIFY(!dropOn(w, txt, s.c().nFileBoxes[3]));
+    QVERIFY(!dropOn(w, clm, s.c().borings.nFileBoxes[3]));
+    QVERIFY(!dropOn(w, nch, s.c().borings.stratumFileBoxes[3]));
+    QVERIFY(!dropOn(w, txt, s.c().borings.nFileBoxes[3]));
     QVERIFY(!dropOn(w, nch));
     QVERIFY(!dropOn(w, s.path(QString())));
     // a delivered folder may be dropped (the import starts after the drop)

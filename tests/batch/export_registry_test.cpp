@@ -6,7 +6,9 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <map>
+#include <new>
 #include <sstream>
+#include <stdexcept>
 
 #include "core/base/fileio.h"
 #include "core/formats/settings_file.h"
@@ -167,6 +169,38 @@ TEST_F(ExportRegistryTest, RegisteredExportIsOfferedCheckedAndWritten) {
     EXPECT_EQ(r.status, kBatchFailed);
     EXPECT_EQ(r.err, "書き込めません: " + path("none/c.png") + "\n");
     EXPECT_EQ(text("l2.csv"), text("l.csv"));
+}
+
+// An export that throws is reported as its file not written, with the
+// reason (words of their own for a lack of memory and for an exception of
+// no known kind), the run fails, and the other outputs are still written.
+TEST_F(ExportRegistryTest, ExportThatThrowsIsReportedAndTheOthersWritten) {
+    const std::string tvg = saveProject();
+    struct Case {
+        const char* what;
+        std::function<void()> fail;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"runtime_error", [] { throw std::runtime_error("表が壊れています"); }, "表が壊れています"},
+        {"bad_alloc", [] { throw std::bad_alloc(); }, "メモリが足りません。"},
+        {"unknown", [] { throw 42; }, "原因の分からないエラーが起きました。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegisterExport(ExportKind{.Option = "throwing",
+                                  .Help = "例外を投げる出力",
+                                  .Project = [&c](const ProjectExportInput&, const std::string&) -> bool {
+                                      c.fail();
+                                      return true;
+                                  }});
+        const std::string list = path(std::string("l-") + c.what + ".csv");
+        const Outcome r = run({tvg, "--throwing", path("t.csv"), "--list", list});
+        UnregisterExport("throwing");
+        EXPECT_EQ(r.status, kBatchFailed);
+        EXPECT_EQ(r.err, "書き込めません: " + path("t.csv") + "（" + c.reason + "）\n");
+        EXPECT_NE(text(std::string("l-") + c.what + ".csv"), "<missing>");
+    }
 }
 
 // --region without a file the region writes is refused, and so is an

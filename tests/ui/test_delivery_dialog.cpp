@@ -484,8 +484,8 @@ void TestDeliveryDialog::mainWindowCommand() {
 
     // what is taken shows in the boring table of the window
     TakeDeliveryBorings(s.doc(), s.chooser, s.window.get(), usable(2), {0, 1});
-    QCOMPARE(s.c().nFileBoxes[1]->text(), QStringLiteral("/disc/BORING/DATA/BED0002.XML"));
-    QCOMPARE(s.c().stratumFileBoxes[1]->text(), QStringLiteral("/disc/BORING/DATA/BED0002.XML"));
+    QCOMPARE(s.c().borings.nFileBoxes[1]->text(), QStringLiteral("/disc/BORING/DATA/BED0002.XML"));
+    QCOMPARE(s.c().borings.stratumFileBoxes[1]->text(), QStringLiteral("/disc/BORING/DATA/BED0002.XML"));
     QVERIFY(s.doc().isChanged());
 }
 
@@ -550,9 +550,9 @@ void TestDeliveryDialog::menuCommandOnADeliveredSet() {
     // BP2-2's file is absent: the others fill rows 1 to 3
     const QStringList files{"BED0001.XML", "BED0002.XML", "BED0004.XML"};
     for (int r = 0; r < 3; ++r) {
-        QCOMPARE(QFileInfo(s.c().nFileBoxes[r]->text()).fileName(), files[r]);
-        QCOMPARE(s.c().stratumFileBoxes[r]->text(), s.c().nFileBoxes[r]->text());
-        QVERIFY(QFileInfo(s.c().nFileBoxes[r]->text()).isAbsolute());
+        QCOMPARE(QFileInfo(s.c().borings.nFileBoxes[r]->text()).fileName(), files[r]);
+        QCOMPARE(s.c().borings.stratumFileBoxes[r]->text(), s.c().borings.nFileBoxes[r]->text());
+        QVERIFY(QFileInfo(s.c().borings.nFileBoxes[r]->text()).isAbsolute());
     }
     QVERIFY(s.p().Borings[3].NFile.empty());
     QVERIFY(s.doc().isChanged());

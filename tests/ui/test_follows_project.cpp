@@ -32,7 +32,7 @@ void openExample(Session& s) {
 // the event loop turn.
 void renameFirstStratum(Session& s, const QString& name) {
     s.c().tabs->setCurrentIndex(1);
-    QComboBox* box = s.c().stratumNameBoxes[0];
+    QComboBox* box = s.c().strata.stratumNameBoxes[0];
     focus(box);
     box->lineEdit()->selectAll();
     QTest::keyClicks(box, name);

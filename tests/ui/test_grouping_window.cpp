@@ -322,7 +322,7 @@ void TestGroupingWindow::cancelChangesNothingOkAppliesOnce() {
 void TestGroupingWindow::mainWindowButton() {
     Session s;
     writeFixture(s);
-    auto* button = s.window->findChild<QPushButton*>(QStringLiteral("CmdGrouping"));
+    QPushButton* button = s.c().strata.groupingButton;
     QVERIFY(button);
     s.c().tabs->setCurrentIndex(1);
     QVERIFY(button->isVisible());

@@ -10,12 +10,16 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QFileInfo>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
 #include "core/formats/stratum_file.h"
 #include "render/liquefaction_page.h"
 #include "render/output_registry.h"
+#include "ui/borings_tab.h"
+#include "ui/header_footer_tab.h"
+#include "ui/strata_tab.h"
 #include "ui/test_support.h"
 #include "ui/ui_text.h"
 
@@ -36,6 +40,7 @@ private slots:
     void liquefactionInputsBound();
     void groundwaterFromExchangeFile();
     void liquefactionPreviewFollowsInputs();
+    void tabsStandAlone();
 };
 
 namespace {
@@ -59,34 +64,34 @@ void TestMainWindow::dirtyFlagTable() {
     };
     const std::vector<Row> rows = {
         {"figureTitleBox", type([](const Controls& c) { return c.figureTitleBox; }, "x"), 1},
-        {"nFileBoxes", type([](const Controls& c) { return c.nFileBoxes[2]; }, "a.nch"), 1},
-        {"stratumFileBoxes", type([](const Controls& c) { return c.stratumFileBoxes[2]; }, "a.clm"), 1},
-        {"titlePositionButtons", click([](const Controls& c) { return c.titlePositionButtons[0]; }), 1},
-        {"directionButtons", click([](const Controls& c) { return c.directionButtons[1]; }), 1},
-        {"spacingBoxes", type([](const Controls& c) { return c.spacingBoxes[0]; }, "7"), 1},
-        {"marginBoxes", type([](const Controls& c) { return c.marginBoxes[1]; }, "7"), 1},
-        {"reduceModeButtons", click([](const Controls& c) { return c.reduceModeButtons[1]; }), 0},
-        {"yAxisButtons", click([](const Controls& c) { return c.yAxisButtons[2]; }), 0},
-        {"stDevButtons", click([](const Controls& c) { return c.stDevButtons[0]; }), 0},
-        {"typicalNCheck", click([](const Controls& c) { return c.typicalNCheck; }), 0},
-        {"boringPageButtons", click([](const Controls& c) { return c.boringPageButtons[1]; }), 0},
+        {"nFileBoxes", type([](const Controls& c) { return c.borings.nFileBoxes[2]; }, "a.nch"), 1},
+        {"stratumFileBoxes", type([](const Controls& c) { return c.borings.stratumFileBoxes[2]; }, "a.clm"), 1},
+        {"titlePositionButtons", click([](const Controls& c) { return c.borings.titlePositionButtons[0]; }), 1},
+        {"directionButtons", click([](const Controls& c) { return c.borings.directionButtons[1]; }), 1},
+        {"spacingBoxes", type([](const Controls& c) { return c.borings.spacingBoxes[0]; }, "7"), 1},
+        {"marginBoxes", type([](const Controls& c) { return c.borings.marginBoxes[1]; }, "7"), 1},
+        {"reduceModeButtons", click([](const Controls& c) { return c.borings.reduceModeButtons[1]; }), 0},
+        {"yAxisButtons", click([](const Controls& c) { return c.borings.yAxisButtons[2]; }), 0},
+        {"stDevButtons", click([](const Controls& c) { return c.borings.stDevButtons[0]; }), 0},
+        {"typicalNCheck", click([](const Controls& c) { return c.borings.typicalNCheck; }), 0},
+        {"boringPageButtons", click([](const Controls& c) { return c.borings.boringPageButtons[1]; }), 0},
         {"tab switch", [](Session& s) { s.c().tabs->setCurrentIndex(1); }, 0},
-        {"stratumNameBoxes", type([](const Controls& c) { return c.stratumNameBoxes[3]; }, "sand"), 1},
-        {"pitchModeButtons", click([](const Controls& c) { return c.pitchModeButtons[1]; }), 1},
-        {"classWidthBox", type([](const Controls& c) { return c.classWidthBox; }, "2"), 1},
-        {"classMaxBox", type([](const Controls& c) { return c.classMaxBox; }, "0"), 1},
-        {"barWidthButtons", click([](const Controls& c) { return c.barWidthButtons[1]; }), 1},
-        {"scaleChecks(0)", click([](const Controls& c) { return c.scaleChecks[0]; }), 0},
-        {"scaleChecks(1)", click([](const Controls& c) { return c.scaleChecks[1]; }), 0},
-        {"nMaxBox", type([](const Controls& c) { return c.nMaxBox; }, "1"), 1},
-        {"ignoreZeroPenCheck", click([](const Controls& c) { return c.ignoreZeroPenCheck; }), 1},
+        {"stratumNameBoxes", type([](const Controls& c) { return c.strata.stratumNameBoxes[3]; }, "sand"), 1},
+        {"pitchModeButtons", click([](const Controls& c) { return c.strata.pitchModeButtons[1]; }), 1},
+        {"classWidthBox", type([](const Controls& c) { return c.strata.classWidthBox; }, "2"), 1},
+        {"classMaxBox", type([](const Controls& c) { return c.strata.classMaxBox; }, "0"), 1},
+        {"barWidthButtons", click([](const Controls& c) { return c.strata.barWidthButtons[1]; }), 1},
+        {"scaleChecks(0)", click([](const Controls& c) { return c.strata.scaleChecks[0]; }), 0},
+        {"scaleChecks(1)", click([](const Controls& c) { return c.strata.scaleChecks[1]; }), 0},
+        {"nMaxBox", type([](const Controls& c) { return c.strata.nMaxBox; }, "1"), 1},
+        {"ignoreZeroPenCheck", click([](const Controls& c) { return c.strata.ignoreZeroPenCheck; }), 1},
         {"colorButton",
          [](Session& s) {
              s.chooser.colors.push_back(QColor(255, 0, 0));
-             s.c().colorButton->click();
+             s.c().strata.colorButton->click();
          },
          0},
-        {"stratumPageButtons", click([](const Controls& c) { return c.stratumPageButtons[1]; }), 0},
+        {"stratumPageButtons", click([](const Controls& c) { return c.strata.stratumPageButtons[1]; }), 0},
         {"headerTextBoxes", type([](const Controls& c) { return c.header.headerTextBoxes[1]; }, "f"), 1},
         {"headerPositionButtons", click([](const Controls& c) { return c.header.headerPositionButtons[0]; }), 1},
         {"footerPositionButtons", click([](const Controls& c) { return c.header.footerPositionButtons[2]; }), 1},
@@ -106,12 +111,19 @@ void TestMainWindow::dirtyFlagTable() {
     };
     for (const Row& row : rows) {
         Session s;
-        const int tab = QByteArray(row.control).startsWith("Txb") &&
-                                (QByteArray(row.control).contains("Header") ||
-                                 QByteArray(row.control).contains("Vctl") ||
-                                 QByteArray(row.control).contains("HdSz") ||
-                                 QByteArray(row.control).contains("keta"))
+        // each control is edited on its own tab, shown as a user would see it
+        const std::string name = row.control;
+        const auto among = [&](std::initializer_list<const char*> names) {
+            return std::any_of(names.begin(), names.end(), [&](const char* n) { return name == n; });
+        };
+        const int tab = among({"headerTextBoxes", "headerPositionButtons", "footerPositionButtons", "headerVtuneBoxes",
+                               "headerFontBoxes", "headerSizeBoxes", "figureDecimalsBox", "tableDecimalsBox",
+                                "maxMinCheck", "variationCheck", "summaryCheck"})
                             ? 2
+                        : among({"stratumNameBoxes", "pitchModeButtons", "classWidthBox", "classMaxBox",
+                                 "barWidthButtons", "scaleChecks(0)", "scaleChecks(1)", "nMaxBox",
+                                 "ignoreZeroPenCheck", "colorButton", "stratumPageButtons"})
+                            ? 1
                             : 0;
         s.c().tabs->setCurrentIndex(tab);
         s.doc().markSaved();
@@ -124,12 +136,12 @@ void TestMainWindow::numberBoxes() {
     Session s;
     const Controls& c = s.c();
     // pitch: the value as typed, the rounded value once the box is left
-    focus(c.spacingBoxes[0]);
-    c.spacingBoxes[0]->selectAll();
-    QTest::keyClicks(c.spacingBoxes[0], QStringLiteral("12.6"));
+    focus(c.borings.spacingBoxes[0]);
+    c.borings.spacingBoxes[0]->selectAll();
+    QTest::keyClicks(c.borings.spacingBoxes[0], QStringLiteral("12.6"));
     QCOMPARE(s.p().HistPitch[0], 12.6f);
-    focus(c.spacingBoxes[1]);
-    QCOMPARE(c.spacingBoxes[0]->text(), QStringLiteral("13"));
+    focus(c.borings.spacingBoxes[1]);
+    QCOMPARE(c.borings.spacingBoxes[0]->text(), QStringLiteral("13"));
     QCOMPARE(s.p().HistPitch[0], 13.0f);
 
     // decimals are clamped to 0..5 at once and do not mark the project changed
@@ -163,36 +175,36 @@ void TestMainWindow::numberBoxes() {
     // class width: kept as typed, shown rounded and taken back when the
     // stratum is shown again
     s.c().tabs->setCurrentIndex(1);
-    focus(c.stratumNameBoxes[0]);
-    focus(c.classWidthBox);
-    QTest::keyClicks(c.classWidthBox, QStringLiteral("2.5"));
+    focus(c.strata.stratumNameBoxes[0]);
+    focus(c.strata.classWidthBox);
+    QTest::keyClicks(c.strata.classWidthBox, QStringLiteral("2.5"));
     QCOMPARE(s.p().Strata[0].ClassWidth, 2.5f);
-    focus(c.stratumNameBoxes[1]);
-    focus(c.stratumNameBoxes[0]);
-    QCOMPARE(c.classWidthBox->text(), QStringLiteral("3"));
+    focus(c.strata.stratumNameBoxes[1]);
+    focus(c.strata.stratumNameBoxes[0]);
+    QCOMPARE(c.strata.classWidthBox->text(), QStringLiteral("3"));
     QCOMPARE(s.p().Strata[0].ClassWidth, 3.0f);
 
     // bar width mode stays with its stratum
-    c.barWidthButtons[1]->click();
-    focus(c.stratumNameBoxes[1]);
-    QVERIFY(c.barWidthButtons[0]->isChecked());
-    focus(c.stratumNameBoxes[0]);
-    QVERIFY(c.barWidthButtons[1]->isChecked());
+    c.strata.barWidthButtons[1]->click();
+    focus(c.strata.stratumNameBoxes[1]);
+    QVERIFY(c.strata.barWidthButtons[0]->isChecked());
+    focus(c.strata.stratumNameBoxes[0]);
+    QVERIFY(c.strata.barWidthButtons[1]->isChecked());
 
     // the colour is kept with red in the lowest byte; a cancelled dialog
     // changes nothing
     s.chooser.colors.push_back(QColor(0, 0, 255));
-    c.colorButton->click();
+    c.strata.colorButton->click();
     QCOMPARE(s.p().Strata[0].BarColor, 0xFF0000);
-    c.colorButton->click();
+    c.strata.colorButton->click();
     QCOMPARE(s.p().Strata[0].BarColor, 0xFF0000);
 
     // the standard deviation switches the caption, not the check
     s.c().tabs->setCurrentIndex(0);
-    c.typicalNCheck->click();
-    c.stDevButtons[0]->click();
-    QCOMPARE(c.typicalNCheck->text(), QStringLiteral("Ｎ-σ/2を表示する(&H)"));
-    QVERIFY(c.typicalNCheck->isChecked());
+    c.borings.typicalNCheck->click();
+    c.borings.stDevButtons[0]->click();
+    QCOMPARE(c.borings.typicalNCheck->text(), QStringLiteral("Ｎ-σ/2を表示する(&H)"));
+    QVERIFY(c.borings.typicalNCheck->isChecked());
     QCOMPARE(s.p().StDevMode, 0);
     QCOMPARE(s.p().TypicalN, 1);
 }
@@ -201,24 +213,24 @@ void TestMainWindow::boringListPagingAndReferenceButtons() {
     Session s;
     const Controls& c = s.c();
     s.edit([&](NchiProject& p_, AppSettings&) { p_.Borings[16].NFile = "/data/b-17.nch"; });
-    c.boringPageButtons[1]->click();
+    c.borings.boringPageButtons[1]->click();
     QCOMPARE(s.p().BoringPage, 1);
-    QCOMPARE(c.rowLabels[0]->text(), QStringLiteral("(1&1)"));
-    QCOMPARE(c.rowLabels[9]->text(), QStringLiteral("(2&0)"));
-    QCOMPARE(c.nFileBoxes[6]->text(), QStringLiteral("/data/b-17.nch"));
-    QVERIFY(!c.nFileBrowseButton->isEnabled());
-    QVERIFY(!c.stratumFileBrowseButton->isEnabled());
+    QCOMPARE(c.borings.rowLabels[0]->text(), QStringLiteral("(1&1)"));
+    QCOMPARE(c.borings.rowLabels[9]->text(), QStringLiteral("(2&0)"));
+    QCOMPARE(c.borings.nFileBoxes[6]->text(), QStringLiteral("/data/b-17.nch"));
+    QVERIFY(!c.borings.nFileBrowseButton->isEnabled());
+    QVERIFY(!c.borings.stratumFileBrowseButton->isEnabled());
 
-    focus(c.stratumFileBoxes[6]);
-    QVERIFY(c.nFileBrowseButton->isEnabled() && c.stratumFileBrowseButton->isEnabled());
+    focus(c.borings.stratumFileBoxes[6]);
+    QVERIFY(c.borings.nFileBrowseButton->isEnabled() && c.borings.stratumFileBrowseButton->isEnabled());
     QCOMPARE(s.p().CurBoringRow, 6);
-    QCOMPARE(c.stratumFileBoxes[6]->selectedText(), c.stratumFileBoxes[6]->text());
+    QCOMPARE(c.borings.stratumFileBoxes[6]->selectedText(), c.borings.stratumFileBoxes[6]->text());
 
     s.doc().markSaved();
     s.chooser.files.push_back(QStringLiteral("/data/b-17.clm"));
-    c.stratumFileBrowseButton->click();
+    c.borings.stratumFileBrowseButton->click();
     QCOMPARE(s.p().Borings[16].ClmFile, std::string("/data/b-17.clm"));
-    QCOMPARE(c.stratumFileBoxes[6]->text(), QStringLiteral("/data/b-17.clm"));
+    QCOMPARE(c.borings.stratumFileBoxes[6]->text(), QStringLiteral("/data/b-17.clm"));
     QCOMPARE(s.p().ProjectDirty, 1);
     QCOMPARE(s.chooser.last("open")->filter,
              QStringLiteral("すべてのファイル (*.*)|*.*|地層区分ファイル (*.CLM)|*.CLM|"
@@ -227,8 +239,8 @@ void TestMainWindow::boringListPagingAndReferenceButtons() {
 
     // a cancelled dialog changes nothing
     s.doc().markSaved();
-    focus(c.nFileBoxes[6]);
-    c.nFileBrowseButton->click();
+    focus(c.borings.nFileBoxes[6]);
+    c.borings.nFileBrowseButton->click();
     QCOMPARE(s.chooser.last("open")->filter,
              QStringLiteral("すべてのファイル (*.*)|*.*|標準貫入試験ファイル (*.NC*)|*.NC*|"
                             "柱状ZOLAファイル (*.BOR)|*.BOR|岩盤ZOLAファイル (*.GAN)|*.GAN|"
@@ -237,9 +249,9 @@ void TestMainWindow::boringListPagingAndReferenceButtons() {
     QCOMPARE(s.p().ProjectDirty, 0);
 
     // back on the first page, the list shows slots 1..10 again
-    c.boringPageButtons[0]->click();
-    QCOMPARE(c.rowLabels[0]->text(), QStringLiteral("(&1)"));
-    QCOMPARE(c.stratumFileBoxes[6]->text(), QString());
+    c.borings.boringPageButtons[0]->click();
+    QCOMPARE(c.borings.rowLabels[0]->text(), QStringLiteral("(&1)"));
+    QCOMPARE(c.borings.stratumFileBoxes[6]->text(), QString());
     QCOMPARE(s.p().ProjectDirty, 0);
 }
 
@@ -263,11 +275,11 @@ void TestMainWindow::boringLogPathCopiedToStratumColumn() {
     for (const Case& k : cases) {
         Session s;
         const Controls& c = s.c();
-        c.stratumFileBoxes[0]->setText(QString::fromUtf8(k.stratum));
+        c.borings.stratumFileBoxes[0]->setText(QString::fromUtf8(k.stratum));
         s.doc().markSaved();
-        typeInto(c.nFileBoxes[0], QString::fromUtf8(k.path));
+        typeInto(c.borings.nFileBoxes[0], QString::fromUtf8(k.path));
         focus(c.figureTitleBox);
-        QCOMPARE(c.stratumFileBoxes[0]->text(), QString::fromUtf8(k.expected));
+        QCOMPARE(c.borings.stratumFileBoxes[0]->text(), QString::fromUtf8(k.expected));
         QCOMPARE(s.p().Borings[0].ClmFile, std::string(k.expected));
     }
 }
@@ -285,38 +297,38 @@ void TestMainWindow::keyboardChains() {
     const auto N = Qt::NoModifier;
     const auto S = Qt::ShiftModifier;
     const std::vector<Row> rows = {
-        {"figureTitleBox Enter tab 0", 0, [](auto& c) { return c.figureTitleBox; }, Qt::Key_Return, N, [](auto& c) { return c.titlePositionButtons[0]; }},
-        {"figureTitleBox Enter tab 1", 1, [](auto& c) { return c.figureTitleBox; }, Qt::Key_Return, N, [](auto& c) { return c.stratumNameBoxes[0]; }},
+        {"figureTitleBox Enter tab 0", 0, [](auto& c) { return c.figureTitleBox; }, Qt::Key_Return, N, [](auto& c) { return c.borings.titlePositionButtons[0]; }},
+        {"figureTitleBox Enter tab 1", 1, [](auto& c) { return c.figureTitleBox; }, Qt::Key_Return, N, [](auto& c) { return c.strata.stratumNameBoxes[0]; }},
         {"figureTitleBox Enter tab 2", 2, [](auto& c) { return c.figureTitleBox; }, Qt::Key_Return, N, [](auto& c) { return c.figureTitleBox; }},
-        {"figureTitleBox Up tab 0", 0, [](auto& c) { return c.figureTitleBox; }, Qt::Key_Up, N, [](auto& c) { return c.marginBoxes[1]; }},
-        {"figureTitleBox Up tab 1", 1, [](auto& c) { return c.figureTitleBox; }, Qt::Key_Up, N, [](auto& c) { return c.stratumNameBoxes[9]; }},
-        {"nFileBoxes(3) Enter", 0, [](auto& c) { return c.nFileBoxes[3]; }, Qt::Key_Return, N, [](auto& c) { return c.stratumFileBoxes[3]; }},
-        {"nFileBoxes(0) Up", 0, [](auto& c) { return c.nFileBoxes[0]; }, Qt::Key_Up, N, [](auto& c) { return c.marginBoxes[1]; }},
-        {"nFileBoxes(9) Down", 0, [](auto& c) { return c.nFileBoxes[9]; }, Qt::Key_Down, N, [](auto& c) { return c.stratumFileBoxes[0]; }},
-        {"nFileBoxes(3) Shift+Right", 0, [](auto& c) { return c.nFileBoxes[3]; }, Qt::Key_Right, S, [](auto& c) { return c.stratumFileBoxes[3]; }},
-        {"nFileBoxes(3) Right moves the caret", 0, [](auto& c) { return c.nFileBoxes[3]; }, Qt::Key_Right, N, [](auto& c) { return c.nFileBoxes[3]; }},
-        {"stratumFileBoxes(9) Enter", 0, [](auto& c) { return c.stratumFileBoxes[9]; }, Qt::Key_Return, N, [](auto& c) { return c.nFileBoxes[0]; }},
-        {"stratumFileBoxes(0) Up", 0, [](auto& c) { return c.stratumFileBoxes[0]; }, Qt::Key_Up, N, [](auto& c) { return c.nFileBoxes[9]; }},
-        {"stratumFileBoxes(4) Shift+Left", 0, [](auto& c) { return c.stratumFileBoxes[4]; }, Qt::Key_Left, S, [](auto& c) { return c.nFileBoxes[4]; }},
-        {"titlePositionButtons(0) Left", 0, [](auto& c) { return c.titlePositionButtons[0]; }, Qt::Key_Left, N, [](auto& c) { return c.figureTitleBox; }},
-        {"titlePositionButtons(2) Right", 0, [](auto& c) { return c.titlePositionButtons[2]; }, Qt::Key_Right, N, [](auto& c) { return c.titlePositionButtons[3]; }},
-        {"titlePositionButtons(4) Up", 0, [](auto& c) { return c.titlePositionButtons[4]; }, Qt::Key_Up, N, [](auto& c) { return c.titlePositionButtons[1]; }},
-        {"titlePositionButtons(5) Right", 0, [](auto& c) { return c.titlePositionButtons[5]; }, Qt::Key_Right, N, [](auto& c) { return c.directionButtons[0]; }},
-        {"directionButtons(0) Right", 0, [](auto& c) { return c.directionButtons[0]; }, Qt::Key_Right, N, [](auto& c) { return c.directionButtons[1]; }},
-        {"directionButtons(1) Down", 0, [](auto& c) { return c.directionButtons[1]; }, Qt::Key_Down, N, [](auto& c) { return c.spacingBoxes[0]; }},
-        {"spacingBoxes(1) Enter", 0, [](auto& c) { return c.spacingBoxes[1]; }, Qt::Key_Return, N, [](auto& c) { return c.marginBoxes[0]; }},
-        {"spacingBoxes(0) Shift+Right", 0, [](auto& c) { return c.spacingBoxes[0]; }, Qt::Key_Right, S, [](auto& c) { return c.spacingBoxes[1]; }},
-        {"marginBoxes(0) Left", 0, [](auto& c) { return c.marginBoxes[0]; }, Qt::Key_Left, N, [](auto& c) { return c.marginBoxes[1]; }},
-        {"marginBoxes(1) Enter", 0, [](auto& c) { return c.marginBoxes[1]; }, Qt::Key_Return, N, [](auto& c) { return c.nFileBoxes[0]; }},
-        {"stratumNameBoxes(0) Shift+Up", 1, [](auto& c) { return c.stratumNameBoxes[0]; }, Qt::Key_Up, S, [](auto& c) { return c.stratumNameBoxes[9]; }},
-        {"stratumNameBoxes(9) Shift+Down", 1, [](auto& c) { return c.stratumNameBoxes[9]; }, Qt::Key_Down, S, [](auto& c) { return c.stratumNameBoxes[0]; }},
-        {"stratumNameBoxes(2) Enter", 1, [](auto& c) { return c.stratumNameBoxes[2]; }, Qt::Key_Return, N, [](auto& c) { return c.classWidthBox; }},
+        {"figureTitleBox Up tab 0", 0, [](auto& c) { return c.figureTitleBox; }, Qt::Key_Up, N, [](auto& c) { return c.borings.marginBoxes[1]; }},
+        {"figureTitleBox Up tab 1", 1, [](auto& c) { return c.figureTitleBox; }, Qt::Key_Up, N, [](auto& c) { return c.strata.stratumNameBoxes[9]; }},
+        {"nFileBoxes(3) Enter", 0, [](auto& c) { return c.borings.nFileBoxes[3]; }, Qt::Key_Return, N, [](auto& c) { return c.borings.stratumFileBoxes[3]; }},
+        {"nFileBoxes(0) Up", 0, [](auto& c) { return c.borings.nFileBoxes[0]; }, Qt::Key_Up, N, [](auto& c) { return c.borings.marginBoxes[1]; }},
+        {"nFileBoxes(9) Down", 0, [](auto& c) { return c.borings.nFileBoxes[9]; }, Qt::Key_Down, N, [](auto& c) { return c.borings.stratumFileBoxes[0]; }},
+        {"nFileBoxes(3) Shift+Right", 0, [](auto& c) { return c.borings.nFileBoxes[3]; }, Qt::Key_Right, S, [](auto& c) { return c.borings.stratumFileBoxes[3]; }},
+        {"nFileBoxes(3) Right moves the caret", 0, [](auto& c) { return c.borings.nFileBoxes[3]; }, Qt::Key_Right, N, [](auto& c) { return c.borings.nFileBoxes[3]; }},
+        {"stratumFileBoxes(9) Enter", 0, [](auto& c) { return c.borings.stratumFileBoxes[9]; }, Qt::Key_Return, N, [](auto& c) { return c.borings.nFileBoxes[0]; }},
+        {"stratumFileBoxes(0) Up", 0, [](auto& c) { return c.borings.stratumFileBoxes[0]; }, Qt::Key_Up, N, [](auto& c) { return c.borings.nFileBoxes[9]; }},
+        {"stratumFileBoxes(4) Shift+Left", 0, [](auto& c) { return c.borings.stratumFileBoxes[4]; }, Qt::Key_Left, S, [](auto& c) { return c.borings.nFileBoxes[4]; }},
+        {"titlePositionButtons(0) Left", 0, [](auto& c) { return c.borings.titlePositionButtons[0]; }, Qt::Key_Left, N, [](auto& c) { return c.figureTitleBox; }},
+        {"titlePositionButtons(2) Right", 0, [](auto& c) { return c.borings.titlePositionButtons[2]; }, Qt::Key_Right, N, [](auto& c) { return c.borings.titlePositionButtons[3]; }},
+        {"titlePositionButtons(4) Up", 0, [](auto& c) { return c.borings.titlePositionButtons[4]; }, Qt::Key_Up, N, [](auto& c) { return c.borings.titlePositionButtons[1]; }},
+        {"titlePositionButtons(5) Right", 0, [](auto& c) { return c.borings.titlePositionButtons[5]; }, Qt::Key_Right, N, [](auto& c) { return c.borings.directionButtons[0]; }},
+        {"directionButtons(0) Right", 0, [](auto& c) { return c.borings.directionButtons[0]; }, Qt::Key_Right, N, [](auto& c) { return c.borings.directionButtons[1]; }},
+        {"directionButtons(1) Down", 0, [](auto& c) { return c.borings.directionButtons[1]; }, Qt::Key_Down, N, [](auto& c) { return c.borings.spacingBoxes[0]; }},
+        {"spacingBoxes(1) Enter", 0, [](auto& c) { return c.borings.spacingBoxes[1]; }, Qt::Key_Return, N, [](auto& c) { return c.borings.marginBoxes[0]; }},
+        {"spacingBoxes(0) Shift+Right", 0, [](auto& c) { return c.borings.spacingBoxes[0]; }, Qt::Key_Right, S, [](auto& c) { return c.borings.spacingBoxes[1]; }},
+        {"marginBoxes(0) Left", 0, [](auto& c) { return c.borings.marginBoxes[0]; }, Qt::Key_Left, N, [](auto& c) { return c.borings.marginBoxes[1]; }},
+        {"marginBoxes(1) Enter", 0, [](auto& c) { return c.borings.marginBoxes[1]; }, Qt::Key_Return, N, [](auto& c) { return c.borings.nFileBoxes[0]; }},
+        {"stratumNameBoxes(0) Shift+Up", 1, [](auto& c) { return c.strata.stratumNameBoxes[0]; }, Qt::Key_Up, S, [](auto& c) { return c.strata.stratumNameBoxes[9]; }},
+        {"stratumNameBoxes(9) Shift+Down", 1, [](auto& c) { return c.strata.stratumNameBoxes[9]; }, Qt::Key_Down, S, [](auto& c) { return c.strata.stratumNameBoxes[0]; }},
+        {"stratumNameBoxes(2) Enter", 1, [](auto& c) { return c.strata.stratumNameBoxes[2]; }, Qt::Key_Return, N, [](auto& c) { return c.strata.classWidthBox; }},
         // the selected row is 2, from the row before
-        {"classWidthBox Shift+Left", 1, [](auto& c) { return c.classWidthBox; }, Qt::Key_Left, S, [](auto& c) { return c.stratumNameBoxes[2]; }},
-        {"classMaxBox Enter", 1, [](auto& c) { return c.classMaxBox; }, Qt::Key_Return, N, [](auto& c) { return c.nMaxBox; }},
-        {"barWidthButtons(0) Up, equal classes", 1, [](auto& c) { return c.barWidthButtons[0]; }, Qt::Key_Up, N, [](auto& c) { return c.classMaxBox; }},
-        {"scaleChecks(1) Left", 1, [](auto& c) { return c.scaleChecks[1]; }, Qt::Key_Left, N, [](auto& c) { return c.scaleChecks[0]; }},
-        {"nMaxBox Enter", 1, [](auto& c) { return c.nMaxBox; }, Qt::Key_Return, N, [](auto& c) { return c.ignoreZeroPenCheck; }},
+        {"classWidthBox Shift+Left", 1, [](auto& c) { return c.strata.classWidthBox; }, Qt::Key_Left, S, [](auto& c) { return c.strata.stratumNameBoxes[2]; }},
+        {"classMaxBox Enter", 1, [](auto& c) { return c.strata.classMaxBox; }, Qt::Key_Return, N, [](auto& c) { return c.strata.nMaxBox; }},
+        {"barWidthButtons(0) Up, equal classes", 1, [](auto& c) { return c.strata.barWidthButtons[0]; }, Qt::Key_Up, N, [](auto& c) { return c.strata.classMaxBox; }},
+        {"scaleChecks(1) Left", 1, [](auto& c) { return c.strata.scaleChecks[1]; }, Qt::Key_Left, N, [](auto& c) { return c.strata.scaleChecks[0]; }},
+        {"nMaxBox Enter", 1, [](auto& c) { return c.strata.nMaxBox; }, Qt::Key_Return, N, [](auto& c) { return c.strata.ignoreZeroPenCheck; }},
         {"headerTextBoxes(0) Enter", 2, [](auto& c) { return c.header.headerTextBoxes[0]; }, Qt::Key_Return, N, [](auto& c) { return c.header.headerPositionButtons[2]; }},
         {"headerTextBoxes(1) Enter", 2, [](auto& c) { return c.header.headerTextBoxes[1]; }, Qt::Key_Return, N, [](auto& c) { return c.header.footerPositionButtons[1]; }},
         {"headerPositionButtons(1) Enter", 2, [](auto& c) { return c.header.headerPositionButtons[1]; }, Qt::Key_Return, N, [](auto& c) { return c.header.headerFontBoxes[0]; }},
@@ -347,12 +359,12 @@ void TestMainWindow::keyboardChains() {
     QCOMPARE(s.p().BoringPage, 0);
     // a text box reached by the chains has its whole text selected
     s.c().tabs->setCurrentIndex(0);
-    focus(s.c().spacingBoxes[0]);
-    QTest::keyClick(s.c().spacingBoxes[0], Qt::Key_Return);
+    focus(s.c().borings.spacingBoxes[0]);
+    QTest::keyClick(s.c().borings.spacingBoxes[0], Qt::Key_Return);
     QApplication::processEvents();
-    QCOMPARE(s.c().spacingBoxes[1]->selectedText(), s.c().spacingBoxes[1]->text());
+    QCOMPARE(s.c().borings.spacingBoxes[1]->selectedText(), s.c().borings.spacingBoxes[1]->text());
     // coming back from another window is no move: the caret stays
-    QLineEdit* box = s.c().spacingBoxes[1];
+    QLineEdit* box = s.c().borings.spacingBoxes[1];
     box->deselect();
     box->setCursorPosition(1);
     QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
@@ -363,7 +375,7 @@ void TestMainWindow::keyboardChains() {
     QVERIFY(!box->hasSelectedText());
     QCOMPARE(box->cursorPosition(), 1);
     // but the box that takes the focus when the window first shows selects
-    QLineEdit* other = s.c().spacingBoxes[0];
+    QLineEdit* other = s.c().borings.spacingBoxes[0];
     QFocusEvent first(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
     QApplication::sendEvent(other, &first);
     QApplication::processEvents();
@@ -394,9 +406,9 @@ void TestMainWindow::stratumNamesFromStratumFiles() {
     QCOMPARE(s.p().Strata[2].Name, std::string("礫混り土"));
     QCOMPARE(s.p().Strata[3].Name, std::string());
     QCOMPARE(s.p().ProjectDirty, 0);
-    QCOMPARE(s.c().stratumNameBoxes[2]->currentText(), QStringLiteral("礫混り土"));
-    QCOMPARE(s.c().stratumNameBoxes[5]->count(), 3);
-    QCOMPARE(s.c().stratumNameLabel->text(), QStringLiteral("地層名： 粘性土"));
+    QCOMPARE(s.c().strata.stratumNameBoxes[2]->currentText(), QStringLiteral("礫混り土"));
+    QCOMPARE(s.c().strata.stratumNameBoxes[5]->count(), 3);
+    QCOMPARE(s.c().strata.stratumNameLabel->text(), QStringLiteral("地層名： 粘性土"));
 
     // a project with a named stratum keeps its names; only the lists change
     s.c().tabs->setCurrentIndex(0);
@@ -409,20 +421,20 @@ void TestMainWindow::stratumNamesFromStratumFiles() {
     s.c().tabs->setCurrentIndex(1);
     QCOMPARE(s.p().Strata[0].Name, std::string());
     QCOMPARE(s.p().Strata[1].Name, std::string("盛土"));
-    QCOMPARE(s.c().stratumNameBoxes[0]->count(), 2);
+    QCOMPARE(s.c().strata.stratumNameBoxes[0]->count(), 2);
 
     // a name box keeps what is typed: no completion from the found names
-    focus(s.c().stratumNameBoxes[4]);
+    focus(s.c().strata.stratumNameBoxes[4]);
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("砂"));
-    QApplication::sendEvent(s.c().stratumNameBoxes[4], &typed);
+    QApplication::sendEvent(s.c().strata.stratumNameBoxes[4], &typed);
     QCOMPARE(s.p().Strata[4].Name, std::string("砂"));
-    QCOMPARE(s.c().stratumNameBoxes[4]->currentText(), QStringLiteral("砂"));
+    QCOMPARE(s.c().strata.stratumNameBoxes[4]->currentText(), QStringLiteral("砂"));
     // the list position follows the name shown: Down from a found name goes
     // to the next one
-    QCOMPARE(s.c().stratumNameBoxes[0]->itemText(0), QStringLiteral("粘性土"));
+    QCOMPARE(s.c().strata.stratumNameBoxes[0]->itemText(0), QStringLiteral("粘性土"));
     s.edit([&](NchiProject& p_, AppSettings&) { p_.Strata[6].Name = "粘性土"; });
-    focus(s.c().stratumNameBoxes[6]);
-    QTest::keyClick(s.c().stratumNameBoxes[6], Qt::Key_Down);
+    focus(s.c().strata.stratumNameBoxes[6]);
+    QTest::keyClick(s.c().strata.stratumNameBoxes[6], Qt::Key_Down);
     QCOMPARE(s.p().Strata[6].Name, std::string("砂質土"));
 
     // a long name shows its start; neither it nor a long owner caption
@@ -432,7 +444,7 @@ void TestMainWindow::stratumNamesFromStratumFiles() {
     s.edit([&](NchiProject& p_, AppSettings&) { p_.Strata[0].Name = "礫" + longName; });
     s.edit([&](NchiProject& p_, AppSettings&) { p_.CurStratumRow = 0; });
     s.edit([&](NchiProject& p_, AppSettings&) { p_.OwnerCaption = longName; });
-    QCOMPARE(s.c().stratumNameBoxes[0]->lineEdit()->cursorPosition(), 0);
+    QCOMPARE(s.c().strata.stratumNameBoxes[0]->lineEdit()->cursorPosition(), 0);
     QTest::qWait(20);  // the layouts settle level by level
     QVERIFY2(s.window->minimumSizeHint().width() <= 1000,
              qPrintable(QString::number(s.window->minimumSizeHint().width())));
@@ -463,37 +475,37 @@ void TestMainWindow::presetsMostRecentlyUsedFirst() {
     QCOMPARE(s.state.doc.presets()[0], std::string("0,4,10,30,50"));  // PICHITEM.TXT created at start-up
     const Controls& c = s.c();
     s.c().tabs->setCurrentIndex(1);
-    focus(c.stratumNameBoxes[0]);
-    c.pitchModeButtons[1]->click();
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c.freePitchBox));
-    QCOMPARE(c.freePitchBox->count(), 4);
+    focus(c.strata.stratumNameBoxes[0]);
+    c.strata.pitchModeButtons[1]->click();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c.strata.freePitchBox));
+    QCOMPARE(c.strata.freePitchBox->count(), 4);
     s.doc().markSaved();
     // an empty list box is on no item: Down shows the first
-    QCOMPARE(c.freePitchBox->currentIndex(), -1);
-    QTest::keyClick(c.freePitchBox, Qt::Key_Down);
+    QCOMPARE(c.strata.freePitchBox->currentIndex(), -1);
+    QTest::keyClick(c.strata.freePitchBox, Qt::Key_Down);
     QCOMPARE(s.p().Strata[0].FreePitch, std::string("0,4,10,30,50"));
-    QTest::keyClick(c.freePitchBox, Qt::Key_Down);
-    QTest::keyClick(c.freePitchBox, Qt::Key_Down);  // the third item
+    QTest::keyClick(c.strata.freePitchBox, Qt::Key_Down);
+    QTest::keyClick(c.strata.freePitchBox, Qt::Key_Down);  // the third item
     QCOMPARE(s.p().Strata[0].FreePitch, std::string("0,10,20,30,40,50,70"));
     QCOMPARE(s.p().ProjectDirty, 1);
-    focus(c.nMaxBox);
+    focus(c.strata.nMaxBox);
     QCOMPARE(s.state.doc.presets()[0], std::string("0,10,20,30,40,50,70"));
     QCOMPARE(s.state.doc.presets()[1], std::string("0,4,10,30,50"));
-    QCOMPARE(c.freePitchBox->itemText(0), QStringLiteral("0,10,20,30,40,50,70"));
-    QCOMPARE(c.freePitchBox->itemText(3), QStringLiteral("0,10,30,50,100,150,200,250,300"));
-    QCOMPARE(c.freePitchBox->currentText(), QStringLiteral("0,10,20,30,40,50,70"));
+    QCOMPARE(c.strata.freePitchBox->itemText(0), QStringLiteral("0,10,20,30,40,50,70"));
+    QCOMPARE(c.strata.freePitchBox->itemText(3), QStringLiteral("0,10,30,50,100,150,200,250,300"));
+    QCOMPARE(c.strata.freePitchBox->currentText(), QStringLiteral("0,10,20,30,40,50,70"));
 
     // leaving the box empty changes nothing
-    focus(c.freePitchBox);
-    c.freePitchBox->clearEditText();
-    focus(c.nMaxBox);
+    focus(c.strata.freePitchBox);
+    c.strata.freePitchBox->clearEditText();
+    focus(c.strata.nMaxBox);
     QCOMPARE(s.state.doc.presets()[0], std::string("0,10,20,30,40,50,70"));
 
     // the start of a preset is kept as typed, not completed from the list
-    focus(c.freePitchBox);
-    QTest::keyClicks(c.freePitchBox, QStringLiteral("0,4"));
+    focus(c.strata.freePitchBox);
+    QTest::keyClicks(c.strata.freePitchBox, QStringLiteral("0,4"));
     QCOMPARE(s.p().Strata[0].FreePitch, std::string("0,4"));
-    focus(c.nMaxBox);
+    focus(c.strata.nMaxBox);
     QCOMPARE(s.state.doc.presets()[0], std::string("0,4"));
 }
 
@@ -513,15 +525,15 @@ void TestMainWindow::liquefactionInputsBound() {
     };
     // the stratum boxes edit the selected stratum, here the third (row 2)
     const std::vector<Row> rows = {
-        {"γt", 1, [](const Controls& c) { return c.TxbGammaT; }, "17.5",
+        {"γt", 1, [](const Controls& c) { return c.strata.gammaTBox; }, "17.5",
          [](const NchiProject& p) { return p.Strata[2].GammaT; }, 17.5, "17.5"},
-        {"γsat", 1, [](const Controls& c) { return c.TxbGammaSat; }, "20",
+        {"γsat", 1, [](const Controls& c) { return c.strata.gammaSatBox; }, "20",
          [](const NchiProject& p) { return p.Strata[2].GammaSat; }, 20.0, "20.0"},
-        {"Fc", 1, [](const Controls& c) { return c.TxbFc; }, "12.5",
+        {"Fc", 1, [](const Controls& c) { return c.strata.fcBox; }, "12.5",
          [](const NchiProject& p) { return p.Strata[2].Fc; }, 12.5, "12.5"},
-        {"D50 (three decimals kept)", 1, [](const Controls& c) { return c.TxbD50; }, "0.075",
+        {"D50 (three decimals kept)", 1, [](const Controls& c) { return c.strata.d50Box; }, "0.075",
          [](const NchiProject& p) { return p.Strata[2].D50; }, 0.075, "0.075"},
-        {"hw of row 4", 0, [](const Controls& c) { return c.TxbWater[3]; }, "2.5",
+        {"hw of row 4", 0, [](const Controls& c) { return c.borings.waterDepthBoxes[3]; }, "2.5",
          [](const NchiProject& p) { return p.Borings[3].WaterDepth; }, 2.5, "2.50"},
         {"khgL", 2, [](const Controls& c) { return c.header.khgBox; }, "0.175",
          [](const NchiProject& p) { return p.Khg; }, 0.175, "0.175"},
@@ -550,8 +562,8 @@ void TestMainWindow::liquefactionInputsBound() {
     Session s;
     const Controls& c = s.c();
     // a blank unit weight shows the value the check uses in its place
-    QCOMPARE(c.TxbGammaT->placeholderText(), QStringLiteral("18.0"));
-    QCOMPARE(c.TxbGammaSat->placeholderText(), QStringLiteral("19.0"));
+    QCOMPARE(c.strata.gammaTBox->placeholderText(), QStringLiteral("18.0"));
+    QCOMPARE(c.strata.gammaSatBox->placeholderText(), QStringLiteral("19.0"));
     // the boxes follow the selected stratum and the boring page
     s.edit([](NchiProject& p, AppSettings&) {
         p.Strata[0].Fc = 30.0;
@@ -559,14 +571,14 @@ void TestMainWindow::liquefactionInputsBound() {
         p.Borings[12].WaterDepth = 1.25;
     });
     s.c().tabs->setCurrentIndex(1);
-    QCOMPARE(c.TxbFc->text(), QStringLiteral("30.0"));
-    c.stratumPageButtons[1]->click();
-    focus(c.stratumNameBoxes[1]);
-    QCOMPARE(c.TxbFc->text(), QStringLiteral("5.0"));
+    QCOMPARE(c.strata.fcBox->text(), QStringLiteral("30.0"));
+    c.strata.stratumPageButtons[1]->click();
+    focus(c.strata.stratumNameBoxes[1]);
+    QCOMPARE(c.strata.fcBox->text(), QStringLiteral("5.0"));
     s.c().tabs->setCurrentIndex(0);
-    QCOMPARE(c.TxbWater[2]->text(), QString());
-    c.boringPageButtons[1]->click();
-    QCOMPARE(c.TxbWater[2]->text(), QStringLiteral("1.25"));
+    QCOMPARE(c.borings.waterDepthBoxes[2]->text(), QString());
+    c.borings.boringPageButtons[1]->click();
+    QCOMPARE(c.borings.waterDepthBoxes[2]->text(), QStringLiteral("1.25"));
     // the earthquake type: タイプⅡ is 2, タイプⅠ 1
     s.c().tabs->setCurrentIndex(2);
     QVERIFY(c.header.quakeTypeButtons[0]->isChecked());
@@ -586,30 +598,30 @@ void TestMainWindow::groundwaterFromExchangeFile() {
     if (!QFileInfo::exists(file)) QSKIP("the delivered sets are not at " NCHI_SHARED_DELIVERY);
     Session s;
     const Controls& c = s.c();
-    typeInto(c.nFileBoxes[0], file);
+    typeInto(c.borings.nFileBoxes[0], file);
     focus(c.figureTitleBox);
     QCOMPARE(s.p().Borings[0].WaterDepth, std::optional<double>(0.8));
-    QCOMPARE(c.TxbWater[0]->text(), QStringLiteral("0.80"));
+    QCOMPARE(c.borings.waterDepthBoxes[0]->text(), QStringLiteral("0.80"));
     for (const char* level : {"GL-0.80m", "GL-1.27m", "GL-2.65m", "GL-2.90m"})
-        QVERIFY2(c.TxbWater[0]->toolTip().contains(QString::fromUtf8(level)), qPrintable(c.TxbWater[0]->toolTip()));
-    focus(c.TxbWater[0]);
-    QVERIFY2(c.LblWaterLevels->text().contains(QStringLiteral("GL-1.27m")), qPrintable(c.LblWaterLevels->text()));
+        QVERIFY2(c.borings.waterDepthBoxes[0]->toolTip().contains(QString::fromUtf8(level)), qPrintable(c.borings.waterDepthBoxes[0]->toolTip()));
+    focus(c.borings.waterDepthBoxes[0]);
+    QVERIFY2(c.borings.waterLevelsLabel->text().contains(QStringLiteral("GL-1.27m")), qPrintable(c.borings.waterLevelsLabel->text()));
 
     // emptied by the engineer, it stays empty while the file stays
-    c.TxbWater[0]->clear();
-    focus(c.nFileBoxes[0]);
+    c.borings.waterDepthBoxes[0]->clear();
+    focus(c.borings.nFileBoxes[0]);
     focus(c.figureTitleBox);
     QVERIFY(!s.p().Borings[0].WaterDepth);
     // a depth given is kept when a file is named
     s.edit([](NchiProject& p, AppSettings&) { p.Borings[1].WaterDepth = 3.0; });
     s.chooser.files.push_back(file);
-    focus(c.nFileBoxes[1]);
-    c.nFileBrowseButton->click();
+    focus(c.borings.nFileBoxes[1]);
+    c.borings.nFileBrowseButton->click();
     QCOMPARE(s.p().Borings[1].WaterDepth, std::optional<double>(3.0));
     // a file chosen for a blank slot fills it
     s.chooser.files.push_back(file);
-    focus(c.stratumFileBoxes[2]);
-    c.stratumFileBrowseButton->click();
+    focus(c.borings.stratumFileBoxes[2]);
+    c.borings.stratumFileBrowseButton->click();
     QCOMPARE(s.p().Borings[2].WaterDepth, std::optional<double>(0.8));
 }
 
@@ -642,16 +654,49 @@ void TestMainWindow::liquefactionPreviewFollowsInputs() {
     QCOMPARE(shown().Khg, std::optional<double>(0.25));
     // the first boring's water, and the Fc of As1 (the third stratum)
     s.c().tabs->setCurrentIndex(0);
-    typeInto(c.TxbWater[0], QStringLiteral("1.5"));
+    typeInto(c.borings.waterDepthBoxes[0], QStringLiteral("1.5"));
     QCOMPARE(shown().Borings[0].WaterDepth, std::optional<double>(1.5));
     s.c().tabs->setCurrentIndex(1);
-    focus(c.stratumNameBoxes[2]);
-    typeInto(c.TxbFc, QStringLiteral("15"));
+    focus(c.strata.stratumNameBoxes[2]);
+    typeInto(c.strata.fcBox, QStringLiteral("15"));
     const auto& tests = shown().Borings[0].Tests;
     QVERIFY(std::any_of(tests.begin(), tests.end(), [](const LiquefactionTest& t) {
         return t.Layer == "As1" && t.Fc == 15.0 && t.Assessed;
     }));
     QCOMPARE(s.p().ProjectDirty, 1);
+}
+
+// Each tab shows the document and writes its edits back by itself: built
+// on a document alone, without the main window.
+void TestMainWindow::tabsStandAlone() {
+    AppState state;
+    ProjectDocument& doc = state.doc;
+    FakeChooser chooser;
+    BoringsTab borings(doc, chooser);
+    StrataTab strata(doc, chooser);
+    HeaderFooterTab header(doc);
+
+    // shown as the document changes
+    doc.set(FieldId::BoringPage, 0, 1);
+    doc.set(FieldId::BoringNFile, 12, std::string("/d/b-13.nch"));
+    QCOMPARE(borings.controls().nFileBoxes[2]->text(), QStringLiteral("/d/b-13.nch"));
+    QCOMPARE(borings.controls().rowLabels[2]->text(), QStringLiteral("(1&3)"));
+    doc.set(FieldId::CurStratumRow, 0, 2);
+    doc.edit(kAspectStrata, [](NchiProject& p, AppSettings&) { p.Strata[2].Fc = 30.0; });
+    QCOMPARE(strata.controls().fcBox->text(), QStringLiteral("30.0"));
+    QVERIFY(strata.controls().stratumRowButtons[2]->isChecked());
+    doc.set(FieldId::EarthquakeType, 0, 2);
+    QVERIFY(header.controls().quakeTypeButtons[1]->isChecked());
+
+    // edits written back, and the project marked changed
+    doc.markSaved();
+    borings.controls().waterDepthBoxes[2]->setText(QStringLiteral("1.5"));
+    QCOMPARE(state.project().Borings[12].WaterDepth, std::optional<double>(1.5));
+    strata.controls().d50Box->setText(QStringLiteral("0.075"));
+    QCOMPARE(state.project().Strata[2].D50, std::optional<double>(0.075));
+    header.controls().quakeTypeButtons[0]->click();
+    QCOMPARE(state.project().EarthquakeType, 1);
+    QCOMPARE(state.project().ProjectDirty, 1);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -16,10 +16,12 @@
 #include "app/project_commands.h"
 #include "ui/chooser.h"
 #include "render/figure_output.h"
+#include "ui/borings_tab.h"
 #include "ui/header_footer_tab.h"
 #include "ui/main_window.h"
 #include "ui/output_actions.h"
 #include "ui/page_preview_window.h"
+#include "ui/strata_tab.h"
 #include "ui/fake_printers.h"
 
 namespace nchi::test {
@@ -97,6 +99,8 @@ private:
 
 // The main window's controls: its own and those of each tab.
 struct MainControls : MainWindow::Controls {
+    const BoringsTab::Controls& borings;
+    const StrataTab::Controls& strata;
     const HeaderFooterTab::Controls& header;
 };
 
@@ -140,7 +144,10 @@ struct Session {
             p.Strata = f.Strata;
         });
     }
-    MainControls c() const { return {{window->controls()}, window->headerFooterTab().controls()}; }
+    MainControls c() const {
+        return {{window->controls()}, window->boringsTab().controls(), window->strataTab().controls(),
+                window->headerFooterTab().controls()};
+    }
 };
 
 // 20 borings of 15 tests in 20 strata: 360 rows, three A4 portrait pages of

@@ -1,66 +1,27 @@
-// The three settings tabs of the main window.
-#include <QButtonGroup>
+#include "ui/strata_tab.h"
+
 #include <QCheckBox>
-#include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QScopedValueRollback>
-#include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/base/file_kind.h"
+#include "core/formats/stratum_names.h"
 #include "ui/chooser.h"
+#include "ui/document_watcher.h"
 #include "ui/field_binder.h"
-#include "ui/main_window.h"
-#include "ui/ui_text.h"
+#include "ui/key_chains.h"
+#include "ui/settings_controls.h"
 
 namespace nchi {
 
 namespace {
 
-QLineEdit* numberBox(const QString& name, Qt::Alignment align, int chars = 6) {
-    auto* e = new QLineEdit;
-    e->setObjectName(name);
-    e->setAlignment(align);
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QLatin1Char('0')) * chars + 14);
-    return e;
-}
-
-template <size_t N>
-QButtonGroup* radios(QObject* owner, std::array<QRadioButton*, N>& out, const char* name,
-                     std::initializer_list<const char*> captions) {
-    auto* grp = new QButtonGroup(owner);
-    int i = 0;
-    for (const char* cap : captions) {
-        out[static_cast<size_t>(i)] = new QRadioButton(qs(cap));
-        out[static_cast<size_t>(i)]->setObjectName(QStringLiteral("%1_%2").arg(qs(name)).arg(i));
-        grp->addButton(out[static_cast<size_t>(i)], i);
-        ++i;
-    }
-    return grp;
-}
-
-QLabel* buddyLabel(const char* text, QWidget* buddy) {
-    auto* l = new QLabel(qs(text));
-    l->setBuddy(buddy);
-    return l;
-}
-
-// An editable combo box that keeps what is typed: no completion from its
-// list.
-void plainEditable(QComboBox* box) {
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setCompleter(nullptr);
-}
-
-void setRgb(QLabel* swatch, int32_t bgr) {
+void ShowSwatchColour(QLabel* swatch, int32_t bgr) {
     const QColor c(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
     swatch->setStyleSheet(QStringLiteral("QLabel { background-color: %1; border: 1px solid #808080; }")
                               .arg(c.name()));
@@ -68,120 +29,18 @@ void setRgb(QLabel* swatch, int32_t bgr) {
 
 }  // namespace
 
-// ---- tab 0: figure settings and the boring file list ----
-
-QWidget* MainWindow::buildFigureTab() {
-    auto* tab = new QWidget;
-    auto* h = new QHBoxLayout(tab);
-    h->setSpacing(10);
-
-    auto* left = new QVBoxLayout;
-    left->setSpacing(6);
-
-    auto* pos = new QGroupBox(QStringLiteral("図名の位置"));
-    auto* pg = new QGridLayout(pos);
-    auto* grpPos = radios(this, c_.titlePositionButtons, "titlePositionButtons",
-                          {"左上(&U)", "中央上(&I)", "右上(&O)", "左下(&J)", "中央下(&K)", "右下(&L)"});
-    for (int i = 0; i < 6; ++i) pg->addWidget(c_.titlePositionButtons[i], i / 3, i % 3);
-    left->addWidget(pos);
-
-    auto* dir = new QGroupBox(QStringLiteral("作図方向"));
-    auto* dg = new QGridLayout(dir);
-    auto* grpDir = radios(this, c_.directionButtons, "directionButtons", {"下へ(&B)", "右へ(&R)"});
-    const char* arrows[2] = {"↓↓↓↓↓↓", "→→→→→→"};
-    for (int i = 0; i < 2; ++i) {
-        dg->addWidget(c_.directionButtons[i], 0, i);
-        auto* a = new QLabel(qs(arrows[i]));
-        a->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        a->setAlignment(Qt::AlignCenter);
-        dg->addWidget(a, 1, i);
-    }
-    left->addWidget(dir);
-
-    auto pair = [](const char* title, std::array<QLineEdit*, 2>& boxes, const char* name,
-                   const char* cap0, const char* cap1) {
-        auto* box = new QGroupBox(qs(title));
-        auto* g = new QHBoxLayout(box);
-        const char* caps[2] = {cap0, cap1};
-        for (int i = 0; i < 2; ++i) {
-            boxes[i] = numberBox(QStringLiteral("%1_%2").arg(qs(name)).arg(i), Qt::AlignRight);
-            g->addWidget(buddyLabel(caps[i], boxes[i]));
-            g->addWidget(boxes[i]);
-            g->addWidget(new QLabel(QStringLiteral("mm")));
-            if (i == 0) g->addSpacing(16);
-        }
-        g->addStretch();
-        return box;
-    };
-    left->addWidget(pair("ヒストグラム間隔", c_.spacingBoxes, "spacingBoxes", "縦(&Y)", "横(&X)"));
-    left->addWidget(pair("用紙マージン", c_.marginBoxes, "marginBoxes", "左(&T)", "上(&V)"));
-
-    auto* red = new QGroupBox(QStringLiteral("拡大縮小モード"));
-    auto* rv = new QVBoxLayout(red);
-    auto* grpRed = radios(this, c_.reduceModeButtons, "reduceModeButtons", {"配置変更なし(&C)", "用紙にあわせて再配置(&M)"});
-    for (auto* r : c_.reduceModeButtons) rv->addWidget(r);
-    left->addWidget(red);
-    left->addStretch();
-
-    auto* right = new QVBoxLayout;
-    right->setSpacing(6);
-    right->addWidget(buildBoringList());
-    auto* lower = new QHBoxLayout;
-    auto* yax = new QGroupBox(QStringLiteral("縦軸目盛り"));
-    auto* yv = new QVBoxLayout(yax);
-    auto* grpY = radios(this, c_.yAxisButtons, "yAxisButtons",
-                        {"頻度（％） (&S)", "度数（個；個別目盛） (&D)", "度数（個；統一目盛） (&E)"});
-    for (auto* r : c_.yAxisButtons) yv->addWidget(r);
-    lower->addWidget(yax, 1);
-    auto* sd = new QGroupBox(QStringLiteral("標準偏差(&G)"));
-    auto* sv = new QGridLayout(sd);
-    auto* grpSd = radios(this, c_.stDevButtons, "stDevButtons", {"母集団σ[1/n]", "標本ｓ[1/(n-1)]"});
-    sv->addWidget(c_.stDevButtons[1], 0, 0);
-    sv->addWidget(c_.stDevButtons[0], 0, 1);
-    c_.typicalNCheck = new QCheckBox(QStringLiteral("Ｎ-ｓ/2を表示する(&H)"));
-    c_.typicalNCheck->setObjectName(QStringLiteral("typicalNCheck"));
-    sv->addWidget(c_.typicalNCheck, 1, 0, 1, 2);
-    sv->setRowStretch(2, 1);
-    lower->addWidget(sd, 1);
-    right->addLayout(lower);
-    right->addStretch(1);
-
-    h->addLayout(left, 0);
-    h->addLayout(right, 1);
-
-    binder_->radios(grpPos, FieldId::FigNamePos, 5);
-    binder_->radios(grpDir, FieldId::DrawDir, 1);
-    for (QObject* group : {static_cast<QObject*>(grpPos), static_cast<QObject*>(grpDir)})
-        binder_->onEdited(group, [this] { setReferenceButtons(false); });
-    // a reduce mode out of range leaves both buttons as they are
-    binder_->radios(grpRed, FieldId::ReduceMode, 1, {}, true);
-    binder_->radios(grpY, FieldId::YAxisMode, 2);
-    binder_->radios(grpSd, FieldId::StDevMode, 1);
-    return tab;
+StrataTab::StrataTab(ProjectDocument& doc, Chooser& chooser, QWidget* parent)
+    : QWidget(parent), doc_(doc), chooser_(chooser) {
+    binder_ = new FieldBinder(this, &doc_);
+    build();
+    bind();
+    auto* watcher = new DocumentWatcher(doc_, DocumentWatcher::Delivery::AtOnce, this);
+    connect(watcher, &DocumentWatcher::changed, this, &StrataTab::documentChanged);
+    documentChanged(kAspectAll);
 }
 
-void MainWindow::bindFigureTab() {
-    const FieldId pitch[2] = {FieldId::HistPitchV, FieldId::HistPitchH};
-    const FieldId margin[2] = {FieldId::MarginLeft, FieldId::MarginTop};
-    for (int i = 0; i < 2; ++i) {
-        binder_->number(c_.spacingBoxes[i], pitch[i], "0");
-        binder_->number(c_.marginBoxes[i], margin[i], "0");
-        c_.spacingBoxes[i]->installEventFilter(this);
-        c_.marginBoxes[i]->installEventFilter(this);
-    }
-    binder_->check(c_.typicalNCheck, FieldId::TypicalN);
-}
-
-void MainWindow::updateTypicalNCaption() {
-    c_.typicalNCheck->setText(QStringLiteral("Ｎ-") + qs(SdSymbolOf(p().StDevMode)) +
-                            QStringLiteral("/2を表示する(&H)"));
-}
-
-// ---- tab 1: stratum settings ----
-
-QWidget* MainWindow::buildStrataTab() {
-    auto* tab = new QWidget;
-    auto* h = new QHBoxLayout(tab);
+void StrataTab::build() {
+    auto* h = new QHBoxLayout(this);
     h->setSpacing(10);
 
     auto* names = new QGroupBox(QStringLiteral("地層名"));
@@ -194,9 +53,9 @@ QWidget* MainWindow::buildStrataTab() {
         rowGroup->addButton(c_.stratumRowButtons[r], r);
         c_.stratumNameBoxes[r] = new QComboBox;
         c_.stratumNameBoxes[r]->setObjectName(QStringLiteral("stratumNameBoxes_%1").arg(r));
-        plainEditable(c_.stratumNameBoxes[r]);
+        MakePlainEditable(c_.stratumNameBoxes[r]);
         c_.stratumNameBoxes[r]->setMaxVisibleItems(16);
-        c_.stratumRowLabels[r] = buddyLabel("", c_.stratumNameBoxes[r]);
+        c_.stratumRowLabels[r] = BuddyLabel("", c_.stratumNameBoxes[r]);
         c_.stratumRowLabels[r]->setObjectName(QStringLiteral("stratumRowLabels_%1").arg(r));
         c_.stratumRowLabels[r]->setMinimumWidth(c_.stratumRowLabels[r]->fontMetrics().horizontalAdvance(QStringLiteral("(20)")) + 4);
         g->addWidget(c_.stratumRowButtons[r], r, 0);
@@ -207,15 +66,16 @@ QWidget* MainWindow::buildStrataTab() {
     auto* pages = new QWidget;
     auto* ph = new QHBoxLayout(pages);
     ph->setContentsMargins(0, 4, 0, 0);
-    auto* pageGroup = radios(this, c_.stratumPageButtons, "stratumPageButtons", {"1～10(&T)", "11～20(&B)"});
+    auto* pageGroup = RadioButtons(this, c_.stratumPageButtons, "stratumPageButtons", {"1～10(&T)", "11～20(&B)"});
     ph->addWidget(c_.stratumPageButtons[0]);
     ph->addWidget(c_.stratumPageButtons[1]);
     ph->addStretch();
     g->addWidget(pages, 10, 0, 1, 3);
     auto* grouping = new QPushButton(QStringLiteral("地層名のまとめ(&G)..."));
-    grouping->setObjectName(QStringLiteral("CmdGrouping"));
+    grouping->setObjectName(QStringLiteral("groupingButton"));
     grouping->setToolTip(QStringLiteral("ボーリングの層名を地層にまとめます"));
-    connect(grouping, &QPushButton::clicked, this, [this] { Guarded([&] { showGrouping(); }); });
+    c_.groupingButton = grouping;
+    connect(grouping, &QPushButton::clicked, this, &StrataTab::groupingRequested);
     auto* leftCol = new QVBoxLayout;
     leftCol->addWidget(names);
     leftCol->addWidget(grouping, 0, Qt::AlignLeft);
@@ -234,20 +94,20 @@ QWidget* MainWindow::buildStrataTab() {
 
     auto* pit = new QGroupBox(QStringLiteral("ヒストグラムのＮ値分割幅"));
     auto* pg = new QGridLayout(pit);
-    auto* pitGroup = radios(this, c_.pitchModeButtons, "pitchModeButtons", {"等間隔(&S)", "任意(&R)"});
-    c_.classWidthBox = numberBox(QStringLiteral("classWidthBox"), Qt::AlignRight);
-    c_.classMaxBox = numberBox(QStringLiteral("classMaxBox"), Qt::AlignRight);
+    auto* pitGroup = RadioButtons(this, c_.pitchModeButtons, "pitchModeButtons", {"等間隔(&S)", "任意(&R)"});
+    c_.classWidthBox = NumberBox(QStringLiteral("classWidthBox"), Qt::AlignRight);
+    c_.classMaxBox = NumberBox(QStringLiteral("classMaxBox"), Qt::AlignRight);
     c_.freePitchBox = new QComboBox;
     c_.freePitchBox->setObjectName(QStringLiteral("freePitchBox"));
-    plainEditable(c_.freePitchBox);
+    MakePlainEditable(c_.freePitchBox);
     c_.freePitchBox->setMinimumContentsLength(24);
     c_.freePitchBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     pg->addWidget(c_.pitchModeButtons[0], 0, 0);
     auto* eq = new QHBoxLayout;
-    eq->addWidget(buddyLabel("幅(&W)", c_.classWidthBox));
+    eq->addWidget(BuddyLabel("幅(&W)", c_.classWidthBox));
     eq->addWidget(c_.classWidthBox);
     eq->addSpacing(12);
-    eq->addWidget(buddyLabel("最大値(&M)", c_.classMaxBox));
+    eq->addWidget(BuddyLabel("最大値(&M)", c_.classMaxBox));
     eq->addWidget(c_.classMaxBox);
     eq->addStretch();
     pg->addLayout(eq, 0, 1);
@@ -258,7 +118,7 @@ QWidget* MainWindow::buildStrataTab() {
 
     auto* bar = new QGroupBox(QStringLiteral("棒グラフの幅"));
     auto* bh = new QHBoxLayout(bar);
-    auto* barGroup = radios(this, c_.barWidthButtons, "barWidthButtons", {"等幅(&J)", "Ｎ値にあわせる(&A)"});
+    auto* barGroup = RadioButtons(this, c_.barWidthButtons, "barWidthButtons", {"等幅(&J)", "Ｎ値にあわせる(&A)"});
     bh->addWidget(c_.barWidthButtons[0]);
     bh->addWidget(c_.barWidthButtons[1]);
     bh->addStretch();
@@ -275,8 +135,8 @@ QWidget* MainWindow::buildStrataTab() {
     ov->addLayout(scales);
 
     auto* nmax = new QHBoxLayout;
-    c_.nMaxBox = numberBox(QStringLiteral("nMaxBox"), Qt::AlignRight);
-    nmax->addWidget(buddyLabel("最大Ｎ値（換算時）(&K)", c_.nMaxBox));
+    c_.nMaxBox = NumberBox(QStringLiteral("nMaxBox"), Qt::AlignRight);
+    nmax->addWidget(BuddyLabel("最大Ｎ値（換算時）(&K)", c_.nMaxBox));
     nmax->addWidget(c_.nMaxBox);
     nmax->addStretch();
     ov->addLayout(nmax);
@@ -314,13 +174,12 @@ QWidget* MainWindow::buildStrataTab() {
         (equal ? static_cast<QWidget*>(c_.classWidthBox) : c_.freePitchBox)->setFocus(Qt::OtherFocusReason);
     });
     binder_->radios(barGroup, FieldId::BarWidthMode, 1, current);
-    return tab;
 }
 
 // The selected stratum's unit weights, fines content and mean grain size,
 // as the liquefaction check takes them; a blank unit weight shows the
 // value used instead.
-QWidget* MainWindow::buildSoilBox() {
+QWidget* StrataTab::buildSoilBox() {
     auto* box = new QGroupBox(QStringLiteral("液状化判定の土質定数"));
     auto* g = new QGridLayout(box);
     g->setVerticalSpacing(4);
@@ -332,17 +191,17 @@ QWidget* MainWindow::buildSoilBox() {
         const char* placeholder;
     };
     const Row rows[] = {
-        {&c_.TxbGammaT, "TxbGammaT", "単位体積重量 γt（地下水位以浅）", "kN/m³", "18.0"},
-        {&c_.TxbGammaSat, "TxbGammaSat", "飽和単位体積重量 γsat（地下水位以深）", "kN/m³", "19.0"},
-        {&c_.TxbFc, "TxbFc", "細粒分含有率 Fc", "%", ""},
-        {&c_.TxbD50, "TxbD50", "平均粒径 D50", "mm", ""},
+        {&c_.gammaTBox, "gammaTBox", "単位体積重量 γt（地下水位以浅）", "kN/m³", "18.0"},
+        {&c_.gammaSatBox, "gammaSatBox", "飽和単位体積重量 γsat（地下水位以深）", "kN/m³", "19.0"},
+        {&c_.fcBox, "fcBox", "細粒分含有率 Fc", "%", ""},
+        {&c_.d50Box, "d50Box", "平均粒径 D50", "mm", ""},
     };
     int r = 0;
     for (const Row& row : rows) {
-        QLineEdit* e = numberBox(qs(row.name), Qt::AlignRight);
+        QLineEdit* e = NumberBox(qs(row.name), Qt::AlignRight);
         e->setPlaceholderText(qs(row.placeholder));
         *row.edit = e;
-        g->addWidget(buddyLabel(row.caption, e), r, 0);
+        g->addWidget(BuddyLabel(row.caption, e), r, 0);
         g->addWidget(e, r, 1);
         g->addWidget(new QLabel(qs(row.unit)), r, 2);
         ++r;
@@ -355,7 +214,7 @@ QWidget* MainWindow::buildSoilBox() {
     return box;
 }
 
-void MainWindow::bindStrataTab() {
+void StrataTab::bind() {
     for (int r = 0; r < 10; ++r) {
         binder_->combo(c_.stratumNameBoxes[r], FieldId::StratumName, [this, r] { return stratumIndex(r); });
         c_.stratumNameBoxes[r]->installEventFilter(this);
@@ -369,52 +228,52 @@ void MainWindow::bindStrataTab() {
     binder_->check(c_.scaleChecks[0], FieldId::RelDensityScale, current);
     binder_->check(c_.scaleChecks[1], FieldId::ConsistencyScale, current);
     binder_->check(c_.ignoreZeroPenCheck, FieldId::IgnoreZeroPen, current);
-    binder_->number(c_.TxbGammaT, FieldId::GammaT, "0.0", current);
-    binder_->number(c_.TxbGammaSat, FieldId::GammaSat, "0.0", current);
-    binder_->number(c_.TxbFc, FieldId::Fc, "0.0", current);
-    binder_->number(c_.TxbD50, FieldId::D50, "0.000", current);
+    binder_->number(c_.gammaTBox, FieldId::GammaT, "0.0", current);
+    binder_->number(c_.gammaSatBox, FieldId::GammaSat, "0.0", current);
+    binder_->number(c_.fcBox, FieldId::Fc, "0.0", current);
+    binder_->number(c_.d50Box, FieldId::D50, "0.000", current);
     connect(c_.colorButton, &QPushButton::clicked, this, [this] {
-        const auto c = chooser_.color(this);
+        const auto c = chooser_.color(window());
         if (!c) return;
         const int32_t rgb = c->red() | (c->green() << 8) | (c->blue() << 16);
-        st_.doc.set(FieldId::BarColor, currentStratum(), rgb);
+        doc_.set(FieldId::BarColor, currentStratum(), rgb);
     });
 }
 
-void MainWindow::selectStratumRow(int row) { st_.doc.set(FieldId::CurStratumRow, 0, row); }
+void StrataTab::selectStratumRow(int row) { doc_.set(FieldId::CurStratumRow, 0, row); }
 
-void MainWindow::setPitchEnabling() {
+void StrataTab::setPitchEnabling() {
     const bool equal = ChoiceOf(stratumSetting(currentStratum()).PitchMode, 1) == 0;
     c_.classWidthBox->setEnabled(equal);
     c_.classMaxBox->setEnabled(equal);
     c_.freePitchBox->setEnabled(!equal);
 }
 
-void MainWindow::freePitchLeft() {
+void StrataTab::freePitchLeft() {
     const std::string text = ss(c_.freePitchBox->currentText());
     bool promoted = false;
-    st_.doc.editPresets([&](PitchPresets& presets) { promoted = PromotePreset(presets, text); });
-    if (promoted) c_.freePitchBox->setEditText(qs(st_.doc.presets()[0]));
+    doc_.editPresets([&](PitchPresets& presets) { promoted = PromotePreset(presets, text); });
+    if (promoted) c_.freePitchBox->setEditText(qs(doc_.presets()[0]));
 }
 
-void MainWindow::showStratumExtras() {
+void StrataTab::showStratumExtras() {
     const StratumSetting& s = stratumSetting(currentStratum());
     c_.stratumNameLabel->setText(QStringLiteral("地層名： ") + qs(s.Name));
     setPitchEnabling();
-    setRgb(c_.colorSwatch, ColourOf(s.BarColor));
+    ShowSwatchColour(c_.colorSwatch, ColourOf(s.BarColor));
 }
 
-void MainWindow::fillPresetList() {
+void StrataTab::fillPresetList() {
     binder_->quietly([this] {
         const QString text = c_.freePitchBox->currentText();
         c_.freePitchBox->clear();
-        for (const std::string& preset : st_.doc.presets())
+        for (const std::string& preset : doc_.presets())
             if (!preset.empty()) c_.freePitchBox->addItem(qs(preset));
         setComboText(c_.freePitchBox, text);
     });
 }
 
-void MainWindow::buildStratumNameList() {
+void StrataTab::collectStratumNames() {
     foundNames_ = CollectStratumNames(p());
     QStringList items;
     for (const auto& n : foundNames_)
@@ -432,7 +291,106 @@ void MainWindow::buildStratumNameList() {
         return FileKindOf(b.ClmFile) == FileKind::ExchangeXml;
     });
     if (exchange) return;
-    st_.doc.edit(kAspectStrata, [&](NchiProject& p, AppSettings&) { AutoNameStrata(p, foundNames_); });
+    doc_.edit(kAspectStrata, [&](NchiProject& p, AppSettings&) { AutoNameStrata(p, foundNames_); });
+}
+
+void StrataTab::showRowLabels() {
+    const auto& labels = fixedTables().RowKeyLabels;
+    binder_->quietly([&] {
+        c_.stratumRowButtons[static_cast<size_t>(std::clamp(p().CurStratumRow, 0, 9))]->setChecked(true);
+        for (int r = 0; r < 10; ++r) {
+            c_.stratumRowLabels[r]->setText(qs(labels[static_cast<size_t>(stratumIndex(r))]));
+            // a stratum name shows its start
+            if (!c_.stratumNameBoxes[r]->hasFocus()) c_.stratumNameBoxes[r]->lineEdit()->setCursorPosition(0);
+        }
+    });
+}
+
+void StrataTab::documentChanged(unsigned aspects) {
+    binder_->refresh(aspects);
+    if (aspects & kAspectView) showRowLabels();
+    if (aspects & (kAspectView | kAspectStrata)) showStratumExtras();
+    if (aspects & kAspectPresets) fillPresetList();
+}
+
+bool StrataTab::eventFilter(QObject* watched, QEvent* event) {
+    const bool in = event->type() == QEvent::FocusIn;
+    const bool out = event->type() == QEvent::FocusOut;
+    if ((!in && !out) || !controlFocusChange(event)) return QWidget::eventFilter(watched, event);
+    for (int r = 0; r < 10; ++r)
+        if (in && watched == c_.stratumNameBoxes[r]) selectStratumRow(r);
+    if (out && watched == c_.freePitchBox) freePitchLeft();
+    return QWidget::eventFilter(watched, event);
+}
+
+void StrataTab::installKeyChains(KeyChains& k) {
+    using M = Move;
+    const Controls& c = c_;
+
+    // text boxes select their whole text when they get the focus
+    std::vector<QWidget*> selectAll{c.classWidthBox, c.classMaxBox, c.nMaxBox};
+    for (QWidget* w : c.stratumNameBoxes) selectAll.push_back(w);
+    for (QWidget* w : {c.gammaTBox, c.gammaSatBox, c.fcBox, c.d50Box}) selectAll.push_back(w);
+    for (QWidget* w : selectAll) k.setFocusBehaviour(w, KeyChains::OnFocus::SelectAll);
+    k.setFocusBehaviour(c.freePitchBox, KeyChains::OnFocus::CaretAtStart);
+
+    auto pitchEntry = [this](int r) {
+        return KeyChains::Target([this, r]() -> QWidget* {
+            return ChoiceOf(stratumSetting(stratumIndex(r)).PitchMode, 1) == 0 ? static_cast<QWidget*>(c_.classWidthBox) : c_.freePitchBox;
+        });
+    };
+    for (int r = 0; r < 10; ++r) {
+        k.add(c.stratumNameBoxes[r], M::Enter, pitchEntry(r));
+        k.add(c.stratumNameBoxes[r], M::ShiftUp, c.stratumNameBoxes[(r + 9) % 10]);
+        k.add(c.stratumNameBoxes[r], M::ShiftDown, c.stratumNameBoxes[(r + 1) % 10]);
+    }
+    k.add(c.classWidthBox, M::Enter, c.classMaxBox);
+    k.add(c.classWidthBox, M::Up, c.ignoreZeroPenCheck);
+    k.add(c.classWidthBox, M::Down, c.nMaxBox);
+    k.add(c.classWidthBox, M::ShiftLeft, KeyChains::Target([this] {
+              return static_cast<QWidget*>(c_.stratumNameBoxes[p().CurStratumRow]);
+          }));
+    k.add(c.classWidthBox, M::ShiftRight, c.classMaxBox);
+    k.add(c.classMaxBox, M::Enter, c.nMaxBox);
+    k.add(c.classMaxBox, M::Up, c.ignoreZeroPenCheck);
+    k.add(c.classMaxBox, M::Down, c.nMaxBox);
+    k.add(c.classMaxBox, M::ShiftLeft, c.classWidthBox);
+    k.add(c.classMaxBox, M::ShiftRight, c.nMaxBox);
+    k.add(c.freePitchBox, M::Enter, c.barWidthButtons[0]);
+    k.add(c.freePitchBox, M::ShiftUp, c.pitchModeButtons[1]);
+    k.add(c.freePitchBox, M::ShiftDown, c.barWidthButtons[0]);
+    // with equal classes the free list is disabled: Up goes to the class
+    // maximum, the nearest box above
+    auto aboveBar = KeyChains::Target([this]() -> QWidget* {
+        return c_.freePitchBox->isEnabled() ? static_cast<QWidget*>(c_.freePitchBox) : c_.classMaxBox;
+    });
+    auto aboveScales = KeyChains::Target([this]() -> QWidget* {
+        return ChoiceOf(stratumSetting(currentStratum()).PitchMode, 1) == 0 ? static_cast<QWidget*>(c_.classWidthBox) : c_.barWidthButtons[0];
+    });
+    for (int i = 0; i < 2; ++i) {
+        k.add(c.barWidthButtons[i], M::Up, aboveBar);
+        k.add(c.barWidthButtons[i], M::Down, c.scaleChecks[0]);
+        k.add(c.barWidthButtons[i], M::Left, c.barWidthButtons[1 - i]);
+        k.add(c.barWidthButtons[i], M::Right, c.barWidthButtons[1 - i]);
+        k.add(c.scaleChecks[i], M::Up, aboveScales);
+        k.add(c.scaleChecks[i], M::Down, c.nMaxBox);
+        k.add(c.scaleChecks[i], M::Left, c.scaleChecks[1 - i]);
+        k.add(c.scaleChecks[i], M::Right, c.scaleChecks[1 - i]);
+    }
+    k.add(c.nMaxBox, M::Enter, c.ignoreZeroPenCheck);
+    k.add(c.nMaxBox, M::Up, c.scaleChecks[0]);
+    k.add(c.nMaxBox, M::Down, c.ignoreZeroPenCheck);
+    const std::array<QLineEdit*, 4> soil{c.gammaTBox, c.gammaSatBox, c.fcBox, c.d50Box};
+    for (size_t i = 0; i < soil.size(); ++i) {
+        k.add(soil[i], M::Enter, soil[(i + 1) % soil.size()]);
+        k.add(soil[i], M::Down, soil[(i + 1) % soil.size()]);
+        k.add(soil[i], M::Up, soil[(i + soil.size() - 1) % soil.size()]);
+    }
+
+    // Enter is consumed in the remaining controls too
+    for (QWidget* w : std::initializer_list<QWidget*>{c.ignoreZeroPenCheck, c.pitchModeButtons[0], c.pitchModeButtons[1],
+                                                      c.scaleChecks[0], c.scaleChecks[1]})
+        k.consumeEnter(w);
 }
 
 }  // namespace nchi

@@ -16,6 +16,7 @@
 #include "ui/field_binder.h"
 #include "ui/key_chains.h"
 #include "ui/settings_controls.h"
+#include "ui/ui_text.h"
 
 namespace nchi {
 
@@ -247,8 +248,10 @@ void BoringsTab::bindBoringList() {
         binder_->number(c_.waterDepthBoxes[r], FieldId::WaterDepth, "0.00", [this, r] { return boringIndex(r); });
         c_.waterDepthBoxes[r]->installEventFilter(this);
     }
-    connect(c_.nFileBrowseButton, &QPushButton::clicked, this, [this] { chooseBoringFile(false); });
-    connect(c_.stratumFileBrowseButton, &QPushButton::clicked, this, [this] { chooseBoringFile(true); });
+    connect(c_.nFileBrowseButton, &QPushButton::clicked, this,
+            [this] { Guarded(window(), QStringLiteral("参照"), [this] { chooseBoringFile(false); }); });
+    connect(c_.stratumFileBrowseButton, &QPushButton::clicked, this,
+            [this] { Guarded(window(), QStringLiteral("参照"), [this] { chooseBoringFile(true); }); });
 }
 
 void BoringsTab::documentChanged(unsigned aspects) {

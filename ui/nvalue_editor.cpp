@@ -433,8 +433,10 @@ void NValueEditor::connectRows() {
     connect(c_.rowScrollBar, &QScrollBar::valueChanged, this, [this](int v) {
         if (v - 4 != sheet_.topRow()) setTopRow(v - 4);
     });
-    connect(c_.insertButton, &QPushButton::clicked, this, [this] { insertRow(); });
-    connect(c_.deleteButton, &QPushButton::clicked, this, [this] { deleteRow(); });
+    connect(c_.insertButton, &QPushButton::clicked, this,
+            [this] { Guarded(this, QStringLiteral("挿入"), [this] { insertRow(); }); });
+    connect(c_.deleteButton, &QPushButton::clicked, this,
+            [this] { Guarded(this, QStringLiteral("削除"), [this] { deleteRow(); }); });
 }
 
 NValueEditor::Cell NValueEditor::cellOf(const QObject* w) const {

@@ -154,7 +154,9 @@ PrinterSetupDialog::PrinterSetupDialog(AppState& state, Chooser& /*chooser*/, QW
     root->addLayout(buttons);
 
     // --- behaviour -----------------------------------------------------------------
-    connect(c_.printerBox, &QComboBox::textActivated, this, &PrinterSetupDialog::choosePrinter);
+    connect(c_.printerBox, &QComboBox::textActivated, this, [this](const QString& name) {
+        Guarded(this, QStringLiteral("プリンタの選択"), [&] { choosePrinter(name); });
+    });
     connect(c_.paperSizeBox, &QComboBox::textActivated, this, &PrinterSetupDialog::paperSizeChosen);
     connect(c_.paperBinBox, &QComboBox::textActivated, this, &PrinterSetupDialog::paperBinChosen);
     connect(c_.copyCountBox, &QLineEdit::textChanged, this, [this](const QString& text) {

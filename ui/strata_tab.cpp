@@ -16,6 +16,7 @@
 #include "ui/field_binder.h"
 #include "ui/key_chains.h"
 #include "ui/settings_controls.h"
+#include "ui/ui_text.h"
 
 namespace nchi {
 
@@ -233,10 +234,12 @@ void StrataTab::bind() {
     binder_->number(c_.fcBox, FieldId::Fc, "0.0", current);
     binder_->number(c_.d50Box, FieldId::D50, "0.000", current);
     connect(c_.colorButton, &QPushButton::clicked, this, [this] {
-        const auto c = chooser_.color(window());
-        if (!c) return;
-        const int32_t rgb = c->red() | (c->green() << 8) | (c->blue() << 16);
-        doc_.set(FieldId::BarColor, currentStratum(), rgb);
+        Guarded(window(), QStringLiteral("色の選択"), [this] {
+            const auto c = chooser_.color(window());
+            if (!c) return;
+            const int32_t rgb = c->red() | (c->green() << 8) | (c->blue() << 16);
+            doc_.set(FieldId::BarColor, currentStratum(), rgb);
+        });
     });
 }
 

@@ -64,7 +64,13 @@ public:
     void edit(Aspects aspects, F&& fn, bool marksChanged = false) {
         Batch batch(*this);
         const int dirty = project_.ProjectDirty;
-        fn(project_, settings_);
+        try {
+            fn(project_, settings_);
+        } catch (...) {
+            // whatever it changed before it failed is shown, not hidden
+            touched(aspects);
+            throw;
+        }
         touched(aspects);
         if (project_.ProjectDirty != dirty) flagSetByProgram();
         if (marksChanged) markChanged();
@@ -72,12 +78,21 @@ public:
     // An edit of the user's larger than one field (the grouping window's OK):
     // one step of the undo stack named `stepName` ("地層名のまとめ"). Observers
     // are told the aspects of the fields it changed; it marks the project
-    // changed when one of them does. False when it changed nothing.
+    // changed when one of them does. False when it changed nothing. When
+    // `fn` throws, the project and settings are put back as they were and
+    // the exception goes on to the caller.
     template <class F>
     bool edit(const std::string& stepName, F&& fn) {
         const NchiProject p0 = project_;
         const AppSettings s0 = settings_;
-        fn(project_, settings_);
+        try {
+            fn(project_, settings_);
+        } catch (...) {
+            // a step that fails half-way is not done at all
+            project_ = p0;
+            settings_ = s0;
+            throw;
+        }
         return record(stepName, p0, s0);
     }
     // The free pitch presets: a list the program keeps of the pitches used,

@@ -3,6 +3,7 @@
 // at the saved state the project is unchanged).
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,27 @@ TEST(UndoTest, GroupingIsOneStep) {
     EXPECT_FALSE(doc.edit("地層名のまとめ", [&](NchiProject& p, AppSettings&) { p.Strata = after; }));
     ASSERT_TRUE(doc.undo());
     EXPECT_FALSE(doc.canUndo());
+}
+
+// A step that fails half-way is not done: the project is as before, no
+// step is left, the failure reaches the caller (who tells the user).
+TEST(UndoTest, StepThatThrowsChangesNothing) {
+    ProjectDocument doc;
+    doc.markSaved();
+    const auto before = doc.project().Strata;
+    Recorder r;
+    doc.addObserver(&r);
+    EXPECT_THROW(doc.edit("地層名のまとめ",
+                          [](NchiProject& p, AppSettings&) {
+                              p.Strata[0].Name = "砂質土";
+                              throw std::runtime_error("途中で失敗");
+                          }),
+                 std::runtime_error);
+    EXPECT_EQ(doc.project().Strata, before);
+    EXPECT_FALSE(doc.canUndo());
+    EXPECT_FALSE(doc.isChanged());
+    EXPECT_EQ(r.seen, 0u);
+    doc.removeObserver(&r);
 }
 
 // No step: a value taken back as shown, the page and row shown, the printer,

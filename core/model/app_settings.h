@@ -35,6 +35,11 @@ struct GroundConstantsChoices {
     int DesignN = 0;  // 0 mean - s/2, 1 mean
 };
 
+// The geological section page's choices (section [SectionPage]).
+struct SectionPageChoices {
+    int Paper = 0;  // 0 A3, 1 A4 (landscape both)
+};
+
 struct AppSettings {
     int MaxData = 200;
     int ThinLine = 1;
@@ -72,6 +77,7 @@ struct AppSettings {
     // keys alone stop there).
     DepthFigureSwitches DepthFigure;
     GroundConstantsChoices GroundConstants;
+    SectionPageChoices SectionPage;
     ListExportChoices ListExport;
     RecentFiles Recent;
 };

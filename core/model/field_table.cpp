@@ -30,6 +30,9 @@ constexpr TvgPart kTail = TvgPart::Tail;
 
 BoringSlot& slot(NchiProject& p, int i) { return p.Borings[static_cast<size_t>(i)]; }
 StratumSetting& stratum(NchiProject& p, int i) { return p.Strata[static_cast<size_t>(i)]; }
+std::vector<std::string>& sectionOf(NchiProject& p, int i) {
+    return p.Sections[static_cast<size_t>(std::clamp(i, 0, kSectionCount - 1))];
+}
 
 size_t columnOf(int i) { return static_cast<size_t>(std::clamp(i, 0, kListColumnCount - 1)); }
 size_t recentOf(int i) { return static_cast<size_t>(std::clamp(i, 0, static_cast<int>(kRecentFileCount) - 1)); }
@@ -241,6 +244,13 @@ std::vector<FieldInfo> makeTable() {
         Row(FieldId::Khg, "Khg", kOptional, kMarks, kAspectDesign, NCHI_P(Khg))
             .limits(0, 10).extension().resets(kResetFigure).label("設計水平震度"),
 
+        // the geological sections: a list of the name and the borings' names each
+        Row(FieldId::Section, "Section", kList, kMarks, kAspectSections,
+            [](NchiProject& p, AppSettings&, int i) -> FieldRef { return &sectionOf(p, i); })
+            .per(Range::PerSection).extension().resets(kResetFigure).label("断面"),
+        Row(FieldId::CurrentSection, "CurrentSection", kInt, kMarks, kAspectSections, NCHI_P(CurrentSection))
+            .limits(0, kSectionCount - 1).extension().resets(kResetFigure).label("表示する断面"),
+
         // the sections of NCHISET.INI, written in this order
         Row(FieldId::DepthUnnamed, "Unnamed", kInt, kQuiet, kFig, NCHI_S(DepthFigure.Unnamed))
             .choice(1).section("DepthFigure").resets(kResetDefaults).label("名前のない地層の表示"),
@@ -254,6 +264,8 @@ std::vector<FieldInfo> makeTable() {
             .choice(1).section("DepthFigure").resets(kResetDefaults).label("回帰直線"),
         Row(FieldId::DesignN, "DesignN", kInt, kQuiet, kOut, NCHI_S(GroundConstants.DesignN))
             .choice(1).section("GroundConstants").resets(kResetDefaults).label("設計用Ｎ値"),
+        Row(FieldId::SectionPaper, "Paper", kInt, kQuiet, kOut, NCHI_S(SectionPage.Paper))
+            .choice(1).section("SectionPage").resets(kResetDefaults).label("断面図の用紙"),
         Row(FieldId::ListExportWorkbook, "Workbook", kInt, kQuiet, kOut, NCHI_S(ListExport.Workbook))
             .choice(1).section("ListExport").resets(kResetDefaults).label("ブックへの出力"),
         Row(FieldId::RecentFile, "File", kText, kQuiet, kAspectFile,
@@ -300,6 +312,7 @@ int IndexCount(const FieldInfo& info) {
     case Range::PerStratum: return kSlotCount;
     case Range::PerColumn: return kListColumnCount;
     case Range::PerRecentFile: return static_cast<int>(kRecentFileCount);
+    case Range::PerSection: return kSectionCount;
     }
     return 1;
 }

@@ -26,7 +26,8 @@ enum Aspect : unsigned {
     kAspectPresets = 1u << 8,       // the free pitch presets
     kAspectData = 1u << 9,          // the named data files may differ on disk
     kAspectDesign = 1u << 10,       // the project's inputs of the design checks
-    kAspectAll = (1u << 11) - 1,
+    kAspectSections = 1u << 11,     // the geological sections and the one drawn
+    kAspectAll = (1u << 12) - 1,
 };
 using Aspects = unsigned;
 
@@ -62,6 +63,8 @@ enum class FieldId {
     // the inputs of the design checks: per stratum, per boring slot, and
     // for the project
     StratumMembers, GammaT, GammaSat, Fc, D50, WaterDepth, EarthquakeType, Khg,
+    // the geological sections (per section) and the one drawn; the section page's paper
+    Section, CurrentSection, SectionPaper,
     Count  // the number of fields, no field
 };
 
@@ -73,7 +76,7 @@ enum class Store {
     None,      // kept for the run only
 };
 
-enum class Range { Single, PerBoring, PerStratum, PerColumn, PerRecentFile };
+enum class Range { Single, PerBoring, PerStratum, PerColumn, PerRecentFile, PerSection };
 
 // A field's place in a histogram settings file. The parts of a TVG004 file
 // follow each other: its version, the head, the fields of each boring slot,

@@ -12,6 +12,7 @@ namespace nchi {
 
 inline constexpr int kSlotCount = 20;     // boring slots and stratum settings
 inline constexpr int kPresetCount = 51;   // free pitch presets
+inline constexpr int kSectionCount = 20;  // named geological sections a project keeps
 inline constexpr int32_t kDefaultBarColor = 8421504;  // grey, red in the lowest byte
 inline constexpr const char* kNewProjectTitle = "新規データ";
 inline constexpr const char* kDefaultFigName = "図　　　地層別のＮ値分布";
@@ -74,6 +75,11 @@ struct NchiProject {
 
     std::array<BoringSlot, kSlotCount> Borings;
     std::array<StratumSetting, kSlotCount> Strata;
+
+    // geological sections: each its name, then the names of its borings in
+    // order (empty: not in use); the one the section page draws (0..19)
+    std::array<std::vector<std::string>, kSectionCount> Sections{};
+    int CurrentSection = 0;
 
     // bookkeeping, not stored in the settings file
     int ProjectDirty = 0;

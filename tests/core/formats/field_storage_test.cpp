@@ -90,6 +90,8 @@ NchiProject projectWithExtension() {
     p.Borings[4].WaterDepth = 1.25;
     p.EarthquakeType = 2;
     p.Khg = 0.2;
+    p.Sections[1] = {"A-A'断面", "R2 BV-1", "R2 BV-2"};
+    p.CurrentSection = 1;
     return p;
 }
 
@@ -126,7 +128,7 @@ TEST(FieldStorage, EveryTvgFieldIsSavedAndLoaded) {
             EXPECT_EQ(SettingsFileText(q), text);
         }
     }
-    EXPECT_EQ(rows, 40);  // 32 of TVG004 (17 in the head, 2 a boring, 11 a stratum, 2 in the tail), 8 of the extension
+    EXPECT_EQ(rows, 42);  // 32 of TVG004 (17 in the head, 2 a boring, 11 a stratum, 2 in the tail), 10 of the extension
 }
 
 // Every key of NCHISET.INI likewise, through the text of the file.
@@ -155,7 +157,7 @@ TEST(FieldStorage, EverySettingsKeyIsSavedAndLoaded) {
             EXPECT_EQ(AppSettingsText(s2, p2), text);
         }
     }
-    EXPECT_EQ(keys.size(), 61u);  // 46 keys at the head, 15 in sections
+    EXPECT_EQ(keys.size(), 62u);  // 46 keys at the head, 16 in sections
 }
 
 // The extension after the TVG004 fields, worked out by hand: the marker,
@@ -171,6 +173,8 @@ TEST(FieldStorage, ExtensionRecordsFollowTheTvg004Fields) {
     without.Borings[4] = BoringSlot{};
     without.EarthquakeType = 1;
     without.Khg.reset();
+    without.Sections[1].clear();
+    without.CurrentSection = 0;
     const std::string legacy = SettingsFileText(without);
     EXPECT_EQ(SettingsFileText(p),
               legacy +
@@ -182,7 +186,9 @@ TEST(FieldStorage, ExtensionRecordsFollowTheTvg004Fields) {
                   "\"Fc\",1,12.5\r\n"
                   "\"D50\",3,0.2\r\n"
                   "\"EarthquakeType\",2\r\n"
-                  "\"Khg\",0.2\r\n");
+                  "\"Khg\",0.2\r\n"
+                  "\"Section\",2,\"A-A'断面\",\"R2 BV-1\",\"R2 BV-2\"\r\n"
+                  "\"CurrentSection\",1\r\n");
 
     // saved as CP932 and read back, written again byte for byte
     test::TempDir dir;
@@ -196,6 +202,8 @@ TEST(FieldStorage, ExtensionRecordsFollowTheTvg004Fields) {
     EXPECT_EQ(q.Borings, p.Borings);
     EXPECT_EQ(q.EarthquakeType, 2);
     EXPECT_EQ(q.Khg, 0.2);
+    EXPECT_EQ(q.Sections, p.Sections);
+    EXPECT_EQ(q.CurrentSection, 1);
     ASSERT_TRUE(WriteSettingsFile(dir.file("b.TVG"), q));
     EXPECT_EQ(test::readBytes(dir.file("b.TVG")), test::readBytes(dir.file("a.TVG")));
 }
@@ -218,6 +226,8 @@ TEST(FieldStorage, ATvg004ReaderStopsBeforeTheExtension) {
     for (auto& b : expected.Borings) b.WaterDepth.reset();
     expected.EarthquakeType = 1;
     expected.Khg.reset();
+    for (auto& section : expected.Sections) section.clear();
+    expected.CurrentSection = 0;
     EXPECT_EQ(old.Strata, expected.Strata);
     EXPECT_EQ(old.Borings, expected.Borings);
     EXPECT_EQ(SettingsFileText(old), SettingsFileText(expected));

@@ -52,6 +52,10 @@ struct BatchRequest {
     std::string groundwaterPath;   // --groundwater: 番号,地下水位
     std::optional<int> earthquakeType;  // --earthquake 1|2
     std::optional<double> khg;          // --khg
+    // --section: the borings of a geological section by name, in order
+    // ("名1,名2,名3"); drawn by --section-page and --section-dxf instead of
+    // the project's current section
+    std::string sectionNames;
     std::string listPath;  // --list: the list file, its options beside it
     // overrides of the remembered list options
     std::optional<int> sortType, style, nType;

@@ -8,9 +8,11 @@
 #include "core/analysis/ground_constants.h"
 #include "core/analysis/grouping.h"
 #include "core/analysis/liquefaction.h"
+#include "core/analysis/section_input.h"
 #include "core/model/list_columns.h"
 #include "core/model/list_options.h"
 #include "render/list_text.h"
+#include "render/section_dxf.h"
 #include "render/workbook.h"
 
 namespace nchi {
@@ -171,8 +173,28 @@ ExportKind writeGroupsExport() {
     };
 }
 
+// The geological section (--section, else the project's current one) as a
+// DXF drawing. Written without a named stratum too: its layers are then
+// drawn in their columns only.
+ExportKind sectionDxfExport() {
+    return ExportKind{
+        .Option = "section-dxf",
+        .Help = "推定地質断面図の DXF ファイル (CAD 用; 単位 m、x は最初の孔からの距離、y は標高、縦横同じ縮尺)",
+        .WithoutStrata = true,
+        .Project = [](const ProjectExportInput& in, const std::string& path) {
+            GoOn(in.Steps, "書き込み", 0, 1);
+            const ProjectSection section = MakeProjectSection(in.Project);
+            if (!section.Drawn) {
+                in.Err << "断面図を描けません: " << section.Problem << "\n";
+                return false;
+            }
+            return written(in, WriteSectionDxf(path, *section.Drawn, in.Project, section.Name));
+        },
+    };
+}
+
 std::vector<ExportKind> BuiltInExports() {
-    return {designValuesExport(), liquefactionExport(), workbookExport(),     listExport(),
+    return {designValuesExport(), liquefactionExport(), workbookExport(),   listExport(),    sectionDxfExport(),
             writeGroupsExport(),  RegionStatsExport(),  RegionListExport(), RegionMapExport()};
 }
 

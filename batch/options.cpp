@@ -70,6 +70,7 @@ enum class Place {
     ListOr,  // an alternative of the --list option before, on its line: "--a | --b", "help a / help b"
     Paper,
     Inputs,  // the inputs of the liquefaction check
+    Section, // the geological section's borings
     Other,
 };
 
@@ -312,6 +313,16 @@ std::vector<BatchOption> batchOptions() {
              r.khg = *value;
              return {};
          }},
+        {"section", "名1,名2,…",
+         "断面のボーリングをボーリング名で順に指定します (--section-page と --section-dxf が描きます;\n"
+         "なければプロジェクトの表示する断面)。設定ファイルを保存するときは断面として残します。\n"
+         "知らない名前、位置や孔口標高のないボーリングはその名前と理由を示して 2 で終了します",
+         Place::Section,
+         [](R r, V v) -> std::string {
+             r.sectionNames = v;
+             if (SectionNamesOf(v).empty()) return "--section にボーリング名をカンマで区切って指定してください";
+             return {};
+         }},
         {"paper", "NAME",
          "A3 A4 A5 B4 B5 Letter Legal Tabloid Ledger Statement Executive Folio Quarto\n"
          "(既定: 記憶されたプリンタ設定の用紙、なければ A4 縦)",
@@ -426,6 +437,7 @@ const char* sectionHeading(Place place) {
     case Place::RegionOption: return "地域の統計 (フォルダ内のすべてのボーリング交換用データ):";
     case Place::Paper: return "用紙:";
     case Place::Inputs: return "液状化判定の入力 (この実行に限り設定ファイルの値に代えて使います):";
+    case Place::Section: return "地質断面図:";
     case Place::Other: return "その他:";
     default: return "出力:";
     }
@@ -499,7 +511,9 @@ std::string ParseBatchArgs(const std::vector<std::string>& args, BatchRequest& r
             return FormatRefusal("--" + kind.Option, kind.Formats, file);
     if (!r.deliveryPath.empty() || !r.saveProjectPath.empty()) {
         if (r.deliveryPath.empty()) return "--save-project には --from-delivery で納品フォルダを指定してください";
-        if (r.saveProjectPath.empty()) return "--from-delivery には --save-project で保存先を指定してください";
+        // a delivered set may be drawn as a section without saving a project
+        if (r.saveProjectPath.empty() && r.sectionNames.empty())
+            return "--from-delivery には --save-project で保存先を指定してください";
         if (!positional.empty())
             return "--from-delivery と設定ファイルは一緒に指定できません: " + positional[0].toLatin1().toStdString();
         if (r.print && r.printer.empty()) return "--print には --printer でプリンタを指定してください";

@@ -19,6 +19,7 @@
 #include "core/base/version.h"
 #include "core/formats/groundwater.h"
 #include "core/analysis/grouping.h"
+#include "core/analysis/section_input.h"
 #include "core/model/moved_files.h"
 #include "core/model/project.h"
 #include "core/formats/settings_file.h"
@@ -103,6 +104,37 @@ void reportUnclassified(const BatchJob& job) {
         job.err << text << "\n";
 }
 
+// --section: the borings named, in order, become the project's current
+// section (a section of the same borings kept already is taken again).
+// Without it the section's page and drawing draw the project's current
+// section. False, with every name refused and why (or why there is no
+// section) on the error stream, when a section is asked for and cannot be
+// drawn: nothing is written then.
+bool takeSection(BatchJob& job) {
+    const BatchRequest& r = job.request;
+    const bool drawn = r.outputFiles.count("section") > 0 || !ExportFileOf(r, "section-dxf").empty();
+    if (r.sectionNames.empty()) {
+        if (!drawn) return true;
+        const ProjectSection section = MakeProjectSection(job.project);
+        if (section.Drawn) return true;
+        job.err << "断面図を描けません: " << section.Problem << "\n";
+        return false;
+    }
+    const std::vector<std::string> names = SectionNamesOf(r.sectionNames);
+    const ChosenSection chosen = ChooseSection(SectionSources(job.project), names);
+    if (!chosen.ok()) {
+        job.err << "--section の断面を作れません:\n";
+        for (const SectionRefusal& refusal : chosen.Refused)
+            job.err << "  " << (refusal.Name.empty() ? refusal.Reason : refusal.Name + ": " + refusal.Reason) << "\n";
+        return false;
+    }
+    if (PutSection(job.project, names) < 0) {
+        job.err << "--section の断面を作れません: 断面は " << kSectionCount << " までです\n";
+        return false;
+    }
+    return true;
+}
+
 // --from-delivery: the project of a new start with the usable borings of
 // the delivered folder, its strata named by --groups or else by the
 // proposal, saved as --save-project. kBatchFailed when no boring could be
@@ -131,6 +163,8 @@ int projectFromDelivery(BatchJob& job) {
         ResetStrata(job.project);
         if (!applyGroups(job)) return kBatchUsage;
     }
+    if (!takeSection(job)) return kBatchUsage;
+    if (r.saveProjectPath.empty()) return kBatchOk;  // drawn as a section only
     job.project.ProjectPath = QFileInfo(QString::fromStdString(r.saveProjectPath)).absoluteFilePath().toStdString();
     if (const Status st = WriteSettingsFile(r.saveProjectPath, job.project); !st) {
         ReportWrite(job.err, st.error.path, st.error.description);
@@ -228,6 +262,7 @@ int runUnguarded(const std::vector<std::string>& args, std::ostream& out, std::o
         for (const MovedFile& m : FindMovedProjectFiles(job.project, folder))
             err << "見つからないため同じ名前のファイルを使います: " << m.named << " → " << m.found << "\n";
         if (!applyGroups(job)) return kBatchUsage;
+        if (!takeSection(job)) return kBatchUsage;
         writeExports(job, ExportStage::Strata);
     }
     if (!takeLiquefactionInputs(job)) return kBatchUsage;

@@ -9,6 +9,7 @@
 #include "render/figure_output.h"
 #include "render/ground_constants_page.h"
 #include "render/liquefaction_page.h"
+#include "render/section_page.h"
 #include "render/sheet_output.h"
 
 namespace nchi {
@@ -17,7 +18,7 @@ namespace {
 
 std::vector<OutputKind> BuiltInOutputs() {
     return {FigureOutputKind(), SheetOutputKind(), DepthFigureOutputKind(), GroundConstantsOutputKind(),
-            LiquefactionOutputKind()};
+            LiquefactionOutputKind(), SectionOutputKind()};
 }
 
 std::vector<OutputKind>& registry() {
@@ -233,6 +234,40 @@ OutputKind LiquefactionOutputKind() {
         .Make = [](const OutputInput& in) -> std::unique_ptr<PagedOutput> {
             return std::make_unique<LiquefactionOutput>(in.Project, in.Settings, in.Stats, in.Page);
         },
+    };
+}
+
+OutputKind SectionOutputKind() {
+    return OutputKind{
+        .Id = "section",
+        .Title = "断面図",
+        .MenuCaption = "断面図(&S)",
+        .MenuName = "mnuSection",
+        .ToolKey = "断面図",
+        .ToolTip = "[印刷]-[断面図]",
+        .ToolIcon = ":/icons/section.svg",
+        .BatchOption = "section-page",
+        .BatchHelp = "推定地質断面図 (--section の断面、なければプロジェクトの断面; .pdf は全ページを1ファイル、"
+                     ".png .svg .bmp はページごとに FILE-1.png …)",
+        .Options = {PictureDpiOption()},
+        .Formats = {FileFormat::Pdf, FileFormat::Png, FileFormat::Svg, FileFormat::Bmp},
+        .Switches = {{FieldId::SectionPaper, "用紙", "section-paper", "",
+                      "断面図の用紙 (a3 A3横, a4 A4横; 既定は NCHISET.INI の記憶、初めは A3)",
+                      {"A3横", "A4横"},
+                      {"a3", "a4"}}},
+        .Make = [](const OutputInput& in) -> std::unique_ptr<PagedOutput> {
+            return std::make_unique<SectionOutput>(in.Project, in.Settings);
+        },
+        .Preview =
+            {
+                .ObjectName = "",
+                .WindowTitle = "",
+                .EmptyTitle = "",
+                .EmptyText = kNoSectionText,
+                .SaveCaption = "",
+                .SaveFilter = "",
+                .SaveSuggested = "",
+            },
     };
 }
 

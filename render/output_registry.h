@@ -135,5 +135,7 @@ OutputKind SheetOutputKind();
 OutputKind DepthFigureOutputKind();
 OutputKind GroundConstantsOutputKind();
 OutputKind LiquefactionOutputKind();
+// The geological section of the project's current section.
+OutputKind SectionOutputKind();
 
 }  // namespace nchi

@@ -30,24 +30,18 @@ struct GapLine {
     double at(double x) const { return xB == xA ? yA : yA + (yB - yA) * (x - xA) / (xB - xA); }
 };
 
-// The units of a column that may be joined: of a named stratum that is one
-// unit only in this column. Their indices, in order.
-std::vector<int> joinable(const std::vector<SectionUnit>& units, const std::vector<SectionUnit>& other) {
-    const auto countOf = [](const std::vector<SectionUnit>& us, int stratum) {
-        return std::count_if(us.begin(), us.end(), [&](const SectionUnit& u) { return u.Stratum == stratum; });
-    };
+// The units of a column that may be joined: those of a named stratum, in order.
+std::vector<int> joinable(const std::vector<SectionUnit>& units) {
     std::vector<int> out;
-    for (size_t i = 0; i < units.size(); ++i) {
-        const int s = units[i].Stratum;
-        if (s >= 0 && countOf(units, s) == 1 && countOf(other, s) == 1) out.push_back(static_cast<int>(i));
-    }
+    for (size_t i = 0; i < units.size(); ++i)
+        if (units[i].Stratum >= 0) out.push_back(static_cast<int>(i));
     return out;
 }
 
 // The pairs of units joined: the longest run of strata in the same order in
-// both columns (on a tie, the earlier pairs of the left column).
+// both columns (on a tie, the left column's unit higher up gives way).
 std::vector<std::pair<int, int>> matchUnits(const std::vector<SectionUnit>& a, const std::vector<SectionUnit>& b) {
-    const std::vector<int> ja = joinable(a, b), jb = joinable(b, a);
+    const std::vector<int> ja = joinable(a), jb = joinable(b);
     const size_t n = ja.size(), m = jb.size();
     std::vector<std::vector<int>> run(n + 1, std::vector<int>(m + 1, 0));  // longest run of the suffixes
     for (size_t i = n; i-- > 0;)

@@ -9,9 +9,11 @@
 // - consecutive layers of one named stratum form a unit; a layer of no
 //   named stratum is a unit of its own, drawn in its column only;
 // - a stratum that is one unit in A and one unit in B is joined: its
-//   bottom boundary is the straight line between its bottoms (strata joined
-//   keep their order: where two would cross, the longest run in the same
-//   order is joined);
+//   bottom boundary is the straight line between its bottoms. Units joined
+//   keep their order: of the units of named strata the longest run in the
+//   same order in both columns is joined (where two strata would cross, one
+//   of them is not; a stratum of several units in a column joins them in
+//   their order);
 // - a unit of one boring that is not joined pinches out halfway: it ends
 //   in a point halfway between the borings on the bottom boundary of the
 //   joined unit above it (the ground line when there is none);

@@ -234,3 +234,52 @@ std::optional<NamedSection> CurrentSectionOf(const NchiProject& project) {
 }
 
 }  // namespace nchi
+
+namespace nchi {
+
+ProjectSection MakeProjectSection(const NchiProject& project) {
+    ProjectSection out;
+    const std::optional<NamedSection> current = CurrentSectionOf(project);
+    if (!current) {
+        out.Problem = kNoSectionText;
+        return out;
+    }
+    out.Name = current->Name;
+    ChosenSection chosen = ChooseSection(SectionSources(project), current->Borings);
+    if (!chosen.ok()) {
+        out.Problem = RefusalText(chosen.Refused);
+        return out;
+    }
+    out.Drawn = ComputeSection(std::move(chosen.Borings));
+    return out;
+}
+
+}  // namespace nchi
+
+namespace nchi {
+
+std::string SectionNameOf(const std::vector<std::string>& borings) {
+    if (borings.empty()) return "断面";
+    return borings.front() + "～" + borings.back();
+}
+
+int PutSection(NchiProject& project, const std::vector<std::string>& borings, std::string name) {
+    for (int i = 0; i < kSectionCount; ++i) {
+        const std::vector<std::string>& s = project.Sections[static_cast<size_t>(i)];
+        if (!s.empty() && std::equal(s.begin() + 1, s.end(), borings.begin(), borings.end())) {
+            project.CurrentSection = i;
+            return i;
+        }
+    }
+    for (int i = 0; i < kSectionCount; ++i) {
+        std::vector<std::string>& s = project.Sections[static_cast<size_t>(i)];
+        if (!s.empty()) continue;
+        s.push_back(name.empty() ? SectionNameOf(borings) : std::move(name));
+        s.insert(s.end(), borings.begin(), borings.end());
+        project.CurrentSection = i;
+        return i;
+    }
+    return -1;
+}
+
+}  // namespace nchi

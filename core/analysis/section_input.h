@@ -64,3 +64,32 @@ std::vector<NamedSection> SectionsOf(const NchiProject& project);
 std::optional<NamedSection> CurrentSectionOf(const NchiProject& project);
 
 }  // namespace nchi
+
+namespace nchi {
+
+// The section a page or a DXF file draws: the project's current section
+// laid out, or why there is none.
+struct ProjectSection {
+    std::string Name;              // the section's name
+    std::optional<Section> Drawn;  // none: see Problem
+    std::string Problem;           // "断面が指定されていません", or the refusals
+};
+ProjectSection MakeProjectSection(const NchiProject& project);
+
+// The message of a project without a section.
+inline constexpr const char* kNoSectionText = "断面が指定されていません。「断面図の作成」でボーリングを選んでください。";
+
+}  // namespace nchi
+
+namespace nchi {
+
+// Makes the section of these borings the project's current one: a section
+// of the same borings already kept, else a new one in the first free place,
+// named `name` (empty: "名1～名n"). The place (0..19); -1 when every place
+// is taken.
+int PutSection(NchiProject& project, const std::vector<std::string>& borings, std::string name = "");
+
+// The name a section of these borings gets: its first and last boring, "名1～名n".
+std::string SectionNameOf(const std::vector<std::string>& borings);
+
+}  // namespace nchi

@@ -89,12 +89,13 @@ TEST(SectionGeometry, UnitsJoinPinchOutRunOnOrStayInTheirColumn) {
         // can be joined without crossing; the other pinches out on both sides
         {"crossing order", column(0, 10, {{2, 0}, {4, 1}}), column(20, 10, {{2, 1}, {4, 0}}), {P, J}, {J, P},
          {{1, 0, 6, 20, 8, true}, {0, 0, 8, 10, 10, false}, {0, 20, 6, 10, 7, true}}},
-        // a stratum twice in one column is not joined: only s1 is (its
-        // bottom 6 on the left, the right column ending in it at 5: dashed);
-        // the lower s0 pinches out on s1's line, halfway (6 + 5)/2 = 5.5
+        // a stratum of two units in one column: the units join in their
+        // order, s0 (8 to 7) and s1 (6 to 5, the right column ending in it:
+        // dashed); the lower s0 is left over and pinches out on s1's line
+        // halfway, at (6 + 5)/2 = 5.5
         {"two units of one stratum", column(0, 10, {{2, 0}, {4, 1}, {6, 0}}), column(20, 10, {{3, 0}, {5, 1}}),
-         {P, J, P}, {P, J},
-         {{1, 0, 6, 20, 5, true}, {0, 0, 8, 10, 10, false}, {0, 0, 4, 10, 5.5, true}, {0, 20, 7, 10, 10, false}}},
+         {J, J, P}, {J, J},
+         {{0, 0, 8, 20, 7, false}, {1, 0, 6, 20, 5, true}, {0, 0, 4, 10, 5.5, true}}},
     };
     for (const GapCase& c : cases) {
         SCOPED_TRACE(c.name);

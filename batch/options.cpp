@@ -313,10 +313,11 @@ std::vector<BatchOption> batchOptions() {
              r.khg = *value;
              return {};
          }},
-        {"section", "名1,名2,…",
-         "断面のボーリングをボーリング名で順に指定します (--section-page と --section-dxf が描きます;\n"
-         "なければプロジェクトの表示する断面)。設定ファイルを保存するときは断面として残します。\n"
-         "知らない名前、位置や孔口標高のないボーリングはその名前と理由を示して 2 で終了します",
+        {"section", "NAMES",
+         "断面のボーリングを \"名1,名2,名3\" とボーリング名で順に指定します (--section-page と --section-dxf\n"
+         "が描きます; なければプロジェクトの表示する断面)。--from-delivery では --save-project なしでも描け、\n"
+         "保存する設定ファイルには断面として残ります。知らない名前、位置や孔口標高のないボーリングは\n"
+         "その名前と理由を示して 2 で終了し、何も書き出しません",
          Place::Section,
          [](R r, V v) -> std::string {
              r.sectionNames = v;

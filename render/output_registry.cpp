@@ -247,8 +247,8 @@ OutputKind SectionOutputKind() {
         .ToolTip = "[印刷]-[断面図]",
         .ToolIcon = ":/icons/section.svg",
         .BatchOption = "section-page",
-        .BatchHelp = "推定地質断面図 (--section の断面、なければプロジェクトの断面; .pdf は全ページを1ファイル、"
-                     ".png .svg .bmp はページごとに FILE-1.png …)",
+        .BatchHelp = "推定地質断面図 (--section の断面、なければプロジェクトの表示する断面;\n"
+                     ".pdf は全ページを1ファイル、.png .svg .bmp はページごとに FILE-1.png …)",
         .Options = {PictureDpiOption()},
         .Formats = {FileFormat::Pdf, FileFormat::Png, FileFormat::Svg, FileFormat::Bmp},
         .Switches = {{FieldId::SectionPaper, "用紙", "section-paper", "",

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "render/sheet_output.h"  // LineDots
+#include "render/soil_pattern.h"
 
 namespace nchi {
 
@@ -24,7 +25,7 @@ constexpr Color kSecGrid = rgb(200, 200, 200);
 constexpr Color kSecWater = rgb(0, 90, 200);
 constexpr Color kUnnamedFill = rgb(245, 245, 245);
 
-std::string fixed(double v, int decimals) {
+std::string sectionFixed(double v, int decimals) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
     std::string s = buf;
@@ -71,9 +72,11 @@ double tickStep(double scale, double leastMm) {
     return 10000;
 }
 
+// A stratum's colour as the page fills it: a tint, so that the soil
+// pattern drawn over it can be read.
 Color stratumColour(const NchiProject& p, int stratum) {
     if (stratum < 0 || stratum >= kSlotCount) return kUnnamedFill;
-    return ColourOf(p.Strata[static_cast<size_t>(stratum)].BarColor);
+    return LightTint(ColourOf(p.Strata[static_cast<size_t>(stratum)].BarColor), 0.55f);
 }
 
 // Draws one page.
@@ -102,7 +105,7 @@ public:
         s_.DrawStyle = kSolidLine;
     }
 
-    void area(const std::vector<SectionPoint>& corners, Color fill) {
+    void area(const std::vector<SectionPoint>& corners, Color fill, SoilPattern pattern) {
         const std::vector<SectionPoint> poly = clipped(corners, x0_, x1_);
         if (poly.empty()) return;
         std::vector<SurfacePoint> pts;
@@ -110,7 +113,9 @@ public:
         s_.ForeColor = fill;  // no outline of its own: the boundaries are drawn over it
         s_.DrawWidth = 1;
         s_.FilledPolygon(pts, fill);
+        DrawSoilPattern(s_, pattern, pts, patternStyle());
     }
+    PatternStyle patternStyle() const { return PatternStyle{0.8f, thin_, rgb(60, 60, 60)}; }
 
     void text(float x, float y, const std::string& t, float points, Color c = kBlack, const char* face = kSecFace) {
         s_.PrintTextAt(x, y, t, face, points, c);
@@ -128,7 +133,7 @@ public:
             s_.ForeColor = kSecGrid;
             s_.DrawWidth = thin_;
             s_.Line(f_.Left, Y(e), f_.Right, Y(e));
-            const std::string t = fixed(e, step < 1 ? 1 : 0);
+            const std::string t = sectionFixed(e, step < 1 ? 1 : 0);
             text(f_.Left - 1.5f - width(t, kSecSmallPoints), Y(e) - h / 2, t, kSecSmallPoints);
             text(f_.Right + 1.0f, Y(e) - h / 2, t, kSecSmallPoints);
         }
@@ -141,7 +146,7 @@ public:
             s_.ForeColor = kBlack;
             s_.DrawWidth = thin_;
             s_.Line(X(x), f_.Bottom, X(x), f_.Bottom + 1.5f);
-            const std::string t = fixed(x, 0);
+            const std::string t = sectionFixed(x, 0);
             text(X(x) - width(t, kSecSmallPoints) / 2, f_.Bottom + 2, t, kSecSmallPoints);
         }
         text(f_.Left - 14, f_.Bottom + 2, "距離(m)", kSecSmallPoints);
@@ -149,12 +154,13 @@ public:
 
     void areas() {
         for (const SectionGap& g : sec_.Gaps)
-            for (const SectionArea& a : g.Areas) area(a.Corners, stratumColour(p_, a.Stratum));
+            for (const SectionArea& a : g.Areas)
+                area(a.Corners, stratumColour(p_, a.Stratum), PatternOfLayer(a.Name, a.Symbol));
     }
 
     void boundaries() {
         for (const SectionGap& g : sec_.Gaps)
-            for (const SectionLine& l : g.Lines) line(l.From.X, l.From.Y, l.To.X, l.To.Y, kBlack, thin_, l.Dashed);
+            for (const SectionLine& l : g.Lines) line(l.From.X, l.From.Y, l.To.X, l.To.Y, kBlack, bold_, l.Dashed);
         // the ground
         for (size_t i = 0; i + 1 < sec_.Borings.size(); ++i) {
             const SectionBoring &a = sec_.Borings[i], &b = sec_.Borings[i + 1];
@@ -176,6 +182,14 @@ public:
             for (const SectionUnit& u : sec_.Units[i]) {
                 s_.DrawWidth = 1;
                 s_.FilledBox(l, Y(u.Top), r, Y(u.Bottom), stratumColour(p_, u.Stratum));
+            }
+            // each layer's own soil pattern
+            double patternTop = 0;
+            for (const SectionLayer& layer : b.Layers) {
+                if (!(layer.Bottom > patternTop)) continue;
+                DrawSoilPatternBox(s_, PatternOfLayer(layer.Name, layer.Symbol), l, Y(b.Collar - patternTop), r,
+                                   Y(b.Collar - layer.Bottom), patternStyle());
+                patternTop = layer.Bottom;
             }
             s_.ForeColor = kBlack;
             s_.DrawWidth = bold_;
@@ -200,6 +214,9 @@ public:
             for (const SectionTest& t : b.Tests) {
                 const float y = Y(b.Collar - t.Depth) - nh / 2;
                 if (y < lastY + nh * 0.9f) continue;  // no room beside the one above
+                // on white, to be read over the patterns
+                s_.DrawWidth = 1;
+                s_.FilledBox(r + 0.5f, y + 0.15f * nh, r + 1.1f + width(t.Text, kSecNPoints), y + 0.9f * nh, kWhite);
                 text(r + 0.8f, y, t.Text, kSecNPoints);
                 lastY = y;
             }
@@ -222,8 +239,8 @@ public:
         for (const SectionBoring& b : sec_.Borings) {
             if (!onPage(b.Distance)) continue;
             const float cx = X(b.Distance);
-            const std::string elev = "孔口 " + fixed(b.Collar, 2) + "m";
-            const std::string dist = "距離 " + fixed(b.Distance, 2) + "m";
+            const std::string elev = "孔口 " + sectionFixed(b.Collar, 2) + "m";
+            const std::string dist = "距離 " + sectionFixed(b.Distance, 2) + "m";
             const float w = std::max({width(b.Name, kSecNamePoints), width(elev, kSecSmallPoints),
                                       width(dist, kSecSmallPoints)});
             const int row = cx - w / 2 < lastRight[0] + 1 ? 1 : 0;
@@ -275,6 +292,24 @@ public:
             entry(p_.Strata[static_cast<size_t>(st)].Name, [&](float l, float t, float r, float b) {
                 s_.DrawWidth = 1;
                 s_.FilledBox(l, t, r, b, stratumColour(p_, st));
+                s_.ForeColor = kBlack;
+                s_.DrawWidth = thin_;
+                s_.Line(l, t, r, t), s_.Line(r, t, r, b), s_.Line(r, b, l, b), s_.Line(l, b, l, t);
+            });
+        // the soil patterns drawn
+        std::vector<SoilPattern> patterns;
+        for (const SectionBoring& b : sec_.Borings)
+            for (const SectionLayer& layer : b.Layers) {
+                const SoilPattern sp = PatternOfLayer(layer.Name, layer.Symbol);
+                if (sp != SoilPattern::Blank && std::find(patterns.begin(), patterns.end(), sp) == patterns.end())
+                    patterns.push_back(sp);
+            }
+        std::sort(patterns.begin(), patterns.end());
+        for (SoilPattern sp : patterns)
+            entry(SoilPatternName(sp), [&](float l, float t, float r, float b) {
+                s_.DrawWidth = 1;
+                s_.FilledBox(l, t, r, b, kWhite);
+                DrawSoilPatternBox(s_, sp, l, t, r, b, patternStyle());
                 s_.ForeColor = kBlack;
                 s_.DrawWidth = thin_;
                 s_.Line(l, t, r, t), s_.Line(r, t, r, b), s_.Line(r, b, l, b), s_.Line(l, b, l, t);
@@ -386,7 +421,7 @@ PageOutcome SectionOutput::drawPage(DrawSurface& surface, int page, const PageCo
     painter.text(frame_.Left, 0, title, kSecTitlePoints, kBlack, kSecTitleFace);
     char ratio[32];
     std::snprintf(ratio, sizeof ratio, "%g", scales_.exaggeration());
-    std::string scales = "縮尺　水平 1:" + fixed(scales_.Horizontal, 0) + "　鉛直 1:" + fixed(scales_.Vertical, 0) +
+    std::string scales = "縮尺　水平 1:" + sectionFixed(scales_.Horizontal, 0) + "　鉛直 1:" + sectionFixed(scales_.Vertical, 0) +
                          "（鉛直倍率 " + ratio + " 倍）";
     if (pageCount() > 1) scales += "　" + std::to_string(page) + "/" + std::to_string(pageCount());
     painter.text(frame_.Right - painter.width(scales, 9), 2, scales, 9);

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "core/base/cp932.h"
+
 namespace nchi::xlsx {
 
 // A text as a cell may hold it: no control characters but tab and line

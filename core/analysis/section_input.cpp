@@ -30,7 +30,7 @@ std::string nText(int blows, int pen) {
     return std::to_string(static_cast<long>(std::floor(n + 0.5)));
 }
 
-SectionBoring columnOf(const BoringXml& xml, const NchiProject& project) {
+SectionBoring sectionColumnOf(const BoringXml& xml, const NchiProject& project) {
     SectionBoring b;
     b.Name = xml.BoringName;
     for (const BoringXml::Layer& layer : xml.Layers) {
@@ -98,7 +98,7 @@ SectionSource sourceOf(int slot, const std::string& path, const NchiProject& pro
         return s;
     }
     if (!xml.BoringName.empty()) s.Name = standardText(xml.BoringName);
-    s.Boring = columnOf(xml, project);
+    s.Boring = sectionColumnOf(xml, project);
     s.Boring.Name = s.Name;
     if (project.Borings[static_cast<size_t>(slot)].WaterDepth)
         s.Boring.WaterDepth = project.Borings[static_cast<size_t>(slot)].WaterDepth;
@@ -109,8 +109,9 @@ SectionSource sourceOf(int slot, const std::string& path, const NchiProject& pro
     std::string datum = xml.Datum;
     std::optional<double> collar;
     if (xml.GroundHeight) collar = toMillimetre(*xml.GroundHeight);
-    if (!(lat && lon) || !collar) {
+    if (!(lat && lon) || !collar || xml.BoringName.empty()) {
         if (const DeliveryBoring* entry = index.entryOf(path)) {
+            if (xml.BoringName.empty() && !entry->Name.empty()) s.Name = s.Boring.Name = standardText(entry->Name);
             if (!(lat && lon) && entry->Latitude && entry->Longitude) {
                 lat = entry->Latitude;
                 lon = entry->Longitude;
@@ -137,7 +138,7 @@ SectionSource sourceOf(int slot, const std::string& path, const NchiProject& pro
     return s;
 }
 
-std::string trimmed(std::string_view t) {
+std::string sectionNameTrimmed(std::string_view t) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!t.empty() && blank(t.front())) t.remove_prefix(1);
     while (!t.empty() && blank(t.back())) t.remove_suffix(1);
@@ -209,7 +210,7 @@ std::vector<std::string> SectionNamesOf(const std::string& list) {
     while (start <= list.size()) {
         const size_t comma = list.find(',', start);
         const size_t end = comma == std::string::npos ? list.size() : comma;
-        std::string name = trimmed(std::string_view(list).substr(start, end - start));
+        std::string name = sectionNameTrimmed(std::string_view(list).substr(start, end - start));
         if (!name.empty()) names.push_back(std::move(name));
         if (comma == std::string::npos) break;
         start = comma + 1;

@@ -26,8 +26,8 @@ struct SectionSource {
 };
 
 // Every boring slot of the project naming a file, in the table's order.
-// A position or collar elevation the file lacks is taken from the index
-// BORING.XML of its delivered folder when there is one.
+// A name, position or collar elevation the file lacks is taken from the
+// index BORING.XML of its delivered folder when there is one.
 std::vector<SectionSource> SectionSources(const NchiProject& project);
 
 // A boring that a section cannot take, and why.

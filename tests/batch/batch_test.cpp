@@ -162,8 +162,8 @@ TEST_F(BatchTest, UsageMessages) {
     const std::vector<Case> cases = {
         {"no project", {"--list", csv}, "ヒストグラム設定ファイルを指定してください"},
         {"two projects", {tvg, "b.TVG", "--list", csv}, "ヒストグラム設定ファイルは一つだけ指定してください: b.TVG"},
-        {"nothing asked", {tvg}, "出力を指定してください (--figure, --sheet, --depth-figure, --design-page, --liquefaction-page, --design-values, "
-                           "--liquefaction, --xlsx, --list, --write-groups, --print)"},
+        {"nothing asked", {tvg}, "出力を指定してください (--figure, --sheet, --depth-figure, --design-page, --liquefaction-page, --section-page, "
+                           "--design-values, --liquefaction, --xlsx, --list, --section-dxf, --write-groups, --print)"},
         {"empty groups", {tvg, "--groups=", "--list", csv}, "--groups にファイルを指定してください"},
         {"empty write-groups", {tvg, "--write-groups="}, "--write-groups にファイルを指定してください"},
         {"unknown option", {tvg, "--bogus", "--list", csv}, "不明なオプションです: --bogus"},
@@ -337,6 +337,9 @@ TEST(BatchArgs, HelpText) {
               "  --design-page FILE   地盤定数表 (.pdf は全ページを1ファイル、.png .svg .bmp はページごとに FILE-1.png …)\n"
               "    --design-n VALUE             設計用Ｎ値 (half 平均値−ｓ/２, mean 平均値; 既定は NCHISET.INI の記憶)\n"
               "  --liquefaction-page FILE 液状化判定表 (.pdf は全ページを1ファイル、.png .svg .bmp はページごとに FILE-1.png …)\n"
+              "  --section-page FILE  推定地質断面図 (--section の断面、なければプロジェクトの表示する断面;\n"
+              "                       .pdf は全ページを1ファイル、.png .svg .bmp はページごとに FILE-1.png …)\n"
+              "    --section-paper VALUE        断面図の用紙 (a3 A3横, a4 A4横; 既定は NCHISET.INI の記憶、初めは A3)\n"
               "  --design-values FILE 地盤定数と地盤種別の CSV ファイル (地層の表、空行、孔の表)\n"
               "  --liquefaction FILE  液状化判定の CSV ファイル (試験ごとの σv, σ'v, N1, φ, FL と判定、空行、孔ごとの PL と危険度)\n"
               "  --xlsx FILE          結果の Excel ブック (.xlsx: 一覧、まとめ、度数分布とグラフ、地盤定数、データ)\n"
@@ -346,6 +349,7 @@ TEST(BatchArgs, HelpText) {
               "    --n-format 0|1|2             N値の表示形式 (0 \"25/30\", 1 \"25\" \"/\" \"30\", 2 30cm換算)\n"
               "    --columns 0,1,4,5            記述データ (0 孔名, 1 上端深度, 2 下端深度, 3 中央深度, 4 地層区分, 5 N値)\n"
               "    --title TEXT                 表題\n"
+              "  --section-dxf FILE   推定地質断面図の DXF ファイル (CAD 用; 単位 m、x は最初の孔からの距離、y は標高、縦横同じ縮尺)\n"
               "\n"
               "液状化判定の入力 (この実行に限り設定ファイルの値に代えて使います):\n"
               "  --soil-table FILE    地層ごとの単位体積重量・細粒分含有率・平均粒径の CSV ファイル\n"
@@ -354,13 +358,19 @@ TEST(BatchArgs, HelpText) {
               "  --earthquake 1|2     レベル2地震動のタイプ (1 タイプI, 2 タイプII)\n"
               "  --khg VALUE          液状化判定に用いる地盤面の設計水平震度 khgL (正の数)\n"
               "\n"
+              "地質断面図:\n"
+              "  --section NAMES      断面のボーリングを \"名1,名2,名3\" とボーリング名で順に指定します (--section-page と --section-dxf\n"
+              "                       が描きます; なければプロジェクトの表示する断面)。--from-delivery では --save-project なしでも描け、\n"
+              "                       保存する設定ファイルには断面として残ります。知らない名前、位置や孔口標高のないボーリングは\n"
+              "                       その名前と理由を示して 2 で終了し、何も書き出しません\n"
+              "\n"
               "用紙:\n"
               "  --paper NAME         A3 A4 A5 B4 B5 Letter Legal Tabloid Ledger Statement Executive Folio Quarto\n"
               "                       (既定: 記憶されたプリンタ設定の用紙、なければ A4 縦)\n"
               "  --landscape          横向き\n"
               "  --portrait           縦向き\n"
               "  --printer NAME       プリンタ (CUPS のキュー名)。その印刷可能領域に配置します (既定: 用紙全体)\n"
-              "  --print              Ｎ値分布図、Ｎ値一覧表、Ｎ値深度分布図、地盤定数表、液状化判定表を --printer のプリンタで印刷します\n"
+              "  --print              Ｎ値分布図、Ｎ値一覧表、Ｎ値深度分布図、地盤定数表、液状化判定表、断面図を --printer のプリンタで印刷します\n"
               "\n"
               "その他:\n"
               "  --progress           長い処理の各段階 (読み込み、集計、書き出し) を1行ずつ標準エラーに表示\n"
@@ -834,8 +844,8 @@ TEST_F(BatchTest, RegisteredOutputGetsItsOption) {
     EXPECT_EQ(r.status, kBatchUsage);
     EXPECT_NE(r.err.find("--dummy のファイルの拡張子は .pdf か .png です: " + path("d.svg")), std::string::npos) << r.err;
     r = run({tvg});
-    EXPECT_NE(r.err.find("(--figure, --sheet, --depth-figure, --design-page, --liquefaction-page, --dummy, --design-values, "
-                         "--liquefaction, --xlsx, --list, --write-groups, --print)"),
+    EXPECT_NE(r.err.find("(--figure, --sheet, --depth-figure, --design-page, --liquefaction-page, --section-page, --dummy, "
+                         "--design-values, --liquefaction, --xlsx, --list, --section-dxf, --write-groups, --print)"),
               std::string::npos)
         << r.err;
 
@@ -1128,4 +1138,102 @@ TEST_F(BatchTest, LiquefactionInputsRefused) {
         EXPECT_EQ(r.status, kBatchUsage);
         EXPECT_EQ(r.err, "nchi-batch: " + message + "\n使い方は nchi-batch --help で表示します。\n");
     }
+}
+
+namespace {
+
+// A small exchange file (3.00) of a boring at a latitude (seconds past
+// 36°00') on 139°, its collar and two layers (盛土 to 1 m, 粘土 to 5 m).
+std::string sectionBoring(const std::string& name, double latSeconds, double collar) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ボーリング情報 DTD_version=\"3.00\"><標題情報>"
+           "<調査基本情報><ボーリング名>" + name + "</ボーリング名></調査基本情報>"
+           "<経度緯度情報><経度_度>139</経度_度><経度_分>0</経度_分><経度_秒>0</経度_秒><緯度_度>36</緯度_度>"
+           "<緯度_分>0</緯度_分><緯度_秒>" + std::to_string(latSeconds) + "</緯度_秒><測地系>2</測地系></経度緯度情報>"
+           "<ボーリング基本情報><孔口標高>" + std::to_string(collar) + "</孔口標高></ボーリング基本情報></標題情報><コア情報>"
+           "<岩石土区分><岩石土区分_下端深度>1.0</岩石土区分_下端深度><岩石土区分_岩石土名>盛土</岩石土区分_岩石土名></岩石土区分>"
+           "<岩石土区分><岩石土区分_下端深度>5.0</岩石土区分_下端深度><岩石土区分_岩石土名>粘土</岩石土区分_岩石土名></岩石土区分>"
+           "</コア情報></ボーリング情報>\n";
+}
+
+}  // namespace
+
+// --section: every name that cannot be drawn is refused with its reason,
+// exit 2, nothing written (no page, no drawing, no project); the names
+// that can be are drawn on an A3 (or A4) landscape page and as DXF, and
+// the section is kept in the project saved, which draws it again later.
+TEST_F(BatchTest, SectionRefusedNameByNameOrDrawnAndKept) {
+    const QDir root(dir.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("sec/BORING/DATA")));
+    const std::string index =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<BORING DTD_version=\"2.00\">\n"
+        "<ボーリング情報><ボーリング名>P-1</ボーリング名><ボーリング交換用データ><ボーリング交換用データファイル名>"
+        "BED0001.XML</ボーリング交換用データファイル名></ボーリング交換用データ></ボーリング情報>\n"
+        "<ボーリング情報><ボーリング名>P-2</ボーリング名><ボーリング交換用データ><ボーリング交換用データファイル名>"
+        "BED0002.XML</ボーリング交換用データファイル名></ボーリング交換用データ></ボーリング情報>\n"
+        "<ボーリング情報><ボーリング名>Q</ボーリング名><ボーリング交換用データ><ボーリング交換用データファイル名>"
+        "BED0003.XML</ボーリング交換用データファイル名></ボーリング交換用データ></ボーリング情報>\n"
+        "</BORING>\n";
+    const auto write = [&](const std::string& name, const std::string& text) {
+        QFile f(QString::fromStdString(path("sec/BORING/" + name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.data(), static_cast<qint64>(text.size()));
+    };
+    write("BORING.XML", index);
+    write("DATA/BED0001.XML", sectionBoring("P-1", 0, 12.5));
+    write("DATA/BED0002.XML", sectionBoring("P-2", 1, 11.0));
+    // Q: a file of the boring B-1 (its own name) without position or collar
+    // elevation, and its index gives none
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NCHI_TEST_DATA "/xml/B-1.xml"),
+                            QString::fromStdString(path("sec/BORING/DATA/BED0003.XML"))));
+    const auto exists = [&](const std::string& name) { return QFile::exists(QString::fromStdString(path(name))); };
+
+    Outcome r = run({"--from-delivery", path("sec"), "--save-project", path("p.TVG"), "--section", "P-1,X-9,B-1",
+                     "--section-page", path("s.pdf"), "--section-dxf", path("s.dxf")});
+    EXPECT_EQ(r.status, kBatchUsage);
+    EXPECT_NE(r.err.find("--section の断面を作れません:\n  X-9: このボーリングはありません\n"
+                         "  B-1: 位置（緯度経度）がありません\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(exists("s.pdf") || exists("s.dxf") || exists("p.TVG"));
+
+    // one name only
+    r = run({"--from-delivery", path("sec"), "--section", "P-1", "--section-dxf", path("s.dxf")});
+    EXPECT_EQ(r.status, kBatchUsage);
+    EXPECT_NE(r.err.find("断面には2本以上のボーリングを指定してください"), std::string::npos) << r.err;
+    EXPECT_FALSE(exists("s.dxf"));
+
+    r = run({"--from-delivery", path("sec"), "--save-project", path("p.TVG"), "--section", "P-1, P-2",
+             "--section-page", path("s.pdf"), "--section-dxf", path("s.dxf")});
+    ASSERT_EQ(r.status, kBatchOk) << r.err;
+    const PdfInfo a3 = pdfInfo(path("s.pdf"));
+    EXPECT_EQ(a3.pages, 1);
+    EXPECT_EQ(a3.size, "1191 x 842");  // A3 landscape, 420 x 297 mm in points
+    EXPECT_NE(readBytes(path("s.dxf")).find("ANSI_932"), std::string::npos);
+    NchiProject saved;
+    ASSERT_TRUE(ReadSettingsFile(path("p.TVG"), saved));
+    EXPECT_EQ(saved.Sections[0], (std::vector<std::string>{"P-1～P-2", "P-1", "P-2"}));
+    EXPECT_EQ(saved.CurrentSection, 0);
+
+    // the project saved draws its section without --section, on A4 when asked
+    r = run({path("p.TVG"), "--section-page", path("s4.pdf"), "--section-paper", "a4"});
+    ASSERT_EQ(r.status, kBatchOk) << r.err;
+    EXPECT_EQ(pdfInfo(path("s4.pdf")).size, "842 x 595");
+
+    // a project without a section
+    const std::string tvg = saveProject();
+    r = run({tvg, "--section-page", path("none.pdf")});
+    EXPECT_EQ(r.status, kBatchUsage);
+    EXPECT_NE(r.err.find("断面図を描けません: 断面が指定されていません"), std::string::npos) << r.err;
+    EXPECT_FALSE(exists("none.pdf"));
+}
+
+// The delivered set of the issue: three borings in a line, drawn on one A3 page.
+TEST_F(BatchTest, SectionOfADeliveredSet) {
+    const std::string sets = sharedDeliverySets();
+    if (sets.empty()) GTEST_SKIP() << "the delivered sets are not at " << NCHI_SHARED_DELIVERY;
+    const Outcome r = run({"--from-delivery", sets + "/18000230652004105/BORING", "--section",
+                           "R2 BV-1,R2 BV-2,R2 BV-3", "--section-page", path("s.pdf"), "--section-dxf", path("s.dxf")});
+    ASSERT_EQ(r.status, kBatchOk) << r.err;
+    EXPECT_EQ(pdfInfo(path("s.pdf")).pages, 1);
+    EXPECT_NE(readBytes(path("s.dxf")).find("R2 BV-3"), std::string::npos);
 }

@@ -249,6 +249,11 @@ DeliveryDialog::DeliveryDialog(const Delivery& d, QWidget* parent, size_t limit)
     without->setText(QStringLiteral("位置なし: ") + noPosition.join(QStringLiteral("、")));
     without->setVisible(!noPosition.isEmpty());
     rv->addWidget(without);
+    // the borings taken in, and then the window of the sections on their plan
+    auto* toSection = new QPushButton(QStringLiteral("取り込んで断面図を作成(&S)..."), right);
+    toSection->setObjectName(QStringLiteral("toSection"));
+    toSection->setToolTip(QStringLiteral("チェックしたボーリングを取り込み、その平面図で断面のボーリングを選びます"));
+    rv->addWidget(toSection);
     split->addWidget(table_);
     split->addWidget(right);
     split->setStretchFactor(0, 3);
@@ -276,6 +281,11 @@ DeliveryDialog::DeliveryDialog(const Delivery& d, QWidget* parent, size_t limit)
     v->addLayout(bottom);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(toSection, &QPushButton::clicked, this, [this] {
+        if (chosen().empty()) return;
+        wantsSection_ = true;
+        accept();
+    });
 
     // the first usable borings, up to the limit
     size_t taken = 0;

@@ -82,6 +82,9 @@ public:
     DeliveryPlan* plan() const { return plan_; }
     QLabel* statusLine() const { return status_; }
     QLabel* noteLine() const { return note_; }
+    // Accepted with "取り込んで断面図を作成": the window of the sections is to
+    // open after the borings are taken in.
+    bool wantsSection() const { return wantsSection_; }
 
     enum Column { ColName, ColHeight, ColLength, ColLatitude, ColLongitude, ColVersion, ColState, ColCount };
 
@@ -97,6 +100,7 @@ private:
     QLabel* note_ = nullptr;
     QLabel* status_ = nullptr;
     bool updating_ = false;
+    bool wantsSection_ = false;
 };
 
 // Writes the chosen borings into the boring table, each exchange file as

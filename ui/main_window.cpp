@@ -46,6 +46,7 @@
 #include "ui/nvalue_editor.h"
 #include "ui/printer_setup_dialog.h"
 #include "ui/list_export_window.h"
+#include "ui/section_window.h"
 #include "ui/key_chains.h"
 #include "ui/output_actions.h"
 #include "ui/progress_runner.h"
@@ -133,11 +134,13 @@ void MainWindow::closeOthers() {
     if (txtfile_) txtfile_->close();
     if (ndata_) ndata_->close();
     if (clm_) clm_->close();
+    if (section_) section_->close();
 }
 
 ListExportWindow* MainWindow::txtfileWindow() const { return txtfile_; }
 NValueEditor* MainWindow::nDataWindow() const { return ndata_; }
 StratumEditor* MainWindow::clmWindow() const { return clm_; }
+SectionWindow* MainWindow::sectionWindow() const { return section_; }
 
 QAction* MainWindow::menuItem(const QString& name) const { return commands_.item(name); }
 QAction* MainWindow::toolButton(const QString& key) const { return commands_.button(key); }
@@ -209,6 +212,8 @@ void MainWindow::buildMenus() {
     edit->addSeparator();
     item(edit, "mnuNdata", "Ｎ値データ(&N)", [this] { showNData(); });
     item(edit, "mnuFormation", "地層区分(&F)", [this] { showClm(); });
+    edit->addSeparator();
+    item(edit, "mnuSection", "断面図の作成(&X)...", [this] { showSection(); });
 
     QMenu* print = menuBar()->addMenu(QStringLiteral("印刷(&P)"));
     print->setObjectName(QStringLiteral("mnuPrint"));
@@ -276,6 +281,7 @@ void showModeless(QPointer<Window>& window, AppState& st, Chooser& chooser) {
 void MainWindow::showTxtfile() { showModeless(txtfile_, st_, chooser_); }
 void MainWindow::showNData() { showModeless(ndata_, st_, chooser_); }
 void MainWindow::showClm() { showModeless(clm_, st_, chooser_); }
+void MainWindow::showSection() { showModeless(section_, st_, chooser_); }
 
 bool MainWindow::showGrouping() {
     GroupingDialog window(st_.doc, this);
@@ -304,6 +310,7 @@ void MainWindow::importDeliveryFrom(const QString& folder) {
         if (TakeDeliveryBorings(st_.doc, chooser_, this, delivery, dialog.chosen()) &&
             OfferGrouping(st_.doc, chooser_, this))
             showGrouping();
+        if (dialog.wantsSection()) showSection();
     } catch (...) {
         ShowFileError(chooser_, this, ss(*path), ExceptionReason(std::current_exception()));
     }

@@ -38,6 +38,7 @@ class KeyChains;
 class UsageWindow;
 class OutputWindows;
 class ListExportWindow;
+class SectionWindow;
 class NValueEditor;
 class StratumEditor;
 class BoringsTab;
@@ -89,6 +90,7 @@ public:
     ListExportWindow* txtfileWindow() const;
     NValueEditor* nDataWindow() const;
     StratumEditor* clmWindow() const;
+    SectionWindow* sectionWindow() const;
     Chooser& chooser() { return chooser_; }
 
 signals:
@@ -131,6 +133,7 @@ private:
     void showTxtfile();
     void showNData();
     void showClm();
+    void showSection();
     void showPrinterDialog();
     void importDelivery();
     void closeOthers();
@@ -153,6 +156,7 @@ private:
     QPointer<UsageWindow> help_;
     OutputWindows* outputs_ = nullptr;  // the preview windows of the outputs
     QPointer<ListExportWindow> txtfile_;
+    QPointer<SectionWindow> section_;
     QPointer<NValueEditor> ndata_;
     QPointer<StratumEditor> clm_;
 };

@@ -239,6 +239,11 @@ std::optional<NamedSection> CurrentSectionOf(const NchiProject& project) {
 namespace nchi {
 
 ProjectSection MakeProjectSection(const NchiProject& project) {
+    if (!CurrentSectionOf(project)) return MakeProjectSection(project, {});
+    return MakeProjectSection(project, SectionSources(project));
+}
+
+ProjectSection MakeProjectSection(const NchiProject& project, const std::vector<SectionSource>& sources) {
     ProjectSection out;
     const std::optional<NamedSection> current = CurrentSectionOf(project);
     if (!current) {
@@ -246,7 +251,7 @@ ProjectSection MakeProjectSection(const NchiProject& project) {
         return out;
     }
     out.Name = current->Name;
-    ChosenSection chosen = ChooseSection(SectionSources(project), current->Borings);
+    ChosenSection chosen = ChooseSection(sources, current->Borings);
     if (!chosen.ok()) {
         out.Problem = RefusalText(chosen.Refused);
         return out;

@@ -75,6 +75,8 @@ struct ProjectSection {
     std::string Problem;           // "断面が指定されていません", or the refusals
 };
 ProjectSection MakeProjectSection(const NchiProject& project);
+// The same of the project's borings read beforehand (SectionSources).
+ProjectSection MakeProjectSection(const NchiProject& project, const std::vector<SectionSource>& sources);
 
 // The message of a project without a section.
 inline constexpr const char* kNoSectionText = "断面が指定されていません。「断面図の作成」でボーリングを選んでください。";

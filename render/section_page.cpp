@@ -89,6 +89,14 @@ public:
         x1_ = x0_ + sc.MetresPerPage;
         thin_ = LineDots(c, std::max(1, c.Settings.ThinLine), 1);
         bold_ = LineDots(c, std::max(1, c.Settings.BoldLine), 2);
+        // the section's own lines keep a width on paper that reads at a glance
+        const auto dotsOf = [&](double mm, int least) {
+            return std::max(least, static_cast<int>(std::lround(mm / std::max(1e-6, s.dotMm()))));
+        };
+        boundary_ = dotsOf(0.25, bold_);
+        ground_ = dotsOf(0.45, bold_);
+        water_ = dotsOf(0.4, bold_);
+        waterEdge_ = water_ + dotsOf(0.5, 2);
     }
 
     float X(double x) const { return f_.Left + static_cast<float>((x - x0_) * 1000.0 / sc_.Horizontal); }
@@ -160,17 +168,18 @@ public:
 
     void boundaries() {
         for (const SectionGap& g : sec_.Gaps)
-            for (const SectionLine& l : g.Lines) line(l.From.X, l.From.Y, l.To.X, l.To.Y, kBlack, bold_, l.Dashed);
+            for (const SectionLine& l : g.Lines)
+                line(l.From.X, l.From.Y, l.To.X, l.To.Y, kBlack, boundary_, l.Dashed);
         // the ground
         for (size_t i = 0; i + 1 < sec_.Borings.size(); ++i) {
             const SectionBoring &a = sec_.Borings[i], &b = sec_.Borings[i + 1];
-            line(a.Distance, a.Collar, b.Distance, b.Collar, kBlack, bold_);
+            line(a.Distance, a.Collar, b.Distance, b.Collar, kBlack, ground_);
         }
         // the groundwater, on a white edge to be seen over any colour
         for (const SectionGap& g : sec_.Gaps)
             if (g.Water.size() == 2) {
-                line(g.Water[0].X, g.Water[0].Y, g.Water[1].X, g.Water[1].Y, kWhite, bold_ * 2 + thin_);
-                line(g.Water[0].X, g.Water[0].Y, g.Water[1].X, g.Water[1].Y, kSecWater, bold_);
+                line(g.Water[0].X, g.Water[0].Y, g.Water[1].X, g.Water[1].Y, kWhite, waterEdge_);
+                line(g.Water[0].X, g.Water[0].Y, g.Water[1].X, g.Water[1].Y, kSecWater, water_);
             }
     }
 
@@ -331,7 +340,7 @@ public:
         if (water)
             entry("地下水位（孔内水位の最も浅いもの）", [&](float l, float t, float r, float b) {
                 s_.ForeColor = kSecWater;
-                s_.DrawWidth = bold_;
+                s_.DrawWidth = water_;
                 s_.Line(l, (t + b) / 2, r, (t + b) / 2);
             });
         if (dashed)
@@ -355,6 +364,7 @@ private:
     const SectionFrame& f_;
     double x0_ = 0, x1_ = 0;
     int thin_ = 1, bold_ = 2;
+    int boundary_ = 2, ground_ = 3, water_ = 3, waterEdge_ = 5;  // device dots
 };
 
 }  // namespace

@@ -213,7 +213,7 @@ void MainWindow::buildMenus() {
     item(edit, "mnuNdata", "Ｎ値データ(&N)", [this] { showNData(); });
     item(edit, "mnuFormation", "地層区分(&F)", [this] { showClm(); });
     edit->addSeparator();
-    item(edit, "mnuSection", "断面図の作成(&X)...", [this] { showSection(); });
+    item(edit, "mnuSectionWindow", "断面図の作成(&X)...", [this] { showSection(); });
 
     QMenu* print = menuBar()->addMenu(QStringLiteral("印刷(&P)"));
     print->setObjectName(QStringLiteral("mnuPrint"));

@@ -383,6 +383,12 @@ TEST(OutputRegistry, EveryOutputIsOneOfItsKind) {
 // declares their resolution.
 TEST(OutputRegistry, EveryOutputIsNamedOnceAndMadeWithPages) {
     const Page page;
+    // the geological section is drawn of the project's current section: two
+    // exchange files with positions and collar elevations
+    NchiProject withSection = page.project;
+    withSection.Borings[18].NFile = withSection.Borings[18].ClmFile = std::string(NCHI_TEST_DATA "/xml/section-a.xml");
+    withSection.Borings[19].NFile = withSection.Borings[19].ClmFile = std::string(NCHI_TEST_DATA "/xml/section-b.xml");
+    withSection.Sections[0] = {"A-A'", "SEC-A", "SEC-B"};
     std::set<std::string> ids, menus, keys, options, titles;
     for (const OutputKind& k : Outputs()) {
         SCOPED_TRACE(k.Id);
@@ -394,8 +400,11 @@ TEST(OutputRegistry, EveryOutputIsNamedOnceAndMadeWithPages) {
         EXPECT_NE(k.MenuCaption.find("(&"), std::string::npos);
         EXPECT_FALSE(k.Formats.empty());
         EXPECT_EQ(FindOutput(k.Id), &k);
-        const std::unique_ptr<PagedOutput> made = k.Make(
-            OutputInput{.Project = page.project, .Settings = page.settings, .Stats = page.stats, .Page = a4()});
+        const std::unique_ptr<PagedOutput> made =
+            k.Make(OutputInput{.Project = k.Id == "section" ? withSection : page.project,
+                               .Settings = page.settings,
+                               .Stats = page.stats,
+                               .Page = a4()});
         EXPECT_GE(made->pageCount(), 1);
         const bool pictures = std::any_of(k.Formats.begin(), k.Formats.end(),
                                           [](FileFormat f) { return f == FileFormat::Png || f == FileFormat::Bmp; });

@@ -10,6 +10,8 @@
 #include <QPushButton>
 
 #include "ui/main_window.h"
+#include "ui/output_actions.h"
+#include "ui/page_preview_window.h"
 #include "ui/section_window.h"
 #include "ui/test_support.h"
 
@@ -58,7 +60,7 @@ void useFourBorings(Session& s) {
 }
 
 SectionWindow* openWindow(Session& s) {
-    s.window->menuItem(QStringLiteral("mnuSection"))->trigger();
+    s.window->menuItem(QStringLiteral("mnuSectionWindow"))->trigger();
     SectionWindow* w = s.window->sectionWindow();
     if (w) QTest::qWait(1);  // the window's first turn of the event loop
     return w;
@@ -196,6 +198,14 @@ void TestSectionWindow::realDeliveredSetPicture() {
     for (size_t i : {0u, 1u, 2u}) click(*w, i);
     QTest::qWait(50);
     QVERIFY(w->grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/section_window.png")));
+    // the page's own preview (印刷 → 断面図), with its choice of paper
+    s.window->menuItem(QStringLiteral("mnuSection"))->trigger();
+    QTest::qWait(50);
+    QWidget* preview = s.window->outputWindows().window("section");
+    QVERIFY(preview);
+    preview->resize(1100, 800);
+    QTest::qWait(50);
+    QVERIFY(preview->grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/section_preview.png")));
 }
 
 QTEST_MAIN(TestSectionWindow)

@@ -9,6 +9,7 @@
 #include "ui/nvalue_editor.h"
 #include "ui/printer_setup_dialog.h"
 #include "ui/list_export_window.h"
+#include "ui/section_window.h"
 #include "ui/test_support.h"
 
 using namespace nchi;
@@ -50,6 +51,7 @@ void TestWindowCommands::modelessWindowsOpenOnce() {
     for (const OutputKind& kind : Outputs())
         rows.push_back({kind.MenuName, [id = kind.Id](MainWindow& w) -> QWidget* { return w.outputWindows().window(id); }});
     rows.push_back({"mnuTxtOut", [](MainWindow& w) -> QWidget* { return w.txtfileWindow(); }});
+    rows.push_back({"mnuSectionWindow", [](MainWindow& w) -> QWidget* { return w.sectionWindow(); }});
     std::vector<QPointer<QWidget>> opened;
     for (const Row& r : rows) {
         QAction* a = s.window->menuItem(QString::fromStdString(r.menu));

@@ -21,7 +21,7 @@ DEB=$(ls "$TMP"/out/nchi_*.deb 2>/dev/null | head -n 1)
 [ -n "$DEB" ] || fail "cpack wrote no .deb"
 
 depends=$(dpkg-deb -f "$DEB" Depends)
-for p in libqt6widgets6 libqt6printsupport6 libxlsxwriter4 qt6-translations-l10n fonts-ipafont-gothic \
+for p in libqt6widgets6 libqt6printsupport6 libxlsxwriter4 libproj25 libdxflib3 qt6-translations-l10n fonts-ipafont-gothic \
          fonts-ipafont-mincho fonts-liberation; do
     echo "$depends" | grep -q "$p" || fail "the package does not depend on $p: $depends"
 done

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/analysis/geodesy.h"
 #include "render/sheet_output.h"  // LineDots
 #include "render/soil_pattern.h"
 
@@ -240,11 +241,13 @@ public:
         }
     }
 
-    // names, collar elevations and distances above the plot, in two rows
-    // where neighbours would overlap
+    // names, collar elevations and distances above the plot; a label that
+    // would overlap its neighbour's goes a row higher (three rows)
     void heads() {
-        const float rowH = height(kSecNamePoints) + height(kSecSmallPoints) + 0.8f;
-        float lastRight[2] = {-1e9f, -1e9f};
+        const float lineName = height(kSecNamePoints), lineSmall = height(kSecSmallPoints);
+        const float rowH = lineName + 2 * lineSmall + 0.4f;
+        constexpr int kRows = 3;
+        std::vector<float> lastRight(kRows, -1e9f);
         for (const SectionBoring& b : sec_.Borings) {
             if (!onPage(b.Distance)) continue;
             const float cx = X(b.Distance);
@@ -252,17 +255,17 @@ public:
             const std::string dist = "距離 " + sectionFixed(b.Distance, 2) + "m";
             const float w = std::max({width(b.Name, kSecNamePoints), width(elev, kSecSmallPoints),
                                       width(dist, kSecSmallPoints)});
-            const int row = cx - w / 2 < lastRight[0] + 1 ? 1 : 0;
-            lastRight[row] = cx + w / 2;
-            const float top = f_.Top - 3 * rowH + row * rowH * 1.5f - 1;
+            int row = 0;
+            while (row + 1 < kRows && cx - w / 2 < lastRight[static_cast<size_t>(row)] + 1) ++row;
+            lastRight[static_cast<size_t>(row)] = cx + w / 2;
+            const float top = f_.Top - 1 - (row + 1) * rowH;
             text(cx - width(b.Name, kSecNamePoints) / 2, top, b.Name, kSecNamePoints);
-            const float y2 = top + height(kSecNamePoints);
-            text(cx - width(elev, kSecSmallPoints) / 2, y2, elev, kSecSmallPoints);
-            text(cx - width(dist, kSecSmallPoints) / 2, y2 + height(kSecSmallPoints), dist, kSecSmallPoints);
+            text(cx - width(elev, kSecSmallPoints) / 2, top + lineName, elev, kSecSmallPoints);
+            text(cx - width(dist, kSecSmallPoints) / 2, top + lineName + lineSmall, dist, kSecSmallPoints);
             s_.ForeColor = kSecGrid;
             s_.DrawWidth = thin_;
             s_.DrawStyle = kDashedLine;
-            s_.Line(cx, y2 + 2 * height(kSecSmallPoints), cx, Y(b.Collar));
+            s_.Line(cx, top + lineName + 2 * lineSmall, cx, Y(b.Collar));
             s_.DrawStyle = kSolidLine;
         }
     }
@@ -352,8 +355,18 @@ public:
             s_.DrawStyle = kSolidLine;
         });
         y += h + 1.5f;
-        text(f_.Left, std::min(y, height - 2 * h), "ボーリング間の地層境界は柱状図から推定したものである。Ｎ値は柱状図の右に記す。",
-             kSecSmallPoints);
+        std::string note = "ボーリング間の地層境界は柱状図から推定したものである。Ｎ値は柱状図の右に記す。"
+                           "距離は GRS80 楕円体上の測地線距離（JGD2011）。";
+        if (std::any_of(sec_.Borings.begin(), sec_.Borings.end(), [](const SectionBoring& b) { return b.TokyoDatum; })) {
+            note += "日本測地系の位置は PROJ で JGD2011 に変換";
+            if (const std::optional<DatumShiftInfo> shift = TokyoShiftInfo()) {
+                note += "（" + shift->Description;
+                if (shift->AccuracyMetres > 0) note += "、精度 約" + sectionFixed(shift->AccuracyMetres, 0) + " m";
+                note += "）";
+            }
+            note += "。";
+        }
+        text(f_.Left, std::min(y, height - 2 * h), note, kSecSmallPoints);
     }
 
 private:

@@ -92,7 +92,11 @@ std::optional<DatumShiftInfo> TokyoShiftInfo() {
     // (a point of central Japan)
     (void)proj_trans(shift.transform, PJ_FWD, proj_coord(139.0, 36.0, 0, 0));
     const PJ_PROJ_INFO info = proj_pj_info(shift.transform);
-    return DatumShiftInfo{info.description ? info.description : "", info.accuracy};
+    std::string description = info.description ? info.description : "";
+    // the axis swaps of the normalised pipeline are no part of the shift
+    for (const std::string swap : {"axis order change (2D) + ", " + axis order change (2D)"})
+        for (size_t at; (at = description.find(swap)) != std::string::npos;) description.erase(at, swap.size());
+    return DatumShiftInfo{description, info.accuracy};
 }
 
 }  // namespace nchi

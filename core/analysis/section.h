@@ -52,6 +52,7 @@ struct SectionBoring {
     std::vector<SectionLayer> Layers;  // from the top down, bottoms increasing
     std::vector<SectionTest> Tests;
     std::optional<double> WaterDepth;  // GL-m
+    bool TokyoDatum = false;           // its position was given in the Tokyo datum (shifted to JGD2011)
     double bottom() const { return Collar - Depth; }
 };
 

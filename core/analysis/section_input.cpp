@@ -127,8 +127,10 @@ SectionSource sourceOf(int slot, const std::string& path, const NchiProject& pro
         std::string why;
         if (!d)
             s.Problem = "測地系が不明です（" + datum + "）";
-        else if (auto p = ToJgd2011(LatLon{lat->decimal(), lon->decimal()}, *d, &why))
+        else if (auto p = ToJgd2011(LatLon{lat->decimal(), lon->decimal()}, *d, &why)) {
             s.Position = *p;
+            s.Boring.TokyoDatum = *d == GeoDatum::Tokyo;
+        }
         else
             s.Problem = why;
     }

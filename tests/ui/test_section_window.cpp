@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "ui/delivery_dialog.h"
 #include "ui/main_window.h"
 #include "ui/output_actions.h"
 #include "ui/page_preview_window.h"
@@ -23,6 +24,7 @@ class TestSectionWindow : public QObject {
 private slots:
     void picksOnThePlanInOrderEachStepUndone();
     void namedSectionsAndTheDrawing();
+    void fromTheDeliveryDialog();
     void realDeliveredSetPicture();
 };
 
@@ -169,6 +171,27 @@ void TestSectionWindow::namedSectionsAndTheDrawing() {
     QVERIFY(s.doc().undo());
     QCOMPARE(s.p().Sections[0], (std::vector<std::string>{"断面1", "S-1", "S-2"}));
     QCOMPARE(s.p().CurrentSection, 0);
+}
+
+// The dialog of a delivered folder takes the checked borings in and asks
+// for the window of the sections; OK alone does not.
+void TestSectionWindow::fromTheDeliveryDialog() {
+    Delivery d;
+    DeliveryBoring b;
+    b.Name = "P-1";
+    b.FileName = "BED0001.XML";
+    b.Path = "/disc/BORING/DATA/BED0001.XML";
+    b.state = DeliveryBoring::State::Readable;
+    d.Borings = {b};
+    DeliveryDialog ok(d);
+    QVERIFY(!ok.wantsSection());
+    DeliveryDialog dialog(d);
+    auto* button = dialog.findChild<QPushButton*>(QStringLiteral("toSection"));
+    QVERIFY(button);
+    button->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(dialog.wantsSection());
+    QCOMPARE(dialog.chosen(), (std::vector<size_t>{0}));
 }
 
 // With NCHI_SCREENSHOT_DIR set, the window on the delivered set

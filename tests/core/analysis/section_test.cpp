@@ -165,6 +165,10 @@ TEST(SectionDistances, GeodesicOnGrs80AndTheTokyoDatumShifted) {
     ASSERT_TRUE(shifted) << why;
     EXPECT_NEAR((shifted->Latitude - 36) * 3600, 11.44, 0.3);
     EXPECT_NEAR((shifted->Longitude - 139) * 3600, -11.38, 0.3);
+    // offline PROJ shifts by the three parameters of "Tokyo to JGD2000 (1)"
+    const std::optional<DatumShiftInfo> shift = TokyoShiftInfo();
+    ASSERT_TRUE(shift);
+    EXPECT_NE(shift->Description.find("Tokyo to JGD2000"), std::string::npos) << shift->Description;
     const std::optional<LatLon> same = ToJgd2011(LatLon{36, 139}, GeoDatum::Jgd);
     ASSERT_TRUE(same);
     EXPECT_EQ(same->Latitude, 36);

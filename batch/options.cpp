@@ -450,6 +450,7 @@ std::string BatchUsageText() {
     std::string text =
         "使い方: nchi-batch 設定ファイル.TVG [オプション]\n"
         "        nchi-batch --from-delivery DIR --save-project 設定ファイル.TVG [オプション]\n"
+        "        nchi-batch --from-delivery DIR --section 名1,名2,… [--section-page S.pdf] [--section-dxf S.dxf]\n"
         "        nchi-batch --region DIR [--groups G.csv] [--region-stats S.csv] [--xlsx B.xlsx] [オプション]\n"
         "ヒストグラム設定ファイルと NCHISET.INI の設定から、指定された出力を書き出して終了します。\n";
     const std::vector<BatchOption> options = batchOptions();
@@ -513,7 +514,9 @@ std::string ParseBatchArgs(const std::vector<std::string>& args, BatchRequest& r
     if (!r.deliveryPath.empty() || !r.saveProjectPath.empty()) {
         if (r.deliveryPath.empty()) return "--save-project には --from-delivery で納品フォルダを指定してください";
         // a delivered set may be drawn as a section without saving a project
-        if (r.saveProjectPath.empty() && r.sectionNames.empty())
+        const bool sectionDrawn = !r.sectionNames.empty() &&
+                                  (r.outputFiles.count("section") > 0 || !ExportFileOf(r, "section-dxf").empty());
+        if (r.saveProjectPath.empty() && !sectionDrawn)
             return "--from-delivery には --save-project で保存先を指定してください";
         if (!positional.empty())
             return "--from-delivery と設定ファイルは一緒に指定できません: " + positional[0].toLatin1().toStdString();

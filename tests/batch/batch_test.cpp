@@ -199,6 +199,10 @@ TEST_F(BatchTest, UsageMessages) {
         {"print without printer", {tvg, "--print"}, "--print には --printer でプリンタを指定してください"},
         {"delivery without a project to save", {"--from-delivery", "D", "--list", csv},
          "--from-delivery には --save-project で保存先を指定してください"},
+        {"delivery with a section but nothing drawn", {"--from-delivery", "D", "--section", "A,B", "--list", csv},
+         "--from-delivery には --save-project で保存先を指定してください"},
+        {"empty section", {tvg, "--section", " , ", "--section-dxf", "s.dxf"},
+         "--section にボーリング名をカンマで区切って指定してください"},
         {"project to save without a delivery", {"--save-project", "n.TVG", "--list", csv},
          "--save-project には --from-delivery で納品フォルダを指定してください"},
         {"delivery and a project", {tvg, "--from-delivery", "D", "--save-project", "n.TVG"},
@@ -297,6 +301,7 @@ TEST(BatchArgs, HelpText) {
     EXPECT_EQ(BatchUsageText(),
               "使い方: nchi-batch 設定ファイル.TVG [オプション]\n"
               "        nchi-batch --from-delivery DIR --save-project 設定ファイル.TVG [オプション]\n"
+              "        nchi-batch --from-delivery DIR --section 名1,名2,… [--section-page S.pdf] [--section-dxf S.dxf]\n"
               "        nchi-batch --region DIR [--groups G.csv] [--region-stats S.csv] [--xlsx B.xlsx] [オプション]\n"
               "ヒストグラム設定ファイルと NCHISET.INI の設定から、指定された出力を書き出して終了します。\n"
               "\n"

@@ -48,7 +48,7 @@ struct SectionBoring {
     std::string Name;
     double Distance = 0;  // along the section from the first boring, m
     double Collar = 0;    // 孔口標高, m
-    double Depth = 0;     // the column's length: its deepest layer, else its deepest test
+    double Depth = 0;     // the column's length: its deepest layer, else its drilled length or deepest test
     std::vector<SectionLayer> Layers;  // from the top down, bottoms increasing
     std::vector<SectionTest> Tests;
     std::optional<double> WaterDepth;  // GL-m

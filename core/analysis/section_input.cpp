@@ -48,7 +48,8 @@ SectionBoring sectionColumnOf(const BoringXml& xml, const NchiProject& project) 
         b.Tests.push_back(SectionTest{(top + bottom) / 2, nText(blows, pen), pen > 0 ? blows * 30.0 / pen : 0});
         deepestTest = std::max(deepestTest, bottom);
     }
-    if (b.Layers.empty()) b.Depth = deepestTest;
+    // without layers the column goes down to the drilled length, else to the deepest test
+    if (b.Layers.empty()) b.Depth = xml.TotalLength && *xml.TotalLength > 0 ? *xml.TotalLength : deepestTest;
     return b;
 }
 

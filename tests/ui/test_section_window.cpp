@@ -188,6 +188,11 @@ void TestSectionWindow::fromTheDeliveryDialog() {
     DeliveryDialog dialog(d);
     auto* button = dialog.findChild<QPushButton*>(QStringLiteral("toSection"));
     QVERIFY(button);
+    if (const QByteArray out = qgetenv("NCHI_SCREENSHOT_DIR"); !out.isEmpty()) {
+        dialog.show();
+        QTest::qWait(20);
+        dialog.grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/delivery_dialog.png"));
+    }
     button->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(dialog.wantsSection());

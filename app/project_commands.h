@@ -14,10 +14,11 @@ namespace nchi {
 class Chooser;
 class MainWindow;
 
-inline constexpr const char* kOpenFilter = "ルフェナ設定ファイル (*.TV*)|*.TV*|すべてのファイル (*.*)|*.*|";
-inline constexpr const char* kSaveAsFilter = "ルフェナ設定ファイル (*.TVG)|*.TVG|";
+inline constexpr const char* kOpenFilter = "Ｎ値統計プロジェクト (*.TV*)|*.TV*|すべてのファイル (*.*)|*.*|";
+inline constexpr const char* kSaveAsFilter = "Ｎ値統計プロジェクト (*.TVG)|*.TVG|";
+// Saving before the project is given up (closing, New, Open).
 inline constexpr const char* kShutDownSaveFilter =
-    "ルフェナ設定ファイル (*.TVG)|*.TVG|すべてのファイル (*.*)|*.*|";
+    "Ｎ値統計プロジェクト (*.TVG)|*.TVG|すべてのファイル (*.*)|*.*|";
 
 void NewProject(AppState& st, MainWindow& w, Chooser& ch);
 void OpenProject(AppState& st, MainWindow& w, Chooser& ch);
@@ -43,6 +44,11 @@ std::string SuggestedSaveName(const std::string& projectPath);
 // see SettingsFolder), project
 // defaults, the window filled; ends with an unchanged project.
 void StartUp(AppState& st, MainWindow& w, const std::string& programDir);
+
+// Before a changed project is given up (closing, New, Open, a recent or
+// dropped project): asks 保存 / 破棄 / キャンセル. True to go on: unchanged,
+// Discard, or Save and the project was written.
+bool MayGiveUpProject(AppState& st, MainWindow& w, Chooser& ch);
 
 // Shut-down: offers to save a changed project, then writes NCHISET.INI and
 // PICHITEM.TXT. Returns false when the window is to stay open.

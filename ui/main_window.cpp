@@ -359,7 +359,9 @@ void MainWindow::documentChanged(unsigned aspects) {
     binder_->refresh(aspects);
     showUndoSteps();
     if (aspects & kAspectFile)
-        setWindowTitle(qs(kMainCaption) + QStringLiteral(" - ") + qs(p().ProjectTitle));
+        setWindowTitle(qs(kMainCaption) + QStringLiteral(" - ") + qs(p().ProjectTitle) + QStringLiteral("[*]"));
+    // unsaved changes marked in the title, as every desktop window does
+    setWindowModified(st_.doc.isChanged());
     if ((aspects & kAspectAll) == kAspectAll) c_.ownerLabel->setText(qs(p().OwnerCaption));
 }
 

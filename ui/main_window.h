@@ -75,7 +75,7 @@ public:
     void fillRecentMenu();
     QAction* toolButton(const QString& key) const;
 
-    // Shows tab 0 "全体書式" (after start-up, New, Open and Save As).
+    // Shows tab 0 "全体書式" (after start-up, New and Open).
     void ShowFirstTab();
 
     // Asked when the window is to close; false keeps it open.

@@ -151,6 +151,8 @@ private:
 
     bool writeTo(const QString& path);
     void writeOnClose();
+    // Save before the data is given up: its own file, or a name asked for.
+    bool saveBeforeLeaving();
     void showHelp();
     void showAbout();
 

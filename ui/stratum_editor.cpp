@@ -44,9 +44,17 @@ StratumEditor::StratumEditor(AppState& state, Chooser& chooser, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       st_(state),
       chooser_(chooser),
-      file_(chooser, *this, qs(kCaption), [this] { return changed_; }) {
+      file_(chooser, *this, qs(kCaption), [this] { return changed_; },
+            [this] {
+                try {
+                    return save(true);
+                } catch (...) {
+                    ShowFileError(chooser_, this, path(), ExceptionReason(std::current_exception()));
+                    return false;
+                }
+            }) {
     setObjectName(QStringLiteral("StratumEditor"));
-    setWindowTitle(qs(kCaption));
+    setWindowTitle(qs(kCaption) + QStringLiteral("[*]"));
     keys_ = new KeyChains(this);
     binder_ = new FieldBinder(this);
 
@@ -493,15 +501,7 @@ bool StratumEditor::writeTo(const std::string& path) {
 }
 
 void StratumEditor::closeEvent(QCloseEvent* event) {
-    const bool closing = file_.mayClose([this] {
-        try {
-            return save(true);
-        } catch (...) {
-            ShowFileError(chooser_, this, path(), ExceptionReason(std::current_exception()));
-            return false;
-        }
-    });
-    if (!closing) {
+    if (!file_.mayClose()) {
         event->ignore();
         return;
     }

@@ -86,18 +86,18 @@ void TestDesktop::initTestCase() {
 }
 
 void TestDesktop::standardDialogsAreJapanese() {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("標準貫入試験統計処理"),
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Ｎ値統計"),
                     QStringLiteral("ファイル 新規データ の内容が変更されています。\n\n変更を保存しますか。"),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    QCOMPARE(withoutMnemonic(box.button(QMessageBox::Yes)->text()), QStringLiteral("はい"));
-    QCOMPARE(withoutMnemonic(box.button(QMessageBox::No)->text()), QStringLiteral("いいえ"));
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    QCOMPARE(withoutMnemonic(box.button(QMessageBox::Save)->text()), QStringLiteral("保存"));
+    QCOMPARE(withoutMnemonic(box.button(QMessageBox::Discard)->text()), QStringLiteral("変更を破棄"));
     QCOMPARE(withoutMnemonic(box.button(QMessageBox::Cancel)->text()), QStringLiteral("キャンセル"));
     box.show();
     keepPicture(box, QStringLiteral("message_box"));
 
     QFileDialog dlg;
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-    DialogChooser::prepare(dlg, QStringLiteral("ルフェナ設定ファイル (*.TV*)|*.TV*|"));
+    DialogChooser::prepare(dlg, QStringLiteral("Ｎ値統計プロジェクト (*.TV*)|*.TV*|"));
     dlg.show();
     bool japanese = false;
     for (const QPushButton* b : dlg.findChildren<QPushButton*>())
@@ -264,7 +264,7 @@ void TestDesktop::openFromCommandLine() {
     OpenFromCommandLine(s.state, *s.window, s.chooser, good.toStdString());
     QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
     QCOMPARE(s.c().figureTitleBox->text(), QStringLiteral("コマンドラインから"));
-    QCOMPARE(s.window->windowTitle(), QStringLiteral("Ｎ値の統計処理 - ") + good);
+    QCOMPARE(s.window->windowTitle(), QStringLiteral("Ｎ値の統計処理 - ") + good + QStringLiteral("[*]"));
     QCOMPARE(s.p().ProjectDirty, 0);
 
     // a relative name is taken from the current folder, shown in full

@@ -276,12 +276,7 @@ void StratumEditor::fillItemLists() {
     for (const std::string& n : items_)
         if (!n.empty()) names << qs(n);
     binder_->quietly([&] {
-        for (QComboBox* box : c_.nameBoxes) {
-            const QString text = box->currentText();
-            box->clear();
-            box->addItems(names);
-            setComboText(box, text);
-        }
+        for (QComboBox* box : c_.nameBoxes) setComboItems(box, names);
     });
 }
 

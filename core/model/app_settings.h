@@ -18,6 +18,12 @@ struct DepthFigureSwitches {
     int Mean = 1;       // each stratum's mean N as a line
     int Half = 1;       // each stratum's mean - s/2 as a dashed line
     int Fit = 1;        // each stratum's least-squares line
+    std::string Title = "Ｎ値深度分布図";  // the figure's title (図名)
+};
+
+// Recovery copies of unsaved work (section [AutoSave]).
+struct AutoSaveChoices {
+    int IntervalSeconds = 60;  // between copies; 0 writes none
 };
 
 // The list export window's choice of a workbook (section [ListExport]); the
@@ -73,6 +79,7 @@ struct AppSettings {
     DepthFigureSwitches DepthFigure;
     GroundConstantsChoices GroundConstants;
     ListExportChoices ListExport;
+    AutoSaveChoices AutoSave;
     RecentFiles Recent;
 };
 

@@ -14,6 +14,7 @@
 #include "core/formats/settings_file.h"
 #include "render/printer_codes.h"
 #include "render/printer_service.h"
+#include "ui/autosave.h"
 #include "ui/chooser.h"
 #include "ui/stratum_editor.h"
 #include "ui/nvalue_editor.h"
@@ -36,6 +37,7 @@ bool writeProject(AppState& st, MainWindow& w, Chooser& ch, const std::string& p
         if (s) AddRecentFile(settings.Recent, path);
     });
     if (!s) ShowFileError(ch, &w, s.error.path, s.error.description);
+    if (s && st.autosave) st.autosave->projectSaved();
     return s.ok;
 }
 
@@ -217,6 +219,8 @@ void StartUp(AppState& st, MainWindow& w, const std::string& programDir) {
 bool ShutDown(AppState& st, MainWindow& w, Chooser& ch) {
     const NchiProject& p = st.project();
     if (!MayGiveUpProject(st, w, ch)) return false;
+    // a normal end leaves no recovery copy behind
+    if (st.autosave) st.autosave->removeAll();
     const Status ini = st.doc.writeSettings();
     if (!ini) ShowFileError(ch, &w, ini.error);
     const Status presets = WritePitchPresets(p.ProgramDir + kPresetsFileName, st.doc.presets());

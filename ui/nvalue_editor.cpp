@@ -878,6 +878,14 @@ void NValueEditor::OpenPath(const QString& chosen) {
     log_.NDataDirty = isNValueName(*path) ? 0 : 1;
 }
 
+void NValueEditor::RestoreFrom(const QString& copy, const QString& path) {
+    OpenPath(copy);
+    if (file_.path() != copy) return;  // not read: reported
+    file_.setPath(path);
+    log_.NDataDirty = 1;
+    showCaption();
+}
+
 bool NValueEditor::writeTo(const QString& path) {
     Recount(log_);
     const Status st = WriteNValueFile(ss(path), log_);

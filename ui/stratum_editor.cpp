@@ -421,6 +421,15 @@ void StratumEditor::openPath(const QString& file) {
     MoveFocusTo(c_.depthBoxes[0]);
 }
 
+void StratumEditor::restoreFrom(const QString& copy, const QString& path) {
+    openPath(copy);
+    if (file_.path() != copy) return;  // not read: reported
+    file_.setPath(path);
+    changed_ = true;
+    showFileName(path);
+    file_.showChanged();
+}
+
 bool StratumEditor::save(bool overwrite) {
     leaveFocusedBox();
     // Only an existing stratum classification file is overwritten; any other

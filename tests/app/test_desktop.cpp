@@ -246,6 +246,7 @@ void TestDesktop::programTakesQtPlatform() {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), home.path() + QStringLiteral("/.local/state"));
     nchi.setProcessEnvironment(env);
     nchi.start(QStringLiteral(NCHI_PROGRAM), {QStringLiteral("-platform"), QStringLiteral("offscreen"),
                                                QStringLiteral(NCHI_EXAMPLES) + QStringLiteral("/B-1.NCH")});

@@ -3,9 +3,10 @@
 //
 // An output's pages are shown one at a time on a picture of the whole sheet
 // of paper, with paging, printing of the page shown or of every page (each
-// page its own print job), and saving to a file. The picture can be
-// magnified (25 to 400 %) and moved in the window; the page printed and
-// saved is always the whole page. The switches of the output stand as check
+// page its own print job), and saving to a file. The picture fits the
+// window's width or the whole sheet in it (and follows the window's size),
+// or is magnified 25 to 400 % of the paper's own size on the screen, and
+// moved in the window; the page printed and saved is always the whole page. The switches of the output stand as check
 // boxes in a row under the buttons; they edit the document, so the picture
 // follows them and they are remembered.
 //
@@ -56,7 +57,11 @@ public:
         // CmdClose, the others are null.
         std::array<QPushButton*, 5> commandButtons{};
         QPushButton* saveButton = nullptr;  // the save button ("PDF出力" on the data sheet)
-        QLineEdit* zoomBox = nullptr;      // magnification, %
+        QLineEdit* zoomBox = nullptr;      // magnification, % (a sheet: 100 is the paper's own size)
+        // A sheet only: the view as wide as the window, or the whole sheet
+        // in it (the magnification follows the window's size).
+        QPushButton* fitWidthButton = nullptr;
+        QPushButton* fitPageButton = nullptr;
         QLabel* percentLabel = nullptr;     // "％"
         std::array<QPushButton*, 5> moveButtons{};  // ←, ↓, ↑, →, ◎ (by Move)
         // An adjusted page only: the step of a move in millimetres with its
@@ -88,6 +93,12 @@ public:
     // printable area inside the frame, which its BMP and PNG files are.
     const QImage& picture() const { return picture_; }
     int zoomPercent() const { return zoom_; }
+    // How the picture of a sheet follows the window.
+    enum class Fit { None, Width, Page };
+    Fit fit() const { return fit_; }
+    // The picture's pixels to a millimetre of the sheet at 100 %: the
+    // screen's own (its logical dots per inch).
+    double pixelsPerMmAt100() const;
     // Where the picture starts in the client area, below the controls.
     int pictureTop() const { return pictureTop_; }
     QPoint offset() const { return offset_; }
@@ -110,6 +121,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
@@ -120,6 +132,11 @@ private:
     void buildSwitches();
     void makePicture();
     void setZoom(int percent);
+    // The sheet's picture at a magnification (percent, unrounded).
+    void zoomTo(double percent);
+    // The magnification that fits the sheet in the view as `fit` says.
+    double fittingPercent(Fit fit) const;
+    void fitView(Fit fit);
     void moveView(int button);
     void clampOffset();
     void sizeToPaper(double paperWidthTwips, double paperHeightTwips);
@@ -170,13 +187,15 @@ private:
     QImage picture_;
     int pictureTop_ = 0;         // the picture stands below the rows of controls
     QSize view_;                 // the part of the client area that shows the picture
-    double viewDotsPerMetre_ = 0;  // the picture's dots per metre of the sheet at 100 %
     int zoom_ = 100;
     QPoint offset_;              // the picture's dot at the view's top-left corner
     FieldBinder* binder_ = nullptr;
     KeyChains* keys_ = nullptr;
     QPageLayout paper_;          // the printer's page when the window opened
     double sheetWidthMm_ = 210;  // the whole sheet of paper the picture shows
+    double sheetHeightMm_ = 297;
+    double zoomExact_ = 100;     // the magnification of a sheet, unrounded
+    Fit fit_ = Fit::Page;
     std::unique_ptr<PagedOutput> output_;
     AdjustablePage* adjusted_ = nullptr;  // output_, when the output adjusts its page
     float pictureToPaper_ = 1;

@@ -58,16 +58,11 @@ constexpr std::array<ButtonPlace, 5> kButtons = {{
 }};
 constexpr int kSaveButtonX = 6105, kSaveButtonWidth = 1245;
 
-// The window of an adjusted page cannot be maximized: its picture keeps the
-// size it opened with.
-constexpr Qt::WindowFlags kAdjustedWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                                                 Qt::WindowCloseButtonHint;
 
 }  // namespace
 
 PagePreviewWindow::PagePreviewWindow(AppState& state, Chooser& chooser, const OutputKind& kind, QWidget* parent)
-    : QWidget(parent, kind.Preview.Adjustable ? kAdjustedWindowFlags : Qt::WindowFlags()),
+    : QWidget(parent),
       st_(state),
       chooser_(chooser),
       kind_(kind),
@@ -318,7 +313,11 @@ void PagePreviewWindow::fitView(Fit fit) {
 
 void PagePreviewWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (adjusted_ || c_.pictureFrame || view_.isEmpty()) return;
+    if (c_.pictureArea) {
+        layoutAdjusted();
+        return;
+    }
+    if (view_.isEmpty()) return;
     view_ = QSize(std::max(1, width()), std::max(1, height() - pictureTop_));
     if (fit_ != Fit::None)
         zoomTo(fittingPercent(fit_));

@@ -32,6 +32,8 @@
 #include "ui/app_state.h"
 
 class QCheckBox;
+class QComboBox;
+class QScrollArea;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -72,6 +74,12 @@ public:
         QLabel* stepUnitLabel = nullptr;     // "mm"
         QFrame* controlBand = nullptr;
         QFrame* pictureFrame = nullptr;
+        // An adjusted page only: how large the picture is shown, apart from
+        // the zoom it is printed at ("ページ全体", "幅に合わせる" or a
+        // percentage of the paper's own size on the screen), and the area
+        // that scrolls it.
+        QComboBox* viewBox = nullptr;
+        QScrollArea* pictureArea = nullptr;
         std::vector<QCheckBox*> switchBoxes;  // the output's switches, in the order registered
         std::vector<QRadioButton*> choiceButtons;  // the buttons of the output's choices, in order
         // "未分類の地層: N 名、M 試験" (an output that notes it, else null);
@@ -109,6 +117,8 @@ public:
     // and the zoom (percent) of the page shown.
     float pictureToPaper() const { return pictureToPaper_; }
     float shownZoom() const { return shownZoom_; }
+    // An adjusted page: the picture's pixels shown to one of its own.
+    double viewScale() const;
 
     // Where the statistics drawn come from; by default the project
     // document's (computed again when the project or its files change).
@@ -163,6 +173,10 @@ private:
     void showUnclassified();
     void buildAdjustedControls();
     void placeAdjusted(double paperWidthTwips, double paperHeightTwips);
+    // The picture of an adjusted page shown as the view box says, in the
+    // area the window leaves it.
+    void layoutAdjusted();
+    void showAdjustedView();
     // One page pass on the picture; tells the user when nothing was drawn
     // (unless quiet).
     void redraw(bool relayout, bool clearFirst, bool quiet = false);
@@ -199,6 +213,7 @@ private:
     std::unique_ptr<PagedOutput> output_;
     AdjustablePage* adjusted_ = nullptr;  // output_, when the output adjusts its page
     float pictureToPaper_ = 1;
+    double paperWidthTwips_ = 0;
     float shownZoom_ = 100;
     int page_ = 1;
     StatisticsSource stats_;

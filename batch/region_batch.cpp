@@ -273,7 +273,11 @@ int RunRegionBatch(const BatchRequest& request, const AppSettings& settings, con
     if (const auto depth = request.outputFiles.find(kDepthOutput); depth != request.outputFiles.end()) {
         auto plot = std::make_shared<const DepthPlot>(MakeRegionDepthPlot(region, stats, strata, settings.DepthFigure));
         DepthFigureOutput output(page, plot);
-        if (!WriteGuarded(err, depth->second, [&] { return writeRegionPages(in, output, depth->second); }))
+        // the region's figure is titled with its folder
+        AppSettings titled = settings;
+        titled.DepthFigure.Title = strata.FigName;
+        const RegionExportInput depthIn{request, titled, region, stats, strata, page, folder, err, progress};
+        if (!WriteGuarded(err, depth->second, [&] { return writeRegionPages(depthIn, output, depth->second); }))
             failed = true;
     }
     writeExports(ExportFile::Pages);

@@ -187,6 +187,7 @@ OutputKind DepthFigureOutputKind() {
                 {FieldId::DepthHalf, "平均−ｓ/２", "half", kLines, ""},
                 {FieldId::DepthFit, "回帰直線", "fit", kLines, ""},
             },
+        .TitleField = FieldId::DepthTitle,
         .Make = [](const OutputInput& in) -> std::unique_ptr<PagedOutput> {
             return std::make_unique<DepthFigureOutput>(in.Page);
         },

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,6 +112,9 @@ struct OutputKind {
     std::vector<OutputOption> Options;
     std::vector<FileFormat> Formats;  // the first one is what a preview saves by default
     std::vector<OutputSwitch> Switches;
+    // A title of the output's own (a text field): its preview shows a 図名
+    // box for it before the switches.
+    std::optional<FieldId> TitleField = std::nullopt;
     std::function<std::unique_ptr<PagedOutput>(const OutputInput&)> Make;
     OutputPreview Preview = {};
 };

@@ -221,7 +221,7 @@ void PagePreviewWindow::buildViewControls() {
 }
 
 void PagePreviewWindow::buildSwitches() {
-    if (kind_.Switches.empty()) return;
+    if (kind_.Switches.empty() && !kind_.TitleField) return;
     binder_ = new FieldBinder(this, &st_.doc);
     const QFont font = fontFor(kButtonFace, kButtonPoints);
     const int rowTop = pictureTop_;
@@ -234,6 +234,18 @@ void PagePreviewWindow::buildSwitches() {
         x += w->width() + 14;
         rowHeight = std::max(rowHeight, w->height());
     };
+    if (kind_.TitleField) {
+        auto* caption = new QLabel(QStringLiteral("図名(&T)"), this);
+        place(caption);
+        x -= 10;
+        c_.titleBox = new QLineEdit(this);
+        c_.titleBox->setObjectName(QStringLiteral("titleBox"));
+        c_.titleBox->setFont(font);
+        c_.titleBox->setFixedWidth(c_.titleBox->fontMetrics().horizontalAdvance(QStringLiteral("Ｎ値深度分布図　Ｎ値深度")));
+        caption->setBuddy(c_.titleBox);
+        place(c_.titleBox);
+        binder_->text(c_.titleBox, *kind_.TitleField);
+    }
     for (const OutputSwitch& sw : kind_.Switches) {
         if (!sw.Choices.empty()) {
             place(new QLabel(qs(sw.Caption), this));
@@ -282,6 +294,7 @@ void PagePreviewWindow::sizeToPaper(double paperWidthTwips, double paperHeightTw
     // picture keeps the paper's proportions.
     int widest = c_.saveButton->geometry().right() + 1;
     for (const QCheckBox* box : c_.switchBoxes) widest = std::max(widest, box->geometry().right() + 1);
+    for (const QRadioButton* b : c_.choiceButtons) widest = std::max(widest, b->geometry().right() + 1);
     if (c_.fitPageButton) widest = std::max(widest, c_.fitPageButton->geometry().right() + 1);
     const int windowWidth = std::max(clientWidth, widest);
     resize(windowWidth, clientHeight);

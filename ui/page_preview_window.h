@@ -80,6 +80,7 @@ public:
         // that scrolls it.
         QComboBox* viewBox = nullptr;
         QScrollArea* pictureArea = nullptr;
+        QLineEdit* titleBox = nullptr;        // the output's own title (図名), when it has one
         std::vector<QCheckBox*> switchBoxes;  // the output's switches, in the order registered
         std::vector<QRadioButton*> choiceButtons;  // the buttons of the output's choices, in order
         // "未分類の地層: N 名、M 試験" (an output that notes it, else null);

@@ -23,6 +23,7 @@ private slots:
     void nameBoxesShowTheirStrata_data();
     void nameBoxesShowTheirStrata();
     void saveAsKeepsTabAndFocus();
+    void boringTableNamesItsBorings();
 };
 
 namespace {
@@ -163,6 +164,45 @@ void TestFollowsSelection::saveAsKeepsTabAndFocus() {
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
     QCOMPARE(s.p().FigName, title);
     QCOMPARE(s.p().Strata[0].Fc, std::optional<float>(7.0f));
+}
+
+// Each row of the boring table names its boring as its file does (an
+// N-value file's point number, the exchange data's boring name), whatever
+// page is shown; the file boxes' tool tips give the whole path.
+void TestFollowsSelection::boringTableNamesItsBorings() {
+    Session s;
+    const std::string nch = NCHI_TEST_DATA "/basic/A.NCH", xml = NCHI_TEST_DATA "/xml/B-1.xml";
+    s.edit([&](NchiProject& p, AppSettings&) {
+        p.Borings[0].NFile = nch;
+        p.Borings[1].NFile = p.Borings[1].ClmFile = xml;
+        p.Borings[2].NFile = "/no/such/file.NCH";
+        p.Borings[12].NFile = xml;
+    });
+    const auto& b = s.c().borings;
+    struct Row {
+        int page, row;
+        const char* name;
+        std::string file;
+    };
+    const Row rows[] = {
+        {0, 0, "No.1", nch},
+        {0, 1, "B-1", xml},
+        {0, 2, "", "/no/such/file.NCH"},  // a file that is not there names nothing
+        {0, 3, "", ""},
+        {1, 2, "B-1", xml},  // slot 13 on the second page
+        {1, 0, "", ""},
+    };
+    for (const Row& r : rows) {
+        b.boringPageButtons[static_cast<size_t>(r.page)]->click();
+        QApplication::processEvents();
+        const QString where = QStringLiteral("page %1 row %2").arg(r.page + 1).arg(r.row + 1);
+        QVERIFY2(b.boringNameLabels[static_cast<size_t>(r.row)]->text() == QString::fromUtf8(r.name), qPrintable(where));
+        QVERIFY2(b.nFileBoxes[static_cast<size_t>(r.row)]->toolTip() == QString::fromStdString(r.file), qPrintable(where));
+    }
+    // another file in the box: the name follows
+    b.boringPageButtons[0]->click();
+    s.doc().set(FieldId::BoringNFile, 0, xml);
+    QCOMPARE(b.boringNameLabels[0]->text(), QStringLiteral("B-1"));
 }
 
 QTEST_MAIN(TestFollowsSelection)

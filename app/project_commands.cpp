@@ -97,31 +97,48 @@ QString MovedFilesText(const std::vector<MovedFile>& moved) {
     return text;
 }
 
-void OpenProjectFile(AppState& st, MainWindow& w, Chooser& ch, const std::string& path) {
+namespace {
+
+void readProject(AppState& st, MainWindow& w, Chooser& ch, const std::string& path, bool example) {
     Status s;
     std::vector<MovedFile> moved;
     st.doc.edit(kAspectAll, [&](NchiProject& p, AppSettings& settings) {
         ResetFigure(p);
         ResetStrata(p);
         s = ReadSettingsFile(path, p);
-        if (s) AddRecentFile(settings.Recent, path);
+        if (s && !example) AddRecentFile(settings.Recent, path);
         // Files named as on the machine the project was made on are looked
         // for beside the settings file.
         moved = FindMovedProjectFiles(p, ss(QFileInfo(qs(path)).absolutePath()));
         p.ProjectTitle = p.ProjectPath = path;
+        if (example) {
+            p.ProjectPath.clear();
+            p.ProjectTitle = "例 " + ss(QFileInfo(qs(path)).fileName());
+        }
     });
     if (!s) ShowFileError(ch, &w, s.error);
     w.ShowFirstTab();
     // the found names are saved with the project; closing asks for it
-    if (HasSettingsExtension(path) && moved.empty())
+    if (example || (HasSettingsExtension(path) && moved.empty()))
         st.doc.markSaved();
     else
         st.doc.markChanged();
     st.doc.clearSteps();
-    if (!moved.empty())
+    if (!moved.empty() && !example)
         ch.message(&w, QMessageBox::Information, QStringLiteral("ファイルの置き換え"), MovedFilesText(moved),
                    QMessageBox::Ok);
     w.controls().figureTitleBox->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace
+
+void OpenProjectFile(AppState& st, MainWindow& w, Chooser& ch, const std::string& path) {
+    readProject(st, w, ch, path, false);
+}
+
+void OpenExampleProject(AppState& st, MainWindow& w, Chooser& ch, const std::string& path) {
+    if (!MayGiveUpProject(st, w, ch)) return;
+    readProject(st, w, ch, path, true);
 }
 
 void OpenFromCommandLine(AppState& st, MainWindow& w, Chooser& ch, const std::string& path) {
@@ -236,6 +253,13 @@ void ConnectProjectCommands(AppState& st, MainWindow& w, Chooser& ch) {
     QObject::connect(&w, &MainWindow::recentRequested, &w, [&](const QString& path) noexcept {
         try {
             if (MayGiveUpProject(st, w, ch)) OpenProjectFile(st, w, ch, ss(path));
+        } catch (...) {
+            ShowFileError(ch, &w, ss(path), ExceptionReason(std::current_exception()));
+        }
+    });
+    QObject::connect(&w, &MainWindow::exampleRequested, &w, [&](const QString& path) noexcept {
+        try {
+            OpenExampleProject(st, w, ch, ss(path));
         } catch (...) {
             ShowFileError(ch, &w, ss(path), ExceptionReason(std::current_exception()));
         }

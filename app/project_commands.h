@@ -26,6 +26,10 @@ void OpenProject(AppState& st, MainWindow& w, Chooser& ch);
 // boring file names that name no file by files of the same name found
 // beside it (listed in one message) and refills the window.
 void OpenProjectFile(AppState& st, MainWindow& w, Chooser& ch, const std::string& path);
+// The example project installed with the program, opened as a new project
+// (Save asks for a name: the installed folder is not the user's) with the
+// files beside it, without the message about them.
+void OpenExampleProject(AppState& st, MainWindow& w, Chooser& ch, const std::string& path);
 // The text of that message.
 QString MovedFilesText(const std::vector<MovedFile>& moved);
 // A file named on the command line: a settings file is opened as above, an

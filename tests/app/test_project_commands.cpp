@@ -41,6 +41,7 @@ private slots:
     void recentProjects();
     void drops();
     void editorDrops();
+    void startPanel();
 };
 
 namespace {
@@ -542,6 +543,55 @@ void TestProjectCommands::editorDrops() {
     QApplication::processEvents();
     QCOMPARE(c->path(), clm.toStdString());
     QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
+}
+
+// An empty project shows where to start; the example opens as a new project
+// with its files found beside it; a recent project opens from its link.
+void TestProjectCommands::startPanel() {
+    Session s;
+    MainWindow& w = *s.window;
+    const auto& c = w.controls();
+    QVERIFY(c.startPanel->isVisible());
+    QVERIFY(!c.startRecentLabel->isVisible());  // nothing opened yet
+
+    // the example, as installed
+    const QString example = QStringLiteral(NCHI_EXAMPLES "/河川改修.TVG");
+    w.setExampleProject(example);
+    QVERIFY(c.startExampleButton->isEnabled());
+    c.startExampleButton->click();
+    QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);  // the files beside it, without a word
+    QCOMPARE(s.p().Borings[0].NFile, QDir(QStringLiteral(NCHI_EXAMPLES)).filePath(QStringLiteral("B-1.NCH")).toStdString());
+    QCOMPARE(s.p().ProjectPath, std::string());  // Save asks for a name, not the installed folder's
+    QCOMPARE(s.p().ProjectTitle, std::string("例 河川改修.TVG"));
+    QCOMPARE(s.p().ProjectDirty, 0);
+    QVERIFY(!c.startPanel->isVisible());
+    s.chooser.files.push_back(std::nullopt);
+    typeTitle(s, QStringLiteral("mine"));
+    w.menuItem(QStringLiteral("mnuSave"))->trigger();
+    QCOMPARE(s.chooser.last(QStringLiteral("save"))->suggested, QString());
+
+    // saved, then New: the panel again, with the project among the recent ones
+    const QString mine = s.path(QStringLiteral("mine.TVG"));
+    s.chooser.files.push_back(mine);
+    w.menuItem(QStringLiteral("mnuSave"))->trigger();
+    QVERIFY(QFile::exists(mine));
+    w.menuItem(QStringLiteral("mnuNew"))->trigger();
+    QVERIFY(c.startPanel->isVisible());
+    QVERIFY(c.startRecentLabel->isVisible());
+    QVERIFY(c.startRecentLabel->text().contains(QStringLiteral("mine.TVG")));
+    emit c.startRecentLabel->linkActivated(QStringLiteral("0"));
+    QCOMPARE(s.p().ProjectPath, mine.toStdString());
+    QCOMPARE(s.p().FigName, std::string("mine"));
+
+    // closed by its button for this project; typing a boring file by hand
+    // needs no panel
+    w.menuItem(QStringLiteral("mnuNew"))->trigger();
+    c.startCloseButton->click();
+    QVERIFY(!c.startPanel->isVisible());
+    QVERIFY(c.startOpenButton->isEnabled());
+    // without an installed example the button says so
+    w.setExampleProject(QString());
+    QVERIFY(!c.startExampleButton->isEnabled());
 }
 
 QTEST_MAIN(TestProjectCommands)

@@ -196,7 +196,8 @@ QWidget* BoringsTab::buildBoringList() {
         c_.stratumFileBoxes[r] = cl;
         auto* name = new QLabel;
         name->setObjectName(QStringLiteral("boringNameLabels_%1").arg(r));
-        name->setFixedWidth(name->fontMetrics().horizontalAdvance(QStringLiteral("ＢＶ－１２３")) + 6);
+        // a delivered boring's name is often a place ("菅浜3号堤中央部")
+        name->setFixedWidth(name->fontMetrics().horizontalAdvance(QStringLiteral("佐田一号堤中央部")) + 6);
         name->setTextFormat(Qt::PlainText);
         c_.boringNameLabels[r] = name;
         g->addWidget(lbl, r + 1, 0);

@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -180,8 +181,9 @@ void PagePreviewWindow::buildAdjustedControls() {
                           QStringLiteral("150%"), QStringLiteral("200%")});
     c_.viewBox->setToolTip(QStringLiteral("画面での表示の大きさ（印刷の倍率は左の欄）。100% は用紙の実寸です"));
     const QRect saveAt = c_.saveButton->geometry();
+    const int labelWidth = QFontMetrics(face(9.75)).horizontalAdvance(QStringLiteral("表示(V)")) + 4;
     auto* viewLabel = label(QStringLiteral("viewLabel"), QStringLiteral("表示(&V)"),
-                            QRect(saveAt.right() + px(90), 0, px(480), saveAt.height()), face(9.75), Qt::AlignRight);
+                            QRect(saveAt.right() + px(120), 0, labelWidth, saveAt.height()), face(9.75), Qt::AlignRight);
     viewLabel->setBuddy(c_.viewBox);
     c_.viewBox->setGeometry(viewLabel->geometry().right() + px(45), px(15), px(1500), px(315));
     connect(c_.viewBox, &QComboBox::currentTextChanged, this, [this] {

@@ -193,7 +193,13 @@ void PagePreviewWindow::buildViewControls() {
         b->setGeometry(x, rowTop, w, height);
         x += w + 2;
         connect(b, &QPushButton::clicked, this, [this, fit] {
-            Guarded(this, QStringLiteral("表示の大きさ"), [this, fit] { fitView(fit); });
+            Guarded(this, QStringLiteral("表示の大きさ"), [this, fit] {
+                fitView(fit);
+                // the sheet from its top, as it is read
+                offset_ = QPoint();
+                clampOffset();
+                update();
+            });
         });
         return b;
     };

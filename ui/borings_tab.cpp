@@ -429,6 +429,13 @@ void BoringsTab::showWaterLevels() {
 bool BoringsTab::eventFilter(QObject* watched, QEvent* event) {
     const bool in = event->type() == QEvent::FocusIn;
     const bool out = event->type() == QEvent::FocusOut;
+    // The row of the file box with the focus is the selected row, whatever
+    // brought the focus there (also the window's activation after a modal
+    // window, when a click's focus arrives late).
+    if (in)
+        for (int r = 0; r < 10; ++r)
+            if ((watched == c_.nFileBoxes[r] || watched == c_.stratumFileBoxes[r]) && p().CurBoringRow != r)
+                doc_.set(FieldId::CurBoringRow, 0, r);
     if ((!in && !out) || !controlFocusChange(event)) return QWidget::eventFilter(watched, event);
 
     if (in && (watched == c_.spacingBoxes[0] || watched == c_.spacingBoxes[1] || watched == c_.marginBoxes[0] ||

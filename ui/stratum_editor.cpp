@@ -329,6 +329,11 @@ void StratumEditor::leaveFocusedBox() {
 bool StratumEditor::eventFilter(QObject* watched, QEvent* event) {
     const bool in = event->type() == QEvent::FocusIn;
     const bool out = event->type() == QEvent::FocusOut;
+    // the row of the box with the focus is the row the commands work on,
+    // whatever brought the focus there
+    if (in)
+        for (int r = 0; r < 10; ++r)
+            if (watched == c_.depthBoxes[r] || watched == c_.nameBoxes[r]) row_ = r;
     if ((in || out) && controlFocusChange(event)) {
         for (int r = 0; r < 10; ++r) {
             const bool depth = watched == c_.depthBoxes[r];

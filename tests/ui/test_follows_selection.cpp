@@ -19,6 +19,7 @@ class TestFollowsSelection : public QObject {
     Q_OBJECT
 private slots:
     void panelShowsTheChosenStratumAfterAModalWindow();
+    void boringRowFollowsAfterAModalWindow();
     void panelFollowsUndo();
     void nameBoxesShowTheirStrata_data();
     void nameBoxesShowTheirStrata();
@@ -85,6 +86,22 @@ void TestFollowsSelection::panelShowsTheChosenStratumAfterAModalWindow() {
     QApplication::processEvents();
     QCOMPARE(panelName(s), QStringLiteral("地層名： Ac1"));
     QCOMPARE(panelFc(s), QStringLiteral("35.0"));
+}
+
+// The same on 全体書式: the file box clicked after a modal window is the
+// selected row (the one 参照 fills, whose water levels are shown).
+void TestFollowsSelection::boringRowFollowsAfterAModalWindow() {
+    Session s;
+    const auto& b = s.c().borings;
+    focus(b.nFileBoxes[0]);
+    QCOMPARE(s.p().CurBoringRow, 0);
+    openAndCancelPrinterSetup(s);
+    QTest::mouseClick(b.nFileBoxes[3], Qt::LeftButton);
+    QApplication::processEvents();
+    QApplication::setActiveWindow(s.window.get());  // the window manager activates it on the click
+    QApplication::processEvents();
+    QCOMPARE(s.p().CurBoringRow, 3);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(b.nFileBoxes[3]));
 }
 
 void TestFollowsSelection::panelFollowsUndo() {

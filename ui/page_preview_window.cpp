@@ -612,7 +612,9 @@ void PagePreviewWindow::paintEvent(QPaintEvent*) {
     // an adjusted page's picture is drawn by its frame
     if (picture_.isNull() || c_.pictureFrame) return;
     painter.setClipRect(QRect(QPoint(0, pictureTop_), view_));
-    painter.drawImage(QPoint(-offset_.x(), pictureTop_ - offset_.y()), picture_);
+    // a sheet narrower than the view stands in its middle
+    const int spare = std::max(0, view_.width() - static_cast<int>(picture_.deviceIndependentSize().width()));
+    painter.drawImage(QPoint(spare / 2 - offset_.x(), pictureTop_ - offset_.y()), picture_);
 }
 
 }  // namespace nchi

@@ -110,6 +110,10 @@ void Autosave::removeAtNextSave(const std::string& file) { atNextSave_.push_back
 void Autosave::projectSaved() {
     RemoveRecoveryCopy(project_);
     project_.clear();
+    // an older copy of the file just saved (a run that ended without asking
+    // about it) is out of date now too
+    if (!folder_.empty() && !st_.project().ProjectPath.empty())
+        RemoveRecoveryCopy(RecoveryFileName(folder_, RecoveryKind::Project, st_.project().ProjectPath, 0));
     for (const std::string& file : atNextSave_) RemoveRecoveryCopy(file);
     atNextSave_.clear();
 }

@@ -33,7 +33,8 @@ public:
     // A copy of an earlier run, taken or declined: removed with the next
     // save of the project.
     void removeAtNextSave(const std::string& file);
-    // The project was saved: its copy goes, and those of earlier runs.
+    // The project was saved: its copy goes (also one an earlier run left of
+    // that file), and those of earlier runs taken or declined.
     void projectSaved();
     // The interval the timer runs at, in seconds (0: off).
     int interval() const;

@@ -149,6 +149,7 @@ void TestRecovery::aNamedProjectIsAskedAboutAlone() {
         s.edit([&](NchiProject& p, AppSettings&) { p.ProjectPath = p.ProjectTitle = path.toStdString(); });
         typeInto(s.c().figureTitleBox, QFileInfo(path).fileName());
         autosave.writeNow();
+        if (path == a) QTest::qWait(1100);  // b's copy a second newer
     }
     crash(f);
     QCOMPARE(f.copies().size(), 2);
@@ -166,6 +167,14 @@ void TestRecovery::aNamedProjectIsAskedAboutAlone() {
     QCOMPARE(t.chooser.count(QStringLiteral("choose")), 1);
     QCOMPARE(t.p().ProjectDirty, 0);
     QCOMPARE(f.copies().size(), 2);
+    QVERIFY(t.chooser.last(QStringLiteral("choose"))->text.contains(b));
+    // a project saved takes its old copy with it, even one never asked
+    // about (a's), and the one asked about (b's)
+    OpenProjectFile(t.state, *t.window, t.chooser, a.toStdString());
+    t.doc().markChanged();
+    t.window->menuItem(QStringLiteral("mnuSave"))->trigger();
+    QVERIFY(QFile::exists(a));
+    QCOMPARE(f.copies(), QStringList());
 }
 
 void TestRecovery::editorDataComesBack() {

@@ -1,7 +1,6 @@
 #include "ui/main_window.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -27,10 +26,12 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/document/delivery_project.h"
 #include "core/base/file_kind.h"
 #include "core/base/number_format.h"
+#include "desktop/desktop.h"
 #include "render/printer_service.h"
 #include "ui/chooser.h"
 #include "ui/about_dialog.h"
@@ -52,7 +53,6 @@
 #include "ui/progress_runner.h"
 #include "ui/ui_text.h"
 #include "ui/window_commands.h"
-#include "desktop/desktop.h"
 
 static void initNchiUiResources() { Q_INIT_RESOURCE(nchi_ui); }
 

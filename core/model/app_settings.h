@@ -35,6 +35,11 @@ struct GroundConstantsChoices {
     int DesignN = 0;  // 0 mean - s/2, 1 mean
 };
 
+// The boring logs' choices (section [BoringLog]).
+struct BoringLogChoices {
+    int Scale = 0;  // 0 1:100, 1 1:50, 2 1:200
+};
+
 struct AppSettings {
     int MaxData = 200;
     int ThinLine = 1;
@@ -73,6 +78,7 @@ struct AppSettings {
     DepthFigureSwitches DepthFigure;
     GroundConstantsChoices GroundConstants;
     ListExportChoices ListExport;
+    BoringLogChoices BoringLog;
     RecentFiles Recent;
 };
 

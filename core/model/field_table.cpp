@@ -256,6 +256,8 @@ std::vector<FieldInfo> makeTable() {
             .choice(1).section("GroundConstants").resets(kResetDefaults).label("設計用Ｎ値"),
         Row(FieldId::ListExportWorkbook, "Workbook", kInt, kQuiet, kOut, NCHI_S(ListExport.Workbook))
             .choice(1).section("ListExport").resets(kResetDefaults).label("ブックへの出力"),
+        Row(FieldId::LogScale, "Scale", kInt, kQuiet, kOut, NCHI_S(BoringLog.Scale))
+            .choice(2).section("BoringLog").resets(kResetDefaults).label("柱状図の縮尺"),
         Row(FieldId::RecentFile, "File", kText, kQuiet, kAspectFile,
             [](NchiProject&, AppSettings& s, int i) -> FieldRef { return &s.Recent[recentOf(i)]; })
             .per(Range::PerRecentFile).section("RecentFiles").keys(recentFileKey).resets(kResetDefaults)

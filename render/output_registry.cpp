@@ -166,7 +166,7 @@ OutputKind SheetOutputKind() {
 
 OutputKind DepthFigureOutputKind() {
     constexpr const char* kLines = "depth-lines";
-    return OutputKind{
+    OutputKind kind{
         .Id = "depth",
         .Title = "Ｎ値深度分布図",
         .MenuCaption = "Ｎ値深度分布図(&D)",
@@ -192,6 +192,9 @@ OutputKind DepthFigureOutputKind() {
             return std::make_unique<DepthFigureOutput>(in.Page);
         },
     };
+    // the log of a boring beside its N values
+    kind.Preview.OffersBoringLogs = true;
+    return kind;
 }
 
 OutputKind GroundConstantsOutputKind() {
@@ -218,7 +221,7 @@ OutputKind GroundConstantsOutputKind() {
 }
 
 OutputKind LiquefactionOutputKind() {
-    return OutputKind{
+    OutputKind kind{
         .Id = "liquefaction",
         .Title = "液状化判定表",
         .MenuCaption = "液状化判定表(&L)",
@@ -235,6 +238,8 @@ OutputKind LiquefactionOutputKind() {
             return std::make_unique<LiquefactionOutput>(in.Project, in.Settings, in.Stats, in.Page);
         },
     };
+    kind.Preview.OffersBoringLogs = true;
+    return kind;
 }
 
 OutputKind BoringLogOutputKind() {

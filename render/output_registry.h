@@ -93,6 +93,9 @@ struct OutputPreview {
     // The preview says in a line of its own how many layer names and tests
     // no named stratum takes ("未分類の地層: N 名、M 試験"), when there are any.
     bool NotesUnclassified = false;
+    // The preview lists the project's borings, each opening its boring log
+    // (柱状図) in a window of its own.
+    bool OffersBoringLogs = false;
 };
 
 struct OutputKind {

@@ -3,6 +3,7 @@
 // strata, undo, OK and キャンセル; the question after a delivery import.
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
@@ -19,7 +20,9 @@
 #include "core/formats/stratum_file.h"
 #include "tests/ui/test_support.h"
 #include "ui/delivery_dialog.h"
+#include "ui/boring_log_window.h"
 #include "ui/grouping_dialog.h"
+#include "ui/page_preview_window.h"
 #include "ui/ui_text.h"
 
 using namespace nchi;
@@ -100,6 +103,7 @@ private slots:
     void cancelChangesNothingOkAppliesOnce();
     void mainWindowButton();
     void previewsNoteUnclassified();
+    void logsOpenFromANameAndFromThePreviews();
     void everyDeliveredSet();
     void importQuestion_data();
     void importQuestion();
@@ -351,6 +355,55 @@ void TestGroupingWindow::mainWindowButton() {
 
 // The histogram preview and the data sheet say in one line what is left
 // out, and follow the grouping.
+// A name's boring opens its log at that layer, the next boring with the
+// name on the next click; the depth figure's and the liquefaction's previews
+// list the borings and open the log chosen.
+void TestGroupingWindow::logsOpenFromANameAndFromThePreviews() {
+    Session s;
+    writeFixture(s);
+    GroupingDialog w(s.doc());
+    select(w, {QStringLiteral("礫混じり砂質粘土")}, -1);
+    w.openLogOfSelected();
+    w.openLogOfSelected();
+    const QList<BoringLogWindow*> logs = w.findChildren<BoringLogWindow*>();
+    QCOMPARE(logs.size(), 2);
+    QCOMPARE(logs[0]->windowTitle(), QStringLiteral("柱状図 (B-1)"));
+    QCOMPARE(logs[1]->windowTitle(), QStringLiteral("柱状図 (B-2)"));
+    for (BoringLogWindow* log : logs) {
+        QCOMPARE(log->pageCount(), 1);  // each window holds its boring only
+        QCOMPARE(log->currentPage(), 1);
+        QVERIFY(!log->picture().isNull());
+        QVERIFY(!log->nextButton()->isEnabled());
+    }
+    if (const QString dir = qEnvironmentVariable("NCHI_GROUPING_SHOT_DIR"); !dir.isEmpty()) {
+        logs[0]->show();
+        QTest::qWait(50);
+        logs[0]->grab().save(QDir(dir).filePath(QStringLiteral("log-window.png")));
+    }
+
+    for (const OutputKind& kind : {DepthFigureOutputKind(), LiquefactionOutputKind()}) {
+        s.window->menuItem(qs(kind.MenuName))->trigger();
+        QApplication::processEvents();
+        PagePreviewWindow* preview = previewOf(s, kind);
+        QVERIFY(preview);
+        QComboBox* list = preview->controls().BoringLogs;
+        QVERIFY2(list, kind.Id.c_str());
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->itemText(2), QStringLiteral("2: B-2"));
+        emit list->activated(2);
+        const QList<BoringLogWindow*> opened = preview->findChildren<BoringLogWindow*>();
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened[0]->windowTitle(), QStringLiteral("柱状図 (B-2)"));
+        QCOMPARE(list->currentIndex(), 0);
+        if (const QString dir = qEnvironmentVariable("NCHI_GROUPING_SHOT_DIR"); !dir.isEmpty()) {
+            QTest::qWait(50);
+            preview->grab().save(QDir(dir).filePath(qs("preview-" + kind.Id + ".png")));
+        }
+    }
+    QVERIFY(!previewOf(s, FigureOutputKind()) || !previewOf(s, FigureOutputKind())->controls().BoringLogs);
+    QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
+}
+
 void TestGroupingWindow::previewsNoteUnclassified() {
     Session s;
     writeFixture(s);

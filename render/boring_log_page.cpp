@@ -65,8 +65,7 @@ std::vector<std::string> logCharacters(const std::string& s) {
     return out;
 }
 
-// Characters a line does not start with: they stay at the end of the line
-// before (a little past its width).
+// Characters a line does not start with.
 bool logClosing(const std::string& c) {
     static const std::array<const char*, 14> kClosing{"。", "、", "，", "．", "）", "」", "』", "】", "ー", "・",
                                                       ")", ",", ".", "％"};
@@ -83,7 +82,14 @@ std::vector<std::string> logWrap(const std::string& text, float width, float poi
         const std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
         std::string line;
         for (const std::string& c : logCharacters(para)) {
-            if (!line.empty() && logTextWidth(line + c, points) > width && !logClosing(c)) {
+            if (!line.empty() && logTextWidth(line + c, points) > width && logClosing(c)) {
+                // a closing mark does not start a line: the character before it goes down with it
+                const std::vector<std::string> chars = logCharacters(line);
+                if (chars.size() > 1) {
+                    out.push_back(line.substr(0, line.size() - chars.back().size()));
+                    line = chars.back();
+                }
+            } else if (!line.empty() && logTextWidth(line + c, points) > width) {
                 // keep a run of ASCII letters and digits together
                 size_t cut = line.size();
                 const auto ascii = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '.'; };

@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QPageSize>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <set>
+
+#include "core/base/number_format.h"
 
 #include "render/recording_surface.h"
 
@@ -245,4 +250,74 @@ TEST_F(BoringLogPage, TheScaleIsASetting) {
     EXPECT_EQ(BoringLogScaleOf(9), 200);
     BoringLogOutput none({}, a4(), 100);
     EXPECT_EQ(none.pageCount(), 0);
+}
+
+// Every delivered boring of every set: each layer name, bottom depth,
+// colour, note and water level of its file is on its pages, every text at
+// least 6 pt, and no two texts of the strip overlap.
+TEST(BoringLogDelivered, EveryRecordOfEveryFileIsDrawn) {
+    const char* env = std::getenv("NCHI_DELIVERY_DIR");
+    const QDir sets(QString::fromUtf8(env && *env ? env : NCHI_SHARED_DELIVERY));
+    if (!sets.exists()) GTEST_SKIP() << "the delivered sets are not at " << sets.path().toStdString();
+    int files = 0;
+    for (const QString& set : sets.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QDir data(sets.filePath(set + "/BORING/DATA"));
+        for (const QString& name : data.entryList({"*.XML", "*.xml"}, QDir::Files)) {
+            const std::string path = data.filePath(name).toStdString();
+            SCOPED_TRACE(path);
+            ++files;
+            BoringRecord rec = ReadBoringRecord(BoringSlot{path, path}, 2000);
+            ASSERT_TRUE(rec.Problems.empty());
+            LogBoring b;
+            b.Log = std::move(rec.Log);
+            BoringLogOutput out({b}, a4(), 100);
+            ASSERT_GE(out.pageCount(), 1);
+            std::array<std::string, static_cast<size_t>(LogColumn::Count)> joined;
+            std::set<std::string> depths;
+            NchiProject project;
+            AppSettings settings;
+            StatisticsResult stats;
+            for (int p = 1; p <= out.pageCount(); ++p) {
+                RecordingSurface s(190, 277);
+                ASSERT_EQ(out.drawPage(s, p, contextOf(project, settings, stats)), PageOutcome::Drawn);
+                std::vector<const Primitive*> strip;
+                for (const Primitive& t : s.primitives) {
+                    if (t.kind != PrimitiveKind::Text) continue;
+                    EXPECT_GE(t.sizePt, kLogMinPoints - 1e-6) << t.text;
+                    if (t.y1 < out.depthScale().stripTopMm() - 0.01 || t.y1 > out.depthScale().stripBottomMm()) continue;
+                    strip.push_back(&t);
+                    const double mid = (t.x1 + t.x2) / 2;
+                    for (size_t c = 0; c < joined.size(); ++c)
+                        if (mid >= out.columnLeft(static_cast<LogColumn>(c)) && mid < out.columnRight(static_cast<LogColumn>(c))) {
+                            joined[c] += t.text;
+                            if (static_cast<LogColumn>(c) == LogColumn::Depth) depths.insert(t.text);
+                        }
+                }
+                for (size_t i = 0; i < strip.size(); ++i)
+                    for (size_t j = i + 1; j < strip.size(); ++j) {
+                        const Primitive& a = *strip[i];
+                        const Primitive& c = *strip[j];
+                        const bool meet = std::min(a.x2, c.x2) - std::max(a.x1, c.x1) > 0.05 &&
+                                          std::min(a.y2, c.y2) - std::max(a.y1, c.y1) > 0.05;
+                        EXPECT_FALSE(meet) << "page " << p << ": " << a.text << " / " << c.text;
+                    }
+            }
+            const auto in = [&](LogColumn c, std::string text) {
+                text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+                return joined[static_cast<size_t>(c)].find(text) != std::string::npos;
+            };
+            for (const auto& l : b.Log.Layers) {
+                EXPECT_TRUE(in(LogColumn::Soil, l.Name)) << l.Name;
+                const std::string d = formatNumber(depthDecimal(l.Bottom), "0.00");
+                EXPECT_TRUE(depths.count(d)) << d;
+            }
+            for (const auto& c : b.Log.Colours) EXPECT_TRUE(in(LogColumn::Colour, c.Name)) << c.Name;
+            for (const auto& n : b.Log.Notes) EXPECT_TRUE(in(LogColumn::Notes, n.Text)) << n.Text;
+            for (const auto& w : b.Log.WaterLevels) {
+                if (!w.Depth || *w.Depth <= -99) continue;
+                EXPECT_TRUE(in(LogColumn::Water, formatNumber(significantDecimal(*w.Depth), "0.00"))) << *w.Depth;
+            }
+        }
+    }
+    EXPECT_GT(files, 30);
 }

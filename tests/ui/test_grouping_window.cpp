@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QUndoStack>
@@ -104,6 +105,7 @@ private slots:
     void mainWindowButton();
     void previewsNoteUnclassified();
     void logsOpenFromANameAndFromThePreviews();
+    void logPreviewOfADelivery();
     void everyDeliveredSet();
     void importQuestion_data();
     void importQuestion();
@@ -401,6 +403,35 @@ void TestGroupingWindow::logsOpenFromANameAndFromThePreviews() {
         }
     }
     QVERIFY(!previewOf(s, FigureOutputKind()) || !previewOf(s, FigureOutputKind())->controls().BoringLogs);
+    QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
+}
+
+// The 柱状図 preview of a delivered set: a page per boring at 1:100, the
+// scale chosen above it remembered and the pages laid out again.
+void TestGroupingWindow::logPreviewOfADelivery() {
+    const QString root = QStringLiteral(NCHI_TEST_DATA "/../../../shared/boring-xml/delivery");
+    if (!QDir(root).exists()) QSKIP("the delivered sets (../shared/boring-xml/delivery) are not beside the repository");
+    Session s;
+    Delivery d;
+    QVERIFY(ReadDelivery(QDir(root).filePath(QStringLiteral("18000134652001719/BORING")).toStdString(), d).ok);
+    s.useBoringsAndStrata(ProjectFromDelivery(d, ChooseBorings(d)));
+    s.window->menuItem(QStringLiteral("mnuBoringLog"))->trigger();
+    QApplication::processEvents();
+    PagePreviewWindow* preview = previewOf(s, BoringLogOutputKind());
+    QVERIFY(preview);
+    QCOMPARE(preview->pageCount(), 17);
+    QCOMPARE(preview->controls().choiceButtons.size(), size_t{3});
+    QVERIFY(preview->controls().choiceButtons[0]->isChecked());  // 1:100 at first
+    if (const QString dir = qEnvironmentVariable("NCHI_GROUPING_SHOT_DIR"); !dir.isEmpty()) {
+        preview->show();
+        QTest::qWait(100);
+        preview->grab().save(QDir(dir).filePath(QStringLiteral("preview-log.png")));
+        s.window->grab().save(QDir(dir).filePath(QStringLiteral("main-window-log.png")));
+    }
+    preview->controls().choiceButtons[2]->click();  // 1:200
+    QApplication::processEvents();
+    QCOMPARE(s.doc().settings().BoringLog.Scale, 2);
+    QCOMPARE(preview->pageCount(), 17);
     QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
 }
 

@@ -297,18 +297,24 @@ BoringLogOutput::Laid BoringLogOutput::layOutBoring(const LogBoring& b) const {
     };
     auto inner = [&](LogColumn c) { return columnRight(c) - columnLeft(c) - 2 * kLogPad; };
     // Lines of text centred in an interval of a column where they fit, else
-    // from its top down, each line below the one before.
+    // from its top down, each line below the one before; an interval over
+    // several sheets has its text on each sheet where its part there holds it.
     auto block = [&](LogColumn c, double top, double bottom, const std::string& text, float& floor) {
-        if (text.empty()) return;
+        if (text.empty() || !(bottom >= top)) return;
         const std::vector<std::string> lines = logWrap(text, inner(c), kLogPoints);
         const float h = lh * static_cast<float>(lines.size());
-        const float room = vOf(bottom) - vOf(top);
-        float v = h <= room ? (vOf(top) + vOf(bottom) - h) / 2 : vOf(top);
-        for (const std::string& line : lines) {
-            const float at = logPlace(v, lh, floor, sheetH);
-            const float w = static_cast<float>(logTextWidth(line, kLogPoints));
-            put(c, (columnLeft(c) + columnRight(c) - w) / 2, at, kLogPoints, line);
-            v = at + lh;
+        const int first = scale_.sheetOf(top), last = std::max(first, scale_.sheetOf(bottom - 1e-9));
+        for (int sheet = first; sheet <= std::min(last, first + 200); ++sheet) {
+            const double from = std::max(top, scale_.sheetTop(sheet)), to = std::min(bottom, scale_.sheetBottom(sheet));
+            const float room = vOf(to) - vOf(from);
+            if (sheet > first && room < h) continue;
+            float v = h <= room ? (vOf(from) + vOf(to) - h) / 2 : vOf(from);
+            for (const std::string& line : lines) {
+                const float at = logPlace(v, lh, floor, sheetH);
+                const float w = static_cast<float>(logTextWidth(line, kLogPoints));
+                put(c, (columnLeft(c) + columnRight(c) - w) / 2, at, kLogPoints, line);
+                v = at + lh;
+            }
         }
     };
 
@@ -366,19 +372,25 @@ BoringLogOutput::Laid BoringLogOutput::layOutBoring(const LogBoring& b) const {
         }
     }
 
-    // the water levels: depth, date and state at the level
+    // the water levels: depth and date on a line, the state below, at the
+    // level (in the smallest size: the levels of a boring lie close together)
     float floorWater = 0;
+    const float lhSmall = logLineHeight(kLogMinPoints);
     for (const auto& w : x.WaterLevels) {
         std::string t = w.Depth && *w.Depth > -99 ? logFixed(*w.Depth, 2) : std::string("－");
-        if (!w.Date.empty()) t += "\n" + logMonthDay(w.Date);
+        if (!w.Date.empty()) {
+            const std::string date = logMonthDay(w.Date);
+            const bool oneLine = logTextWidth(t + " " + date, kLogMinPoints) <= inner(LogColumn::Water);
+            t += (oneLine ? " " : "\n") + date;
+        }
         if (!w.State.empty()) t += "\n" + w.State;
         if (!w.Kind.empty() && w.Kind != "孔内水位") t += "\n" + w.Kind;
         const double d = w.Depth && *w.Depth > -99 ? std::max(0.0, *w.Depth) : 0.0;
-        float v = vOf(d) - lh / 2;
-        for (const std::string& line : logWrap(t, inner(LogColumn::Water), kLogPoints)) {
-            const float at = logPlace(v, lh, floorWater, sheetH);
-            put(LogColumn::Water, columnLeft(LogColumn::Water) + kLogPad, at, kLogPoints, line);
-            v = at + lh;
+        float v = vOf(d) - lhSmall / 2;
+        for (const std::string& line : logWrap(t, inner(LogColumn::Water), kLogMinPoints)) {
+            const float at = logPlace(v, lhSmall, floorWater, sheetH);
+            put(LogColumn::Water, columnLeft(LogColumn::Water) + kLogPad, at, kLogMinPoints, line);
+            v = at + lhSmall;
         }
     }
 
@@ -411,17 +423,23 @@ BoringLogOutput::Laid BoringLogOutput::layOutBoring(const LogBoring& b) const {
         }
     }
 
-    // the samples: number and method beside their interval's mark
+    // the samples: number and method beside their interval's mark, each
+    // shrunk to its line as far as the smallest size, else wrapped
     float floorSamples = 0;
+    const float sampleLeft = columnLeft(LogColumn::Samples) + 2.2f;
+    const float sampleWidth = columnRight(LogColumn::Samples) - sampleLeft - kLogPad;
     for (const auto& s : x.Samples) {
-        std::string t = s.Number;
-        if (!s.Method.empty()) t += (t.empty() ? "" : "\n") + s.Method;
-        const float left = columnLeft(LogColumn::Samples) + 2.2f;
         float v = vOf(s.Top);
-        for (const std::string& line : logWrap(t, columnRight(LogColumn::Samples) - left - kLogPad, kLogPoints)) {
-            const float at = logPlace(v, lh, floorSamples, sheetH);
-            put(LogColumn::Samples, left, at, kLogPoints, line);
-            v = at + lh;
+        for (const std::string& part : {s.Number, s.Method}) {
+            if (part.empty()) continue;
+            float points = kLogPoints;
+            while (points > kLogMinPoints && logTextWidth(part, points) > sampleWidth) points -= 0.25f;
+            const float sh = logLineHeight(points);
+            for (const std::string& line : logWrap(part, sampleWidth, points)) {
+                const float at = logPlace(v, sh, floorSamples, sheetH);
+                put(LogColumn::Samples, sampleLeft, at, points, line);
+                v = at + sh;
+            }
         }
     }
 
@@ -429,6 +447,7 @@ BoringLogOutput::Laid BoringLogOutput::layOutBoring(const LogBoring& b) const {
     float lowest = vOf(logDeepest(x));
     for (const PlacedText& t : out.texts) lowest = std::max(lowest, t.v + logLineHeight(t.points) * 0.99f);
     out.sheets = std::max(1, static_cast<int>(std::ceil(lowest / sheetH - 1e-4f)));
+    out.deepest = lowest / mm;
     out.sheets = std::min(out.sheets, 200);  // a page count no printer is asked for
     return out;
 }
@@ -557,7 +576,7 @@ PageOutcome BoringLogOutput::drawPage(DrawSurface& surface, int page, const Page
 
     // --- the strip: what each column draws at its depths --------------------
     // the last depth drawn on this sheet (the strip ends below the deepest depth on the last one)
-    const double deepest = logDeepest(x);
+    const double deepest = laid.deepest;
     const bool last = sheet + 1 == laid.sheets;
     const double endDepth = last ? std::clamp(deepest, sheetTop, sheetBottom) : sheetBottom;
     const float end = yHeld(endDepth);
@@ -687,7 +706,9 @@ PageOutcome BoringLogOutput::drawPage(DrawSurface& surface, int page, const Page
 
     // --- the footer -----------------------------------------------------------
     const std::string foot = "縮尺 1:" + std::to_string(static_cast<int>(scale_.denominator())) + "　深度 " +
-                             logFixed(sheetTop, 0) + "～" + logFixed(endDepth, last ? 2 : 0) + " m";
+                             logFixed(sheetTop, 0) + "～" +
+                             (last ? logFixed(std::clamp(logDeepest(x), sheetTop, sheetBottom), 2) : logFixed(sheetBottom, 0)) +
+                             " m";
     pen.text(foot, 0, height_ - kLogFooterRoom + 1.5f, kLogMinPoints + 0.5f);
     if (pageCount() > 1)
         pen.rightAligned(std::to_string(page) + " / " + std::to_string(pageCount()), right,

@@ -99,6 +99,7 @@ public:
 private:
     struct Laid {
         int sheets = 1;
+        double deepest = 0;  // the depth the strip is drawn to: the deepest record, or a text below it
         std::vector<PlacedText> texts;
     };
     void layOut();

@@ -485,6 +485,9 @@ PageOutcome BoringLogOutput::drawPage(DrawSurface& surface, int page, const Page
     std::string position;
     if (x.Latitude && x.Longitude) position = "北緯 " + logAngle(x.Latitude) + "　東経 " + logAngle(x.Longitude);
     if (!x.Address.empty()) position += (position.empty() ? "" : "　") + x.Address;
+    // 総削孔長 from the exchange data's 4.00 on
+    const auto version = parseNumber(x.Version);
+    const char* lengthLabel = version && *version >= 3.5 ? "総削孔長" : "総掘進長";
     // label | value cells of the four rows: (label, value, share of the row)
     struct LogCell {
         const char* label;
@@ -494,7 +497,7 @@ PageOutcome BoringLogOutput::drawPage(DrawSurface& surface, int page, const Page
     const std::array<std::array<LogCell, 3>, kLogHeadRows> rows{{
         {{{"調査名", orDash(x.SurveyName.value_or("")), 1.0f}, {nullptr, "", 0}, {nullptr, "", 0}}},
         {{{"ボーリング名", orDash(x.BoringName), 0.4f}, {"孔口標高", metres(x.GroundHeight), 0.3f},
-          {"総掘進長", metres(x.TotalLength), 0.3f}}},
+          {lengthLabel, metres(x.TotalLength), 0.3f}}},
         {{{"発注機関", orDash(x.Client), 0.5f}, {"調査業者名", orDash(x.Company), 0.5f}, {nullptr, "", 0}}},
         {{{"調査期間", orDash(dates), 0.4f}, {"位置", orDash(position), 0.6f}, {nullptr, "", 0}}},
     }};

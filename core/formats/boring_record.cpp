@@ -111,9 +111,8 @@ BoringRecord ReadBoringRecord(const BoringSlot& slot, int maxData) {
                 log.Layers.clear();  // the exchange file failed: noted
             }
         }
-    } else if (haveExchange) {
-        log.Layers.clear();  // the slot names no stratum file: the statistics take no layers either
     }
+    // a slot naming exchange data as its N-value file only: the log shows the file's layers
     rec.Exchange = haveExchange;
     if (log.WaterLevels.empty() && slot.WaterDepth)
         log.WaterLevels.push_back({std::string(), std::string(), *slot.WaterDepth, "設定値"});

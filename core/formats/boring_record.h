@@ -20,7 +20,8 @@ struct BoringRecord {
 
 // Reads the boring of a slot: its N-value file for the header and the tests,
 // its stratum file for the layers, the log's other records from whichever
-// of them is exchange data (the N-value file first). A file that cannot be
+// of them is exchange data (the N-value file first; without a stratum file
+// the layers of that exchange data). A file that cannot be
 // read is named in Problems and the rest is read. The slot's groundwater
 // depth stands as a level of kind "設定値" where the files record no level.
 BoringRecord ReadBoringRecord(const BoringSlot& slot, int maxData);

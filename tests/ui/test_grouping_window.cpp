@@ -432,6 +432,9 @@ void TestGroupingWindow::logPreviewOfADelivery() {
     QApplication::processEvents();
     QCOMPARE(s.doc().settings().BoringLog.Scale, 2);
     QCOMPARE(preview->pageCount(), 17);
+    const auto* log = dynamic_cast<const BoringLogOutput*>(preview->output());
+    QVERIFY(log);
+    QCOMPARE(log->depthScale().denominator(), 200.0);
     QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
 }
 

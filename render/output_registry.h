@@ -94,6 +94,9 @@ struct OutputPreview {
     // The preview says in a line of its own how many layer names and tests
     // no named stratum takes ("未分類の地層: N 名、M 試験"), when there are any.
     bool NotesUnclassified = false;
+    // The preview lists the project's borings, each opening its boring log
+    // (柱状図) in a window of its own.
+    bool OffersBoringLogs = false;
 };
 
 struct OutputKind {
@@ -133,11 +136,12 @@ void RegisterOutput(OutputKind kind);
 void UnregisterOutput(std::string_view id);
 
 // The registrations of the histogram figure, the data sheet, the depth
-// figure, the ground constants and the liquefaction check.
+// figure, the ground constants, the liquefaction check and the boring logs.
 OutputKind FigureOutputKind();
 OutputKind SheetOutputKind();
 OutputKind DepthFigureOutputKind();
 OutputKind GroundConstantsOutputKind();
 OutputKind LiquefactionOutputKind();
+OutputKind BoringLogOutputKind();
 
 }  // namespace nchi

@@ -99,6 +99,7 @@ void PagePreviewWindow::openSheet() {
     buildButtons();
     buildViewControls();
     buildSwitches();
+    buildBoringLogLinks();
 
     // The output is laid out on the current printer's page as it is now; a
     // later change of printer or paper does not re-lay it. The picture shows
@@ -439,6 +440,7 @@ void PagePreviewWindow::setStatisticsSource(StatisticsSource source) {
 
 void PagePreviewWindow::refresh() {
     showUnclassified();
+    fillBoringLogLinks();
     Guarded(this, QStringLiteral("ページの表示"), [this] {
         if (adjusted_) {
             adjusted_->relayout(st_.project(), st_.settings());

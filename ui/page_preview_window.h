@@ -86,6 +86,9 @@ public:
         // "未分類の地層: N 名、M 試験" (an output that notes it, else null);
         // empty when every layer name belongs to a named stratum.
         QLabel* Unclassified = nullptr;
+        // An output that offers its borings' logs: the list of borings,
+        // each opening its log (null for other outputs).
+        QComboBox* BoringLogs = nullptr;
     };
 
     PagePreviewWindow(AppState& state, Chooser& chooser, const OutputKind& kind, QWidget* parent = nullptr);
@@ -141,6 +144,9 @@ private:
     void buildButtons();
     void buildViewControls();
     void buildSwitches();
+    // the list of borings whose logs open from the preview (page_preview_logs.cpp)
+    void buildBoringLogLinks();
+    void fillBoringLogLinks();
     void makePicture();
     void setZoom(int percent);
     // The sheet's picture at a magnification (percent, unrounded).

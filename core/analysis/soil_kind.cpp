@@ -120,6 +120,7 @@ bool holds(std::u32string_view s, std::u32string_view part) { return s.find(part
 struct SoilWord {
     std::u32string_view word;
     MainSoil main;
+    bool silt = false;
 };
 
 // The soil words a name may end with; the longest one at the end decides.
@@ -150,7 +151,7 @@ constexpr std::array<SoilWord, 41> kSoilWords{{
     {U"シラス", MainSoil::Sand},
     {U"しらす", MainSoil::Sand},
     {U"粘土", MainSoil::Cohesive},
-    {U"シルト", MainSoil::Cohesive},
+    {U"シルト", MainSoil::Cohesive, true},
     {U"粘性土", MainSoil::Cohesive},
     {U"有機質土", MainSoil::Cohesive},
     {U"腐植土", MainSoil::Cohesive},
@@ -165,7 +166,7 @@ constexpr std::array<SoilWord, 41> kSoilWords{{
     {U"ヘドロ", MainSoil::Cohesive},
     {U"関東ローム", MainSoil::Cohesive},
     {U"粘土質土", MainSoil::Cohesive},
-    {U"シルト質土", MainSoil::Cohesive},
+    {U"シルト質土", MainSoil::Cohesive, true},
 }};
 
 // Fill markers: a segment that is one of them, or begins with one.
@@ -219,7 +220,8 @@ SoilReading readStratumSymbol(std::u32string_view s) {
     } else if (age == U'a' || age == U'd' || age == U't' || age == U'b') {
         r.Fill = age == U'b';
         switch (soil) {
-        case U'c': case U'm': case U'p': case U'o': r.Main = MainSoil::Cohesive; break;
+        case U'm': r.Silt = true; [[fallthrough]];
+        case U'c': case U'p': case U'o': r.Main = MainSoil::Cohesive; break;
         case U's': r.Main = MainSoil::Sand; break;
         case U'g': r.Main = MainSoil::Gravel; break;
         default:
@@ -251,6 +253,7 @@ SoilReading readSegment(std::u32string_view seg) {
         if (w.word.size() > longest && finishesWith(seg, w.word)) {
             longest = w.word.size();
             r.Main = w.main;
+            r.Silt = w.silt;
         }
     return r;
 }
@@ -273,6 +276,7 @@ SoilReading readPieces(std::u32string_view text) {
         if (!decided && (r.Main != MainSoil::None || r.Symbol)) {
             out.Main = r.Main;
             out.Symbol = r.Symbol;
+            out.Silt = r.Silt;
             decided = true;
         }
     }
@@ -308,6 +312,7 @@ SoilReading readBracketed(std::u32string_view text, int depth) {
         if (r.Main == MainSoil::None && inner.Main != MainSoil::None) {
             r.Main = inner.Main;
             r.Symbol = inner.Symbol;
+            r.Silt = inner.Silt;
         }
         r.Fill = r.Fill || inner.Fill;
     }
@@ -371,7 +376,8 @@ SoilReading ReadSoilSymbol(std::string_view symbol) {
         switch (main[0]) {
         case 'G': r.Main = MainSoil::Gravel; break;
         case 'S': r.Main = MainSoil::Sand; break;
-        case 'C': case 'M': case 'O': case 'V': r.Main = MainSoil::Cohesive; break;
+        case 'M': r.Silt = true; [[fallthrough]];
+        case 'C': case 'O': case 'V': r.Main = MainSoil::Cohesive; break;
         default: break;
         }
     } else if (main == "Pt" || main == "Cs" || main == "Mk") {
@@ -394,6 +400,7 @@ SoilReading ReadLayerSoil(std::string_view name, std::string_view symbol) {
     if (s.Main != MainSoil::None) {
         r.Main = s.Main;
         r.Kind = s.Kind;
+        r.Silt = s.Silt;
         r.BySymbol = true;
     }
     return r;

@@ -23,6 +23,7 @@ struct SoilReading {
     bool Fill = false;      // marked as fill (盛土, 埋土; B in a symbol)
     bool BySymbol = false;  // the exchange data's symbol told what the name did not
     bool Symbol = false;    // the name is a stratum symbol (Ac1, Dg, Lm)
+    bool Silt = false;      // the cohesive main soil is silt (シルト; m in a stratum symbol, M in a soil symbol)
 
     bool operator==(const SoilReading&) const = default;
 };
@@ -47,11 +48,13 @@ SoilKind KindOfMainSoil(MainSoil main);
 //  - Unknown: 盛土, 表土, 埋土 alone, a name whose last word is only 土
 //    (礫混り土, 崩積土), コンクリート, an empty name.
 // Half-width katakana and full-width Latin letters read as their usual forms.
+// Silt is marked where the main soil word is シルト (砂質シルト, not
+// シルト質粘土) or the symbol's soil letter is m (Am, Dm2).
 SoilReading ReadSoilName(std::string_view name);
 
 // Reads an exchange data soil symbol: the part after a fill marker "BS_",
 // before an admixture "-G". Upper-case soil symbols by their first letter
-// (G gravel, S sand; C, M, O, V cohesive), Pt, Cs and Mk cohesive, WR and
+// (G gravel, S sand; C, M, O, V cohesive; M marked as silt), Pt, Cs and Mk cohesive, WR and
 // rock symbols (a capital and small letters: Ss, Ms, Cht) rock; anything
 // else (Co, Wa, unit symbols in small letters) unknown.
 SoilReading ReadSoilSymbol(std::string_view symbol);

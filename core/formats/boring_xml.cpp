@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <memory>
 
@@ -41,7 +42,7 @@ enum TestField : size_t {
     kDepth,
     kBlows1, kPen1, kBlows2, kPen2, kBlows3, kPen3,           // cm (up to 3.00)
     kBlows1mm, kPen1mm, kBlows2mm, kPen2mm, kBlows3mm, kPen3mm,  // mm (from 4.00)
-    kTotalBlows, kTotalPen,
+    kTotalBlows, kTotalPen, kRemark,
     kTestFields
 };
 constexpr std::array<std::string_view, kTestFields> kTestFieldNames{
@@ -52,7 +53,7 @@ constexpr std::array<std::string_view, kTestFields> kTestFieldNames{
     "標準貫入試験_0_100打撃回数", "標準貫入試験_0_100貫入量",
     "標準貫入試験_100_200打撃回数", "標準貫入試験_100_200貫入量",
     "標準貫入試験_200_300打撃回数", "標準貫入試験_200_300貫入量",
-    "標準貫入試験_合計打撃回数", "標準貫入試験_合計貫入量",
+    "標準貫入試験_合計打撃回数", "標準貫入試験_合計貫入量", "標準貫入試験_備考",
 };
 
 // "BED0300.DTD" -> "3.00"; empty for any other name.
@@ -75,13 +76,62 @@ constexpr std::array<std::string_view, 7> kPositionFields{
 
 // 孔内水位 and its fields; the state is 掘削状況 up to 3.00, 削孔状況 from 4.00.
 constexpr std::string_view kWater = "孔内水位";
-enum WaterField : size_t { kWaterDate, kWaterStateCode, kWaterState, kWaterDepth, kWaterFields };
+enum WaterField : size_t { kWaterDate, kWaterStateCode, kWaterState, kWaterDepth, kWaterKind, kWaterFields };
 constexpr std::array<std::array<std::string_view, 2>, kWaterFields> kWaterFieldNames{{
     {"孔内水位_測定年月日", ""},
     {"孔内水位_掘削状況コード", "孔内水位_削孔状況コード"},
     {"孔内水位_掘削状況", "孔内水位_削孔状況"},
     {"孔内水位_孔内水位", ""},
+    {"孔内水位_水位種別備考", ""},
 }};
+
+// The records of a boring log beside the layers: the element and its
+// fields in the order the reader takes them (every version names them
+// alike but for 掘削工程, 削孔工程 from 4.00).
+enum class RecordKind { Colour, Note, NoteFrame, Density, Sample, Progress };
+struct RecordElements {
+    std::string_view element;
+    RecordKind kind;
+    std::array<std::string_view, 6> fields;
+};
+constexpr std::array<RecordElements, 7> kRecordElements{{
+    {"色調", RecordKind::Colour, {"色調_下端深度", "色調_色調名"}},
+    {"観察記事", RecordKind::Note, {"観察記事_上端深度", "観察記事_下端深度", "観察記事_記事"}},
+    {"観察記事枠線", RecordKind::NoteFrame, {"観察記事枠線_下端深度"}},
+    {"相対密度稠度", RecordKind::Density, {"相対密度稠度_下端深度", "相対密度_状態", "相対稠度_状態"}},
+    {"試料採取", RecordKind::Sample,
+     {"試料採取_上端深度", "試料採取_下端深度", "試料採取_試料番号", "試料採取_採取方法", "",
+      "試料採取_試験名"}},
+    {"掘削工程", RecordKind::Progress, {"掘削工程_測定年月日", "掘削工程_掘進深度", "掘削工程_ケーシング下端深度"}},
+    {"削孔工程", RecordKind::Progress, {"削孔工程_測定年月日", "削孔工程_削孔深度", "削孔工程_ケーシング下端深度"}},
+}};
+// 試料採取_試験名 may come several times; its values are joined.
+constexpr size_t kSampleTestsField = 5;
+
+// A note's text: its lines (written as "\n" or as line breaks) each
+// trimmed, empty lines at either end left out.
+std::string noteTextOf(std::string_view raw) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t i = 0; i <= raw.size(); ++i) {
+        const bool end = i == raw.size();
+        const bool literal = !end && raw[i] == '\\' && i + 1 < raw.size() && (raw[i + 1] == 'n' || raw[i + 1] == 'N');
+        if (end || literal || raw[i] == '\n' || raw[i] == '\r') {
+            if (!end && raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
+            if (literal) ++i;
+            lines.push_back(cleanText(line));
+            line.clear();
+        } else {
+            line += raw[i];
+        }
+    }
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    size_t first = 0;
+    while (first < lines.size() && lines[first].empty()) ++first;
+    std::string out;
+    for (size_t k = first; k < lines.size(); ++k) out += (k > first ? "\n" : "") + lines[k];
+    return out;
+}
 
 // The text of a state code where the file gives no text.
 std::string waterStateOfCode(const std::string& code) {
@@ -148,6 +198,21 @@ public:
             if (up == kTest)
                 for (size_t f = 0; f < kTestFields; ++f)
                     if (name == kTestFieldNames[f]) target = &test_.field[f];
+        } else if (record_) {
+            if (up == record_->element)
+                for (size_t f = 0; f < record_->fields.size(); ++f)
+                    if (!record_->fields[f].empty() && name == record_->fields[f]) {
+                        if (record_->kind == RecordKind::Sample && f == kSampleTestsField) {
+                            sampleTests_.emplace_back();
+                            target = &sampleTests_.back();
+                        } else {
+                            target = &recordField_[f];
+                        }
+                    }
+        } else if (layerKind_ < 0 && recordOf(name)) {
+            record_ = recordOf(name);
+            recordField_ = {};
+            sampleTests_.clear();
         } else if (layerKind_ >= 0) {
             const LayerElements& e = kLayerElements[static_cast<size_t>(layerKind_)];
             if (up == e.element && name == e.bottom) target = &layer_.bottom;
@@ -166,11 +231,17 @@ public:
         } else if (up == "調査会社") {
             if (name == "調査会社_ボーリング責任者") target = &foreman_;
             if (name == "調査会社_主任技師") target = &engineer_;
+            if (name == "調査会社_名称") target = &company_;
         } else if (up == "経度緯度情報") {
             for (size_t k = 0; k < kPositionFields.size(); ++k)
                 if (name == kPositionFields[k]) target = &position_[k];
         } else if (up == "ボーリング基本情報") {
             if (name == "孔口標高") target = &groundHeight_;
+            if (name == "総掘進長" || name == "総削孔長") target = &totalLength_;
+        } else if (up == "発注機関") {
+            if (name == "発注機関名称") target = &client_;
+        } else if (up == "調査位置" && name == "調査位置住所") {
+            target = &address_;
         }
         collect(target);
     }
@@ -182,6 +253,9 @@ public:
         } else if (inTest_ && name == kTest) {
             inTest_ = false;
             if (Status s = takeTest(); !s) stop(std::move(s));
+        } else if (record_ && name == record_->element) {
+            takeRecord();
+            record_ = nullptr;
         } else if (layerKind_ >= 0 && name == kLayerElements[static_cast<size_t>(layerKind_)].element) {
             Status s = takeLayer();
             layerKind_ = -1;
@@ -196,6 +270,60 @@ private:
             line());
         st.error.kind = ErrorKind::NotANumber;
         return st;
+    }
+
+    static const RecordElements* recordOf(std::string_view name) {
+        for (const RecordElements& r : kRecordElements)
+            if (name == r.element) return &r;
+        return nullptr;
+    }
+
+    // A depth of a record: none when absent or not a number.
+    std::optional<double> recordDepth(size_t field) const {
+        std::optional<double> v;
+        if (!number(recordField_[field], v) || !v || !std::isfinite(*v)) return std::nullopt;
+        return v;
+    }
+    std::string recordText(size_t field) const { return cleanText(recordField_[field].value_or(std::string())); }
+
+    // A record that cannot be placed is left out: the statistics do not need it.
+    void takeRecord() {
+        switch (record_->kind) {
+        case RecordKind::Colour:
+            if (const auto b = recordDepth(0)) out_->Colours.push_back({*b, recordText(1)});
+            break;
+        case RecordKind::Note: {
+            const auto top = recordDepth(0), bottom = recordDepth(1);
+            if (top && bottom) out_->Notes.push_back({*top, *bottom, noteTextOf(recordField_[2].value_or(std::string()))});
+            break;
+        }
+        case RecordKind::NoteFrame:
+            if (const auto b = recordDepth(0)) out_->NoteFrames.push_back(*b);
+            break;
+        case RecordKind::Density:
+            if (const auto b = recordDepth(0)) out_->Densities.push_back({*b, recordText(1), recordText(2)});
+            break;
+        case RecordKind::Sample: {
+            const auto top = recordDepth(0), bottom = recordDepth(1);
+            if (!top) break;
+            BoringXml::Sample sample{*top, bottom.value_or(*top), recordText(2), recordText(3), {}};
+            for (const auto& t : sampleTests_) {
+                const std::string name = cleanText(t.value_or(std::string()));
+                if (name.empty()) continue;
+                sample.Tests += (sample.Tests.empty() ? "" : "・") + name;
+            }
+            out_->Samples.push_back(std::move(sample));
+            break;
+        }
+        case RecordKind::Progress: {
+            const auto depth = recordDepth(1);
+            if (!depth) break;
+            std::string date = recordText(0);
+            std::replace(date.begin(), date.end(), '-', '/');
+            out_->Progresses.push_back({std::move(date), *depth, recordDepth(2)});
+            break;
+        }
+        }
     }
 
     static std::optional<int> layerKindOf(std::string_view name) {
@@ -242,7 +370,7 @@ private:
         if (!depthValue) return notANumber(kTestFieldNames[kDepth]);
 
         std::array<std::optional<double>, kTestFields> v;
-        for (size_t f = kBlows1; f < kTestFields; ++f)
+        for (size_t f = kBlows1; f < kRemark; ++f)
             if (!number(test_.field[f], v[f])) return notANumber(kTestFieldNames[f]);
         const bool totalsInMm = layout_ == Layout::V400 ||
                                 std::any_of(v.begin() + kBlows1mm, v.begin() + kTotalBlows,
@@ -259,7 +387,13 @@ private:
             t.Blows[k] = roundedCount(blows.value_or(0));
             t.Pen[k] = roundedCount(pen.value_or(0) / (useMm ? 10.0 : 1.0));
             any = any || t.Blows[k] != 0 || t.Pen[k] != 0;
+            if ((blows || pen) && std::isfinite(pen.value_or(0)))
+                t.Increments[k] = BoringXml::Test::Increment{t.Blows[k], std::max(0.0, pen.value_or(0)) / (useMm ? 10.0 : 1.0)};
         }
+        if (v[kTotalBlows]) t.TotalBlows = roundedCount(*v[kTotalBlows]);
+        if (v[kTotalPen] && std::isfinite(*v[kTotalPen]))
+            t.TotalPenCm = std::max(0.0, *v[kTotalPen]) / (totalsInMm ? 10.0 : 1.0);
+        t.Remark = cleanText(test_.field[kRemark].value_or(std::string()));
         if (!any) {
             t.Blows[0] = roundedCount(v[kTotalBlows].value_or(0));
             t.Pen[0] = roundedCount(v[kTotalPen].value_or(0) / (totalsInMm ? 10.0 : 1.0));
@@ -290,6 +424,7 @@ private:
         if (w.State.empty()) w.State = waterStateOfCode(cleanText(water_[kWaterStateCode].value_or(std::string())));
         std::optional<double> depth;
         if (number(water_[kWaterDepth], depth) && depth && std::isfinite(*depth)) w.Depth = depth;
+        w.Kind = cleanText(water_[kWaterKind].value_or(std::string()));
         out_->WaterLevels.push_back(std::move(w));
     }
 
@@ -322,6 +457,12 @@ private:
         out_->Longitude = DmsFromText(text(0), text(1), text(2), 180);
         out_->Latitude = DmsFromText(text(3), text(4), text(5), 90);
         out_->Datum = cleanText(text(6));
+        out_->Client = cleanText(client_.value_or(std::string()));
+        out_->Company = cleanText(company_.value_or(std::string()));
+        out_->Address = cleanText(address_.value_or(std::string()));
+        // a length that cannot be read leaves the file readable: the log then draws to its deepest record
+        if (std::optional<double> length; number(totalLength_, length) && length && std::isfinite(*length))
+            out_->TotalLength = length;
         std::optional<double> height;
         if (!number(groundHeight_, height)) return notANumber("孔口標高");
         if (height) {
@@ -347,6 +488,11 @@ private:
 
     bool inWater_ = false;
     std::array<std::optional<std::string>, kWaterFields> water_;
+
+    const RecordElements* record_ = nullptr;  // the record being read, null outside
+    std::array<std::optional<std::string>, 6> recordField_;
+    std::deque<std::optional<std::string>> sampleTests_;
+    std::optional<std::string> totalLength_, client_, company_, address_;
 
     std::optional<std::string> boringName_, surveyName_, foreman_, engineer_, groundHeight_;
     std::array<std::optional<std::string>, 2> dates_;

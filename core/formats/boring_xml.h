@@ -54,11 +54,26 @@ struct BoringXml {
     // geodetic datum as written
     std::optional<DmsAngle> Latitude, Longitude;
     std::string Datum;
+    // what a boring log's header shows besides: 発注機関名称, 調査会社_名称,
+    // 調査位置住所 (empty when absent) and 総掘進長 (総削孔長 from 4.00)
+    std::string Client{}, Company{}, Address{};
+    std::optional<double> TotalLength{};
 
     struct Test {
         float Depth = 0;               // start depth, m
         std::array<int, 3> Blows{};    // three increments
         std::array<int, 3> Pen{};      // their penetration, whole cm
+        // The increments of 10 cm as the file gives them, their penetration
+        // in cm as written (4.00's mm divided by 10); none for an increment
+        // the file leaves out or empty.
+        struct Increment {
+            int Blows = 0;
+            double PenCm = 0;
+        };
+        std::array<std::optional<Increment>, 3> Increments{};
+        std::optional<int> TotalBlows{};  // 合計打撃回数
+        std::optional<double> TotalPenCm{};// 合計貫入量, cm
+        std::string Remark{};             // 備考 (貫入不能, 自沈)
     };
     std::vector<Test> Tests;  // in file order, tests without a start depth left out
 
@@ -74,8 +89,40 @@ struct BoringXml {
         std::string Date;             // "YYYY/MM/DD" as written; may be empty
         std::string State;            // 掘削状況 (削孔状況 from 4.00), else its code's text
         std::optional<double> Depth;  // GL-m; none when absent or not a number
+        std::string Kind{};           // 水位種別備考 (孔内水位, 被圧水位, 不明); may be empty
     };
     std::vector<WaterLevel> WaterLevels;  // in file order
+
+    // What a boring log draws beside the layers, each in file order. A
+    // record whose depth is absent or not a number is left out (the file
+    // stays readable); texts are trimmed and may be empty.
+    struct Colour {  // 色調: from the bottom of the one before
+        double Bottom = 0;
+        std::string Name;
+    };
+    std::vector<Colour> Colours{};
+    struct Note {  // 観察記事: the driller's notes of an interval
+        double Top = 0, Bottom = 0;
+        std::string Text;  // lines apart by '\n' (the files write them as "\n" or as line breaks)
+    };
+    std::vector<Note> Notes{};
+    std::vector<double> NoteFrames{};  // 観察記事枠線: where the notes column draws a line
+    struct Density {  // 相対密度稠度: from the bottom of the one before
+        double Bottom = 0;
+        std::string Density, Consistency;  // 相対密度_状態, 相対稠度_状態
+    };
+    std::vector<Density> Densities{};
+    struct Sample {  // 試料採取
+        double Top = 0, Bottom = 0;
+        std::string Number, Method, Tests;  // 試料番号, 採取方法, 試験名 (joined by "・")
+    };
+    std::vector<Sample> Samples{};
+    struct Progress {  // 掘削工程 (削孔工程 from 4.00): how deep the hole was on a day
+        std::string Date;  // "YYYY/MM/DD"
+        double Depth = 0;
+        std::optional<double> Casing;  // ケーシング下端深度
+    };
+    std::vector<Progress> Progresses{};
 };
 
 // The shallowest level, a level above the surface (negative) taken as the

@@ -41,6 +41,11 @@ struct GroundConstantsChoices {
     int DesignN = 0;  // 0 mean - s/2, 1 mean
 };
 
+// The boring logs' choices (section [BoringLog]).
+struct BoringLogChoices {
+    int Scale = 0;  // 0 1:100, 1 1:50, 2 1:200
+};
+
 struct AppSettings {
     int MaxData = 200;
     int ThinLine = 1;
@@ -80,6 +85,7 @@ struct AppSettings {
     GroundConstantsChoices GroundConstants;
     ListExportChoices ListExport;
     AutoSaveChoices AutoSave;
+    BoringLogChoices BoringLog;
     RecentFiles Recent;
 };
 

@@ -260,6 +260,8 @@ std::vector<FieldInfo> makeTable() {
             .choice(1).section("ListExport").resets(kResetDefaults).label("ブックへの出力"),
         Row(FieldId::AutoSaveInterval, "IntervalSeconds", kInt, kQuiet, kAspectFile, NCHI_S(AutoSave.IntervalSeconds))
             .limits(0, 3600).section("AutoSave").resets(kResetDefaults).label("自動保存の間隔"),
+        Row(FieldId::LogScale, "Scale", kInt, kQuiet, kOut, NCHI_S(BoringLog.Scale))
+            .choice(2).section("BoringLog").resets(kResetDefaults).label("柱状図の縮尺"),
         Row(FieldId::RecentFile, "File", kText, kQuiet, kAspectFile,
             [](NchiProject&, AppSettings& s, int i) -> FieldRef { return &s.Recent[recentOf(i)]; })
             .per(Range::PerRecentFile).section("RecentFiles").keys(recentFileKey).resets(kResetDefaults)

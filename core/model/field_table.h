@@ -56,6 +56,8 @@ enum class FieldId {
     DepthUnnamed, DepthElevation, DepthMean, DepthHalf, DepthFit, DepthTitle,
     // the ground constants' design N: 0 mean - s/2, 1 mean
     DesignN,
+    // the boring logs' scale: 0 1:100, 1 1:50, 2 1:200
+    LogScale,
     // kept in the files, edited in no window
     FigReserved, MaxData, ThinLine, BoldLine, FrameLine, ListOrderByStratum, ListOrderByBoring,
     ListExportWorkbook, AutoSaveInterval, RecentFile, OwnerCaption,

@@ -137,7 +137,7 @@ TEST_F(BatchTest, HelpListsEveryOption) {
                                "--csv", "--space", "--n-format", "--columns", "--title", "--paper", "--landscape",
                                "--printer", "--print", "--settings", "--help", "--from-delivery", "--save-project",
                                "--liquefaction", "--liquefaction-page", "--soil-table", "--groundwater", "--earthquake",
-                               "--khg"})
+                               "--khg", "--log-page", "--log-scale"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
@@ -162,7 +162,7 @@ TEST_F(BatchTest, UsageMessages) {
     const std::vector<Case> cases = {
         {"no project", {"--list", csv}, "ヒストグラム設定ファイルを指定してください"},
         {"two projects", {tvg, "b.TVG", "--list", csv}, "ヒストグラム設定ファイルは一つだけ指定してください: b.TVG"},
-        {"nothing asked", {tvg}, "出力を指定してください (--figure, --sheet, --depth-figure, --design-page, --liquefaction-page, --design-values, "
+        {"nothing asked", {tvg}, "出力を指定してください (--figure, --sheet, --depth-figure, --design-page, --liquefaction-page, --log-page, --design-values, "
                            "--liquefaction, --xlsx, --list, --write-groups, --print)"},
         {"empty groups", {tvg, "--groups=", "--list", csv}, "--groups にファイルを指定してください"},
         {"empty write-groups", {tvg, "--write-groups="}, "--write-groups にファイルを指定してください"},
@@ -337,6 +337,8 @@ TEST(BatchArgs, HelpText) {
               "  --design-page FILE   地盤定数表 (.pdf は全ページを1ファイル、.png .svg .bmp はページごとに FILE-1.png …)\n"
               "    --design-n VALUE             設計用Ｎ値 (half 平均値−ｓ/２, mean 平均値; 既定は NCHISET.INI の記憶)\n"
               "  --liquefaction-page FILE 液状化判定表 (.pdf は全ページを1ファイル、.png .svg .bmp はページごとに FILE-1.png …)\n"
+              "  --log-page FILE      柱状図 (.pdf は全ページを1ファイル、.png .svg .bmp はページごとに FILE-1.png …)\n"
+              "    --log-scale VALUE            柱状図の縮尺 (100 1:100, 50 1:50, 200 1:200; 既定は NCHISET.INI の記憶、はじめは 100)\n"
               "  --design-values FILE 地盤定数と地盤種別の CSV ファイル (地層の表、空行、孔の表)\n"
               "  --liquefaction FILE  液状化判定の CSV ファイル (試験ごとの σv, σ'v, N1, φ, FL と判定、空行、孔ごとの PL と危険度)\n"
               "  --xlsx FILE          結果の Excel ブック (.xlsx: 一覧、まとめ、度数分布とグラフ、地盤定数、データ)\n"
@@ -360,7 +362,7 @@ TEST(BatchArgs, HelpText) {
               "  --landscape          横向き\n"
               "  --portrait           縦向き\n"
               "  --printer NAME       プリンタ (CUPS のキュー名)。その印刷可能領域に配置します (既定: 用紙全体)\n"
-              "  --print              Ｎ値分布図、Ｎ値一覧表、Ｎ値深度分布図、地盤定数表、液状化判定表を --printer のプリンタで印刷します\n"
+              "  --print              Ｎ値分布図、Ｎ値一覧表、Ｎ値深度分布図、地盤定数表、液状化判定表、柱状図を --printer のプリンタで印刷します\n"
               "\n"
               "その他:\n"
               "  --progress           長い処理の各段階 (読み込み、集計、書き出し) を1行ずつ標準エラーに表示\n"
@@ -834,7 +836,7 @@ TEST_F(BatchTest, RegisteredOutputGetsItsOption) {
     EXPECT_EQ(r.status, kBatchUsage);
     EXPECT_NE(r.err.find("--dummy のファイルの拡張子は .pdf か .png です: " + path("d.svg")), std::string::npos) << r.err;
     r = run({tvg});
-    EXPECT_NE(r.err.find("(--figure, --sheet, --depth-figure, --design-page, --liquefaction-page, --dummy, --design-values, "
+    EXPECT_NE(r.err.find("(--figure, --sheet, --depth-figure, --design-page, --liquefaction-page, --log-page, --dummy, --design-values, "
                          "--liquefaction, --xlsx, --list, --write-groups, --print)"),
               std::string::npos)
         << r.err;

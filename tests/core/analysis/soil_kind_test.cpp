@@ -114,6 +114,22 @@ TEST(SoilSymbol, ExchangeDataSymbols) {
     }
 }
 
+// Silt apart from the other cohesive soils, by the main word or the letter.
+TEST(SoilName, SiltIsToldApart) {
+    struct Case {
+        const char* name;
+        const char* symbol;
+        bool silt;
+    };
+    for (const Case& c : {Case{"砂質シルト", "", true}, Case{"有機質シルト", "", true}, Case{"ｼﾙﾄ", "", true},
+                          Case{"シルト質粘土", "", false}, Case{"シルト質砂", "", false}, Case{"盛土（シルト）", "", true},
+                          Case{"Am1", "", true}, Case{"Ac1", "", false}, Case{"表土", "MS", true},
+                          Case{"表土", "CH", false}, Case{"粘土", "MS", false}}) {
+        SCOPED_TRACE(std::string(c.name) + " / " + c.symbol);
+        EXPECT_EQ(ReadLayerSoil(c.name, c.symbol).Silt, c.silt);
+    }
+}
+
 // The symbol decides only what the name does not tell.
 TEST(SoilSymbol, OnlyWhereTheNameTellsNothing) {
     const SoilReading topsoil = ReadLayerSoil("表土", "SF");

@@ -155,7 +155,7 @@ TEST(FieldStorage, EverySettingsKeyIsSavedAndLoaded) {
             EXPECT_EQ(AppSettingsText(s2, p2), text);
         }
     }
-    EXPECT_EQ(keys.size(), 63u);  // 46 keys at the head, 17 in sections
+    EXPECT_EQ(keys.size(), 64u);  // 46 keys at the head, 18 in sections
 }
 
 // The extension after the TVG004 fields, worked out by hand: the marker,

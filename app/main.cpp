@@ -9,9 +9,12 @@
 #include "ui/app_state.h"
 #include "app/command_line.h"
 #include "app/project_commands.h"
+#include "app/recovery_prompt.h"
 #include "desktop/desktop.h"
 #include "render/fonts.h"
+#include "core/document/recovery.h"
 #include "render/printer_service.h"
+#include "ui/autosave.h"
 #include "ui/chooser.h"
 #include "ui/main_window.h"
 #include "ui/ui_text.h"
@@ -55,13 +58,16 @@ int main(int argc, char** argv) {
     nchi::MainWindow window(state, chooser);
     nchi::StartUp(state, window, nchi::SettingsFolder(true));
     nchi::ConnectProjectCommands(state, window, chooser);
+    nchi::Autosave autosave(state, window, nchi::RecoveryFolder());
     window.show();
-    if (!cl.file.empty()) {
-        // once the window is up, so that its messages stand over it
-        QTimer::singleShot(0, &window, [&] {
+    // once the window is up, so that its messages stand over it: the file
+    // named, then the work a crash left unsaved
+    QTimer::singleShot(0, &window, [&] {
+        if (!cl.file.empty())
             nchi::Guarded(&window, QStringLiteral("%1 を開く").arg(QString::fromStdString(cl.file)),
                           [&] { nchi::OpenFromCommandLine(state, window, chooser, cl.file); });
-        });
-    }
+        nchi::Guarded(&window, QStringLiteral("作業内容の復元"),
+                      [&] { nchi::OfferRecovery(state, window, chooser, cl.file); });
+    });
     return QApplication::exec();
 }

@@ -14,6 +14,7 @@
 #include "core/formats/settings_file.h"
 #include "render/printer_codes.h"
 #include "render/printer_service.h"
+#include "ui/autosave.h"
 #include "ui/chooser.h"
 #include "ui/stratum_editor.h"
 #include "ui/nvalue_editor.h"
@@ -24,17 +25,9 @@ namespace nchi {
 
 namespace {
 
-QString changedText(const NchiProject& p, const char* question) {
-    return QStringLiteral("ファイル ") + qs(p.ProjectTitle) + QStringLiteral(" の内容が変更されています。\n\n") +
-           qs(question);
-}
-
-// The change prompt of New and Open: anything but Yes abandons the command.
-bool mayDiscard(AppState& st, MainWindow& w, Chooser& ch) {
-    if (!st.doc.isChanged()) return true;
-    return ch.message(&w, QMessageBox::Warning, QStringLiteral("ルフェナ"),
-                      changedText(st.project(), "処理を続けますか。"),
-                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+QString changedText(const NchiProject& p) {
+    return QStringLiteral("ファイル ") + qs(p.ProjectTitle) +
+           QStringLiteral(" の内容が変更されています。\n\n変更を保存しますか。");
 }
 
 bool writeProject(AppState& st, MainWindow& w, Chooser& ch, const std::string& path) {
@@ -44,13 +37,36 @@ bool writeProject(AppState& st, MainWindow& w, Chooser& ch, const std::string& p
         if (s) AddRecentFile(settings.Recent, path);
     });
     if (!s) ShowFileError(ch, &w, s.error.path, s.error.description);
+    if (s && st.autosave) st.autosave->projectSaved();
     return s.ok;
 }
 
 }  // namespace
 
+bool MayGiveUpProject(AppState& st, MainWindow& w, Chooser& ch) {
+    if (!st.doc.isChanged()) return true;
+    const NchiProject& p = st.project();
+    const auto answer = ch.message(&w, QMessageBox::Warning, qs(kAppTitle), changedText(p),
+                                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    if (answer == QMessageBox::Discard) return true;
+    if (answer != QMessageBox::Save) return false;  // Cancel, or the box closed without an answer
+    // A project read from a file that is no settings file (an N-value data
+    // file opened by mistake, say) asks for a name like Save does, instead
+    // of writing the settings over that file.
+    if (p.ProjectPath.empty() || !HasSettingsExtension(p.ProjectPath)) {
+        const auto chosen = ch.saveFile(&w, qs(kShutDownSaveFilter), qs(SuggestedSaveName(p.ProjectPath)));
+        if (!chosen) return false;
+        st.doc.edit(kAspectFile, [&](NchiProject& q, AppSettings&) {
+            q.ProjectPath = ss(*chosen);
+            q.ProjectTitle = q.ProjectPath;
+        });
+    }
+    // A project that could not be written stays open rather than being lost.
+    return writeProject(st, w, ch, p.ProjectPath);
+}
+
 void NewProject(AppState& st, MainWindow& w, Chooser& ch) {
-    if (!mayDiscard(st, w, ch)) return;
+    if (!MayGiveUpProject(st, w, ch)) return;
     st.doc.edit(kAspectAll, [](NchiProject& p, AppSettings&) {
         p.ProjectPath.clear();
         ResetFigure(p);
@@ -63,7 +79,7 @@ void NewProject(AppState& st, MainWindow& w, Chooser& ch) {
 }
 
 void OpenProject(AppState& st, MainWindow& w, Chooser& ch) {
-    if (!mayDiscard(st, w, ch)) return;
+    if (!MayGiveUpProject(st, w, ch)) return;
     const auto chosen = ch.openFile(&w, qs(kOpenFilter));
     if (!chosen) return;
     OpenProjectFile(st, w, ch, ss(*chosen));
@@ -81,31 +97,48 @@ QString MovedFilesText(const std::vector<MovedFile>& moved) {
     return text;
 }
 
-void OpenProjectFile(AppState& st, MainWindow& w, Chooser& ch, const std::string& path) {
+namespace {
+
+void readProject(AppState& st, MainWindow& w, Chooser& ch, const std::string& path, bool example) {
     Status s;
     std::vector<MovedFile> moved;
     st.doc.edit(kAspectAll, [&](NchiProject& p, AppSettings& settings) {
         ResetFigure(p);
         ResetStrata(p);
         s = ReadSettingsFile(path, p);
-        if (s) AddRecentFile(settings.Recent, path);
+        if (s && !example) AddRecentFile(settings.Recent, path);
         // Files named as on the machine the project was made on are looked
         // for beside the settings file.
         moved = FindMovedProjectFiles(p, ss(QFileInfo(qs(path)).absolutePath()));
         p.ProjectTitle = p.ProjectPath = path;
+        if (example) {
+            p.ProjectPath.clear();
+            p.ProjectTitle = "例 " + ss(QFileInfo(qs(path)).fileName());
+        }
     });
     if (!s) ShowFileError(ch, &w, s.error);
     w.ShowFirstTab();
     // the found names are saved with the project; closing asks for it
-    if (HasSettingsExtension(path) && moved.empty())
+    if (example || (HasSettingsExtension(path) && moved.empty()))
         st.doc.markSaved();
     else
         st.doc.markChanged();
     st.doc.clearSteps();
-    if (!moved.empty())
+    if (!moved.empty() && !example)
         ch.message(&w, QMessageBox::Information, QStringLiteral("ファイルの置き換え"), MovedFilesText(moved),
                    QMessageBox::Ok);
     w.controls().figureTitleBox->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace
+
+void OpenProjectFile(AppState& st, MainWindow& w, Chooser& ch, const std::string& path) {
+    readProject(st, w, ch, path, false);
+}
+
+void OpenExampleProject(AppState& st, MainWindow& w, Chooser& ch, const std::string& path) {
+    if (!MayGiveUpProject(st, w, ch)) return;
+    readProject(st, w, ch, path, true);
 }
 
 void OpenFromCommandLine(AppState& st, MainWindow& w, Chooser& ch, const std::string& path) {
@@ -155,8 +188,9 @@ void SaveProjectAs(AppState& st, MainWindow& w, Chooser& ch) {
     // a failed write keeps the new name, so that Save tries it again
     st.doc.edit(kAspectFile, [&](NchiProject& p, AppSettings&) { p.ProjectPath = ss(*chosen); });
     writeProject(st, w, ch, ss(*chosen));
+    // the tab and the control in use stay as they were: the user goes on
+    // where the save interrupted
     st.doc.edit(kAspectFile, [&](NchiProject& p, AppSettings&) { p.ProjectTitle = p.ProjectPath; });
-    w.ShowFirstTab();
 }
 
 void StartUp(AppState& st, MainWindow& w, const std::string& programDir) {
@@ -201,31 +235,9 @@ void StartUp(AppState& st, MainWindow& w, const std::string& programDir) {
 
 bool ShutDown(AppState& st, MainWindow& w, Chooser& ch) {
     const NchiProject& p = st.project();
-    if (st.doc.isChanged()) {
-        const auto answer = ch.message(&w, QMessageBox::Warning, QStringLiteral("標準貫入試験統計処理"),
-                                       changedText(p, "変更を保存しますか。"),
-                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        if (answer == QMessageBox::Cancel) return false;
-        if (answer == QMessageBox::Yes) {
-            // A project read from a file that is no settings file (an N-value
-            // data file opened by mistake, say) asks for a name like Save
-            // does, instead of writing the settings over that file.
-            if (p.ProjectPath.empty() || !HasSettingsExtension(p.ProjectPath)) {
-                const auto chosen =
-                    ch.saveFile(&w, qs(kShutDownSaveFilter), qs(SuggestedSaveName(p.ProjectPath)));
-                if (!chosen) return false;
-                st.doc.edit(kAspectFile, [&](NchiProject& q, AppSettings&) {
-                    q.ProjectPath = ss(*chosen);
-                    q.ProjectTitle = q.ProjectPath;
-                });
-            }
-            // A project that could not be written stays open rather than
-            // being lost.
-            if (!writeProject(st, w, ch, p.ProjectPath)) return false;
-        } else if (answer != QMessageBox::No) {
-            return false;  // the prompt was closed without an answer
-        }
-    }
+    if (!MayGiveUpProject(st, w, ch)) return false;
+    // a normal end leaves no recovery copy behind
+    if (st.autosave) st.autosave->removeAll();
     const Status ini = st.doc.writeSettings();
     if (!ini) ShowFileError(ch, &w, ini.error);
     const Status presets = WritePitchPresets(p.ProgramDir + kPresetsFileName, st.doc.presets());
@@ -240,7 +252,14 @@ void ConnectProjectCommands(AppState& st, MainWindow& w, Chooser& ch) {
     QObject::connect(&w, &MainWindow::saveAsRequested, &w, [&] { SaveProjectAs(st, w, ch); });
     QObject::connect(&w, &MainWindow::recentRequested, &w, [&](const QString& path) noexcept {
         try {
-            if (mayDiscard(st, w, ch)) OpenProjectFile(st, w, ch, ss(path));
+            if (MayGiveUpProject(st, w, ch)) OpenProjectFile(st, w, ch, ss(path));
+        } catch (...) {
+            ShowFileError(ch, &w, ss(path), ExceptionReason(std::current_exception()));
+        }
+    });
+    QObject::connect(&w, &MainWindow::exampleRequested, &w, [&](const QString& path) noexcept {
+        try {
+            OpenExampleProject(st, w, ch, ss(path));
         } catch (...) {
             ShowFileError(ch, &w, ss(path), ExceptionReason(std::current_exception()));
         }

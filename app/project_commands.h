@@ -14,10 +14,11 @@ namespace nchi {
 class Chooser;
 class MainWindow;
 
-inline constexpr const char* kOpenFilter = "ルフェナ設定ファイル (*.TV*)|*.TV*|すべてのファイル (*.*)|*.*|";
-inline constexpr const char* kSaveAsFilter = "ルフェナ設定ファイル (*.TVG)|*.TVG|";
+inline constexpr const char* kOpenFilter = "Ｎ値統計プロジェクト (*.TV*)|*.TV*|すべてのファイル (*.*)|*.*|";
+inline constexpr const char* kSaveAsFilter = "Ｎ値統計プロジェクト (*.TVG)|*.TVG|";
+// Saving before the project is given up (closing, New, Open).
 inline constexpr const char* kShutDownSaveFilter =
-    "ルフェナ設定ファイル (*.TVG)|*.TVG|すべてのファイル (*.*)|*.*|";
+    "Ｎ値統計プロジェクト (*.TVG)|*.TVG|すべてのファイル (*.*)|*.*|";
 
 void NewProject(AppState& st, MainWindow& w, Chooser& ch);
 void OpenProject(AppState& st, MainWindow& w, Chooser& ch);
@@ -25,6 +26,10 @@ void OpenProject(AppState& st, MainWindow& w, Chooser& ch);
 // boring file names that name no file by files of the same name found
 // beside it (listed in one message) and refills the window.
 void OpenProjectFile(AppState& st, MainWindow& w, Chooser& ch, const std::string& path);
+// The example project installed with the program, opened as a new project
+// (Save asks for a name: the installed folder is not the user's) with the
+// files beside it, without the message about them.
+void OpenExampleProject(AppState& st, MainWindow& w, Chooser& ch, const std::string& path);
 // The text of that message.
 QString MovedFilesText(const std::vector<MovedFile>& moved);
 // A file named on the command line: a settings file is opened as above, an
@@ -43,6 +48,11 @@ std::string SuggestedSaveName(const std::string& projectPath);
 // see SettingsFolder), project
 // defaults, the window filled; ends with an unchanged project.
 void StartUp(AppState& st, MainWindow& w, const std::string& programDir);
+
+// Before a changed project is given up (closing, New, Open, a recent or
+// dropped project): asks 保存 / 破棄 / キャンセル. True to go on: unchanged,
+// Discard, or Save and the project was written.
+bool MayGiveUpProject(AppState& st, MainWindow& w, Chooser& ch);
 
 // Shut-down: offers to save a changed project, then writes NCHISET.INI and
 // PICHITEM.TXT. Returns false when the window is to stay open.

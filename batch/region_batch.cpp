@@ -245,6 +245,8 @@ int RunRegionBatch(const BatchRequest& request, const AppSettings& settings, con
     for (const std::string& note : region.Notes) err << "索引を読めないため DATA のファイルを個別に読みます: " << note << "\n";
     for (const RegionBoring& b : region.Borings)
         if (b.State == RegionState::Failed) reportRead(err, b.Path, b.Reason);
+    if (const size_t repeats = region.count(RegionState::Duplicate); repeats > 0)
+        err << "重複: " << repeats << " ファイルは他のファイルと同じボーリングのため一度だけ数えました\n";
 
     if (g.GroupsPath.empty()) ProposeRegionStrata(region.Layers, strata);
     if (!g.StrataPath.empty()) TakeStratumSettings(settingsOf, strata);
@@ -273,7 +275,11 @@ int RunRegionBatch(const BatchRequest& request, const AppSettings& settings, con
     if (const auto depth = request.outputFiles.find(kDepthOutput); depth != request.outputFiles.end()) {
         auto plot = std::make_shared<const DepthPlot>(MakeRegionDepthPlot(region, stats, strata, settings.DepthFigure));
         DepthFigureOutput output(page, plot);
-        if (!WriteGuarded(err, depth->second, [&] { return writeRegionPages(in, output, depth->second); }))
+        // the region's figure is titled with its folder
+        AppSettings titled = settings;
+        titled.DepthFigure.Title = strata.FigName;
+        const RegionExportInput depthIn{request, titled, region, stats, strata, page, folder, err, progress};
+        if (!WriteGuarded(err, depth->second, [&] { return writeRegionPages(depthIn, output, depth->second); }))
             failed = true;
     }
     writeExports(ExportFile::Pages);

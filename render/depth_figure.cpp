@@ -490,7 +490,10 @@ PageOutcome DepthFigureOutput::drawPage(DrawSurface& surface, int page, const Pa
     // The legend goes in a corner of the box that no marker or line comes
     // near (lower right, upper right, lower left, upper left); when there is
     // none, below the box, which shrinks to make room for it.
-    DepthFigureLayout L = LayoutDepthFigure(context.Project, plot, W, H);
+    // the figure's own title (図名), not the histogram's
+    NchiProject titled = context.Project;
+    titled.FigName = context.Settings.DepthFigure.Title;
+    DepthFigureLayout L = LayoutDepthFigure(titled, plot, W, H);
     const float noteRoom = plot.LeftOut.empty() ? 0.0f : kNoteRoom;
     Legend legend;
     std::optional<Rect> legendAt;
@@ -519,7 +522,7 @@ PageOutcome DepthFigureOutput::drawPage(DrawSurface& surface, int page, const Pa
     }
     const bool legendBelow = !legend.rows.empty() && !legendAt;
     if (legendBelow) {
-        L = LayoutDepthFigure(context.Project, plot, W, H, legend.height + kLegendInset);
+        L = LayoutDepthFigure(titled, plot, W, H, legend.height + kLegendInset);
         const float top = L.PlotBottom + noteRoom + kLegendInset;
         const float left = std::max(L.PlotLeft - kLeftLabelsRoom, L.PlotRight - legend.width);
         legendAt = Rect{left, top, left + legend.width, top + legend.height};
@@ -546,14 +549,14 @@ PageOutcome DepthFigureOutput::drawPage(DrawSurface& surface, int page, const Pa
 
     // title, owner caption, header and footer as on the histogram page; the
     // title stands above or below the plot and its labels
-    FigureFrame frame = PlainPageFrame(context.Project, context.Settings, W, H);
+    FigureFrame frame = PlainPageFrame(titled, context.Settings, W, H);
     const float labelsTop = L.PlotTop - kTopLabelsRoom + 1;
     const float bottom = legendBelow ? legendAt->bottom + 1.0f : L.PlotBottom + (plot.LeftOut.empty() ? 1.0f : kNoteRoom);
     frame.Extents.Left = L.PlotLeft - kLeftLabelsRoom - frame.OriginX;
     frame.Extents.Right = L.PlotRight - frame.OriginX;
     frame.Extents.Top = frame.PageTopY - labelsTop;
     frame.Extents.Bottom = frame.PageTopY - bottom;
-    DrawPageFurniture(surface, context.Project, frame);
+    DrawPageFurniture(surface, titled, frame);
     return PageOutcome::Drawn;
 }
 

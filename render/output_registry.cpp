@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/base/number_format.h"
+#include "render/boring_log_page.h"
 #include "render/depth_figure.h"
 #include "render/figure_output.h"
 #include "render/ground_constants_page.h"
@@ -18,7 +19,7 @@ namespace {
 
 std::vector<OutputKind> BuiltInOutputs() {
     return {FigureOutputKind(), SheetOutputKind(), DepthFigureOutputKind(), GroundConstantsOutputKind(),
-            LiquefactionOutputKind(), SectionOutputKind()};
+            LiquefactionOutputKind(), BoringLogOutputKind(), SectionOutputKind()};
 }
 
 std::vector<OutputKind>& registry() {
@@ -166,7 +167,7 @@ OutputKind SheetOutputKind() {
 
 OutputKind DepthFigureOutputKind() {
     constexpr const char* kLines = "depth-lines";
-    return OutputKind{
+    OutputKind kind{
         .Id = "depth",
         .Title = "Ｎ値深度分布図",
         .MenuCaption = "Ｎ値深度分布図(&D)",
@@ -188,10 +189,14 @@ OutputKind DepthFigureOutputKind() {
                 {FieldId::DepthHalf, "平均−ｓ/２", "half", kLines, ""},
                 {FieldId::DepthFit, "回帰直線", "fit", kLines, ""},
             },
+        .TitleField = FieldId::DepthTitle,
         .Make = [](const OutputInput& in) -> std::unique_ptr<PagedOutput> {
             return std::make_unique<DepthFigureOutput>(in.Page);
         },
     };
+    // the log of a boring beside its N values
+    kind.Preview.OffersBoringLogs = true;
+    return kind;
 }
 
 OutputKind GroundConstantsOutputKind() {
@@ -218,7 +223,7 @@ OutputKind GroundConstantsOutputKind() {
 }
 
 OutputKind LiquefactionOutputKind() {
-    return OutputKind{
+    OutputKind kind{
         .Id = "liquefaction",
         .Title = "液状化判定表",
         .MenuCaption = "液状化判定表(&L)",
@@ -233,6 +238,31 @@ OutputKind LiquefactionOutputKind() {
         .Switches = {},
         .Make = [](const OutputInput& in) -> std::unique_ptr<PagedOutput> {
             return std::make_unique<LiquefactionOutput>(in.Project, in.Settings, in.Stats, in.Page);
+        },
+    };
+    kind.Preview.OffersBoringLogs = true;
+    return kind;
+}
+
+OutputKind BoringLogOutputKind() {
+    return OutputKind{
+        .Id = "log",
+        .Title = "柱状図",
+        .MenuCaption = "柱状図(&B)",
+        .MenuName = "mnuBoringLog",
+        .ToolKey = "柱状図",
+        .ToolTip = "[印刷]-[柱状図]",
+        .ToolIcon = ":/icons/boring_log.svg",
+        .BatchOption = "log-page",
+        .BatchHelp = "柱状図 (.pdf は全ページを1ファイル、.png .svg .bmp はページごとに FILE-1.png …)",
+        .Options = {PictureDpiOption()},
+        .Formats = {FileFormat::Pdf, FileFormat::Png, FileFormat::Svg, FileFormat::Bmp},
+        .Switches = {{FieldId::LogScale, "縮尺", "log-scale", "",
+                      "柱状図の縮尺 (100 1:100, 50 1:50, 200 1:200; 既定は NCHISET.INI の記憶、はじめは 100)",
+                      {"1:100", "1:50", "1:200"},
+                      {"100", "50", "200"}}},
+        .Make = [](const OutputInput& in) -> std::unique_ptr<PagedOutput> {
+            return std::make_unique<BoringLogOutput>(in.Project, in.Settings, in.Stats, in.Page);
         },
     };
 }

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +94,9 @@ struct OutputPreview {
     // The preview says in a line of its own how many layer names and tests
     // no named stratum takes ("未分類の地層: N 名、M 試験"), when there are any.
     bool NotesUnclassified = false;
+    // The preview lists the project's borings, each opening its boring log
+    // (柱状図) in a window of its own.
+    bool OffersBoringLogs = false;
 };
 
 struct OutputKind {
@@ -111,6 +115,9 @@ struct OutputKind {
     std::vector<OutputOption> Options;
     std::vector<FileFormat> Formats;  // the first one is what a preview saves by default
     std::vector<OutputSwitch> Switches;
+    // A title of the output's own (a text field): its preview shows a 図名
+    // box for it before the switches.
+    std::optional<FieldId> TitleField = std::nullopt;
     std::function<std::unique_ptr<PagedOutput>(const OutputInput&)> Make;
     OutputPreview Preview = {};
 };
@@ -129,7 +136,7 @@ void RegisterOutput(OutputKind kind);
 void UnregisterOutput(std::string_view id);
 
 // The registrations of the histogram figure, the data sheet, the depth
-// figure, the ground constants and the liquefaction check.
+// figure, the ground constants, the liquefaction check and the boring logs.
 OutputKind FigureOutputKind();
 OutputKind SheetOutputKind();
 OutputKind DepthFigureOutputKind();
@@ -137,5 +144,6 @@ OutputKind GroundConstantsOutputKind();
 OutputKind LiquefactionOutputKind();
 // The geological section of the project's current section.
 OutputKind SectionOutputKind();
+OutputKind BoringLogOutputKind();
 
 }  // namespace nchi

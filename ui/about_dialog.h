@@ -11,7 +11,7 @@ namespace nchi {
 class Chooser;
 
 inline constexpr const char* kProductName = "Ｎ値統計";
-inline constexpr const char* kFileDescription = "ルフェナ作成プログラム ";
+inline constexpr const char* kFileDescription = "標準貫入試験のＮ値を地層ごとに統計処理するプログラム";
 
 class AboutDialog : public QDialog {
     Q_OBJECT

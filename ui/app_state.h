@@ -8,6 +8,7 @@
 
 namespace nchi {
 
+class Autosave;
 class PrinterService;
 
 struct AppState {
@@ -15,6 +16,8 @@ struct AppState {
     // The system's printers and the current printer (not owned; main and
     // the tests set it before start-up). Null: no printer service at all.
     PrinterService* printers = nullptr;
+    // The recovery copies of unsaved work (not owned); null: none are written.
+    Autosave* autosave = nullptr;
 
     const NchiProject& project() const { return doc.project(); }
     const AppSettings& settings() const { return doc.settings(); }

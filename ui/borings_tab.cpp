@@ -11,6 +11,7 @@
 
 #include "core/base/file_kind.h"
 #include "core/base/number_format.h"
+#include "core/formats/nvalue_file.h"
 #include "ui/chooser.h"
 #include "ui/document_watcher.h"
 #include "ui/field_binder.h"
@@ -173,9 +174,12 @@ QWidget* BoringsTab::buildBoringList() {
     h2->setAlignment(Qt::AlignCenter);
     auto* h3 = new QLabel(QStringLiteral("地下水位\n(GL-m)"));
     h3->setAlignment(Qt::AlignCenter);
-    g->addWidget(h1, 0, 1);
-    g->addWidget(h2, 0, 2);
-    g->addWidget(h3, 0, 3);
+    auto* h0 = new QLabel(QStringLiteral("孔名"));
+    h0->setAlignment(Qt::AlignCenter);
+    g->addWidget(h0, 0, 1);
+    g->addWidget(h1, 0, 2);
+    g->addWidget(h2, 0, 3);
+    g->addWidget(h3, 0, 4);
     for (int r = 0; r < 10; ++r) {
         auto* lbl = new QLabel;
         lbl->setObjectName(QStringLiteral("rowLabels_%1").arg(r));
@@ -190,18 +194,25 @@ QWidget* BoringsTab::buildBoringList() {
         c_.rowLabels[r] = lbl;
         c_.nFileBoxes[r] = n;
         c_.stratumFileBoxes[r] = cl;
+        auto* name = new QLabel;
+        name->setObjectName(QStringLiteral("boringNameLabels_%1").arg(r));
+        // a delivered boring's name is often a place ("菅浜3号堤中央部")
+        name->setFixedWidth(name->fontMetrics().horizontalAdvance(QStringLiteral("佐田一号堤中央部")) + 6);
+        name->setTextFormat(Qt::PlainText);
+        c_.boringNameLabels[r] = name;
         g->addWidget(lbl, r + 1, 0);
-        g->addWidget(n, r + 1, 1);
-        g->addWidget(cl, r + 1, 2);
+        g->addWidget(name, r + 1, 1);
+        g->addWidget(n, r + 1, 2);
+        g->addWidget(cl, r + 1, 3);
         auto* w = new QLineEdit;
         w->setObjectName(QStringLiteral("waterDepthBoxes_%1").arg(r));
         w->setAlignment(Qt::AlignRight);
         w->setFixedWidth(w->fontMetrics().horizontalAdvance(QStringLiteral("00.00")) + 14);
         c_.waterDepthBoxes[r] = w;
-        g->addWidget(w, r + 1, 3);
+        g->addWidget(w, r + 1, 4);
     }
-    g->setColumnStretch(1, 1);
     g->setColumnStretch(2, 1);
+    g->setColumnStretch(3, 1);
 
     auto* pages = new QWidget;
     auto* ph = new QHBoxLayout(pages);
@@ -229,12 +240,12 @@ QWidget* BoringsTab::buildBoringList() {
     auto* b2 = new QHBoxLayout;
     b2->addStretch();
     b2->addWidget(c_.stratumFileBrowseButton);
-    g->addLayout(b1, 11, 1);
-    g->addLayout(b2, 11, 2);
+    g->addLayout(b1, 11, 1, 1, 2);
+    g->addLayout(b2, 11, 3);
     c_.waterLevelsLabel = new QLabel;
     c_.waterLevelsLabel->setObjectName(QStringLiteral("waterLevelsLabel"));
     c_.waterLevelsLabel->setWordWrap(true);
-    g->addWidget(c_.waterLevelsLabel, 12, 0, 1, 4);
+    g->addWidget(c_.waterLevelsLabel, 12, 0, 1, 5);
     g->setRowStretch(13, 1);
     return box;
 }
@@ -256,9 +267,15 @@ void BoringsTab::bindBoringList() {
 
 void BoringsTab::documentChanged(unsigned aspects) {
     binder_->refresh(aspects);
-    if (aspects & kAspectData) water_.clear();
+    if (aspects & kAspectData) {
+        water_.clear();
+        names_.clear();
+    }
     if (aspects & kAspectView) showRowLabels();
-    if (aspects & (kAspectView | kAspectBorings | kAspectData)) showWaterLevels();
+    if (aspects & (kAspectView | kAspectBorings | kAspectData)) {
+        showWaterLevels();
+        showBoringNames();
+    }
     if (aspects & kAspectFigure) updateTypicalNCaption();
 }
 
@@ -358,6 +375,34 @@ QString levelText(const BoringXml::WaterLevel& level) {
 
 // Beside each depth, the levels its exchange file records: in the box's
 // tool tip, and for the selected row under the table.
+const std::string& BoringsTab::boringNameOf(const std::string& nFile) {
+    auto at = names_.find(nFile);
+    if (at == names_.end()) {
+        if (names_.size() > 200) names_.clear();
+        std::string name;
+        if (!nFile.empty() && fileExists(nFile)) {
+            BoringLog log(doc_.settings().MaxData);
+            if (ReadNValueFile(nFile, log).kind == ReadKind::Read) name = log.PointNo;
+        }
+        at = names_.emplace(nFile, std::move(name)).first;
+    }
+    return at->second;
+}
+
+// Each row names its boring beside its file, whose whole path is the box's
+// tool tip (a long path shows only its end).
+void BoringsTab::showBoringNames() {
+    for (int r = 0; r < 10; ++r) {
+        const BoringSlot& slot = p().Borings[static_cast<size_t>(boringIndex(r))];
+        const QString name = qs(boringNameOf(slot.NFile));
+        QLabel* label = c_.boringNameLabels[r];
+        label->setText(label->fontMetrics().elidedText(name, Qt::ElideRight, label->width()));
+        label->setToolTip(name);
+        c_.nFileBoxes[r]->setToolTip(qs(slot.NFile));
+        c_.stratumFileBoxes[r]->setToolTip(qs(slot.ClmFile));
+    }
+}
+
 void BoringsTab::showWaterLevels() {
     for (int r = 0; r < 10; ++r) {
         const auto& w = waterOf(p().Borings[static_cast<size_t>(boringIndex(r))]);
@@ -384,6 +429,13 @@ void BoringsTab::showWaterLevels() {
 bool BoringsTab::eventFilter(QObject* watched, QEvent* event) {
     const bool in = event->type() == QEvent::FocusIn;
     const bool out = event->type() == QEvent::FocusOut;
+    // The row of the file box with the focus is the selected row, whatever
+    // brought the focus there (also the window's activation after a modal
+    // window, when a click's focus arrives late).
+    if (in)
+        for (int r = 0; r < 10; ++r)
+            if ((watched == c_.nFileBoxes[r] || watched == c_.stratumFileBoxes[r]) && p().CurBoringRow != r)
+                doc_.set(FieldId::CurBoringRow, 0, r);
     if ((!in && !out) || !controlFocusChange(event)) return QWidget::eventFilter(watched, event);
 
     if (in && (watched == c_.spacingBoxes[0] || watched == c_.spacingBoxes[1] || watched == c_.marginBoxes[0] ||

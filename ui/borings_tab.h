@@ -42,6 +42,10 @@ public:
         QCheckBox* typicalNCheck = nullptr;
         // the boring file list, a page of ten slots
         std::array<QLabel*, 10> rowLabels{};
+        // the boring's name as its N-value file gives it (孔番号, the
+        // exchange data's boring name); the file boxes' tool tips give
+        // their whole paths
+        std::array<QLabel*, 10> boringNameLabels{};
         std::array<QLineEdit*, 10> nFileBoxes{};
         std::array<QLineEdit*, 10> stratumFileBoxes{};
         QPushButton* nFileBrowseButton = nullptr;
@@ -96,12 +100,17 @@ private:
     // it with the shallowest level the file records.
     void fillWaterDepth(int slot);
     void showWaterLevels();
+    void showBoringNames();
+    // The name a boring's N-value file gives it; empty when it gives none
+    // or cannot be read (kept until the files are said to have changed).
+    const std::string& boringNameOf(const std::string& nFile);
 
     ProjectDocument& doc_;
     Chooser& chooser_;
     FieldBinder* binder_ = nullptr;
     Controls c_;
     std::map<std::string, std::optional<BoringWater>> water_;
+    std::map<std::string, std::string> names_;
     QString fileAtFocus_;  // a boring file box's text when it took the focus
 };
 

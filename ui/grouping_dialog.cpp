@@ -18,7 +18,9 @@
 #include <functional>
 #include <tuple>
 
+#include "core/base/strings.h"
 #include "core/document/project_document.h"
+#include "ui/boring_log_window.h"
 #include "ui/chooser.h"
 #include "ui/ui_text.h"
 
@@ -158,6 +160,14 @@ GroupingDialog::GroupingDialog(ProjectDocument& doc, QWidget* parent) : QDialog(
     mv->addWidget(out);
     mv->addSpacing(16);
     mv->addWidget(proposeButton);
+    mv->addSpacing(16);
+    auto* logButton = new QPushButton(QStringLiteral("柱状図を開く(&L)"));
+    logButton->setObjectName(QStringLiteral("CmdBoringLog"));
+    logButton->setToolTip(QStringLiteral("左で選んだ層名のあるボーリングの柱状図をその層の深さで開きます（もう一度押すと次のボーリング）"));
+    mv->addWidget(logButton);
+    connect(logButton, &QPushButton::clicked, this, [this] {
+        Guarded(this, QStringLiteral("柱状図の表示"), [&] { openLogOfSelected(); });
+    });
     mv->addStretch();
     split->addWidget(mid);
 
@@ -367,6 +377,38 @@ void GroupingDialog::showStrata() {
         strata_table_->setItem(r, MembersCol, list);
     }
     showing_ = false;
+}
+
+void GroupingDialog::openLogOfSelected() {
+    const std::vector<int> selected = selectedNames();
+    if (selected.empty()) {
+        QMessageBox::information(this, windowTitle(), QStringLiteral("層名を選んでください。"));
+        return;
+    }
+    const std::string& name = names_[static_cast<size_t>(selected.front())].Name;
+    const StatisticsResult& stats = doc_.statistics();
+    // the borings with a layer of the name, and the top of the first such layer in each
+    std::vector<std::pair<int, double>> found;
+    for (int f = 0; f < kSlotCount; ++f) {
+        const LayerTable& t = stats.Layers[static_cast<size_t>(f)];
+        double top = 0;
+        for (size_t k = 0; k < t.usedRows(); ++k) {
+            if (standardText(t.LayerName[k]) == name) {
+                found.emplace_back(f, top);
+                break;
+            }
+            top = std::max(top, static_cast<double>(t.LayerBottom[k]));
+        }
+    }
+    if (found.empty()) {
+        QMessageBox::information(this, windowTitle(), QStringLiteral("この層名のボーリングが見つかりません。"));
+        return;
+    }
+    int& turn = logTurn_[name];
+    const int i = turn % static_cast<int>(found.size());
+    turn = i + 1;
+    const auto [slot, depth] = found[static_cast<size_t>(i)];
+    OpenBoringLog(this, doc_.project(), doc_.settings(), stats, slot, depth);
 }
 
 std::vector<int> GroupingDialog::selectedNames() const {

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QTableWidget>
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,9 @@ public:
     // other way round); counts start with the largest.
     void sortBy(int column);
     void renameStratum(int stratum, const QString& name);
+    // Opens the log of a boring with the first selected layer name, at
+    // that layer; again for the same name, the next such boring.
+    void openLogOfSelected();
     // Gives layer names to a stratum (as a drop does); an unnamed stratum
     // takes the first name as its own.
     void assign(int stratum, const QStringList& layerNames);
@@ -119,6 +123,7 @@ private:
     LayerNameTable* names_table_ = nullptr;
     StratumDropTable* strata_table_ = nullptr;
     QLabel* unclassified_ = nullptr;
+    std::map<std::string, int> logTurn_;  // the boring whose log opened last for a name
     QCheckBox* only_unclassified_ = nullptr;
     QLabel* note_ = nullptr;
     QUndoStack* undo_ = nullptr;

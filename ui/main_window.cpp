@@ -26,10 +26,12 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/document/delivery_project.h"
 #include "core/base/file_kind.h"
 #include "core/base/number_format.h"
+#include "desktop/desktop.h"
 #include "render/printer_service.h"
 #include "ui/chooser.h"
 #include "ui/about_dialog.h"
@@ -82,6 +84,7 @@ MainWindow::MainWindow(AppState& state, Chooser& chooser, QWidget* parent)
     titleRow->addWidget(lblFig);
     titleRow->addWidget(c_.figureTitleBox, 1);
     v->addLayout(titleRow);
+    v->addWidget(buildStartPanel(central));
 
     c_.tabs = new QTabWidget(central);
     c_.tabs->setObjectName(QStringLiteral("tabs"));
@@ -116,6 +119,7 @@ MainWindow::MainWindow(AppState& state, Chooser& chooser, QWidget* parent)
 
     auto* watcher = new DocumentWatcher(st_.doc, DocumentWatcher::Delivery::AtOnce, this);
     connect(watcher, &DocumentWatcher::changed, this, &MainWindow::documentChanged);
+    setExampleProject(FindDataFile(QStringLiteral("examples/河川改修.TVG")));
     documentChanged(kAspectAll);
 
     resize(1000, 660);
@@ -364,10 +368,115 @@ void MainWindow::showUndoSteps() {
 
 void MainWindow::documentChanged(unsigned aspects) {
     binder_->refresh(aspects);
+    // a project read or made afresh may want the panel again
+    if ((aspects & kAspectAll) == kAspectAll) startClosed_ = false;
+    if (aspects & (kAspectBorings | kAspectFile)) showStartPanel();
     showUndoSteps();
     if (aspects & kAspectFile)
-        setWindowTitle(qs(kMainCaption) + QStringLiteral(" - ") + qs(p().ProjectTitle));
+        setWindowTitle(qs(kMainCaption) + QStringLiteral(" - ") + qs(p().ProjectTitle) + QStringLiteral("[*]"));
+    // unsaved changes marked in the title, as every desktop window does
+    setWindowModified(st_.doc.isChanged());
     if ((aspects & kAspectAll) == kAspectAll) c_.ownerLabel->setText(qs(p().OwnerCaption));
+}
+
+// ---- the start panel ----
+
+QFrame* MainWindow::buildStartPanel(QWidget* parent) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QStringLiteral("startPanel"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Base));
+    panel->setPalette(pal);
+    auto* v = new QVBoxLayout(panel);
+    v->setContentsMargins(10, 6, 6, 6);
+    v->setSpacing(4);
+    auto* top = new QHBoxLayout;
+    auto* heading = new QLabel(QStringLiteral("はじめに：プロジェクトを開くか、ボーリングのデータを取り込みます。"
+                                              "Ｎ値ファイルは下の表に指定することもできます。"),
+                               panel);
+    heading->setWordWrap(true);
+    top->addWidget(heading, 1);
+    c_.startCloseButton = new QPushButton(QStringLiteral("×"), panel);
+    c_.startCloseButton->setObjectName(QStringLiteral("startCloseButton"));
+    c_.startCloseButton->setToolTip(QStringLiteral("この案内を閉じます"));
+    c_.startCloseButton->setFlat(true);
+    c_.startCloseButton->setFixedWidth(c_.startCloseButton->fontMetrics().horizontalAdvance(QStringLiteral("×")) + 16);
+    top->addWidget(c_.startCloseButton, 0, Qt::AlignTop);
+    v->addLayout(top);
+    auto* buttons = new QHBoxLayout;
+    auto button = [&](const char* name, const char* caption, const char* tip) {
+        auto* b = new QPushButton(qs(caption), panel);
+        b->setObjectName(qs(name));
+        b->setToolTip(qs(tip));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    c_.startOpenButton = button("startOpenButton", "開く...", "保存したプロジェクト（*.TVG）を開きます");
+    c_.startImportButton = button("startImportButton", "ボーリング交換用データの取り込み...",
+                                  "電子納品のフォルダ（BORING）からボーリングを取り込みます");
+    c_.startExampleButton = button("startExampleButton", "例を開く", "プログラムに付属する例のプロジェクトを開きます");
+    buttons->addStretch(1);
+    v->addLayout(buttons);
+    c_.startRecentLabel = new QLabel(panel);
+    c_.startRecentLabel->setObjectName(QStringLiteral("startRecentLabel"));
+    c_.startRecentLabel->setTextFormat(Qt::RichText);
+    c_.startRecentLabel->setWordWrap(true);
+    v->addWidget(c_.startRecentLabel);
+    c_.startPanel = panel;
+
+    connect(c_.startOpenButton, &QPushButton::clicked, this, [this] { emit openRequested(); });
+    connect(c_.startImportButton, &QPushButton::clicked, this,
+            [this] { Guarded(this, QStringLiteral("ボーリング交換用データの取り込み"), [this] { importDelivery(); }); });
+    connect(c_.startExampleButton, &QPushButton::clicked, this, [this] {
+        if (!example_.isEmpty()) emit exampleRequested(example_);
+    });
+    connect(c_.startCloseButton, &QPushButton::clicked, this, [this] {
+        startClosed_ = true;
+        showStartPanel();
+    });
+    connect(c_.startRecentLabel, &QLabel::linkActivated, this, [this](const QString& link) {
+        bool ok = false;
+        const int n = link.toInt(&ok);
+        const RecentFiles& recent = st_.settings().Recent;
+        if (ok && n >= 0 && n < static_cast<int>(recent.size()) && !recent[static_cast<size_t>(n)].empty())
+            emit recentRequested(qs(recent[static_cast<size_t>(n)]));
+    });
+    return panel;
+}
+
+void MainWindow::setExampleProject(const QString& path) {
+    example_ = path;
+    if (c_.startExampleButton) {
+        c_.startExampleButton->setEnabled(!path.isEmpty());
+        c_.startExampleButton->setToolTip(path.isEmpty() ? QStringLiteral("例のプロジェクトがインストールされていません")
+                                                         : QStringLiteral("例のプロジェクトを開きます: ") + path);
+    }
+}
+
+// Shown while the project names no boring file and the user has not closed
+// it; the recent projects that are still there are links.
+void MainWindow::showStartPanel() {
+    if (!c_.startPanel) return;
+    const bool empty = std::all_of(p().Borings.begin(), p().Borings.end(), [](const BoringSlot& b) {
+        return b.NFile.empty() && b.ClmFile.empty();
+    });
+    c_.startPanel->setVisible(empty && !startClosed_);
+    QStringList links, paths;
+    const RecentFiles& recent = st_.settings().Recent;
+    for (size_t i = 0; i < recent.size() && links.size() < 4; ++i) {
+        const QString path = qs(recent[i]);
+        if (path.isEmpty() || !QFileInfo(path).isFile()) continue;
+        links << QStringLiteral("<a href=\"%1\">%2</a>").arg(i).arg(QFileInfo(path).fileName().toHtmlEscaped());
+        paths << path;
+    }
+    c_.startRecentLabel->setText(links.isEmpty() ? QString()
+                                                 : QStringLiteral("最近使ったファイル： ") +
+                                                       links.join(QStringLiteral("　")));
+    c_.startRecentLabel->setToolTip(paths.join(QLatin1Char('\n')));
+    c_.startRecentLabel->setVisible(!links.isEmpty());
 }
 
 // ---- drops ----

@@ -19,6 +19,7 @@ class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -62,6 +63,15 @@ public:
         QTabWidget* tabs = nullptr;
         QLabel* ownerLabel = nullptr;
         QToolBar* toolbar = nullptr;
+        // Where to start, shown above the tabs while the project names no
+        // boring file: open, import a delivery, open the example, the
+        // recent projects; closed for this project by its × button.
+        QFrame* startPanel = nullptr;
+        QPushButton* startOpenButton = nullptr;
+        QPushButton* startImportButton = nullptr;
+        QPushButton* startExampleButton = nullptr;
+        QPushButton* startCloseButton = nullptr;
+        QLabel* startRecentLabel = nullptr;  // the recent projects as links
     };
     const Controls& controls() const { return c_; }
     // The tabs, each of which shows and edits its part of the project.
@@ -76,7 +86,7 @@ public:
     void fillRecentMenu();
     QAction* toolButton(const QString& key) const;
 
-    // Shows tab 0 "全体書式" (after start-up, New, Open and Save As).
+    // Shows tab 0 "全体書式" (after start-up, New and Open).
     void ShowFirstTab();
 
     // Asked when the window is to close; false keeps it open.
@@ -100,6 +110,13 @@ signals:
     void saveAsRequested();
     // A project to open: chosen in "最近使ったファイル" or dropped on the window.
     void recentRequested(const QString& path);
+    // The example project installed with the program (the start panel).
+    void exampleRequested(const QString& path);
+
+public:
+    // The example project installed with the program; empty when none.
+    const QString& exampleProject() const { return example_; }
+    void setExampleProject(const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -127,6 +144,8 @@ private:
     // Shows the document again after a change of `aspects`.
     void documentChanged(unsigned aspects);
     void installKeyChains();
+    QFrame* buildStartPanel(QWidget* parent);
+    void showStartPanel();
 
     void showHelp();
     void showAbout();
@@ -159,6 +178,8 @@ private:
     QPointer<SectionWindow> section_;
     QPointer<NValueEditor> ndata_;
     QPointer<StratumEditor> clm_;
+    QString example_;
+    bool startClosed_ = false;  // the start panel closed for the project shown
 };
 
 }  // namespace nchi

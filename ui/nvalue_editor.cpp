@@ -102,7 +102,8 @@ QLineEdit* editorNumberBox(QWidget* parent, const char* name, int index, int wid
 
 NValueEditor::NValueEditor(AppState& state, Chooser& chooser, QWidget* parent)
     : QWidget(parent), st_(state), chooser_(chooser), sheet_(state.settings().MaxData),
-      file_(chooser, *this, qs(kNDataPromptTitle), [this] { return log_.NDataDirty != 0; }) {
+      file_(chooser, *this, qs(kNDataPromptTitle), [this] { return log_.NDataDirty != 0; },
+            [this] { return saveBeforeLeaving(); }) {
     setObjectName(QStringLiteral("NValueEditor"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/app.svg")));
     keys_ = new KeyChains(this);
@@ -570,7 +571,10 @@ void NValueEditor::leaveCell(QWidget* w) {
 
 // ---- showing ----
 
-void NValueEditor::showCaption() { setWindowTitle(qs(kNDataCaption) + QStringLiteral(" - ") + file_.shownName()); }
+void NValueEditor::showCaption() {
+    setWindowTitle(qs(kNDataCaption) + QStringLiteral(" - ") + file_.shownName() + QStringLiteral("[*]"));
+    file_.showChanged();
+}
 
 void NValueEditor::showAll() {
     showCaption();
@@ -874,6 +878,14 @@ void NValueEditor::OpenPath(const QString& chosen) {
     log_.NDataDirty = isNValueName(*path) ? 0 : 1;
 }
 
+void NValueEditor::RestoreFrom(const QString& copy, const QString& path) {
+    OpenPath(copy);
+    if (file_.path() != copy) return;  // not read: reported
+    file_.setPath(path);
+    log_.NDataDirty = 1;
+    showCaption();
+}
+
 bool NValueEditor::writeTo(const QString& path) {
     Recount(log_);
     const Status st = WriteNValueFile(ss(path), log_);
@@ -910,18 +922,19 @@ void NValueEditor::writeOnClose() {
         ShowFileError(chooser_, this, items.error);
 }
 
+bool NValueEditor::saveBeforeLeaving() {
+    // a boring log of another program is never written over
+    QString path = isNValueName(file_.path()) ? file_.path() : QString();
+    if (path.isEmpty()) {
+        const auto chosen = chooser_.saveFile(this, qs(kCloseSaveFilter), nValueNameFor(file_.path()));
+        if (!chosen) return false;
+        path = *chosen;
+    }
+    return writeTo(path);
+}
+
 void NValueEditor::closeEvent(QCloseEvent* event) {
-    const bool closing = file_.mayClose([this] {
-        // a boring log of another program is never written over
-        QString path = isNValueName(file_.path()) ? file_.path() : QString();
-        if (path.isEmpty()) {
-            const auto chosen = chooser_.saveFile(this, qs(kCloseSaveFilter), nValueNameFor(file_.path()));
-            if (!chosen) return false;
-            path = *chosen;
-        }
-        return writeTo(path);
-    });
-    if (!closing) {
+    if (!file_.mayClose()) {
         event->ignore();
         return;
     }

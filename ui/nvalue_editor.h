@@ -86,6 +86,9 @@ public:
     // Reads a file into the editor without asking (the editor's data is
     // replaced; a file that cannot be read leaves it as it was).
     void OpenPath(const QString& path);
+    // Data put back from a recovery copy (`copy`, a file of the editor's
+    // kind) that belongs to `path` (empty: new data): shown as unsaved.
+    void RestoreFrom(const QString& copy, const QString& path);
     void SaveFile();
     void SaveFileAs();
 
@@ -151,6 +154,8 @@ private:
 
     bool writeTo(const QString& path);
     void writeOnClose();
+    // Save before the data is given up: its own file, or a name asked for.
+    bool saveBeforeLeaving();
     void showHelp();
     void showAbout();
 

@@ -9,7 +9,11 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QComboBox>
+#include <QFontMetrics>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -45,7 +49,7 @@ QFont face(double sizePt, bool bold = false) {
     return f;
 }
 
-// Shows the persistent image inside a sunken border.
+// Shows the persistent image inside a sunken border, scaled to the box.
 class PictureBox : public QFrame {
 public:
     PictureBox(const QImage& image, QWidget* parent) : QFrame(parent), image_(image) {
@@ -57,12 +61,21 @@ protected:
     void paintEvent(QPaintEvent* event) override {
         QFrame::paintEvent(event);
         QPainter painter(this);
-        painter.drawImage(contentsRect().topLeft(), image_);
+        const QRect inside = contentsRect();
+        if (inside.size() == image_.size()) {
+            painter.drawImage(inside.topLeft(), image_);
+            return;
+        }
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(inside, image_);
     }
 
 private:
     const QImage& image_;
 };
+
+constexpr const char* kViewWhole = "ページ全体";
+constexpr const char* kViewWidth = "幅に合わせる";
 
 // The zoom percentage of a text: its leading number when above 0 (and
 // within the range of the frame's numbers).
@@ -158,8 +171,32 @@ void PagePreviewWindow::buildAdjustedControls() {
 
     if (QLabel* note = makeUnclassifiedNote()) note->setFont(face(9));
 
-    auto* picture = new PictureBox(picture_, this);
+    // how large the picture is shown: apart from the zoom it is printed at
+    c_.viewBox = new QComboBox(this);
+    c_.viewBox->setObjectName(QStringLiteral("viewBox"));
+    c_.viewBox->setFont(face(9.75));
+    c_.viewBox->setEditable(true);
+    c_.viewBox->setInsertPolicy(QComboBox::NoInsert);
+    c_.viewBox->addItems({qs(kViewWhole), qs(kViewWidth), QStringLiteral("50%"), QStringLiteral("100%"),
+                          QStringLiteral("150%"), QStringLiteral("200%")});
+    c_.viewBox->setToolTip(QStringLiteral("画面での表示の大きさ（印刷の倍率は左の欄）。100% は用紙の実寸です"));
+    const QRect saveAt = c_.saveButton->geometry();
+    const int labelWidth = QFontMetrics(face(9.75)).horizontalAdvance(QStringLiteral("表示(V)")) + 4;
+    auto* viewLabel = label(QStringLiteral("viewLabel"), QStringLiteral("表示(&V)"),
+                            QRect(saveAt.right() + px(120), 0, labelWidth, saveAt.height()), face(9.75), Qt::AlignRight);
+    viewLabel->setBuddy(c_.viewBox);
+    c_.viewBox->setGeometry(viewLabel->geometry().right() + px(45), px(15), px(1500), px(315));
+    connect(c_.viewBox, &QComboBox::currentTextChanged, this, [this] {
+        Guarded(this, QStringLiteral("表示の大きさ"), [this] { showAdjustedView(); });
+    });
+
+    c_.pictureArea = new QScrollArea(this);
+    c_.pictureArea->setObjectName(QStringLiteral("pictureArea"));
+    c_.pictureArea->setFrameShape(QFrame::NoFrame);
+    c_.pictureArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* picture = new PictureBox(picture_, c_.pictureArea);
     picture->setObjectName(QStringLiteral("pictureFrame"));
+    c_.pictureArea->setWidget(picture);
     c_.pictureFrame = picture;
 
     connect(c_.commandButtons[CmdPrintShown], &QPushButton::clicked, this, [this] { commandClicked(CmdPrintShown); });
@@ -196,7 +233,9 @@ void PagePreviewWindow::placeAdjusted(double paperWidthTwips, double paperHeight
     const int innerHeight = pictureHeight - 2 * kPictureBorder;
     const int innerWidth = std::max(static_cast<int>(std::lround(innerHeight * paperRatio)), 1);
     const QPoint at(px(30), px(360));
-    c_.pictureFrame->setGeometry(at.x(), at.y(), innerWidth + 2 * kPictureBorder, pictureHeight);
+    c_.pictureArea->setGeometry(at.x(), at.y(), innerWidth + 2 * kPictureBorder, pictureHeight);
+    c_.pictureFrame->resize(c_.pictureArea->size());
+    paperWidthTwips_ = paperWidthTwips;
 
     picture_ = QImage(innerWidth, innerHeight, QImage::Format_RGB32);
     const int dpm = static_cast<int>(std::lround(kPictureDpi / 0.0254));
@@ -205,9 +244,9 @@ void PagePreviewWindow::placeAdjusted(double paperWidthTwips, double paperHeight
     picture_.fill(Qt::white);
     pictureToPaper_ = static_cast<float>(innerWidth * kTwipsPerPixel / paperWidthTwips);
 
-    const int width = std::max({px(windowWidth), c_.pictureFrame->geometry().right() + 1 + at.x(),
-                                c_.saveButton->geometry().right() + 1 + at.x()});
-    int height = c_.pictureFrame->geometry().bottom() + 1 + at.x();
+    const int width = std::max({px(windowWidth), c_.pictureArea->geometry().right() + 1 + at.x(),
+                                c_.viewBox->geometry().right() + 1 + at.x()});
+    int height = c_.pictureArea->geometry().bottom() + 1 + at.x();
     if (c_.Unclassified) {
         // a line under the picture
         const int line = c_.Unclassified->fontMetrics().height() + 4;
@@ -219,6 +258,53 @@ void PagePreviewWindow::placeAdjusted(double paperWidthTwips, double paperHeight
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width / 2, height / 2));
     }
+}
+
+// The picture's area fills the window below the controls (and above the
+// note of unclassified layers).
+void PagePreviewWindow::layoutAdjusted() {
+    if (!c_.pictureArea) return;
+    const int margin = px(30);
+    const int top = px(360);
+    int bottom = height() - margin;
+    if (c_.Unclassified) {
+        const int line = c_.Unclassified->fontMetrics().height() + 4;
+        bottom = height() - line - margin;
+        c_.Unclassified->setGeometry(margin, height() - line, width() - 2 * margin, line);
+    }
+    c_.pictureArea->setGeometry(margin, top, std::max(1, width() - 2 * margin), std::max(1, bottom - top));
+    showAdjustedView();
+}
+
+// The picture's pixels shown to one of its own: the whole picture in the
+// area, its width across it, or a percentage of the paper's own size (the
+// picture holds the paper at pictureToPaper_ of 96 pixels to the inch).
+double PagePreviewWindow::viewScale() const {
+    if (!c_.viewBox || !c_.pictureArea || picture_.isNull()) return 1;
+    const QSize area = c_.pictureArea->size() - QSize(2 * kPictureBorder, 2 * kPictureBorder);
+    const double byWidth = static_cast<double>(area.width()) / picture_.width();
+    const double byHeight = static_cast<double>(area.height()) / picture_.height();
+    const QString view = c_.viewBox->currentText();
+    double scale = std::min(byWidth, byHeight);
+    if (view == qs(kViewWidth)) {
+        // the scroll bar takes its share when the picture is higher than the area
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        scale = picture_.height() * byWidth > area.height() ? double(area.width() - bar) / picture_.width() : byWidth;
+    } else if (view != qs(kViewWhole)) {
+        const double percent = BoxValue(view);
+        if (percent > 0 && std::isfinite(percent))
+            scale = std::clamp(percent, 10.0, 400.0) / 100 * logicalDpiX() / kPictureDpi / pictureToPaper_;
+    }
+    return std::max(scale, 0.05);
+}
+
+void PagePreviewWindow::showAdjustedView() {
+    if (!c_.pictureFrame || picture_.isNull()) return;
+    const double scale = viewScale();
+    const QSize shown(std::max(1, static_cast<int>(std::lround(picture_.width() * scale))),
+                      std::max(1, static_cast<int>(std::lround(picture_.height() * scale))));
+    c_.pictureFrame->resize(shown + QSize(2 * kPictureBorder, 2 * kPictureBorder));
+    c_.pictureFrame->update();
 }
 
 void PagePreviewWindow::redraw(bool relayout, bool clearFirst, bool quiet) {

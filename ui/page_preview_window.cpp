@@ -58,16 +58,11 @@ constexpr std::array<ButtonPlace, 5> kButtons = {{
 }};
 constexpr int kSaveButtonX = 6105, kSaveButtonWidth = 1245;
 
-// The window of an adjusted page cannot be maximized: its picture keeps the
-// size it opened with.
-constexpr Qt::WindowFlags kAdjustedWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                                                 Qt::WindowCloseButtonHint;
 
 }  // namespace
 
 PagePreviewWindow::PagePreviewWindow(AppState& state, Chooser& chooser, const OutputKind& kind, QWidget* parent)
-    : QWidget(parent, kind.Preview.Adjustable ? kAdjustedWindowFlags : Qt::WindowFlags()),
+    : QWidget(parent),
       st_(state),
       chooser_(chooser),
       kind_(kind),
@@ -104,6 +99,7 @@ void PagePreviewWindow::openSheet() {
     buildButtons();
     buildViewControls();
     buildSwitches();
+    buildBoringLogLinks();
 
     // The output is laid out on the current printer's page as it is now; a
     // later change of printer or paper does not re-lay it. The picture shows
@@ -116,6 +112,7 @@ void PagePreviewWindow::openSheet() {
     const double paperWidthTwips = sheet.width() * kTwipsPerInch / kMmPerInch;
     const double paperHeightTwips = sheet.height() * kTwipsPerInch / kMmPerInch;
     sheetWidthMm_ = paperWidthTwips * kMmPerInch / kTwipsPerInch;
+    sheetHeightMm_ = paperHeightTwips * kMmPerInch / kTwipsPerInch;
     sizeToPaper(paperWidthTwips, paperHeightTwips);
 
     if (pageCount() == 0) {
@@ -174,13 +171,42 @@ void PagePreviewWindow::buildViewControls() {
     c_.percentLabel->setFont(font);
     c_.percentLabel->adjustSize();
     c_.percentLabel->move(x, rowTop + (height - c_.percentLabel->height()) / 2);
-    x += c_.percentLabel->width() + 10;
+    x += c_.percentLabel->width() + 6;
     connect(c_.zoomBox, &QLineEdit::editingFinished, this, [this] {
         Guarded(this, QStringLiteral("倍率の変更"), [this] {
             const double v = leadingNumber(ss(c_.zoomBox->text()));
-            setZoom(v > 0 && std::isfinite(v) ? static_cast<int>(std::lround(std::clamp(v, 25.0, 400.0))) : zoom_);
+            if (!(v > 0 && std::isfinite(v))) {
+                c_.zoomBox->setText(QString::number(zoom_));  // a wrong entry keeps the magnification
+                return;
+            }
+            setZoom(static_cast<int>(std::lround(std::clamp(v, 25.0, 400.0))));
         });
     });
+    // the two fits: the magnification then follows the window's size
+    auto fitButton = [&](const char* name, const char* caption, const char* tip, Fit fit) {
+        auto* b = new QPushButton(qs(caption), this);
+        b->setObjectName(qs(name));
+        b->setFont(font);
+        b->setToolTip(qs(tip));
+        b->setCheckable(true);
+        b->setAutoDefault(false);
+        const int w = b->fontMetrics().horizontalAdvance(b->text()) + 16;
+        b->setGeometry(x, rowTop, w, height);
+        x += w + 2;
+        connect(b, &QPushButton::clicked, this, [this, fit] {
+            Guarded(this, QStringLiteral("表示の大きさ"), [this, fit] {
+                fitView(fit);
+                // the sheet from its top, as it is read
+                offset_ = QPoint();
+                clampOffset();
+                update();
+            });
+        });
+        return b;
+    };
+    c_.fitWidthButton = fitButton("fitWidthButton", "幅に合わせる(&W)", "用紙の幅をウィンドウの幅に合わせます", Fit::Width);
+    c_.fitPageButton = fitButton("fitPageButton", "ページ全体(&F)", "用紙全体をウィンドウに収めます", Fit::Page);
+    x += 8;
     constexpr std::array<const char*, 5> kArrows = {"←", "↓", "↑", "→", "◎"};
     for (size_t i = 0; i < kArrows.size(); ++i) {
         auto* b = new QPushButton(qs(kArrows[i]), this);
@@ -202,7 +228,7 @@ void PagePreviewWindow::buildViewControls() {
 }
 
 void PagePreviewWindow::buildSwitches() {
-    if (kind_.Switches.empty()) return;
+    if (kind_.Switches.empty() && !kind_.TitleField) return;
     binder_ = new FieldBinder(this, &st_.doc);
     const QFont font = fontFor(kButtonFace, kButtonPoints);
     const int rowTop = pictureTop_;
@@ -215,6 +241,18 @@ void PagePreviewWindow::buildSwitches() {
         x += w->width() + 14;
         rowHeight = std::max(rowHeight, w->height());
     };
+    if (kind_.TitleField) {
+        auto* caption = new QLabel(QStringLiteral("図名(&T)"), this);
+        place(caption);
+        x -= 10;
+        c_.titleBox = new QLineEdit(this);
+        c_.titleBox->setObjectName(QStringLiteral("titleBox"));
+        c_.titleBox->setFont(font);
+        c_.titleBox->setFixedWidth(c_.titleBox->fontMetrics().horizontalAdvance(QStringLiteral("Ｎ値深度分布図　Ｎ値深度")));
+        caption->setBuddy(c_.titleBox);
+        place(c_.titleBox);
+        binder_->text(c_.titleBox, *kind_.TitleField);
+    }
     for (const OutputSwitch& sw : kind_.Switches) {
         if (!sw.Choices.empty()) {
             place(new QLabel(qs(sw.Caption), this));
@@ -263,48 +301,96 @@ void PagePreviewWindow::sizeToPaper(double paperWidthTwips, double paperHeightTw
     // picture keeps the paper's proportions.
     int widest = c_.saveButton->geometry().right() + 1;
     for (const QCheckBox* box : c_.switchBoxes) widest = std::max(widest, box->geometry().right() + 1);
+    for (const QRadioButton* b : c_.choiceButtons) widest = std::max(widest, b->geometry().right() + 1);
+    if (c_.fitPageButton) widest = std::max(widest, c_.fitPageButton->geometry().right() + 1);
     const int windowWidth = std::max(clientWidth, widest);
     resize(windowWidth, clientHeight);
     const QRect area = scr ? scr->availableGeometry() : screenRect;
     move(area.center().x() - windowWidth / 2, std::max(area.top(), area.center().y() - windowHeight / 2));
 
-    view_ = QSize(clientWidth, pictureHeight);
-    // one dot of the picture is one pixel of the screen, also where the
-    // screen has more pixels than the window's coordinates
-    viewDotsPerMetre_ = clientWidth * devicePixelRatioF() / (sheetWidthMm_ / 1000.0);
-    makePicture();
+    // the whole sheet in the window, which may be resized
+    view_ = QSize(windowWidth, pictureHeight);
+    fitView(Fit::Page);
+}
+
+double PagePreviewWindow::pixelsPerMmAt100() const { return logicalDpiX() / kMmPerInch; }
+
+double PagePreviewWindow::fittingPercent(Fit fit) const {
+    const double perMm = pixelsPerMmAt100();
+    const double byWidth = view_.width() / (sheetWidthMm_ * perMm) * 100;
+    const double byHeight = view_.height() / (sheetHeightMm_ * perMm) * 100;
+    const double percent = fit == Fit::Width ? byWidth : std::min(byWidth, byHeight);
+    return std::clamp(percent, 5.0, 400.0);
+}
+
+void PagePreviewWindow::fitView(Fit fit) {
+    fit_ = fit;
+    if (c_.fitWidthButton) c_.fitWidthButton->setChecked(fit == Fit::Width);
+    if (c_.fitPageButton) c_.fitPageButton->setChecked(fit == Fit::Page);
+    if (fit == Fit::Page) offset_ = QPoint();
+    if (fit != Fit::None) zoomTo(fittingPercent(fit));
+}
+
+void PagePreviewWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (c_.pictureArea) {
+        layoutAdjusted();
+        return;
+    }
+    if (view_.isEmpty()) return;
+    view_ = QSize(std::max(1, width()), std::max(1, height() - pictureTop_));
+    if (fit_ != Fit::None)
+        zoomTo(fittingPercent(fit_));
+    else
+        clampOffset();
+    update();
 }
 
 // A blank picture of the whole sheet at the magnification: millimetres of
 // the picture are millimetres of the sheet.
+// One dot of the picture is one pixel of the screen, also where the screen
+// has more pixels than the window's coordinates.
 void PagePreviewWindow::makePicture() {
     const double ratio = devicePixelRatioF();
-    const double scale = zoom_ / 100.0;
-    picture_ = QImage(std::max(1, static_cast<int>(std::lround(view_.width() * ratio * scale))),
-                      std::max(1, static_cast<int>(std::lround(view_.height() * ratio * scale))),
+    const double pixelsPerMm = pixelsPerMmAt100() * zoomExact_ / 100.0;
+    picture_ = QImage(std::max(1, static_cast<int>(std::lround(sheetWidthMm_ * pixelsPerMm * ratio))),
+                      std::max(1, static_cast<int>(std::lround(sheetHeightMm_ * pixelsPerMm * ratio))),
                       QImage::Format_RGB32);
     picture_.setDevicePixelRatio(ratio);
     picture_.fill(Qt::white);
-    const int dotsPerMetre = static_cast<int>(std::lround(viewDotsPerMetre_ * scale));
+    const int dotsPerMetre = static_cast<int>(std::lround(pixelsPerMm * ratio * 1000));
     picture_.setDotsPerMeterX(dotsPerMetre);
     picture_.setDotsPerMeterY(dotsPerMetre);
     clampOffset();
 }
 
-// Magnifies the picture about the centre of the view.
+// A magnification typed or stepped: the picture no longer follows the
+// window's size.
 void PagePreviewWindow::setZoom(int percent) {
-    percent = std::clamp(percent, 25, 400);
-    c_.zoomBox->setText(QString::number(percent));
-    if (percent == zoom_) return;
-    const QPointF centre = (QPointF(offset_) + QPointF(view_.width() / 2.0, view_.height() / 2.0)) / zoom_;
-    zoom_ = percent;
-    offset_ = (centre * zoom_ - QPointF(view_.width() / 2.0, view_.height() / 2.0)).toPoint();
+    fit_ = Fit::None;
+    if (c_.fitWidthButton) c_.fitWidthButton->setChecked(false);
+    if (c_.fitPageButton) c_.fitPageButton->setChecked(false);
+    zoomTo(std::clamp(percent, 25, 400));
+}
+
+// Magnifies the picture about the centre of the view.
+void PagePreviewWindow::zoomTo(double percent) {
+    zoom_ = static_cast<int>(std::lround(percent));
+    c_.zoomBox->setText(QString::number(zoom_));
+    if (percent == zoomExact_ && !picture_.isNull()) {
+        clampOffset();
+        return;
+    }
+    const QPointF centre = (QPointF(offset_) + QPointF(view_.width() / 2.0, view_.height() / 2.0)) / zoomExact_;
+    zoomExact_ = percent;
+    offset_ = (centre * zoomExact_ - QPointF(view_.width() / 2.0, view_.height() / 2.0)).toPoint();
     makePicture();
     if (pageCount() > 0) showPage(page_);
     update();
 }
 
-// A quarter of the view at a time; ◎ shows the whole sheet again.
+// A quarter of the view at a time; ◎ shows the whole sheet again (and
+// follows the window's size).
 void PagePreviewWindow::moveView(int button) {
     const int dx = view_.width() / 4, dy = view_.height() / 4;
     switch (button) {
@@ -313,8 +399,7 @@ void PagePreviewWindow::moveView(int button) {
         case MoveUp: offset_.ry() -= dy; break;
         case MoveDown: offset_.ry() += dy; break;
         case MoveHome:
-            offset_ = QPoint();
-            setZoom(100);
+            fitView(Fit::Page);
             break;
         default: break;
     }
@@ -355,6 +440,7 @@ void PagePreviewWindow::setStatisticsSource(StatisticsSource source) {
 
 void PagePreviewWindow::refresh() {
     showUnclassified();
+    fillBoringLogLinks();
     Guarded(this, QStringLiteral("ページの表示"), [this] {
         if (adjusted_) {
             adjusted_->relayout(st_.project(), st_.settings());
@@ -528,7 +614,9 @@ void PagePreviewWindow::paintEvent(QPaintEvent*) {
     // an adjusted page's picture is drawn by its frame
     if (picture_.isNull() || c_.pictureFrame) return;
     painter.setClipRect(QRect(QPoint(0, pictureTop_), view_));
-    painter.drawImage(QPoint(-offset_.x(), pictureTop_ - offset_.y()), picture_);
+    // a sheet narrower than the view stands in its middle
+    const int spare = std::max(0, view_.width() - static_cast<int>(picture_.deviceIndependentSize().width()));
+    painter.drawImage(QPoint(spare / 2 - offset_.x(), pictureTop_ - offset_.y()), picture_);
 }
 
 }  // namespace nchi

@@ -3,9 +3,10 @@
 //
 // An output's pages are shown one at a time on a picture of the whole sheet
 // of paper, with paging, printing of the page shown or of every page (each
-// page its own print job), and saving to a file. The picture can be
-// magnified (25 to 400 %) and moved in the window; the page printed and
-// saved is always the whole page. The switches of the output stand as check
+// page its own print job), and saving to a file. The picture fits the
+// window's width or the whole sheet in it (and follows the window's size),
+// or is magnified 25 to 400 % of the paper's own size on the screen, and
+// moved in the window; the page printed and saved is always the whole page. The switches of the output stand as check
 // boxes in a row under the buttons; they edit the document, so the picture
 // follows them and they are remembered.
 //
@@ -31,6 +32,8 @@
 #include "ui/app_state.h"
 
 class QCheckBox;
+class QComboBox;
+class QScrollArea;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -56,7 +59,11 @@ public:
         // CmdClose, the others are null.
         std::array<QPushButton*, 5> commandButtons{};
         QPushButton* saveButton = nullptr;  // the save button ("PDF出力" on the data sheet)
-        QLineEdit* zoomBox = nullptr;      // magnification, %
+        QLineEdit* zoomBox = nullptr;      // magnification, % (a sheet: 100 is the paper's own size)
+        // A sheet only: the view as wide as the window, or the whole sheet
+        // in it (the magnification follows the window's size).
+        QPushButton* fitWidthButton = nullptr;
+        QPushButton* fitPageButton = nullptr;
         QLabel* percentLabel = nullptr;     // "％"
         std::array<QPushButton*, 5> moveButtons{};  // ←, ↓, ↑, →, ◎ (by Move)
         // An adjusted page only: the step of a move in millimetres with its
@@ -67,11 +74,21 @@ public:
         QLabel* stepUnitLabel = nullptr;     // "mm"
         QFrame* controlBand = nullptr;
         QFrame* pictureFrame = nullptr;
+        // An adjusted page only: how large the picture is shown, apart from
+        // the zoom it is printed at ("ページ全体", "幅に合わせる" or a
+        // percentage of the paper's own size on the screen), and the area
+        // that scrolls it.
+        QComboBox* viewBox = nullptr;
+        QScrollArea* pictureArea = nullptr;
+        QLineEdit* titleBox = nullptr;        // the output's own title (図名), when it has one
         std::vector<QCheckBox*> switchBoxes;  // the output's switches, in the order registered
         std::vector<QRadioButton*> choiceButtons;  // the buttons of the output's choices, in order
         // "未分類の地層: N 名、M 試験" (an output that notes it, else null);
         // empty when every layer name belongs to a named stratum.
         QLabel* Unclassified = nullptr;
+        // An output that offers its borings' logs: the list of borings,
+        // each opening its log (null for other outputs).
+        QComboBox* BoringLogs = nullptr;
     };
 
     PagePreviewWindow(AppState& state, Chooser& chooser, const OutputKind& kind, QWidget* parent = nullptr);
@@ -88,6 +105,12 @@ public:
     // printable area inside the frame, which its BMP and PNG files are.
     const QImage& picture() const { return picture_; }
     int zoomPercent() const { return zoom_; }
+    // How the picture of a sheet follows the window.
+    enum class Fit { None, Width, Page };
+    Fit fit() const { return fit_; }
+    // The picture's pixels to a millimetre of the sheet at 100 %: the
+    // screen's own (its logical dots per inch).
+    double pixelsPerMmAt100() const;
     // Where the picture starts in the client area, below the controls.
     int pictureTop() const { return pictureTop_; }
     QPoint offset() const { return offset_; }
@@ -98,6 +121,8 @@ public:
     // and the zoom (percent) of the page shown.
     float pictureToPaper() const { return pictureToPaper_; }
     float shownZoom() const { return shownZoom_; }
+    // An adjusted page: the picture's pixels shown to one of its own.
+    double viewScale() const;
 
     // Where the statistics drawn come from; by default the project
     // document's (computed again when the project or its files change).
@@ -110,6 +135,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
@@ -118,8 +144,16 @@ private:
     void buildButtons();
     void buildViewControls();
     void buildSwitches();
+    // the list of borings whose logs open from the preview (page_preview_logs.cpp)
+    void buildBoringLogLinks();
+    void fillBoringLogLinks();
     void makePicture();
     void setZoom(int percent);
+    // The sheet's picture at a magnification (percent, unrounded).
+    void zoomTo(double percent);
+    // The magnification that fits the sheet in the view as `fit` says.
+    double fittingPercent(Fit fit) const;
+    void fitView(Fit fit);
     void moveView(int button);
     void clampOffset();
     void sizeToPaper(double paperWidthTwips, double paperHeightTwips);
@@ -146,6 +180,10 @@ private:
     void showUnclassified();
     void buildAdjustedControls();
     void placeAdjusted(double paperWidthTwips, double paperHeightTwips);
+    // The picture of an adjusted page shown as the view box says, in the
+    // area the window leaves it.
+    void layoutAdjusted();
+    void showAdjustedView();
     // One page pass on the picture; tells the user when nothing was drawn
     // (unless quiet).
     void redraw(bool relayout, bool clearFirst, bool quiet = false);
@@ -170,16 +208,19 @@ private:
     QImage picture_;
     int pictureTop_ = 0;         // the picture stands below the rows of controls
     QSize view_;                 // the part of the client area that shows the picture
-    double viewDotsPerMetre_ = 0;  // the picture's dots per metre of the sheet at 100 %
     int zoom_ = 100;
     QPoint offset_;              // the picture's dot at the view's top-left corner
     FieldBinder* binder_ = nullptr;
     KeyChains* keys_ = nullptr;
     QPageLayout paper_;          // the printer's page when the window opened
     double sheetWidthMm_ = 210;  // the whole sheet of paper the picture shows
+    double sheetHeightMm_ = 297;
+    double zoomExact_ = 100;     // the magnification of a sheet, unrounded
+    Fit fit_ = Fit::Page;
     std::unique_ptr<PagedOutput> output_;
     AdjustablePage* adjusted_ = nullptr;  // output_, when the output adjusts its page
     float pictureToPaper_ = 1;
+    double paperWidthTwips_ = 0;
     float shownZoom_ = 100;
     int page_ = 1;
     StatisticsSource stats_;

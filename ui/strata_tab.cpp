@@ -163,7 +163,11 @@ void StrataTab::build() {
     rightCol->addStretch(1);
     h->addLayout(rightCol, 1);
 
+    // The row chosen is the stratum the panel shows, at once: the focus that
+    // follows may arrive later (a window that is not active yet gets it on
+    // activation).
     connect(rowGroup, &QButtonGroup::idClicked, this, [this](int r) {
+        selectStratumRow(r);
         c_.stratumNameBoxes[r]->setFocus(Qt::OtherFocusReason);
     });
     binder_->radios(pageGroup, FieldId::StratumPage, 1);
@@ -282,10 +286,7 @@ void StrataTab::collectStratumNames() {
     for (const auto& n : foundNames_)
         if (!n.empty()) items << qs(n);
     binder_->quietly([&] {
-        for (auto* cb : c_.stratumNameBoxes) {
-            cb->clear();
-            cb->addItems(items);
-        }
+        for (auto* cb : c_.stratumNameBoxes) setComboItems(cb, items);
     });
     // names found fill the empty settings; that alone is no change to save.
     // The layers of exchange data are grouped in "地層名のまとめ" instead:
@@ -317,12 +318,14 @@ void StrataTab::documentChanged(unsigned aspects) {
 }
 
 bool StrataTab::eventFilter(QObject* watched, QEvent* event) {
-    const bool in = event->type() == QEvent::FocusIn;
-    const bool out = event->type() == QEvent::FocusOut;
-    if ((!in && !out) || !controlFocusChange(event)) return QWidget::eventFilter(watched, event);
-    for (int r = 0; r < 10; ++r)
-        if (in && watched == c_.stratumNameBoxes[r]) selectStratumRow(r);
-    if (out && watched == c_.freePitchBox) freePitchLeft();
+    // The name box with the focus is the selected row's, whatever brought
+    // the focus there (also the window's activation).
+    if (event->type() == QEvent::FocusIn) {
+        for (int r = 0; r < 10; ++r)
+            if (watched == c_.stratumNameBoxes[r] && p().CurStratumRow != r) selectStratumRow(r);
+    }
+    if (event->type() == QEvent::FocusOut && controlFocusChange(event) && watched == c_.freePitchBox)
+        freePitchLeft();
     return QWidget::eventFilter(watched, event);
 }
 

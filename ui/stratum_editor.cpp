@@ -44,9 +44,17 @@ StratumEditor::StratumEditor(AppState& state, Chooser& chooser, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       st_(state),
       chooser_(chooser),
-      file_(chooser, *this, qs(kCaption), [this] { return changed_; }) {
+      file_(chooser, *this, qs(kCaption), [this] { return changed_; },
+            [this] {
+                try {
+                    return save(true);
+                } catch (...) {
+                    ShowFileError(chooser_, this, path(), ExceptionReason(std::current_exception()));
+                    return false;
+                }
+            }) {
     setObjectName(QStringLiteral("StratumEditor"));
-    setWindowTitle(qs(kCaption));
+    setWindowTitle(qs(kCaption) + QStringLiteral("[*]"));
     keys_ = new KeyChains(this);
     binder_ = new FieldBinder(this);
 
@@ -268,12 +276,7 @@ void StratumEditor::fillItemLists() {
     for (const std::string& n : items_)
         if (!n.empty()) names << qs(n);
     binder_->quietly([&] {
-        for (QComboBox* box : c_.nameBoxes) {
-            const QString text = box->currentText();
-            box->clear();
-            box->addItems(names);
-            setComboText(box, text);
-        }
+        for (QComboBox* box : c_.nameBoxes) setComboItems(box, names);
     });
 }
 
@@ -326,6 +329,11 @@ void StratumEditor::leaveFocusedBox() {
 bool StratumEditor::eventFilter(QObject* watched, QEvent* event) {
     const bool in = event->type() == QEvent::FocusIn;
     const bool out = event->type() == QEvent::FocusOut;
+    // the row of the box with the focus is the row the commands work on,
+    // whatever brought the focus there
+    if (in)
+        for (int r = 0; r < 10; ++r)
+            if (watched == c_.depthBoxes[r] || watched == c_.nameBoxes[r]) row_ = r;
     if ((in || out) && controlFocusChange(event)) {
         for (int r = 0; r < 10; ++r) {
             const bool depth = watched == c_.depthBoxes[r];
@@ -418,6 +426,15 @@ void StratumEditor::openPath(const QString& file) {
     MoveFocusTo(c_.depthBoxes[0]);
 }
 
+void StratumEditor::restoreFrom(const QString& copy, const QString& path) {
+    openPath(copy);
+    if (file_.path() != copy) return;  // not read: reported
+    file_.setPath(path);
+    changed_ = true;
+    showFileName(path);
+    file_.showChanged();
+}
+
 bool StratumEditor::save(bool overwrite) {
     leaveFocusedBox();
     // Only an existing stratum classification file is overwritten; any other
@@ -493,15 +510,7 @@ bool StratumEditor::writeTo(const std::string& path) {
 }
 
 void StratumEditor::closeEvent(QCloseEvent* event) {
-    const bool closing = file_.mayClose([this] {
-        try {
-            return save(true);
-        } catch (...) {
-            ShowFileError(chooser_, this, path(), ExceptionReason(std::current_exception()));
-            return false;
-        }
-    });
-    if (!closing) {
+    if (!file_.mayClose()) {
         event->ignore();
         return;
     }

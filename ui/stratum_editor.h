@@ -86,6 +86,9 @@ public:
     // Reads a file into the editor without asking (the table is replaced;
     // a file that cannot be read leaves it as it was).
     void openPath(const QString& path);
+    // Data put back from a recovery copy (`copy`, a stratum classification
+    // file) that belongs to `path` (empty: new data): shown as unsaved.
+    void restoreFrom(const QString& copy, const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

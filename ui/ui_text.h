@@ -55,6 +55,15 @@ inline void setComboText(QComboBox* box, const QString& text) {
     box->setEditText(text);
 }
 
+// Fills the list of an editable combo box, keeping the text it shows (a
+// list filled into an empty box would show its first entry instead).
+inline void setComboItems(QComboBox* box, const QStringList& items) {
+    const QString text = box->currentText();
+    box->clear();
+    box->addItems(items);
+    setComboText(box, text);
+}
+
 // The name of a command as a message names it: its caption without the
 // access key and the dots of a dialog ("保存(&S)..." -> "保存").
 QString CommandName(const QString& caption);

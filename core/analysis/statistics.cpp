@@ -17,8 +17,6 @@ namespace nchi {
 
 namespace {
 
-inline constexpr const char* kNotNValueFile = "N値データファイルとして読めません";
-inline constexpr const char* kNotStratumFile = "地層区分ファイルとして読めません";
 inline constexpr const char* kWidthNotPositive = "階級幅が0以下のため階級に分けられません";
 inline constexpr const char* kMaxNegative = "階級の上限が負のため階級に分けられません";
 inline constexpr const char* kTooManyClasses = "階級が多すぎます（区切りは50個まで）";
@@ -207,7 +205,7 @@ std::optional<StatisticsResult> runStatistics(const NchiProject& project, int ma
         ReadResult r = ReadNValueFile(slot.NFile, log);
         if (!r.ok()) {
             res.Problems.push_back(r.kind == ReadKind::Failed ? r.status.error
-                                                              : FileError{slot.NFile, kNotNValueFile});
+                                                              : FileError{slot.NFile, kUnrecognisedNValueFile});
             continue;
         }
         res.BoringRows[f] = log.RowCount;
@@ -226,7 +224,7 @@ std::optional<StatisticsResult> runStatistics(const NchiProject& project, int ma
         if (!r.ok()) {
             layers[f].clear();
             res.Problems.push_back(r.kind == ReadKind::Failed ? r.status.error
-                                                              : FileError{slot.ClmFile, kNotStratumFile});
+                                                              : FileError{slot.ClmFile, kUnrecognisedStratumFile});
         }
     }
 

@@ -56,6 +56,8 @@ struct ReadResult {
 // An unrecognised first line leaves the log untouched; an empty file (no
 // first line at all) is a failure.
 ReadResult ReadNValueFile(const std::string& path, BoringLog& log);
+// What is reported of a file the reader does not recognise.
+inline constexpr const char* kUnrecognisedNValueFile = "N値データファイルとして読めません";
 
 // Fills the sums of every row and sets RowCount: the data end before the
 // first row after row 1 with neither blows nor penetration.

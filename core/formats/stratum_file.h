@@ -52,6 +52,8 @@ struct LayerTable {
 // leaves the table untouched (an empty one is a failure, unless it is a
 // .CLM file); a failure leaves it partly filled.
 ReadResult ReadStratumFile(const std::string& path, LayerTable& table);
+// What is reported of a file the reader does not recognise.
+inline constexpr const char* kUnrecognisedStratumFile = "地層区分ファイルとして読めません";
 
 // Writes the first 20 rows; rows beyond them are left out (see usedRows).
 Status WriteStratumFile(const std::string& path, const LayerTable& table);

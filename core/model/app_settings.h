@@ -18,6 +18,12 @@ struct DepthFigureSwitches {
     int Mean = 1;       // each stratum's mean N as a line
     int Half = 1;       // each stratum's mean - s/2 as a dashed line
     int Fit = 1;        // each stratum's least-squares line
+    std::string Title = "Ｎ値深度分布図";  // the figure's title (図名)
+};
+
+// Recovery copies of unsaved work (section [AutoSave]).
+struct AutoSaveChoices {
+    int IntervalSeconds = 60;  // between copies; 0 writes none
 };
 
 // The list export window's choice of a workbook (section [ListExport]); the
@@ -38,6 +44,11 @@ struct GroundConstantsChoices {
 // The geological section page's choices (section [SectionPage]).
 struct SectionPageChoices {
     int Paper = 0;  // 0 A3, 1 A4 (landscape both)
+};
+
+// The boring logs' choices (section [BoringLog]).
+struct BoringLogChoices {
+    int Scale = 0;  // 0 1:100, 1 1:50, 2 1:200
 };
 
 struct AppSettings {
@@ -79,6 +90,8 @@ struct AppSettings {
     GroundConstantsChoices GroundConstants;
     SectionPageChoices SectionPage;
     ListExportChoices ListExport;
+    AutoSaveChoices AutoSave;
+    BoringLogChoices BoringLog;
     RecentFiles Recent;
 };
 

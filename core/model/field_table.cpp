@@ -262,12 +262,18 @@ std::vector<FieldInfo> makeTable() {
             .choice(1).section("DepthFigure").resets(kResetDefaults).label("平均−ｓ/２の線"),
         Row(FieldId::DepthFit, "Fit", kInt, kQuiet, kFig, NCHI_S(DepthFigure.Fit))
             .choice(1).section("DepthFigure").resets(kResetDefaults).label("回帰直線"),
+        Row(FieldId::DepthTitle, "Title", kText, kQuiet, kFig, NCHI_S(DepthFigure.Title))
+            .section("DepthFigure").resets(kResetDefaults).label("深度分布図の図名"),
         Row(FieldId::DesignN, "DesignN", kInt, kQuiet, kOut, NCHI_S(GroundConstants.DesignN))
             .choice(1).section("GroundConstants").resets(kResetDefaults).label("設計用Ｎ値"),
         Row(FieldId::SectionPaper, "Paper", kInt, kQuiet, kOut, NCHI_S(SectionPage.Paper))
             .choice(1).section("SectionPage").resets(kResetDefaults).label("断面図の用紙"),
         Row(FieldId::ListExportWorkbook, "Workbook", kInt, kQuiet, kOut, NCHI_S(ListExport.Workbook))
             .choice(1).section("ListExport").resets(kResetDefaults).label("ブックへの出力"),
+        Row(FieldId::AutoSaveInterval, "IntervalSeconds", kInt, kQuiet, kAspectFile, NCHI_S(AutoSave.IntervalSeconds))
+            .limits(0, 3600).section("AutoSave").resets(kResetDefaults).label("自動保存の間隔"),
+        Row(FieldId::LogScale, "Scale", kInt, kQuiet, kOut, NCHI_S(BoringLog.Scale))
+            .choice(2).section("BoringLog").resets(kResetDefaults).label("柱状図の縮尺"),
         Row(FieldId::RecentFile, "File", kText, kQuiet, kAspectFile,
             [](NchiProject&, AppSettings& s, int i) -> FieldRef { return &s.Recent[recentOf(i)]; })
             .per(Range::PerRecentFile).section("RecentFiles").keys(recentFileKey).resets(kResetDefaults)

@@ -54,12 +54,14 @@ enum class FieldId {
     StratumName, PitchMode, ClassWidth, ClassMax, BarWidthMode, FreePitch, NMaxConv,
     IgnoreZeroPen, BarColor, RelDensityScale, ConsistencyScale,
     // the switches of the N-value depth figure
-    DepthUnnamed, DepthElevation, DepthMean, DepthHalf, DepthFit,
+    DepthUnnamed, DepthElevation, DepthMean, DepthHalf, DepthFit, DepthTitle,
     // the ground constants' design N: 0 mean - s/2, 1 mean
     DesignN,
+    // the boring logs' scale: 0 1:100, 1 1:50, 2 1:200
+    LogScale,
     // kept in the files, edited in no window
     FigReserved, MaxData, ThinLine, BoldLine, FrameLine, ListOrderByStratum, ListOrderByBoring,
-    ListExportWorkbook, RecentFile, OwnerCaption,
+    ListExportWorkbook, AutoSaveInterval, RecentFile, OwnerCaption,
     // the inputs of the design checks: per stratum, per boring slot, and
     // for the project
     StratumMembers, GammaT, GammaSat, Fc, D50, WaterDepth, EarthquakeType, Khg,

@@ -22,6 +22,7 @@
 #include "core/base/file_kind.h"
 #include "core/base/fileio.h"
 #include "core/base/version.h"
+#include "core/document/recovery.h"
 #include "core/formats/settings_file.h"
 #include "desktop/desktop.h"
 #include "ui/test_support.h"
@@ -43,6 +44,7 @@ private slots:
     void helpText();
     void programCommandLine();
     void programTakesQtPlatform();
+    void killedProgramLeavesItsWork();
     void openFromCommandLine();
     void dataFilesOpenInTheirEditors();
     void exampleProjectOpensWithoutAWord();
@@ -86,18 +88,18 @@ void TestDesktop::initTestCase() {
 }
 
 void TestDesktop::standardDialogsAreJapanese() {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("標準貫入試験統計処理"),
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Ｎ値統計"),
                     QStringLiteral("ファイル 新規データ の内容が変更されています。\n\n変更を保存しますか。"),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    QCOMPARE(withoutMnemonic(box.button(QMessageBox::Yes)->text()), QStringLiteral("はい"));
-    QCOMPARE(withoutMnemonic(box.button(QMessageBox::No)->text()), QStringLiteral("いいえ"));
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    QCOMPARE(withoutMnemonic(box.button(QMessageBox::Save)->text()), QStringLiteral("保存"));
+    QCOMPARE(withoutMnemonic(box.button(QMessageBox::Discard)->text()), QStringLiteral("変更を破棄"));
     QCOMPARE(withoutMnemonic(box.button(QMessageBox::Cancel)->text()), QStringLiteral("キャンセル"));
     box.show();
     keepPicture(box, QStringLiteral("message_box"));
 
     QFileDialog dlg;
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-    DialogChooser::prepare(dlg, QStringLiteral("ルフェナ設定ファイル (*.TV*)|*.TV*|"));
+    DialogChooser::prepare(dlg, QStringLiteral("Ｎ値統計プロジェクト (*.TV*)|*.TV*|"));
     dlg.show();
     bool japanese = false;
     for (const QPushButton* b : dlg.findChildren<QPushButton*>())
@@ -246,6 +248,7 @@ void TestDesktop::programTakesQtPlatform() {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), home.path() + QStringLiteral("/.local/state"));
     nchi.setProcessEnvironment(env);
     nchi.start(QStringLiteral(NCHI_PROGRAM), {QStringLiteral("-platform"), QStringLiteral("offscreen"),
                                                QStringLiteral(NCHI_EXAMPLES) + QStringLiteral("/B-1.NCH")});
@@ -253,6 +256,52 @@ void TestDesktop::programTakesQtPlatform() {
     QVERIFY2(!nchi.waitForFinished(3000), nchi.readAllStandardError().constData());
     nchi.kill();
     QVERIFY(nchi.waitForFinished());
+}
+
+// The program itself killed with unsaved changes: what autosave kept is
+// left in the state folder, the project as it was in the window. The
+// project's files have moved into a folder below it, so opening it finds
+// them there and leaves the project changed (and asks nothing but the
+// message about them).
+void TestDesktop::killedProgramLeavesItsWork() {
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString project = home.filePath(QStringLiteral("site/site.TVG"));
+    QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("site/moved"))));
+    QVERIFY(QFile::copy(QStringLiteral(NCHI_EXAMPLES "/河川改修.TVG"), project));
+    for (const QString& name : QDir(QStringLiteral(NCHI_EXAMPLES)).entryList({QStringLiteral("*.NCH"), QStringLiteral("*.CLM")}))
+        QVERIFY(QFile::copy(QStringLiteral(NCHI_EXAMPLES "/") + name, home.filePath(QStringLiteral("site/moved/") + name)));
+    QVERIFY(QDir().mkpath(home.filePath(QStringLiteral(".config/nchi"))));
+    QVERIFY(writeTextFile(home.filePath(QStringLiteral(".config/nchi/NCHISET.INI")).toStdString(),
+                          "MaxData=200\r\n\r\n[AutoSave]\r\nIntervalSeconds=1\r\n"));
+    const std::string state = home.filePath(QStringLiteral(".local/state/nchi/recovery")).toStdString();
+
+    QProcess nchi;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), home.path() + QStringLiteral("/.local/state"));
+    nchi.setProcessEnvironment(env);
+    nchi.start(QStringLiteral(NCHI_PROGRAM), {QStringLiteral("-platform"), QStringLiteral("offscreen"), project});
+    QVERIFY(nchi.waitForStarted());
+    const auto running = [](long) { return false; };  // the copies of the running program, too
+    QTRY_VERIFY_WITH_TIMEOUT(!FindRecoveryCopies(state, running).empty(), 15000);
+    nchi.kill();
+    QVERIFY(nchi.waitForFinished());
+
+    // the copy is the project the window held: the files found below it
+    const std::vector<RecoveryCopy> left = FindRecoveryCopies(state, ProcessRunning);
+    QCOMPARE(left.size(), size_t{1});
+    QCOMPARE(left[0].path, project.toStdString());
+    NchiProject back;
+    QVERIFY(RestoreProject(left[0], back).ok);
+    QCOMPARE(back.Borings[0].NFile, home.filePath(QStringLiteral("site/moved/B-1.NCH")).toStdString());
+    QCOMPARE(back.FigName, std::string("図－１　地層別のＮ値分布（河川改修地盤調査）"));
+    QCOMPARE(back.ProjectDirty, 1);
+    // the user's own file was not touched
+    QFile mine(project), shipped(QStringLiteral(NCHI_EXAMPLES "/河川改修.TVG"));
+    QVERIFY(mine.open(QIODevice::ReadOnly) && shipped.open(QIODevice::ReadOnly));
+    QCOMPARE(mine.readAll(), shipped.readAll());
 }
 
 void TestDesktop::openFromCommandLine() {
@@ -264,7 +313,7 @@ void TestDesktop::openFromCommandLine() {
     OpenFromCommandLine(s.state, *s.window, s.chooser, good.toStdString());
     QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
     QCOMPARE(s.c().figureTitleBox->text(), QStringLiteral("コマンドラインから"));
-    QCOMPARE(s.window->windowTitle(), QStringLiteral("Ｎ値の統計処理 - ") + good);
+    QCOMPARE(s.window->windowTitle(), QStringLiteral("Ｎ値の統計処理 - ") + good + QStringLiteral("[*]"));
     QCOMPARE(s.p().ProjectDirty, 0);
 
     // a relative name is taken from the current folder, shown in full

@@ -41,6 +41,7 @@ private slots:
     void recentProjects();
     void drops();
     void editorDrops();
+    void startPanel();
 };
 
 namespace {
@@ -62,13 +63,15 @@ void typeTitle(Session& s, const QString& text) {
 void TestProjectCommands::saveAsSaveOpenNewRoundTrip() {
     Session s;
     MainWindow& w = *s.window;
-    QCOMPARE(w.windowTitle(), QStringLiteral("Ｎ値の統計処理 - 新規データ"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Ｎ値の統計処理 - 新規データ[*]"));
     QCOMPARE(s.p().ProjectDirty, 0);
+    QVERIFY(!w.isWindowModified());
 
     typeTitle(s, QStringLiteral("Fig A"));
     s.c().borings.nFileBoxes[1]->setText(QStringLiteral("/d/b-2.nch"));
     s.c().tabs->setCurrentIndex(2);
     QCOMPARE(s.p().ProjectDirty, 1);
+    QVERIFY(w.isWindowModified());  // the title shows "*"
 
     // Save of a new project asks for a name: Save As
     const QString file = s.path(QStringLiteral("a.TVG"));
@@ -76,13 +79,14 @@ void TestProjectCommands::saveAsSaveOpenNewRoundTrip() {
     w.menuItem(QStringLiteral("mnuSave"))->trigger();
     const auto* save = s.chooser.last(QStringLiteral("save"));
     QVERIFY(save);
-    QCOMPARE(save->filter, QStringLiteral("ルフェナ設定ファイル (*.TVG)|*.TVG|"));
+    QCOMPARE(save->filter, QStringLiteral("Ｎ値統計プロジェクト (*.TVG)|*.TVG|"));
     QCOMPARE(save->suggested, QString());
     QVERIFY(QFile::exists(file));
     QCOMPARE(s.p().ProjectDirty, 0);
     QCOMPARE(s.p().ProjectPath, file.toStdString());
-    QCOMPARE(w.windowTitle(), QStringLiteral("Ｎ値の統計処理 - ") + file);
-    QCOMPARE(s.c().tabs->currentIndex(), 0);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Ｎ値の統計処理 - ") + file + QStringLiteral("[*]"));
+    QVERIFY(!w.isWindowModified());
+    QCOMPARE(s.c().tabs->currentIndex(), 2);  // Save As keeps the tab shown
 
     // Save writes to the same file without a dialog
     typeTitle(s, QStringLiteral("Fig B"));
@@ -99,27 +103,27 @@ void TestProjectCommands::saveAsSaveOpenNewRoundTrip() {
     QCOMPARE(s.chooser.last(QStringLiteral("save"))->suggested, file);
     QCOMPARE(s.p().ProjectDirty, 1);  // cancelled: unchanged
 
-    // New asks first; No keeps everything
-    s.chooser.answers.push_back(QMessageBox::No);
+    // New asks first; Cancel keeps everything
+    s.chooser.answers.push_back(QMessageBox::Cancel);
     w.toolButton(QStringLiteral("新規作成"))->trigger();
     const auto* prompt = s.chooser.last(QStringLiteral("message"));
     QVERIFY(prompt);
     QCOMPARE(prompt->icon, QMessageBox::Warning);
-    QCOMPARE(prompt->title, QStringLiteral("ルフェナ"));
+    QCOMPARE(prompt->title, QStringLiteral("Ｎ値統計"));
     QCOMPARE(prompt->text, QStringLiteral("ファイル ") + file +
-                               QStringLiteral(" の内容が変更されています。\n\n処理を続けますか。"));
-    QCOMPARE(prompt->buttons, QMessageBox::Yes | QMessageBox::No);
+                               QStringLiteral(" の内容が変更されています。\n\n変更を保存しますか。"));
+    QCOMPARE(prompt->buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     QCOMPARE(s.p().FigName, std::string("Fig C"));
 
-    // Yes: a new project that keeps the axis, deviation and header settings
+    // Discard: a new project that keeps the axis, deviation and header settings
     s.c().borings.yAxisButtons[2]->click();
     s.c().borings.stDevButtons[0]->click();
-    s.chooser.answers.push_back(QMessageBox::Yes);
+    s.chooser.answers.push_back(QMessageBox::Discard);
     w.menuItem(QStringLiteral("mnuNew"))->trigger();
     QCOMPARE(s.p().FigName, std::string(kDefaultFigName));
     QCOMPARE(s.p().Borings[1].NFile, std::string());
     QCOMPARE(s.p().ProjectPath, std::string());
-    QCOMPARE(w.windowTitle(), QStringLiteral("Ｎ値の統計処理 - 新規データ"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Ｎ値の統計処理 - 新規データ[*]"));
     QCOMPARE(s.p().YAxisMode, 2);
     QCOMPARE(s.p().StDevMode, 0);
     QCOMPARE(s.p().HeaderText, std::string(kDefaultOwnerCaption));
@@ -130,12 +134,12 @@ void TestProjectCommands::saveAsSaveOpenNewRoundTrip() {
     s.chooser.files.push_back(file);
     w.menuItem(QStringLiteral("mnuOpen"))->trigger();
     QCOMPARE(s.chooser.last(QStringLiteral("open"))->filter,
-             QStringLiteral("ルフェナ設定ファイル (*.TV*)|*.TV*|すべてのファイル (*.*)|*.*|"));
+             QStringLiteral("Ｎ値統計プロジェクト (*.TV*)|*.TV*|すべてのファイル (*.*)|*.*|"));
     QCOMPARE(s.p().FigName, std::string("Fig B"));
     QCOMPARE(s.c().figureTitleBox->text(), QStringLiteral("Fig B"));
     QCOMPARE(s.c().borings.nFileBoxes[1]->text(), QStringLiteral("/d/b-2.nch"));
     QCOMPARE(s.p().ProjectDirty, 0);
-    QCOMPARE(w.windowTitle(), QStringLiteral("Ｎ値の統計処理 - ") + file);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Ｎ値の統計処理 - ") + file + QStringLiteral("[*]"));
 }
 
 void TestProjectCommands::openingAFileThatIsNoSettingsFile() {
@@ -143,7 +147,7 @@ void TestProjectCommands::openingAFileThatIsNoSettingsFile() {
     // a file that cannot be read is reported; the project holds the defaults
     const QString missing = s.path(QStringLiteral("gone.TVG"));
     typeTitle(s, QStringLiteral("before"));
-    s.chooser.answers.push_back(QMessageBox::Yes);  // discard the change
+    s.chooser.answers.push_back(QMessageBox::Discard);  // discard the change
     s.chooser.files.push_back(missing);
     s.window->menuItem(QStringLiteral("mnuOpen"))->trigger();
     const auto* msg = s.chooser.last(QStringLiteral("message"));
@@ -260,23 +264,23 @@ void TestProjectCommands::shutDownPrompt() {
     s.chooser.answers.push_back(QMessageBox::Cancel);
     QVERIFY(!s.window->close());
     const auto* prompt = s.chooser.last(QStringLiteral("message"));
-    QCOMPARE(prompt->title, QStringLiteral("標準貫入試験統計処理"));
+    QCOMPARE(prompt->title, QStringLiteral("Ｎ値統計"));
     QCOMPARE(prompt->text, QStringLiteral("ファイル 新規データ の内容が変更されています。\n\n変更を保存しますか。"));
-    QCOMPARE(prompt->buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(prompt->buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     QVERIFY(!QFile::exists(ini));
     QCOMPARE(s.p().ProjectDirty, 1);
 
-    // Yes, then a cancelled save dialog: still open
-    s.chooser.answers.push_back(QMessageBox::Yes);
+    // Save, then a cancelled save dialog: still open
+    s.chooser.answers.push_back(QMessageBox::Save);
     s.chooser.files.push_back(std::nullopt);
     QVERIFY(!ShutDown(s.state, *s.window, s.chooser));
     QCOMPARE(s.chooser.last(QStringLiteral("save"))->filter,
-             QStringLiteral("ルフェナ設定ファイル (*.TVG)|*.TVG|すべてのファイル (*.*)|*.*|"));
+             QStringLiteral("Ｎ値統計プロジェクト (*.TVG)|*.TVG|すべてのファイル (*.*)|*.*|"));
     QVERIFY(!QFile::exists(ini));
 
-    // Yes with a name: the project is saved and the settings written
+    // Save with a name: the project is saved and the settings written
     const QString file = s.path(QStringLiteral("end.TVG"));
-    s.chooser.answers.push_back(QMessageBox::Yes);
+    s.chooser.answers.push_back(QMessageBox::Save);
     s.chooser.files.push_back(file);
     QVERIFY(ShutDown(s.state, *s.window, s.chooser));
     QVERIFY(QFile::exists(file));
@@ -289,7 +293,7 @@ void TestProjectCommands::shutDownPrompt() {
     const QString blocked = s.path(QStringLiteral("blocked.TVG"));
     QVERIFY(QDir().mkpath(blocked));
     s.edit([&](NchiProject& p_, AppSettings&) { p_.ProjectPath = blocked.toStdString(); });
-    s.chooser.answers.push_back(QMessageBox::Yes);
+    s.chooser.answers.push_back(QMessageBox::Save);
     QVERIFY(!ShutDown(s.state, *s.window, s.chooser));
     const auto* failed = s.chooser.last(QStringLiteral("message"));
     QCOMPARE(failed->text, blocked + QStringLiteral("\n") + failed->title);
@@ -303,7 +307,7 @@ void TestProjectCommands::shutDownPrompt() {
     QVERIFY(writeTextFile(data.toStdString(), "SPT001\r\n"));
     s.edit([&](NchiProject& p_, AppSettings&) { p_.ProjectPath = p_.ProjectTitle = data.toStdString(); });
     s.doc().markChanged();
-    s.chooser.answers.push_back(QMessageBox::Yes);
+    s.chooser.answers.push_back(QMessageBox::Save);
     s.chooser.files.push_back(std::nullopt);
     QVERIFY(!ShutDown(s.state, *s.window, s.chooser));
     QCOMPARE(s.chooser.last(QStringLiteral("save"))->suggested, s.path(QStringLiteral("b-1.TVG")));
@@ -312,9 +316,9 @@ void TestProjectCommands::shutDownPrompt() {
     QCOMPARE(kept, std::string("SPT001\r\n"));
     s.edit([&](NchiProject& p_, AppSettings&) { p_.ProjectPath = p_.ProjectTitle = file.toStdString(); });
 
-    // No: closes without saving
+    // Discard: closes without saving
     typeTitle(s, QStringLiteral("again"));
-    s.chooser.answers.push_back(QMessageBox::No);
+    s.chooser.answers.push_back(QMessageBox::Discard);
     QVERIFY(ShutDown(s.state, *s.window, s.chooser));
     QVERIFY(QFile::exists(ini));
     std::string saved;
@@ -348,7 +352,7 @@ void TestProjectCommands::helpAndVersionWindows() {
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
         AboutDialog about(chooser);
         QCOMPARE(about.windowTitle(), QStringLiteral("Ｎ値統計のﾊﾞｰｼﾞｮﾝ情報"));
-        QCOMPARE(about.descriptionLabel->text(), QStringLiteral("ルフェナ作成プログラム "));
+        QCOMPARE(about.descriptionLabel->text(), QStringLiteral("標準貫入試験のＮ値を地層ごとに統計処理するプログラム"));
         QTimer::singleShot(0, &about, [&about, key] { QTest::keyClick(&about, key); });
         about.exec();  // returns once the key has closed it
         QVERIFY(!about.isVisible());
@@ -394,13 +398,13 @@ void TestProjectCommands::recentProjects() {
     QFile::remove(files[9]);
     QCOMPARE(shown()[1], QStringLiteral("&2 ") + files[9] + " (off)");
 
-    // choosing one with changes asks first; "No" keeps the project
+    // choosing one with changes asks first; "Cancel" keeps the project
     s.edit([](NchiProject& p, AppSettings&) { p.FigName = "changed"; });
     s.doc().markChanged();
-    s.chooser.answers.push_back(QMessageBox::No);
+    s.chooser.answers.push_back(QMessageBox::Cancel);
     w.recentMenu()->actions()[2]->trigger();
     QCOMPARE(s.p().FigName, std::string("changed"));
-    s.chooser.answers.push_back(QMessageBox::Yes);  // go on without the changes
+    s.chooser.answers.push_back(QMessageBox::Discard);  // go on without the changes
     w.recentMenu()->actions()[2]->trigger();  // p9
     QCOMPARE(s.p().ProjectPath, files[8].toStdString());
 
@@ -496,8 +500,8 @@ void TestProjectCommands::drops() {
     QCOMPARE(s.p().Borings[3].NFile, std::string());
     QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
 
-    // a project dropped over changes asks first; "No" keeps them
-    s.chooser.answers.push_back(QMessageBox::No);
+    // a project dropped over changes asks first; "Cancel" keeps them
+    s.chooser.answers.push_back(QMessageBox::Cancel);
     QVERIFY(dropOn(w, tvg));
     QCOMPARE(s.p().Borings[1].NFile, nch.toStdString());
     QCOMPARE(s.chooser.count(QStringLiteral("message")), 1);
@@ -539,6 +543,55 @@ void TestProjectCommands::editorDrops() {
     QApplication::processEvents();
     QCOMPARE(c->path(), clm.toStdString());
     QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
+}
+
+// An empty project shows where to start; the example opens as a new project
+// with its files found beside it; a recent project opens from its link.
+void TestProjectCommands::startPanel() {
+    Session s;
+    MainWindow& w = *s.window;
+    const auto& c = w.controls();
+    QVERIFY(c.startPanel->isVisible());
+    QVERIFY(!c.startRecentLabel->isVisible());  // nothing opened yet
+
+    // the example, as installed
+    const QString example = QStringLiteral(NCHI_EXAMPLES "/河川改修.TVG");
+    w.setExampleProject(example);
+    QVERIFY(c.startExampleButton->isEnabled());
+    c.startExampleButton->click();
+    QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);  // the files beside it, without a word
+    QCOMPARE(s.p().Borings[0].NFile, QDir(QStringLiteral(NCHI_EXAMPLES)).filePath(QStringLiteral("B-1.NCH")).toStdString());
+    QCOMPARE(s.p().ProjectPath, std::string());  // Save asks for a name, not the installed folder's
+    QCOMPARE(s.p().ProjectTitle, std::string("例 河川改修.TVG"));
+    QCOMPARE(s.p().ProjectDirty, 0);
+    QVERIFY(!c.startPanel->isVisible());
+    s.chooser.files.push_back(std::nullopt);
+    typeTitle(s, QStringLiteral("mine"));
+    w.menuItem(QStringLiteral("mnuSave"))->trigger();
+    QCOMPARE(s.chooser.last(QStringLiteral("save"))->suggested, QString());
+
+    // saved, then New: the panel again, with the project among the recent ones
+    const QString mine = s.path(QStringLiteral("mine.TVG"));
+    s.chooser.files.push_back(mine);
+    w.menuItem(QStringLiteral("mnuSave"))->trigger();
+    QVERIFY(QFile::exists(mine));
+    w.menuItem(QStringLiteral("mnuNew"))->trigger();
+    QVERIFY(c.startPanel->isVisible());
+    QVERIFY(c.startRecentLabel->isVisible());
+    QVERIFY(c.startRecentLabel->text().contains(QStringLiteral("mine.TVG")));
+    emit c.startRecentLabel->linkActivated(QStringLiteral("0"));
+    QCOMPARE(s.p().ProjectPath, mine.toStdString());
+    QCOMPARE(s.p().FigName, std::string("mine"));
+
+    // closed by its button for this project; typing a boring file by hand
+    // needs no panel
+    w.menuItem(QStringLiteral("mnuNew"))->trigger();
+    c.startCloseButton->click();
+    QVERIFY(!c.startPanel->isVisible());
+    QVERIFY(c.startOpenButton->isEnabled());
+    // without an installed example the button says so
+    w.setExampleProject(QString());
+    QVERIFY(!c.startExampleButton->isEnabled());
 }
 
 QTEST_MAIN(TestProjectCommands)

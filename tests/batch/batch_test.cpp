@@ -137,7 +137,7 @@ TEST_F(BatchTest, HelpListsEveryOption) {
                                "--csv", "--space", "--n-format", "--columns", "--title", "--paper", "--landscape",
                                "--printer", "--print", "--settings", "--help", "--from-delivery", "--save-project",
                                "--liquefaction", "--liquefaction-page", "--soil-table", "--groundwater", "--earthquake",
-                               "--khg"})
+                               "--khg", "--log-page", "--log-scale"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
@@ -162,8 +162,8 @@ TEST_F(BatchTest, UsageMessages) {
     const std::vector<Case> cases = {
         {"no project", {"--list", csv}, "ヒストグラム設定ファイルを指定してください"},
         {"two projects", {tvg, "b.TVG", "--list", csv}, "ヒストグラム設定ファイルは一つだけ指定してください: b.TVG"},
-        {"nothing asked", {tvg}, "出力を指定してください (--figure, --sheet, --depth-figure, --design-page, --liquefaction-page, --section-page, "
-                           "--design-values, --liquefaction, --xlsx, --list, --section-dxf, --write-groups, --print)"},
+        {"nothing asked", {tvg}, "出力を指定してください (--figure, --sheet, --depth-figure, --design-page, --liquefaction-page, --log-page, "
+                           "--section-page, --design-values, --liquefaction, --xlsx, --list, --section-dxf, --write-groups, --print)"},
         {"empty groups", {tvg, "--groups=", "--list", csv}, "--groups にファイルを指定してください"},
         {"empty write-groups", {tvg, "--write-groups="}, "--write-groups にファイルを指定してください"},
         {"unknown option", {tvg, "--bogus", "--list", csv}, "不明なオプションです: --bogus"},
@@ -342,6 +342,8 @@ TEST(BatchArgs, HelpText) {
               "  --design-page FILE   地盤定数表 (.pdf は全ページを1ファイル、.png .svg .bmp はページごとに FILE-1.png …)\n"
               "    --design-n VALUE             設計用Ｎ値 (half 平均値−ｓ/２, mean 平均値; 既定は NCHISET.INI の記憶)\n"
               "  --liquefaction-page FILE 液状化判定表 (.pdf は全ページを1ファイル、.png .svg .bmp はページごとに FILE-1.png …)\n"
+              "  --log-page FILE      柱状図 (.pdf は全ページを1ファイル、.png .svg .bmp はページごとに FILE-1.png …)\n"
+              "    --log-scale VALUE            柱状図の縮尺 (100 1:100, 50 1:50, 200 1:200; 既定は NCHISET.INI の記憶、はじめは 100)\n"
               "  --section-page FILE  推定地質断面図 (--section の断面、なければプロジェクトの表示する断面;\n"
               "                       .pdf は全ページを1ファイル、.png .svg .bmp はページごとに FILE-1.png …)\n"
               "    --section-paper VALUE        断面図の用紙 (a3 A3横, a4 A4横; 既定は NCHISET.INI の記憶、初めは A3)\n"
@@ -375,7 +377,7 @@ TEST(BatchArgs, HelpText) {
               "  --landscape          横向き\n"
               "  --portrait           縦向き\n"
               "  --printer NAME       プリンタ (CUPS のキュー名)。その印刷可能領域に配置します (既定: 用紙全体)\n"
-              "  --print              Ｎ値分布図、Ｎ値一覧表、Ｎ値深度分布図、地盤定数表、液状化判定表、断面図を --printer のプリンタで印刷します\n"
+              "  --print              Ｎ値分布図、Ｎ値一覧表、Ｎ値深度分布図、地盤定数表、液状化判定表、柱状図、断面図を --printer のプリンタで印刷します\n"
               "\n"
               "その他:\n"
               "  --progress           長い処理の各段階 (読み込み、集計、書き出し) を1行ずつ標準エラーに表示\n"
@@ -648,7 +650,7 @@ TEST_F(BatchTest, DesignValuesAndPage) {
     std::string text;
     ASSERT_TRUE(readTextFile(path("g.csv"), text));
     EXPECT_EQ(text.rfind("地層名,土質,標本数,平均Ｎ値,標準偏差,設計用Ｎ値,φ道示H8(度),φ大崎(度),qu(kN/m2),c(kN/m2),E0(kN/m2),Vs(m/s),"
-                         "φ道示H14(度)\r\n", 0),
+                         "φ道示H14(度),備考\r\n", 0),
               0u);
     const size_t gap = text.find("\r\n\r\n孔名,基盤面深度(m),TG(s),地盤種別,備考\r\n");
     ASSERT_NE(gap, std::string::npos) << text;
@@ -849,8 +851,8 @@ TEST_F(BatchTest, RegisteredOutputGetsItsOption) {
     EXPECT_EQ(r.status, kBatchUsage);
     EXPECT_NE(r.err.find("--dummy のファイルの拡張子は .pdf か .png です: " + path("d.svg")), std::string::npos) << r.err;
     r = run({tvg});
-    EXPECT_NE(r.err.find("(--figure, --sheet, --depth-figure, --design-page, --liquefaction-page, --section-page, --dummy, "
-                         "--design-values, --liquefaction, --xlsx, --list, --section-dxf, --write-groups, --print)"),
+    EXPECT_NE(r.err.find("(--figure, --sheet, --depth-figure, --design-page, --liquefaction-page, --log-page, --section-page, "
+                         "--dummy, --design-values, --liquefaction, --xlsx, --list, --section-dxf, --write-groups, --print)"),
               std::string::npos)
         << r.err;
 

@@ -22,7 +22,7 @@ if command -v xmllint >/dev/null; then
     xmllint --noout "$PREFIX/share/mime/packages/nchi.xml" "$PREFIX/share/icons/hicolor/scalable/apps/nchi.svg"
 fi
 
-export QT_QPA_PLATFORM=offscreen HOME="$TMP/home" XDG_CONFIG_HOME="$TMP/home/.config"
+export QT_QPA_PLATFORM=offscreen HOME="$TMP/home" XDG_CONFIG_HOME="$TMP/home/.config" XDG_STATE_HOME="$TMP/home/.local/state"
 "$PREFIX/bin/nchi" --version | grep -q '^nchi [0-9]' || fail "nchi --version"
 "$PREFIX/bin/nchi-batch" --help | grep -q -- '--figure' || fail "nchi-batch --help"
 

@@ -127,7 +127,9 @@ TEST(DepthFigure, PointsAndLinesWhereWorkedOut) {
     EXPECT_EQ(r.texts("N=0.58+2.80z").size(), 1u);
     EXPECT_EQ(r.texts("n=4").size(), 1u);
     EXPECT_EQ(r.texts("平均 8.0").size(), 1u);
-    EXPECT_EQ(r.texts(p.FigName).size(), 1u);
+    // the figure's own title, not the histogram's
+    EXPECT_EQ(r.texts("Ｎ値深度分布図").size(), 1u);
+    EXPECT_TRUE(r.texts(p.FigName).empty());
 }
 
 // Elevation: the box ends 6 mm higher for the note naming B3; 10 m at the
@@ -151,6 +153,32 @@ TEST(DepthFigure, ElevationNamesTheBoringLeftOut) {
         }
     }
     EXPECT_TRUE(d.surface.texts("N=0.58+2.80z").empty());
+}
+
+// The figure's title is its own preference, whatever the histogram's
+// title; an empty one draws none and leaves its room to the box.
+TEST(DepthFigure, TitleOfItsOwn) {
+    test::TempDir dir;
+    NchiProject p = test::depthProject(dir);
+    p.FigName = "ヒストグラムの図名";
+    AppSettings s;
+    s.DepthFigure.Title = "図−３　地区Ａのボーリング";
+    const Drawn titled = draw(p, s);
+    EXPECT_EQ(titled.surface.texts("図−３　地区Ａのボーリング").size(), 1u);
+    EXPECT_TRUE(titled.surface.texts(p.FigName).empty());
+    s.DepthFigure.Title.clear();
+    const Drawn bare = draw(p, s);
+    EXPECT_TRUE(bare.surface.texts("図−３　地区Ａのボーリング").empty());
+    EXPECT_TRUE(bare.surface.texts(p.FigName).empty());
+    // the box takes the title's room (below it, as the title stands by default)
+    const auto boxBottom = [](const RecordingSurface& r) {
+        double y = 0;
+        for (const Primitive& q : r.primitives)
+            if (q.kind == PrimitiveKind::Line && q.color == kBlack && q.y1 == q.y2 && std::abs(q.x1 - q.x2) > 150)
+                y = std::max(y, q.y1);
+        return y;
+    };
+    EXPECT_GT(boxBottom(bare.surface), boxBottom(titled.surface));
 }
 
 TEST(DepthFigure, MarkersAndLineColours) {
@@ -321,7 +349,7 @@ TEST(DepthFigureLegend, BelowTheBoxWhenNoCornerIsFree) {
     EXPECT_LT(boxBottom, 266);  // shrunk from 266
     EXPECT_GT(legend.top, boxBottom);
     EXPECT_NEAR(legend.right, 202, 1e-3);
-    const auto title = d.surface.texts(p.FigName);
+    const auto title = d.surface.texts(s.DepthFigure.Title);
     ASSERT_EQ(title.size(), 1u);
     EXPECT_GT(title[0].y1, legend.bottom);
     EXPECT_LT(title[0].y2, 297 - 9);  // above the footer room

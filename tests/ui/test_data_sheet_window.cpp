@@ -24,6 +24,7 @@ private slots:
     void noPrinterIsToldOnce();
     void windowTakesThePaperShape();
     void zoomAndMoveTheView();
+    void fitsFollowTheWindow();
     void pdfHoldsEveryPage();
     void pdfWriteFailureShowsThePath();
     void noRowsLeavesABlankHarmlessWindow();
@@ -174,37 +175,46 @@ void TestDataSheetWindow::windowTakesThePaperShape() {
         QVERIFY(w->pictureTop() > w->controls().saveButton->geometry().bottom());
         QVERIFY(w->height() <= w->screen()->geometry().height() * 0.9 + 1);
         // the window is as wide as the sheet unless the buttons need more
-        const int buttonsRight = w->controls().saveButton->geometry().right() + 1;
+        const int buttonsRight = std::max(w->controls().saveButton->geometry().right(),
+                                          w->controls().fitPageButton->geometry().right()) + 1;
         QCOMPARE(w->width(), std::max(qRound(picture.width()), buttonsRight));
         if (c.orientation == 2) QVERIFY(w->width() > w->height());
     }
 }
 
-// The magnification redraws the sheet larger about the centre of the view;
-// the arrows move a quarter of the view and stop at the picture's edges; ◎
+// The window opens with the whole sheet in it. 100 % is the paper's own
+// size on the screen (A4: 210 mm at 96 dots per inch is 794 pixels wide);
+// the magnification redraws the sheet about the centre of the view; the
+// arrows move a quarter of the view and stop at the picture's edges; ◎
 // shows the whole sheet again. A wrong entry keeps the magnification.
 void TestDataSheetWindow::zoomAndMoveTheView() {
     Session s;
     useThreePageProject(s);
     W* w = openSheet(s);
+    QCOMPARE(w->fit(), W::Fit::Page);
+    QVERIFY(w->controls().fitPageButton->isChecked());
     const QSize whole = w->picture().deviceIndependentSize().toSize();
     const auto& c = w->controls();
     auto enter = [&](const QString& text) {
         c.zoomBox->setText(text);
         emit c.zoomBox->editingFinished();
     };
+    enter(QStringLiteral("100"));
+    QCOMPARE(w->fit(), W::Fit::None);
+    const double realWidth = 210 / 25.4 * w->logicalDpiX();  // 793.7 at 96 dpi
+    QVERIFY2(std::abs(w->picture().deviceIndependentSize().width() - realWidth) <= 1,
+             qPrintable(QString::number(w->picture().deviceIndependentSize().width())));
     enter(QStringLiteral("200"));
     QCOMPARE(w->zoomPercent(), 200);
     const QSize twice = w->picture().deviceIndependentSize().toSize();
-    QVERIFY(std::abs(twice.width() - 2 * whole.width()) <= 1);
+    QVERIFY(std::abs(twice.width() - 2 * realWidth) <= 1);
     QVERIFY(std::abs(w->picture().widthMM() - 210) <= 1);  // still millimetres of the sheet
-    // about the centre: the view's centre was the sheet's
-    QVERIFY(std::abs(w->offset().x() - whole.width() / 2) <= 2);
     const QPoint centred = w->offset();
     c.moveButtons[W::MoveDown]->click();
     QVERIFY(w->offset().y() > centred.y());
+    const int viewWidth = w->width();
     for (int i = 0; i < 10; ++i) c.moveButtons[W::MoveRight]->click();
-    QCOMPARE(w->offset().x(), twice.width() - whole.width());  // the view is as wide as the sheet at 100 %
+    QCOMPARE(w->offset().x(), twice.width() - viewWidth);  // the view's right edge on the sheet's
     for (int i = 0; i < 10; ++i) c.moveButtons[W::MoveLeft]->click();
     QCOMPARE(w->offset().x(), 0);
 
@@ -214,10 +224,39 @@ void TestDataSheetWindow::zoomAndMoveTheView() {
     enter(QStringLiteral("1000"));
     QCOMPARE(w->zoomPercent(), 400);
     c.moveButtons[W::MoveHome]->click();
-    QCOMPARE(w->zoomPercent(), 100);
+    QCOMPARE(w->fit(), W::Fit::Page);
     QCOMPARE(w->offset(), QPoint());
     QCOMPARE(w->picture().deviceIndependentSize().toSize(), whole);
     QCOMPARE(w->currentPage(), 1);
+}
+
+// The fits follow the window: wider, the sheet fitted to the width grows
+// with it; the whole sheet stays whole when the window is made lower.
+void TestDataSheetWindow::fitsFollowTheWindow() {
+    Session s;
+    useThreePageProject(s);
+    W* w = openSheet(s);
+    const auto& c = w->controls();
+    c.fitWidthButton->click();
+    QCOMPARE(w->fit(), W::Fit::Width);
+    w->resize(w->width() + 200, w->height());
+    QApplication::processEvents();
+    QVERIFY(std::abs(w->picture().deviceIndependentSize().width() - w->width()) <= 1);
+    c.fitPageButton->click();
+    w->resize(w->width(), w->height() - 100);
+    QApplication::processEvents();
+    const QSizeF shown = w->picture().deviceIndependentSize();
+    QVERIFY(std::abs(shown.height() + w->pictureTop() - w->height()) <= 1);
+    QVERIFY(shown.width() <= w->width() + 1);
+    QCOMPARE(w->offset(), QPoint());
+    // a magnification typed stays whatever the window does
+    c.zoomBox->setText(QStringLiteral("75"));
+    emit c.zoomBox->editingFinished();
+    const QSize typed = w->picture().deviceIndependentSize().toSize();
+    w->resize(w->width() - 50, w->height() + 50);
+    QApplication::processEvents();
+    QCOMPARE(w->picture().deviceIndependentSize().toSize(), typed);
+    QCOMPARE(w->zoomPercent(), 75);
 }
 
 void TestDataSheetWindow::pdfHoldsEveryPage() {

@@ -1,5 +1,6 @@
-// The file lifecycle the two editors share: the prompts with the file's
-// name, what each answer does, and Open giving up before the dialog.
+// The file lifecycle the two editors share: the prompt with the file's name,
+// what each answer does, Open giving up before the dialog, and the title's
+// mark of unsaved data.
 #include <QWidget>
 
 #include "ui/editor_file.h"
@@ -11,66 +12,70 @@ using namespace nchi::test;
 class TestEditorFile : public QObject {
     Q_OBJECT
 private slots:
-    void closing();
-    void discardingAndOpening();
+    void givingUpChangedData();
+    void opening();
+    void titleMarksChangedData();
 };
 
-void TestEditorFile::closing() {
+void TestEditorFile::givingUpChangedData() {
+    // closing, New, Open and a dropped file all ask the same question
     struct Case {
         const char* name;
         bool changed;
         QMessageBox::StandardButton answer;
         bool saves;  // what the save reports
-        bool asked, saveCalled, closes;
+        bool asked, saveCalled, goesOn;
     };
     const Case cases[] = {
-        {"unchanged closes without asking", false, QMessageBox::Yes, true, false, false, true},
-        {"Yes saves, then closes", true, QMessageBox::Yes, true, true, true, true},
-        {"Yes and a failed save stay open", true, QMessageBox::Yes, false, true, true, false},
-        {"No closes without saving", true, QMessageBox::No, true, true, false, true},
-        {"Cancel stays open", true, QMessageBox::Cancel, true, true, false, false},
-        {"a prompt closed without an answer stays open", true, QMessageBox::Ok, true, true, false, false},
+        {"unchanged goes on without asking", false, QMessageBox::Save, true, false, false, true},
+        {"Save saves, then goes on", true, QMessageBox::Save, true, true, true, true},
+        {"Save and a failed or cancelled save stay", true, QMessageBox::Save, false, true, true, false},
+        {"Discard goes on without saving", true, QMessageBox::Discard, true, true, false, true},
+        {"Cancel stays", true, QMessageBox::Cancel, true, true, false, false},
+        {"a prompt closed without an answer stays", true, QMessageBox::Ok, true, true, false, false},
     };
     for (const Case& c : cases) {
         FakeChooser chooser;
         QWidget window;
         bool changed = c.changed;
-        EditorFile file(chooser, window, QStringLiteral("題"), [&] { return changed; });
+        bool saveCalled = false;
+        EditorFile file(chooser, window, QStringLiteral("題"), [&] { return changed; },
+                        [&] {
+                            saveCalled = true;
+                            if (c.saves) changed = false;
+                            return c.saves;
+                        });
         file.setPath(QStringLiteral("/d/A.NCH"));
         chooser.answers.push_back(c.answer);
-        bool saveCalled = false;
-        const bool closes = file.mayClose([&] {
-            saveCalled = true;
-            return c.saves;
-        });
-        QVERIFY2(closes == c.closes, c.name);
+        const bool goesOn = file.mayClose();
+        QVERIFY2(goesOn == c.goesOn, c.name);
         QVERIFY2(saveCalled == c.saveCalled, c.name);
         QVERIFY2((chooser.count(QStringLiteral("message")) == 1) == c.asked, c.name);
         if (c.asked) {
             const auto* call = chooser.last(QStringLiteral("message"));
             QCOMPARE(call->title, QStringLiteral("題"));
             QCOMPARE(call->text, QStringLiteral("ファイル /d/A.NCH の内容が変更されています。\n\n変更を保存しますか。"));
-            QCOMPARE(call->buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            QCOMPARE(call->buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
         }
     }
 }
 
-void TestEditorFile::discardingAndOpening() {
+void TestEditorFile::opening() {
     FakeChooser chooser;
     QWidget window;
     bool changed = true;
-    EditorFile file(chooser, window, QStringLiteral("題"), [&] { return changed; });
+    EditorFile file(chooser, window, QStringLiteral("題"), [&] { return changed; }, [] { return false; });
     // new data is named 新規データ in the prompt
-    chooser.answers.push_back(QMessageBox::No);
+    chooser.answers.push_back(QMessageBox::Cancel);
     QVERIFY(!file.mayDiscard());
     QCOMPARE(chooser.last(QStringLiteral("message"))->text,
-             QStringLiteral("ファイル 新規データ の内容が変更されています。\n\n処理を続けますか。"));
-    // No to the prompt: Open shows no file dialog
-    chooser.answers.push_back(QMessageBox::No);
+             QStringLiteral("ファイル 新規データ の内容が変更されています。\n\n変更を保存しますか。"));
+    // Cancel to the prompt: Open shows no file dialog
+    chooser.answers.push_back(QMessageBox::Cancel);
     QVERIFY(!file.chooseToOpen(QStringLiteral("*.NCH")));
     QCOMPARE(chooser.count(QStringLiteral("open")), 0);
-    // Yes: the dialog with the filter, its choice returned
-    chooser.answers.push_back(QMessageBox::Yes);
+    // Discard: the dialog with the filter, its choice returned
+    chooser.answers.push_back(QMessageBox::Discard);
     chooser.files.push_back(QStringLiteral("/d/B.NCH"));
     QCOMPARE(file.chooseToOpen(QStringLiteral("*.NCH")), std::optional<QString>(QStringLiteral("/d/B.NCH")));
     QCOMPARE(chooser.last(QStringLiteral("open"))->filter, QStringLiteral("*.NCH"));
@@ -79,6 +84,21 @@ void TestEditorFile::discardingAndOpening() {
     const int asked = chooser.count(QStringLiteral("message"));
     QVERIFY(file.mayDiscard());
     QCOMPARE(chooser.count(QStringLiteral("message")), asked);
+}
+
+void TestEditorFile::titleMarksChangedData() {
+    FakeChooser chooser;
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("題[*]"));
+    bool changed = false;
+    EditorFile file(chooser, window, QStringLiteral("題"), [&] { return changed; }, [] { return true; });
+    file.showChanged();
+    QVERIFY(!window.isWindowModified());
+    // the flag is followed without the editor telling each change
+    changed = true;
+    QTRY_VERIFY(window.isWindowModified());
+    changed = false;
+    QTRY_VERIFY(!window.isWindowModified());
 }
 
 QTEST_MAIN(TestEditorFile)

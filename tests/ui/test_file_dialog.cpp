@@ -98,7 +98,7 @@ void TestFileDialog::saveDialogStartsFromTheSuggestedName() {
     answer.arm(data);
     QCOMPARE(chooser.openFile(nullptr, QStringLiteral("すべてのファイル (*.*)|*.*|")), std::optional<QString>(data));
 
-    const QString filter = QStringLiteral("ルフェナ設定ファイル (*.TVG)|*.TVG|");
+    const QString filter = QStringLiteral("Ｎ値統計プロジェクト (*.TVG)|*.TVG|");
     answer.arm(QString());
     QCOMPARE(chooser.saveFile(nullptr, filter, QString()), std::nullopt);
     QCOMPARE(answer.folder, QDir(dir.path()).absolutePath());

@@ -3,10 +3,12 @@
 // strata, undo, OK and キャンセル; the question after a delivery import.
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QUndoStack>
@@ -19,7 +21,9 @@
 #include "core/formats/stratum_file.h"
 #include "tests/ui/test_support.h"
 #include "ui/delivery_dialog.h"
+#include "ui/boring_log_window.h"
 #include "ui/grouping_dialog.h"
+#include "ui/page_preview_window.h"
 #include "ui/ui_text.h"
 
 using namespace nchi;
@@ -100,6 +104,8 @@ private slots:
     void cancelChangesNothingOkAppliesOnce();
     void mainWindowButton();
     void previewsNoteUnclassified();
+    void logsOpenFromANameAndFromThePreviews();
+    void logPreviewOfADelivery();
     void everyDeliveredSet();
     void importQuestion_data();
     void importQuestion();
@@ -351,6 +357,87 @@ void TestGroupingWindow::mainWindowButton() {
 
 // The histogram preview and the data sheet say in one line what is left
 // out, and follow the grouping.
+// A name's boring opens its log at that layer, the next boring with the
+// name on the next click; the depth figure's and the liquefaction's previews
+// list the borings and open the log chosen.
+void TestGroupingWindow::logsOpenFromANameAndFromThePreviews() {
+    Session s;
+    writeFixture(s);
+    GroupingDialog w(s.doc());
+    select(w, {QStringLiteral("礫混じり砂質粘土")}, -1);
+    w.openLogOfSelected();
+    w.openLogOfSelected();
+    const QList<BoringLogWindow*> logs = w.findChildren<BoringLogWindow*>();
+    QCOMPARE(logs.size(), 2);
+    QCOMPARE(logs[0]->windowTitle(), QStringLiteral("柱状図 (B-1)"));
+    QCOMPARE(logs[1]->windowTitle(), QStringLiteral("柱状図 (B-2)"));
+    for (BoringLogWindow* log : logs) {
+        QCOMPARE(log->pageCount(), 1);  // each window holds its boring only
+        QCOMPARE(log->currentPage(), 1);
+        QVERIFY(!log->picture().isNull());
+        QVERIFY(!log->nextButton()->isEnabled());
+    }
+    if (const QString dir = qEnvironmentVariable("NCHI_GROUPING_SHOT_DIR"); !dir.isEmpty()) {
+        logs[0]->show();
+        QTest::qWait(50);
+        logs[0]->grab().save(QDir(dir).filePath(QStringLiteral("log-window.png")));
+    }
+
+    for (const OutputKind& kind : {DepthFigureOutputKind(), LiquefactionOutputKind()}) {
+        s.window->menuItem(qs(kind.MenuName))->trigger();
+        QApplication::processEvents();
+        PagePreviewWindow* preview = previewOf(s, kind);
+        QVERIFY(preview);
+        QComboBox* list = preview->controls().BoringLogs;
+        QVERIFY2(list, kind.Id.c_str());
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->itemText(2), QStringLiteral("2: B-2"));
+        emit list->activated(2);
+        const QList<BoringLogWindow*> opened = preview->findChildren<BoringLogWindow*>();
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened[0]->windowTitle(), QStringLiteral("柱状図 (B-2)"));
+        QCOMPARE(list->currentIndex(), 0);
+        if (const QString dir = qEnvironmentVariable("NCHI_GROUPING_SHOT_DIR"); !dir.isEmpty()) {
+            QTest::qWait(50);
+            preview->grab().save(QDir(dir).filePath(qs("preview-" + kind.Id + ".png")));
+        }
+    }
+    QVERIFY(!previewOf(s, FigureOutputKind()) || !previewOf(s, FigureOutputKind())->controls().BoringLogs);
+    QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
+}
+
+// The 柱状図 preview of a delivered set: a page per boring at 1:100, the
+// scale chosen above it remembered and the pages laid out again.
+void TestGroupingWindow::logPreviewOfADelivery() {
+    const QString root = QStringLiteral(NCHI_TEST_DATA "/../../../shared/boring-xml/delivery");
+    if (!QDir(root).exists()) QSKIP("the delivered sets (../shared/boring-xml/delivery) are not beside the repository");
+    Session s;
+    Delivery d;
+    QVERIFY(ReadDelivery(QDir(root).filePath(QStringLiteral("18000134652001719/BORING")).toStdString(), d).ok);
+    s.useBoringsAndStrata(ProjectFromDelivery(d, ChooseBorings(d)));
+    s.window->menuItem(QStringLiteral("mnuBoringLog"))->trigger();
+    QApplication::processEvents();
+    PagePreviewWindow* preview = previewOf(s, BoringLogOutputKind());
+    QVERIFY(preview);
+    QCOMPARE(preview->pageCount(), 17);
+    QCOMPARE(preview->controls().choiceButtons.size(), size_t{3});
+    QVERIFY(preview->controls().choiceButtons[0]->isChecked());  // 1:100 at first
+    if (const QString dir = qEnvironmentVariable("NCHI_GROUPING_SHOT_DIR"); !dir.isEmpty()) {
+        preview->show();
+        QTest::qWait(100);
+        preview->grab().save(QDir(dir).filePath(QStringLiteral("preview-log.png")));
+        s.window->grab().save(QDir(dir).filePath(QStringLiteral("main-window-log.png")));
+    }
+    preview->controls().choiceButtons[2]->click();  // 1:200
+    QApplication::processEvents();
+    QCOMPARE(s.doc().settings().BoringLog.Scale, 2);
+    QCOMPARE(preview->pageCount(), 17);
+    const auto* log = dynamic_cast<const BoringLogOutput*>(preview->output());
+    QVERIFY(log);
+    QCOMPARE(log->depthScale().denominator(), 200.0);
+    QCOMPARE(s.chooser.count(QStringLiteral("message")), 0);
+}
+
 void TestGroupingWindow::previewsNoteUnclassified() {
     Session s;
     writeFixture(s);

@@ -49,7 +49,7 @@ struct Editor {
     }
     ~Editor() {
         if (w) {
-            s.chooser.answers.push_front(QMessageBox::No);
+            s.chooser.answers.push_front(QMessageBox::Discard);
             w->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
@@ -373,7 +373,7 @@ void TestNData::recentlyUsedLists() {
 
     // closing writes the lists and the settings
     QFile::remove(e.s.path(QStringLiteral("NCHISET.INI")));
-    e.s.chooser.answers.push_back(QMessageBox::No);
+    e.s.chooser.answers.push_back(QMessageBox::Discard);
     e.w->close();
     QApplication::processEvents();
     ItemLists back;
@@ -393,7 +393,7 @@ void TestNData::openAndSaveRoundTrip() {
     QCOMPARE(call->filter, QStringLiteral("すべてのファイル (*.*)|*.*|標準貫入試験ファイル (*.NC*)|*.NC*|"
                                           "柱状ZOLAファイル (*.BOR)|*.BOR|岩盤柱状ZOLAファイル (*.GAN)|*.GAN|"
                                           "ボーリング交換用データ (*.xml)|*.xml|"));
-    QCOMPARE(e.w->windowTitle(), QStringLiteral("標準貫入試験 - ") + a);
+    QCOMPARE(e.w->windowTitle(), QStringLiteral("標準貫入試験 - ") + a + QStringLiteral("[*]"));
     QCOMPARE(e.c().siteBoxes[0]->currentText(), QStringLiteral("○○地区地盤調査, 第1期"));
     QCOMPARE(e.c().groundHeightBox->text(), QStringLiteral("12.35"));
     QCOMPARE(e.c().notesBox->toPlainText(), QStringLiteral("特記事項：\n地下水位 GL-2.5m～"));
@@ -421,22 +421,22 @@ void TestNData::openAndSaveRoundTrip() {
     QCOMPARE(call->suggested, a);
     QVERIFY(!e.w->isChanged());
     QCOMPARE(e.w->writePath(), b);
-    QCOMPARE(e.w->windowTitle(), QStringLiteral("標準貫入試験 - ") + b);
+    QCOMPARE(e.w->windowTitle(), QStringLiteral("標準貫入試験 - ") + b + QStringLiteral("[*]"));
     core.Blows[1][0] = 7;
     QCOMPARE(bytesOf(b), coreBytes(core));
 
-    // New and Open ask before changed data is lost; No keeps it
+    // New and Open ask before changed data is lost; Cancel keeps it
     focus(e.c().blowBoxes[0]);
     e.keys(QStringLiteral("8"));
-    e.s.chooser.answers.push_back(QMessageBox::No);
+    e.s.chooser.answers.push_back(QMessageBox::Cancel);
     e.w->menuItem(QStringLiteral("mnuNew"))->trigger();
     call = e.s.chooser.last(QStringLiteral("message"));
     QCOMPARE(call->title, QStringLiteral("標準貫入試験データ編集"));
-    QCOMPARE(call->text, QStringLiteral("ファイル ") + b + QStringLiteral(" の内容が変更されています。\n\n処理を続けますか。"));
+    QCOMPARE(call->text, QStringLiteral("ファイル ") + b + QStringLiteral(" の内容が変更されています。\n\n変更を保存しますか。"));
     QCOMPARE(call->icon, QMessageBox::Warning);
-    QCOMPARE(call->buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(call->buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     QCOMPARE(e.w->log().Blows[1][0], 78);
-    e.s.chooser.answers.push_back(QMessageBox::Yes);
+    e.s.chooser.answers.push_back(QMessageBox::Discard);
     e.w->menuItem(QStringLiteral("mnuNew"))->trigger();
     QCOMPARE(e.w->editorTitle(), QStringLiteral("新規データ"));
     QCOMPARE(e.w->log().PointNo, std::string());
@@ -459,8 +459,8 @@ void TestNData::boringLogSavedUnderANewName() {
     e.w->menuItem(QStringLiteral("mnuSave"))->trigger();
     QCOMPARE(e.s.chooser.last(QStringLiteral("save"))->suggested, e.s.path(QStringLiteral("C.NCH")));
     QVERIFY(e.w->isChanged());  // cancelled
-    // so does closing with Yes: the boring log is never written over
-    e.s.chooser.answers.push_back(QMessageBox::Yes);
+    // so does closing with Save: the boring log is never written over
+    e.s.chooser.answers.push_back(QMessageBox::Save);
     const QString nch = e.s.path(QStringLiteral("C.NCH"));
     e.s.chooser.files.push_back(nch);
     e.w->close();
@@ -543,7 +543,7 @@ void TestNData::failedReadAndWrite() {
     };
     for (const auto& k : cases) {
         const QString& bad = k.file;
-        e.s.chooser.answers.push_back(QMessageBox::Yes);  // go on without saving
+        e.s.chooser.answers.push_back(QMessageBox::Discard);  // go on without saving
         e.open(bad);
         const auto* call = e.s.chooser.last(QStringLiteral("message"));
         QCOMPARE(call->text, bad + QStringLiteral("\n") + call->title + k.position);
@@ -578,15 +578,15 @@ void TestNData::closingPrompt() {
     QVERIFY(!e.w->close());
     const auto* call = e.s.chooser.last(QStringLiteral("message"));
     QCOMPARE(call->text, QStringLiteral("ファイル 新規データ の内容が変更されています。\n\n変更を保存しますか。"));
-    QCOMPARE(call->buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(call->buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     QCOMPARE(call->icon, QMessageBox::Warning);
-    // Yes without a name asks for one; cancelling it keeps the window open
-    e.s.chooser.answers.push_back(QMessageBox::Yes);
+    // Save without a name asks for one; cancelling it keeps the window open
+    e.s.chooser.answers.push_back(QMessageBox::Save);
     e.s.chooser.files.push_back(std::nullopt);
     QVERIFY(!e.w->close());
-    // Yes and a name: saved, then closed
+    // Save and a name: saved, then closed
     const QString path = e.s.path(QStringLiteral("new.NCH"));
-    e.s.chooser.answers.push_back(QMessageBox::Yes);
+    e.s.chooser.answers.push_back(QMessageBox::Save);
     e.s.chooser.files.push_back(path);
     QFile::remove(e.s.path(QStringLiteral("NCHISET.INI")));
     QVERIFY(e.w->close());
@@ -622,7 +622,7 @@ void TestNData::preferenceFilesThatFail() {
     QVERIFY(e.s.chooser.last(QStringLiteral("message"))->text.startsWith(items + QStringLiteral("\n")));
     focus(e.c().testerBox);
     e.keys(QStringLiteral("鈴木 <Enter>"));
-    e.s.chooser.answers.push_back(QMessageBox::No);  // the data is not saved
+    e.s.chooser.answers.push_back(QMessageBox::Discard);  // the data is not saved
     QVERIFY(e.w->close());  // closes all the same
     QCOMPARE(e.s.chooser.count(QStringLiteral("message")), before + 3);
     QVERIFY(e.s.chooser.last(QStringLiteral("message"))->text.startsWith(ini + QStringLiteral("\n")));

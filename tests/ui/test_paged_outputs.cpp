@@ -291,6 +291,20 @@ void TestPagedOutputs::depthFigureSwitchesRedrawAndAreRemembered() {
     QVERIFY(w->picture() != withLines);
     QVERIFY(!s.state.doc.isChanged());
 
+    // its own title, not the histogram's: edited beside the switches
+    QLineEdit* title = w->controls().titleBox;
+    QVERIFY(title);
+    QCOMPARE(title->text(), QStringLiteral("Ｎ値深度分布図"));
+    const QImage titled = w->picture();
+    focus(title);
+    title->selectAll();
+    QTest::keyClicks(title, QStringLiteral("Fig D"));
+    QApplication::processEvents();
+    QCOMPARE(s.state.settings().DepthFigure.Title, std::string("Fig D"));
+    QVERIFY(w->picture() != titled);
+    QVERIFY(s.p().FigName != "Fig D");
+    QVERIFY(!s.state.doc.isChanged());
+
     // a window opened again shows the switches as they were left
     w->close();
     QApplication::processEvents();
@@ -301,8 +315,9 @@ void TestPagedOutputs::depthFigureSwitchesRedrawAndAreRemembered() {
     QVERIFY(box(FieldId::DepthElevation)->isChecked());
     QVERIFY(!box(FieldId::DepthMean)->isChecked());
     const std::string ini = AppSettingsText(s.state.settings(), s.p());
-    QVERIFY(ini.find("[DepthFigure]\r\nUnnamed=0\r\nElevation=1\r\nMean=0\r\nHalf=0\r\nFit=0\r\n") !=
+    QVERIFY(ini.find("[DepthFigure]\r\nUnnamed=0\r\nElevation=1\r\nMean=0\r\nHalf=0\r\nFit=0\r\nTitle=Fig D\r\n") !=
             std::string::npos);
+    QCOMPARE(w->controls().titleBox->text(), QStringLiteral("Fig D"));
 }
 
 // The ground constants' choice of design N: two radio buttons above the

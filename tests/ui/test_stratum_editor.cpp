@@ -118,7 +118,7 @@ void TestClm::opensEmptyFromTheMainWindow() {
     a->trigger();
     QPointer<StratumEditor> w = s.window->clmWindow();
     QVERIFY(w && w->isVisible() && !w->isModal());
-    QCOMPARE(w->windowTitle(), QStringLiteral("地層区分"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("地層区分[*]"));
 
     // ORVITEM.TXT is created with its ten names, offered in every name box
     StratumItems written;
@@ -138,7 +138,7 @@ void TestClm::opensEmptyFromTheMainWindow() {
     // edited and saved, then closed: opening again starts afresh
     openWith(*w, s, copied(s, "basic/A.CLM", QStringLiteral("A.CLM")));
     typeInto(w->controls().depthBoxes[1], QStringLiteral("5"));
-    s.chooser.answers.push_back(QMessageBox::No);
+    s.chooser.answers.push_back(QMessageBox::Discard);
     QVERIFY(w->close());
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -595,7 +595,7 @@ void TestClm::failedReadsAndWrites() {
         {unknown, StratumEditor::kNotStratumFile, QString()},
     };
     for (const Case& k : cases) {
-        s.chooser.answers.push_back(QMessageBox::Yes);  // go on despite the changes
+        s.chooser.answers.push_back(QMessageBox::Discard);  // go on despite the changes
         openWith(w, s, k.file);
         const auto* m = s.chooser.last(QStringLiteral("message"));
         QCOMPARE(m->title, QString::fromUtf8(k.title));
@@ -643,26 +643,26 @@ void TestClm::changePrompts() {
     focus(w->controls().nameBoxes[1]);
     const LayerTable edited = w->table();
 
-    // No to the prompt of Open and of Clear keeps the table
-    s.chooser.answers.push_back(QMessageBox::No);
+    // Cancel to the prompt of Open and of Clear keeps the table
+    s.chooser.answers.push_back(QMessageBox::Cancel);
     w->controls().openButton->click();
-    s.chooser.answers.push_back(QMessageBox::No);
+    s.chooser.answers.push_back(QMessageBox::Cancel);
     w->controls().clearButton->click();
     QCOMPARE(s.chooser.count(QStringLiteral("open")), 1);
     QVERIFY(sameRows(w->table(), edited));
     const auto* m = s.chooser.last(QStringLiteral("message"));
     QCOMPARE(m->icon, QMessageBox::Warning);
     QCOMPARE(m->title, QStringLiteral("地層区分"));
-    QCOMPARE(m->text, QStringLiteral("ファイル ") + path + QStringLiteral(" の内容が変更されています。\n\n処理を続けますか。"));
-    QCOMPARE(m->buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(m->text, QStringLiteral("ファイル ") + path + QStringLiteral(" の内容が変更されています。\n\n変更を保存しますか。"));
+    QCOMPARE(m->buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
 
-    // closing: Cancel stays, Yes saves and closes
+    // closing: Cancel stays, Save saves and closes
     s.chooser.answers.push_back(QMessageBox::Cancel);
     QVERIFY(!w->close());
     m = s.chooser.last(QStringLiteral("message"));
     QCOMPARE(m->text, QStringLiteral("ファイル ") + path + QStringLiteral(" の内容が変更されています。\n\n変更を保存しますか。"));
-    QCOMPARE(m->buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    s.chooser.answers.push_back(QMessageBox::Yes);
+    QCOMPARE(m->buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    s.chooser.answers.push_back(QMessageBox::Save);
     QVERIFY(w->close());
     QCOMPARE(bytesOf(path), coreBytes(edited));
 }

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -26,6 +28,7 @@ class TestView : public QObject {
     Q_OBJECT
 private slots:
     void openingShowsThePageInPaperProportions();
+    void viewSizeIsApartFromThePrintZoom();
     void zoomPanAndCentreSteps();
     void zoomTypedWithoutEnterServesTheNextPanAndPrint();
     void invalidZoomLeavesTheFigure();
@@ -139,7 +142,6 @@ void TestView::openingShowsThePageInPaperProportions() {
     QVERIFY(pv.v);
     const PagePreviewWindow::Controls& c = pv.c();
     QCOMPARE(pv.v->windowTitle(), QStringLiteral("プレビュー"));
-    QVERIFY(!(pv.v->windowFlags() & Qt::WindowMaximizeButtonHint));
 
     struct Row {
         QWidget* w;
@@ -202,6 +204,43 @@ void TestView::openingShowsThePageInPaperProportions() {
         focus(box);
         QCOMPARE(box->selectedText(), box->text());
     }
+}
+
+// The picture is shown as large as the window allows (or as wide, or at a
+// percentage of the paper's own size: A4 at 96 dots per inch is 794 pixels
+// wide at 100 %), whatever zoom the page is printed at; the drawing itself
+// is not laid out again.
+void TestView::viewSizeIsApartFromThePrintZoom() {
+    Preview pv;
+    const PagePreviewWindow::Controls& c = pv.c();
+    QVERIFY(c.viewBox);
+    QCOMPARE(c.viewBox->currentText(), QStringLiteral("ページ全体"));
+    const QImage drawn = pv.v->picture();
+    const float toPaper = pv.v->pictureToPaper();
+    QCOMPARE(pv.v->viewScale(), 1.0);  // as opened: one pixel a pixel of the picture
+
+    pv.v->resize(pv.v->width() + 300, pv.v->height() + 200);
+    QApplication::processEvents();
+    const QSize area = c.pictureArea->size();
+    QVERIFY(pv.v->viewScale() > 1.0);
+    const QSize shown = c.pictureFrame->contentsRect().size();
+    QVERIFY(shown.width() <= area.width() && shown.height() <= area.height());
+    QVERIFY(shown.height() >= area.height() - 6 || shown.width() >= area.width() - 6);  // fills one way
+
+    c.viewBox->setCurrentText(QStringLiteral("幅に合わせる"));
+    QVERIFY(c.pictureFrame->width() <= area.width());
+    QVERIFY(c.pictureFrame->width() >= area.width() - 30);
+
+    c.viewBox->setCurrentText(QStringLiteral("100%"));
+    const double realWidth = 210 / 25.4 * pv.v->logicalDpiX();  // 793.7 at 96 dpi
+    QVERIFY2(std::abs(c.pictureFrame->contentsRect().width() - realWidth) <= 2,
+             qPrintable(QString::number(c.pictureFrame->contentsRect().width())));
+
+    // the print zoom and the drawing are as they were
+    QCOMPARE(c.zoomBox->text(), QStringLiteral("100"));
+    QCOMPARE(pv.v->shownZoom(), 100.0f);
+    QCOMPARE(pv.v->pictureToPaper(), toPaper);
+    QCOMPARE(pv.v->picture(), drawn);
 }
 
 void TestView::zoomPanAndCentreSteps() {

@@ -105,8 +105,8 @@ void TestWindowCommands::editorWithUnsavedDataAsksBeforeTheProgramEnds() {
     QVERIFY(editor && editor->isVisible());
     QCOMPARE(s.chooser.last(QStringLiteral("message"))->icon, QMessageBox::Warning);
 
-    // No: the editor closes without saving, then the program ends
-    s.chooser.answers.push_back(QMessageBox::No);
+    // Discard: the editor closes without saving, then the program ends
+    s.chooser.answers.push_back(QMessageBox::Discard);
     QVERIFY(s.window->close());
 }
 

@@ -157,7 +157,7 @@ TEST(FieldStorage, EverySettingsKeyIsSavedAndLoaded) {
             EXPECT_EQ(AppSettingsText(s2, p2), text);
         }
     }
-    EXPECT_EQ(keys.size(), 62u);  // 46 keys at the head, 16 in sections
+    EXPECT_EQ(keys.size(), 65u);  // 46 keys at the head, 19 in sections
 }
 
 // The extension after the TVG004 fields, worked out by hand: the marker,

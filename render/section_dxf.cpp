@@ -49,7 +49,7 @@ std::string DxfStratumLayer(const std::string& name) {
     return out;
 }
 
-Status WriteSectionDxf(const std::string& path, const Section& section, const NchiProject& project,
+Status WriteSectionDxf(const std::string& path, const CrossSection& section, const NchiProject& project,
                        const std::string& title) {
     ReplacingFile file(path);
     if (!file.ok()) return Status::failure(path, "書き込み用のファイルを作れません");

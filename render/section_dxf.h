@@ -25,7 +25,7 @@ inline constexpr const char* kDxfTextLayer = "文字";
 std::string DxfStratumLayer(const std::string& stratumName);
 
 // Writes the drawing as `path` (through a temporary file beside it).
-Status WriteSectionDxf(const std::string& path, const Section& section, const NchiProject& project,
+Status WriteSectionDxf(const std::string& path, const CrossSection& section, const NchiProject& project,
                        const std::string& title);
 
 }  // namespace nchi

@@ -83,7 +83,7 @@ Color stratumColour(const NchiProject& p, int stratum) {
 // Draws one page.
 class SectionPainter {
 public:
-    SectionPainter(DrawSurface& s, const PageContext& c, const Section& sec, const SectionScales& sc,
+    SectionPainter(DrawSurface& s, const PageContext& c, const CrossSection& sec, const SectionScales& sc,
                    const SectionFrame& f, int page)
         : s_(s), p_(c.Project), sec_(sec), sc_(sc), f_(f) {
         x0_ = sc.FirstX + (page - 1) * sc.MetresPerPage;
@@ -372,7 +372,7 @@ public:
 private:
     DrawSurface& s_;
     const NchiProject& p_;
-    const Section& sec_;
+    const CrossSection& sec_;
     const SectionScales& sc_;
     const SectionFrame& f_;
     double x0_ = 0, x1_ = 0;
@@ -396,7 +396,7 @@ SectionFrame SectionPlotFrame(float width, float height) {
     return SectionFrame{22, 34, width - 10, height - 26};
 }
 
-SectionScales ScalesOf(const Section& section, const SectionFrame& frame) {
+SectionScales ScalesOf(const CrossSection& section, const SectionFrame& frame) {
     SectionScales sc;
     const double plotW = frame.Right - frame.Left, plotH = frame.Bottom - frame.Top;
     const double range = std::max(1.0, section.Top - section.Bottom) + 2;

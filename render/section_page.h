@@ -43,7 +43,7 @@ struct SectionFrame {
 SectionFrame SectionPlotFrame(float printableWidthMm, float printableHeightMm);
 
 // The scales of a section on a plot of that frame.
-SectionScales ScalesOf(const Section& section, const SectionFrame& frame);
+SectionScales ScalesOf(const CrossSection& section, const SectionFrame& frame);
 
 // A round scale number (1, 2, 2.5 or 5 times a power of ten) no smaller than v.
 double RoundScaleUp(double v);

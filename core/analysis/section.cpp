@@ -142,8 +142,8 @@ SectionGap layOutGap(const SectionBoring& A, const SectionBoring& B, const std::
 
 }  // namespace
 
-Section ComputeSection(std::vector<SectionBoring> borings) {
-    Section s;
+CrossSection ComputeSection(std::vector<SectionBoring> borings) {
+    CrossSection s;
     s.Borings = std::move(borings);
     for (const SectionBoring& b : s.Borings) s.Units.push_back(UnitsOf(b));
     for (size_t i = 0; i + 1 < s.Borings.size(); ++i)

@@ -107,7 +107,7 @@ struct SectionGap {
     std::vector<SectionPoint> Water;  // the groundwater line (two points), empty when one has none
 };
 
-struct Section {
+struct CrossSection {
     std::vector<SectionBoring> Borings;            // in the order of the section
     std::vector<std::vector<SectionUnit>> Units;   // per boring
     std::vector<SectionGap> Gaps;                  // Borings.size() - 1 of them
@@ -120,6 +120,6 @@ struct Section {
 std::vector<SectionUnit> UnitsOf(const SectionBoring& boring);
 
 // Lays the section out; the borings' distances are given.
-Section ComputeSection(std::vector<SectionBoring> borings);
+CrossSection ComputeSection(std::vector<SectionBoring> borings);
 
 }  // namespace nchi

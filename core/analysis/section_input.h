@@ -71,7 +71,7 @@ namespace nchi {
 // laid out, or why there is none.
 struct ProjectSection {
     std::string Name;              // the section's name
-    std::optional<Section> Drawn;  // none: see Problem
+    std::optional<CrossSection> Drawn;  // none: see Problem
     std::string Problem;           // "断面が指定されていません", or the refusals
 };
 ProjectSection MakeProjectSection(const NchiProject& project);

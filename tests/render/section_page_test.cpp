@@ -15,7 +15,7 @@ using namespace nchi;
 namespace {
 
 // A section of two columns `length` m apart, from `top` down to `bottom`.
-Section twoColumns(double length, double top, double bottom) {
+CrossSection twoColumns(double length, double top, double bottom) {
     SectionBoring a, b;
     a.Name = "A";
     a.Collar = top;

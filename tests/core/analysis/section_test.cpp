@@ -99,7 +99,7 @@ TEST(SectionGeometry, UnitsJoinPinchOutRunOnOrStayInTheirColumn) {
     };
     for (const GapCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const Section s = ComputeSection({c.a, c.b});
+        const CrossSection s = ComputeSection({c.a, c.b});
         ASSERT_EQ(s.Gaps.size(), 1u);
         const SectionGap& gap = s.Gaps[0];
         std::vector<std::string> fates[2];
@@ -129,7 +129,7 @@ TEST(SectionGeometry, ConsecutiveLayersOfAStratumAreOneUnitAndTheWaterIsJoined) 
     SectionBoring b = column(30, 9, {{2, 0}, {7, 1}});
     a.WaterDepth = 1.5;
     b.WaterDepth = 0.5;
-    const Section s = ComputeSection({a, b});
+    const CrossSection s = ComputeSection({a, b});
     ASSERT_EQ(s.Units[0].size(), 3u);
     EXPECT_EQ(s.Units[0][0].Stratum, 0);
     EXPECT_DOUBLE_EQ(s.Units[0][0].Top, 10);

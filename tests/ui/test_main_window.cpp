@@ -661,7 +661,7 @@ void TestMainWindow::liquefactionPreviewFollowsInputs() {
     typeInto(c.strata.fcBox, QStringLiteral("15"));
     const auto& tests = shown().Borings[0].Tests;
     QVERIFY(std::any_of(tests.begin(), tests.end(), [](const LiquefactionTest& t) {
-        return t.Layer == "As1" && t.Fc == 15.0 && t.Assessed;
+        return t.Layer == "As1" && t.In.Fc.Value == 15.0 && t.Assessed;
     }));
     QCOMPARE(s.p().ProjectDirty, 1);
 }

@@ -126,7 +126,8 @@ TEST(FieldStorage, EveryTvgFieldIsSavedAndLoaded) {
             EXPECT_EQ(SettingsFileText(q), text);
         }
     }
-    EXPECT_EQ(rows, 40);  // 32 of TVG004 (17 in the head, 2 a boring, 11 a stratum, 2 in the tail), 8 of the extension
+    // 32 of TVG004 (17 in the head, 2 a boring, 11 a stratum, 2 in the tail), 15 of the extension
+    EXPECT_EQ(rows, 47);
 }
 
 // Every key of NCHISET.INI likewise, through the text of the file.

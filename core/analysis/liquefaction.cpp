@@ -341,6 +341,8 @@ LiquefactionResult ComputeLiquefaction(const NchiProject& project, const Statist
                 const StratumSetting& s = project.Strata[k];
                 L.GammaT = s.GammaT.value_or(kDefaultGammaT);
                 L.GammaSat = s.GammaSat.value_or(kDefaultGammaSat);
+                L.GammaTTyped = s.GammaT.has_value();
+                L.GammaSatTyped = s.GammaSat.has_value();
                 L.Fc = s.Fc;
                 L.D50 = s.D50;
                 L.D10 = s.D10;
@@ -465,6 +467,13 @@ TestColumn assessedColumn(std::string heading, double LiquefactionTest::*member,
             decimals, std::move(page)};
 }
 
+// DE as its table gives it: 0, 1/6, 1/3, 2/3, 1.
+std::string fractionText(double de) {
+    for (const auto& [v, t] : {std::pair{0.0, "0"}, {1.0 / 6, "1/6"}, {1.0 / 3, "1/3"}, {2.0 / 3, "2/3"}, {1.0, "1"}})
+        if (std::fabs(de - v) < 1e-9) return t;
+    return decimalText(de, 3);
+}
+
 // Ip as given: a number, or NP.
 std::string ipText(const TestInputs& in) {
     if (in.IpNonPlastic) return "NP";
@@ -481,35 +490,43 @@ LiquefactionTables makeTables() {
     t.tests.columns = {
         {"孔名", [](const LiquefactionTestRow& r) { return r.boring->Boring; }},
         testColumn("深度(m)", &LiquefactionTest::Depth, 2, {"深度", "x (m)", 10, true}),
-        {"地層名", [](const LiquefactionTestRow& r) { return r.test->Layer; }, nullptr, 0, {"地層名", "", 17}},
-        {"土質", [](const LiquefactionTestRow& r) { return r.test->Kind; }, nullptr, 0, {"土質", "", 10}},
+        {"地層名", [](const LiquefactionTestRow& r) { return r.test->Layer; }, nullptr, 0, {"地層名", "", 12}},
+        {"土質", [](const LiquefactionTestRow& r) { return r.test->Kind; }, nullptr, 0, {"土質", "", 11}},
         // N as the statistics count it, a single-precision value; on the page
-        // a star where it is the stratum's maximum N
+        // with a star where it is the stratum's maximum N
         {"N", [](const LiquefactionTestRow& r) { return formatNumber(static_cast<float>(r.test->N), "0.00"); },
          [](const LiquefactionTestRow& r) { return std::optional<double>(decimalOf(static_cast<float>(r.test->N))); },
-         2, {"N", "", 10, true}},
-        testColumn("σv(kN/m2)", &LiquefactionTest::SigmaV, 1, {"σv", "(kN/m²)", 11, true}),
-        testColumn("σ'v(kN/m2)", &LiquefactionTest::SigmaV1, 1, {"σ'v", "(kN/m²)", 11, true}),
-        testColumn("σ'vb(kN/m2)", &LiquefactionTest::SigmaV1b, 1, {"σ'vb", "(kN/m²)", 11, true}),
+         2},
+        {"",
+         [](const LiquefactionTestRow& r) {
+             return formatNumber(static_cast<float>(r.test->N), "0.00") + (r.test->Capped ? "*" : "");
+         },
+         nullptr, 0, {"N", "", 11, true}},
+        testColumn("σv(kN/m2)", &LiquefactionTest::SigmaV, 1, {"σv", "kN/m²", 10, true}),
+        testColumn("σ'v(kN/m2)", &LiquefactionTest::SigmaV1, 1, {"σ'v", "kN/m²", 10, true}),
+        testColumn("σ'vb(kN/m2)", &LiquefactionTest::SigmaV1b, 1, {"σ'vb", "kN/m²", 10, true}),
         testColumn("N1", &LiquefactionTest::N1, 2, {"N1", "", 10, true}),
         testColumn("φ道示H14(度)", &LiquefactionTest::Phi, 2, {"φ", "(度)", 10, true}),
         inputColumn("Fc(%)", &TestInputs::Fc, 2, {"Fc", "(%)", 10, true}),
         {"Ip", [](const LiquefactionTestRow& r) { return ipText(r.test->In); },
          [](const LiquefactionTestRow& r) { return r.test->In.IpNonPlastic ? std::nullopt : r.test->In.Ip.Value; }, 1,
          {"Ip", "", 8, true}},
-        inputColumn("D50(mm)", &TestInputs::D50, 2, {"D50", "(mm)", 9, true}),
+        inputColumn("D50(mm)", &TestInputs::D50, 2, {"D50", "(mm)", 8, true}),
         inputColumn("D10(mm)", &TestInputs::D10, 3, {"D10", "(mm)", 10, true}),
-        {"土質試験", [](const LiquefactionTestRow& r) { return r.test->In.Sample; }},
+        {"土質試験", [](const LiquefactionTestRow& r) { return r.test->In.Sample; }, nullptr, 0, {"土質試験", "", 11}},
         assessedColumn("Na", &LiquefactionTest::Na, 2, {"Na", "", 10, true}),
-        assessedColumn("RL", &LiquefactionTest::RL, 3, {"RL", "", 10, true}),
+        assessedColumn("RL", &LiquefactionTest::RL, 3, {"RL", "", 11, true}),
         assessedColumn("cw", &LiquefactionTest::Cw, 2, {"cw", "", 8, true}),
-        assessedColumn("R", &LiquefactionTest::R, 3, {"R", "", 10, true}),
-        assessedColumn("rd", &LiquefactionTest::Rd, 3, {"rd", "", 9, true}),
+        assessedColumn("R", &LiquefactionTest::R, 3, {"R", "", 13, true}),
+        assessedColumn("rd", &LiquefactionTest::Rd, 3, {"rd", "", 10, true}),
         assessedColumn("L", &LiquefactionTest::L, 3, {"L", "", 10, true}),
-        assessedColumn("FL", &LiquefactionTest::FL, 3, {"FL", "", 11, true}),
-        assessedColumn("DE", &LiquefactionTest::DE, 3, {"DE", "", 9, true}),
-        {"判定", [](const LiquefactionTestRow& r) { return r.test->Verdict(); }, nullptr, 0, {"判定", "", 21}},
-        assessedColumn("層厚(m)", &LiquefactionTest::Dx, 2, {"Δx", "(m)", 9, true}),
+        assessedColumn("FL", &LiquefactionTest::FL, 3, {"FL", "", 13, true}),
+        assessedColumn("DE", &LiquefactionTest::DE, 3, {}),
+        // on the page DE as the fraction of the code's table
+        {"", [](const LiquefactionTestRow& r) { return r.test->Assessed ? fractionText(r.test->DE) : std::string(); },
+         nullptr, 0, {"DE", "", 7, true}},
+        {"判定", [](const LiquefactionTestRow& r) { return r.test->Verdict(); }, nullptr, 0, {"判定", "", 20}},
+        assessedColumn("層厚(m)", &LiquefactionTest::Dx, 2, {"Δx", "(m)", 10, true}),
         assessedColumn("PL寄与", &LiquefactionTest::Share, 2, {"ΔPL", "", 10, true}),
     };
     t.borings.columns = {

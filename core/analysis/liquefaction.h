@@ -75,6 +75,7 @@ struct StressLayer {
     int Stratum = -1;
     std::optional<double> Fc{}, D50{}, D10{}, Ip{};
     bool IpNonPlastic = false;
+    bool GammaTTyped = false, GammaSatTyped = false;  // else the defaults
 };
 
 // The groundwater depth the computation uses: a level above the ground

@@ -137,7 +137,7 @@ TEST_F(BatchTest, HelpListsEveryOption) {
                                "--csv", "--space", "--n-format", "--columns", "--title", "--paper", "--landscape",
                                "--printer", "--print", "--settings", "--help", "--from-delivery", "--save-project",
                                "--liquefaction", "--liquefaction-page", "--soil-table", "--groundwater", "--earthquake",
-                               "--khg"})
+                               "--khg", "--region-class", "--edition", "--write-soil-table", "--write-groundwater"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
@@ -163,7 +163,7 @@ TEST_F(BatchTest, UsageMessages) {
         {"no project", {"--list", csv}, "ヒストグラム設定ファイルを指定してください"},
         {"two projects", {tvg, "b.TVG", "--list", csv}, "ヒストグラム設定ファイルは一つだけ指定してください: b.TVG"},
         {"nothing asked", {tvg}, "出力を指定してください (--figure, --sheet, --depth-figure, --design-page, --liquefaction-page, --design-values, "
-                           "--liquefaction, --xlsx, --list, --write-groups, --print)"},
+                           "--liquefaction, --write-soil-table, --write-groundwater, --xlsx, --list, --write-groups, --print)"},
         {"empty groups", {tvg, "--groups=", "--list", csv}, "--groups にファイルを指定してください"},
         {"empty write-groups", {tvg, "--write-groups="}, "--write-groups にファイルを指定してください"},
         {"unknown option", {tvg, "--bogus", "--list", csv}, "不明なオプションです: --bogus"},
@@ -339,6 +339,8 @@ TEST(BatchArgs, HelpText) {
               "  --liquefaction-page FILE 液状化判定表 (.pdf は全ページを1ファイル、.png .svg .bmp はページごとに FILE-1.png …)\n"
               "  --design-values FILE 地盤定数と地盤種別の CSV ファイル (地層の表、空行、孔の表)\n"
               "  --liquefaction FILE  液状化判定の CSV ファイル (試験ごとの σv, σ'v, N1, φ, FL と判定、空行、孔ごとの PL と危険度)\n"
+              "  --write-soil-table FILE 層別設定の γt・γsat・Fc・D50・D10・Ip・洪積層を --soil-table の表として書き出します\n"
+              "  --write-groundwater FILE 孔ごとの地下水位・調査時水位を --groundwater の表として書き出します\n"
               "  --xlsx FILE          結果の Excel ブック (.xlsx: 一覧、まとめ、度数分布とグラフ、地盤定数、データ)\n"
               "  --list FILE          一覧表のテキストファイル (NCHISET.INI に記憶された出力設定)\n"
               "    --by-stratum | --by-boring   地層別 / 調査孔別\n"
@@ -839,7 +841,7 @@ TEST_F(BatchTest, RegisteredOutputGetsItsOption) {
     EXPECT_NE(r.err.find("--dummy のファイルの拡張子は .pdf か .png です: " + path("d.svg")), std::string::npos) << r.err;
     r = run({tvg});
     EXPECT_NE(r.err.find("(--figure, --sheet, --depth-figure, --design-page, --liquefaction-page, --dummy, --design-values, "
-                         "--liquefaction, --xlsx, --list, --write-groups, --print)"),
+                         "--liquefaction, --write-soil-table, --write-groundwater, --xlsx, --list, --write-groups, --print)"),
               std::string::npos)
         << r.err;
 

@@ -40,7 +40,7 @@ constexpr Color kUnjudgeableColour = rgb(200, 0, 0);
 
 // The layers of a boring, a table of the page alone.
 const std::vector<TablePageColumn> kLayerColumns = {
-    {"上端", "(m)", 10, true},      {"下端", "(m)", 10, true},      {"層名", "", 24, false}, {"層別設定", "", 20, false},
+    {"上端", "(m)", 10, true},      {"下端", "(m)", 10, true},      {"層名", "", 36, false}, {"層別設定", "", 20, false},
     {"γt", "(kN/m³)", 12, true},    {"γsat", "(kN/m³)", 12, true}, {"Fc", "(%)", 10, true}, {"D50", "(mm)", 10, true},
     {"D10", "(mm)", 10, true},      {"Ip", "", 8, true},            {"洪積層", "", 10, false},
 };

@@ -62,7 +62,7 @@ std::string refusedOf(std::initializer_list<std::pair<FieldId, std::optional<dou
     return {};
 }
 
-SourcedValue typed(const std::optional<double>& v) {
+SourcedValue sourcedTyped(const std::optional<double>& v) {
     return {v, v ? InputSource::Typed : InputSource::None};
 }
 
@@ -376,10 +376,10 @@ LiquefactionResult ComputeLiquefaction(const NchiProject& project, const Statist
                     t.Stratum = std::countr_zero(t.Strata);
                     const auto k = static_cast<size_t>(t.Stratum);
                     const StratumSetting& named = project.Strata[k];
-                    t.In.Fc = typed(named.Fc);
-                    t.In.D50 = typed(named.D50);
-                    t.In.D10 = typed(named.D10);
-                    t.In.Ip = typed(named.Ip);
+                    t.In.Fc = sourcedTyped(named.Fc);
+                    t.In.D50 = sourcedTyped(named.D50);
+                    t.In.D10 = sourcedTyped(named.D10);
+                    t.In.Ip = sourcedTyped(named.Ip);
                     t.In.IpNonPlastic = named.IpNonPlastic == 1;
                     t.BadInput = badValues[k];
                     t.Diluvial = StratumIsDiluvial(named);

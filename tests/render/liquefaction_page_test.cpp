@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QPageSize>
 #include <algorithm>
 #include <cmath>
 
+#include "core/document/delivery_project.h"
+#include "core/formats/delivery.h"
 #include "render/recording_surface.h"
 #include "tests/core/liquefaction_fixture.h"
 
@@ -194,6 +197,46 @@ TEST(LiquefactionPage, RowsThatDoNotFitGoOnFurtherPagesUnderTheirHeading) {
     EXPECT_EQ(heads, 2);
     EXPECT_EQ(notes, 1);
     EXPECT_GE(out.pages().back().firstNote, 0);
+}
+
+// A delivered set (17 borings): with nothing entered every boring is not
+// judged and says why; with values that give large numbers (gravel of
+// N 50: R above 100) no text of any page is squeezed below 7 pt.
+TEST(LiquefactionPage, ADeliveredSetAtFullSize) {
+    const char* env = std::getenv("NCHI_DELIVERY_DIR");
+    const std::string set = std::string(env && *env ? env : NCHI_SHARED_DELIVERY) + "/18000134652001719";
+    if (!QDir(QString::fromStdString(set)).exists()) GTEST_SKIP() << "the delivered set is not at " << set;
+    Delivery d;
+    ASSERT_TRUE(ReadDelivery(set, d).ok);
+    NchiProject p = ProjectFromDelivery(d, ChooseBorings(d));
+    const AppSettings settings;
+    const StatisticsResult stats = RunStatistics(p, 2000);
+    {
+        LiquefactionOutput out(p, settings, stats, paper());
+        ASSERT_FALSE(out.result().Borings.empty());
+        for (const LiquefactionBoring& b : out.result().Borings) {
+            SCOPED_TRACE(b.Boring);
+            EXPECT_EQ(b.Risk, "判定不能（khgL未入力）");
+        }
+    }
+    for (StratumSetting& s : p.Strata) {
+        if (s.Name.empty()) continue;
+        s.Fc = 15;
+        s.D50 = s.Name == "礫質土" ? std::optional<double>(4.0) : std::nullopt;
+    }
+    p.Khg = 0.6;
+    p.EarthquakeType = 2;
+    LiquefactionOutput out(p, settings, stats, paper());
+    const PageContext context{.Project = p, .Settings = settings, .Stats = stats};
+    const RecordingSurface all = everyPage(out, context);
+    bool large = false;
+    for (const Primitive& q : all.primitives) {
+        if (q.kind != PrimitiveKind::Text) continue;
+        EXPECT_GE(q.sizePt, 7.0 - 1e-9) << q.text;
+        large = large || (q.text.size() >= 7 && std::isdigit(static_cast<unsigned char>(q.text[0])) &&
+                          q.text.find('.') == 3);  // "109.036"
+    }
+    EXPECT_TRUE(large) << "no number of three digits before the point on the pages";
 }
 
 TEST(LiquefactionPage, NoBoringHasNoPage) {

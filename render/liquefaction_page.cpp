@@ -127,11 +127,16 @@ std::vector<std::pair<std::string, bool>> infoLines(const LiquefactionBoring& b)
     site += "　　地盤種別 " + (b.GroundType.empty() ? std::string("不明") : b.GroundType);
     std::string pl;
     if (b.PL) {
-        pl = "PL = " + fixed(*b.PL, 2) + "　　液状化の危険度：" + b.Risk;
+        pl = "PL = " + fixed(*b.PL, 2) + "　　液状化の危険度：" + b.Risk + "（" + kPLSource + "）";
         pl += "　　最小 FL = " + (b.LeastFL ? fixed(*b.LeastFL, 3) : std::string("－")) + "　　FL ≦ 1 の層厚 " +
               fixed(b.LiquefiableThickness, 2) + " m";
     } else {
         pl = "PL は求めていません（" + b.Risk + "）";
+        // which value was refused
+        std::string bad = b.BadInput;
+        for (const LiquefactionTest& t : b.Tests)
+            if (bad.empty() && t.Reason == kBadInput) bad = t.BadInput;
+        if (!bad.empty()) pl += "：" + bad;
     }
     return {{site, false},
             {"設計水平震度：" + b.KhgSource, !b.Khg},

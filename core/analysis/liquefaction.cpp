@@ -233,7 +233,7 @@ void AssessBoring(LiquefactionBoring& b, const LiquefactionCode& code) {
                                  [](const LiquefactionTest& t) { return t.Reason == kNoWaterLevel; });
     if (b.Tests.empty()) {
         b.Risk = kNoTests;
-    } else if (bad) {
+    } else if (bad || !b.BadInput.empty()) {
         unjudgeable(kBadInput);
     } else if (!b.Khg) {
         unjudgeable(b.KhgMissing);
@@ -318,6 +318,8 @@ LiquefactionResult ComputeLiquefaction(const NchiProject& project, const Statist
         b.Boring = stats.BoringName[f];
         b.WaterDepth = project.Borings[f].WaterDepth;
         b.SurveyWater = project.Borings[f].SurveyWaterDepth;
+        // a level outside its limits (from an older project) is no level to judge by
+        b.BadInput = refusedOf({{FieldId::WaterDepth, b.WaterDepth}, {FieldId::SurveyWaterDepth, b.SurveyWater}});
         for (const BoringGroundType& g : groundTypes)
             if (g.Slot == b.Slot && g.HasResult) b.GroundType = g.Type;
         boringKhg(b, project, result.Code);

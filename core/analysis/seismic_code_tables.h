@@ -25,7 +25,7 @@ inline constexpr int kEdition2017 = 2017;
 std::string EditionTitle(int edition);
 // The line naming where the tables come from, for the pages.
 std::string SeismicTablesSource(int edition);
-inline constexpr const char* kPLSource = "岩崎・龍岡・常田・安田（1980）";
+inline constexpr const char* kPLSource = "岩崎・龍岡・常田・安田 1980";
 
 // A region class and its correction factor: 2012 one cz for both types of
 // earthquake, 2017 cIz (type I) and cIIz (type II).

@@ -79,7 +79,7 @@ TEST(LiquefactionPage, TheNumbersOfABoringWorkedByHandAndTheirFormulas) {
     const std::vector<std::string> t = textsOf(surface);
     // the inputs, how khgL was obtained, PL, its class and the summary
     for (const char* expected : {kLiquefactionTitle, "設計水平震度：khgL（入力値） = 0.300",
-                                 "PL = 27.39　　液状化の危険度：極めて高い　　最小 FL = 0.501　　FL ≦ 1 の層厚 7.50 m", "As",
+                                 "PL = 27.39　　液状化の危険度：極めて高い（岩崎・龍岡・常田・安田 1980）　　最小 FL = 0.501　　FL ≦ 1 の層厚 7.50 m", "As",
                                  "0.00", "10.00", "18.0*", "19.0*", "15.0", "孔ごとのまとめ"})
         EXPECT_TRUE(has(t, expected)) << expected;
     // a row of each kind: x 1.8 (RL 0.185499 shown 0.185, FL 0.578, Δx 0.80, ΔPL 0.4216 × 9.1 × 0.8 = 3.07),
@@ -93,7 +93,7 @@ TEST(LiquefactionPage, TheNumbersOfABoringWorkedByHandAndTheirFormulas) {
         return std::any_of(t.begin(), t.end(), [&](const std::string& s) { return s.find(part) != std::string::npos; });
     };
     for (const char* source : {"道路橋示方書・同解説 V 耐震設計編（平成29年）", "道路橋示方書・同解説 Ⅳ下部構造編（平成14年）",
-                               "参考計算", "岩崎・龍岡・常田・安田（1980）", "cFc"})
+                               "参考計算", "岩崎・龍岡・常田・安田 1980", "cFc"})
         EXPECT_TRUE(anywhere(source)) << source;
     EXPECT_FALSE(anywhere("平成24年"));
     // a typed khgL is not called level 2 earthquake motion

@@ -602,6 +602,9 @@ TEST(Liquefaction, MissingOrImpossibleInputsAreNeverSafe) {
          "判定不能（入力値不正）"},
         {"Fc above 100", [](NchiProject& p) { p.Khg = 0.2; p.Strata[0].Fc = 150; }, "判定不能（入力値不正）"},
         {"khgL above 2", [](NchiProject& p) { p.Khg = 3; p.Strata[0].Fc = 10; }, "判定不能（khgL未入力）"},
+        // a level of 300 m would read as 地下水位10m以深 and PL 0
+        {"groundwater beyond its limits", [](NchiProject& p) { p.Khg = 0.2; p.Strata[0].Fc = 10; p.Borings[0].WaterDepth = 300; },
+         "判定不能（入力値不正）"},
         {"diluvial: nothing to assess", [](NchiProject& p) { p.Khg = 0.2; p.Strata[0].Diluvial = 1; }, "かなり低い"},
     };
     for (const Case& c : cases) {

@@ -443,7 +443,10 @@ PageOutcome LiquefactionOutput::drawPage(DrawSurface& surface, int page, const P
         y += kLiqHeadingHeight;
         for (size_t i = 0; i < result_.Borings.size(); ++i) {
             const LiquefactionBoring& b = result_.Borings[i];
+            // a boring not judged in red, as on its own page
+            pen.textColour(b.Unjudgeable ? kUnjudgeableColour : kBlack);
             DrawTableRow(pen, kSummaryColumns, kLiquefactionLook, summaryTexts(b), left, y, 1, i + 1 == result_.Borings.size());
+            pen.textColour(kBlack);
             y += kLiqRowHeight;
         }
         y += kLiqGapHeight;

@@ -108,7 +108,7 @@ TEST(SoilTable, TakesTheLimitsOfTheFieldTable) {
             EXPECT_EQ(static_cast<bool>(st), taken) << st.error.description;
         }
     }
-    // the limits, as the rows hold them
+    // the limits as the rows hold them, in the words of the message
     EXPECT_EQ(RefusalOf(FieldInfoOf(FieldId::GammaSat), 9.8), "γsat 9.8 は 9.8 より大きくしてください");
     EXPECT_EQ(RefusalOf(FieldInfoOf(FieldId::Khg), 0), "khgL 0 は 0 より大きくしてください");
     EXPECT_EQ(RefusalOf(FieldInfoOf(FieldId::Khg), 2.5), "khgL 2.5 は 2 以下にしてください");

@@ -245,6 +245,8 @@ int RunRegionBatch(const BatchRequest& request, const AppSettings& settings, con
     for (const std::string& note : region.Notes) err << "索引を読めないため DATA のファイルを個別に読みます: " << note << "\n";
     for (const RegionBoring& b : region.Borings)
         if (b.State == RegionState::Failed) reportRead(err, b.Path, b.Reason);
+    if (const size_t repeats = region.count(RegionState::Duplicate); repeats > 0)
+        err << "重複: " << repeats << " ファイルは他のファイルと同じボーリングのため一度だけ数えました\n";
 
     if (g.GroupsPath.empty()) ProposeRegionStrata(region.Layers, strata);
     if (!g.StrataPath.empty()) TakeStratumSettings(settingsOf, strata);

@@ -65,6 +65,8 @@ std::vector<std::string> GroundConstantsNotes(int designN, int stDevMode) {
         "　下の最も近い層（なければ上の層）のＮ値。基盤面が確認できないときは全層で求めた下限値。",
         "土質の「（名称）」は地層名・層名から推定したもの（目盛の設定がないとき）、「（構成）」は",
         "　地層に含む層の土質が分かれるときの試験数の最も多い土質。",
+        std::string(kFewTestsMark) + "：試験数が " + std::to_string(kFewTests) +
+            " 未満の地層。そのばらつきが分からないため、設計用Ｎ値と φ、qu、c、E0 は目安にとどまる。",
         "設計には地盤調査・試験結果と合わせて判断すること。",
     };
     return notes;

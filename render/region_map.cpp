@@ -47,6 +47,11 @@ PlanMark RegionPlanMark(const RegionBoring& b) {
         m.Fill = kFailedFill;
         m.Outline = kFailedOutline;
         break;
+    case RegionState::Duplicate:  // not drawn: the file that counts stands there
+    case RegionState::Other:      // no position
+        m.Fill = kWhite;
+        m.Outline = kFailedOutline;
+        break;
     }
     return m;
 }

@@ -442,6 +442,12 @@ void regionSummarySheet(Book& book, Sheet& sheet, const Formats& f, const Region
         sheet.text(row, 0, std::string(RegionStateText(state)) + "（孔）");
         sheet.number(row++, 1, static_cast<double>(region.count(state)), f.whole);
     }
+    // files that repeat a boring counted above, and XML files of another kind
+    for (const RegionState state : {RegionState::Duplicate, RegionState::Other})
+        if (const size_t n = region.count(state); n > 0) {
+            sheet.text(row, 0, std::string(RegionStateText(state)) + "（ファイル）");
+            sheet.number(row++, 1, static_cast<double>(n), f.whole);
+        }
     if (stats.UnclassifiedLayers.empty()) return;
     ++row;
     sheet.text(row, 0, "未分類の層名", book.header());

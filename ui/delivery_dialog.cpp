@@ -33,7 +33,7 @@ QString optionalNumberText(const std::optional<double>& v) {
 
 QString stateText(const DeliveryBoring& b) {
     switch (b.state) {
-    case DeliveryBoring::State::Readable: return QStringLiteral("読込可");
+    case DeliveryBoring::State::Readable: return b.SameAs ? QStringLiteral("重複") : QStringLiteral("読込可");
     case DeliveryBoring::State::Missing: return QStringLiteral("ファイルなし");
     case DeliveryBoring::State::Unreadable: return QStringLiteral("読めません");
     }
@@ -42,12 +42,8 @@ QString stateText(const DeliveryBoring& b) {
 
 // Why a boring that was not taken is left out, or nothing when the user
 // simply left it unchecked.
-std::optional<std::string> reasonLeftOut(const DeliveryBoring& b, bool limitReached, size_t limit) {
-    switch (b.state) {
-    case DeliveryBoring::State::Missing: return std::string("ファイルがありません");
-    case DeliveryBoring::State::Unreadable: return "読めません（" + b.Problem + "）";
-    case DeliveryBoring::State::Readable: break;
-    }
+std::optional<std::string> reasonLeftOut(const Delivery& d, size_t i, bool limitReached, size_t limit) {
+    if (std::string why = UnusableReason(d, i); !why.empty()) return why;
     if (limitReached) return std::to_string(limit + 1) + "本目以降";
     return std::nullopt;
 }
@@ -227,6 +223,7 @@ DeliveryDialog::DeliveryDialog(const Delivery& d, QWidget* parent, size_t limit)
         QTableWidgetItem* state = cell(ColState, stateText(b), Qt::AlignLeft);
         if (b.state == DeliveryBoring::State::Unreadable) state->setToolTip(qs(b.Problem));
         if (b.state == DeliveryBoring::State::Missing) state->setToolTip(qs(b.FileName));
+        if (b.SameAs) state->setToolTip(qs(UnusableReason(d, i)));
     }
     table_->resizeColumnsToContents();
     // a little air between the columns: the contents' width alone lets
@@ -320,10 +317,11 @@ bool DeliveryDialog::setChecked(size_t i, bool on) {
     if (isChecked(i) == on) return true;
     if (on && !d_.Borings[i].usable()) {
         QApplication::beep();
-        showCount(QStringLiteral("「%1」は%2ため選べません。")
-                      .arg(shownName(d_.Borings[i]),
-                           d_.Borings[i].state == DeliveryBoring::State::Missing ? QStringLiteral("ファイルがない")
-                                                                                 : QStringLiteral("読めない")));
+        const DeliveryBoring& b = d_.Borings[i];
+        const QString why = b.SameAs ? qs(UnusableReason(d_, i)) + QStringLiteral("の")
+                            : b.state == DeliveryBoring::State::Missing ? QStringLiteral("ファイルがない")
+                                                                        : QStringLiteral("読めない");
+        showCount(QStringLiteral("「%1」は%2ため選べません。").arg(shownName(b), why));
         return false;
     }
     table_->item(static_cast<int>(i), ColName)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
@@ -380,7 +378,7 @@ bool TakeDeliveryBorings(ProjectDocument& doc, Chooser& chooser, QWidget* parent
     const bool limitReached = chosen.size() >= limit;
     for (size_t i = 0; i < d.Borings.size(); ++i) {
         if (std::find(chosen.begin(), chosen.end(), i) != chosen.end()) continue;
-        if (auto why = reasonLeftOut(d.Borings[i], limitReached, limit)) leftOut.emplace_back(i, *why);
+        if (auto why = reasonLeftOut(d, i, limitReached, limit)) leftOut.emplace_back(i, *why);
     }
 
     auto borings = doc.project().Borings;

@@ -226,6 +226,9 @@ GroundConstantsTables GroundConstantsTablesOf(int d) {
         // a mean of double-precision values: held as it is
         {"φ道示H14(度)", [](const StratumConstants& s) { return fixed(s.PhiH14, 1); },
          [](const StratumConstants& s) { return s.PhiH14; }, 1, {"φ 道示H14", "(度)", 16, true, "φ道示H8(度)"}},
+        // the last column: Nd, φ, qu, c and E0 of few tests
+        {"備考", [](const StratumConstants& s) { return s.fewTests() ? std::string(kFewTestsMark) : std::string(); },
+         nullptr, 0, {"備考", "", 14}},
     };
     t.borings.columns = {
         {"孔名", [](const BoringGroundType& b) { return b.Boring; }, nullptr, 0, {"孔名", "", 30}},

@@ -22,6 +22,11 @@ namespace nchi {
 inline constexpr int kDesignNHalf = 0;  // mean - s/2
 inline constexpr int kDesignNMean = 1;  // mean
 
+// A stratum of fewer tests than this has its design values (Nd and what is
+// worked out from it) marked with kFewTestsMark: their spread is not known.
+inline constexpr int kFewTests = 3;
+inline constexpr const char* kFewTestsMark = "（n<3）";
+
 struct StratumConstants {
     int Stratum = 0;
     std::string Name;
@@ -32,6 +37,8 @@ struct StratumConstants {
     // φ of the road-bridge code of 2002: the mean of the φ of the stratum's
     // tests (sandy, N > 5) from the effective stress at each (core/liquefaction.h)
     std::optional<double> PhiH14;
+
+    bool fewTests() const { return Count < kFewTests; }
 };
 
 struct BoringGroundType {
@@ -63,8 +70,9 @@ GroundConstants ComputeGroundConstants(const NchiProject& project, const Statist
 
 // The two tables as the CSV file, the sheet and the page show them: the
 // strata (N, s and Nd with `decimals`, the others with their own; φ H14
-// last in the files, after the columns of earlier versions, and beside
-// φ H8 on the page) and the borings. A value that does not apply is empty.
+// after the columns of earlier versions in the files, and beside φ H8 on
+// the page; last 備考, kFewTestsMark for a stratum of few tests) and the
+// borings. A value that does not apply is empty.
 struct GroundConstantsTables {
     TableSpec<StratumConstants> strata;
     TableSpec<BoringGroundType> borings;

@@ -423,4 +423,61 @@ void BoringXmlToLayers(const BoringXml& xml, LayerTable& table) {
     }
 }
 
+namespace {
+
+// FNV-1a over 128 bits (offset basis and prime of the published definition).
+class Fnv128 {
+public:
+    void bytes(const void* data, size_t size) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) {
+            h_ ^= b[i];
+            h_ *= kPrime;
+        }
+    }
+    template <class T>
+    void value(T v) {
+        bytes(&v, sizeof v);
+    }
+    void text(const std::string& s) {
+        value(static_cast<std::uint64_t>(s.size()));
+        bytes(s.data(), s.size());
+    }
+    BoringIdentity digest() const {
+        return {static_cast<std::uint64_t>(h_ >> 64), static_cast<std::uint64_t>(h_)};
+    }
+
+private:
+    using U128 = unsigned __int128;
+    static constexpr U128 kPrime = (static_cast<U128>(1) << 88) | 0x13b;
+    U128 h_ = (static_cast<U128>(0x6c62272e07bb0142ull) << 64) | 0x62b821756295c58dull;
+};
+
+// +0 and -0 are one depth, one second
+float oneZero(float v) { return v == 0 ? 0.0f : v; }
+double oneZeroD(double v) { return v == 0 ? 0.0 : v; }
+
+}  // namespace
+
+BoringIdentity IdentityOf(const BoringXml& xml) {
+    Fnv128 h;
+    h.text(xml.BoringName);
+    for (const std::optional<DmsAngle>& a : {xml.Latitude, xml.Longitude}) {
+        h.value(static_cast<std::uint8_t>(a.has_value()));
+        if (!a) continue;
+        h.value(static_cast<std::int32_t>(a->Degrees));
+        h.value(static_cast<std::int32_t>(a->Minutes));
+        h.value(oneZeroD(a->Seconds));
+    }
+    h.value(static_cast<std::uint64_t>(xml.Tests.size()));
+    for (const BoringXml::Test& t : xml.Tests) {
+        h.value(oneZero(t.Depth));
+        for (size_t k = 0; k < 3; ++k) {
+            h.value(static_cast<std::int32_t>(t.Blows[k]));
+            h.value(static_cast<std::int32_t>(t.Pen[k]));
+        }
+    }
+    return h.digest();
+}
+
 }  // namespace nchi

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <compare>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -93,6 +95,21 @@ bool IsBoringXmlCandidate(const std::string& path, std::string_view bytes);
 // refused. On failure `out` is unspecified and the status names the path
 // and the reason.
 Status ParseBoringXml(std::string_view bytes, const std::string& path, BoringXml& out);
+
+// What makes two exchange files one boring: the boring name the file
+// gives, its position (degrees, minutes and seconds as read; the datum's
+// name is not compared) and its SPT rows in order (start depth, blows and
+// penetration of each increment). Nothing else: an index's name or position
+// for the file, the file's name, folder and encoding, its layers and
+// notes may differ. Kept as a 128-bit digest (FNV-1a) of those values, so
+// that a region of many thousand borings compares them without keeping
+// their rows; two different borings of one region share a digest with odds
+// far below one in 10^20.
+struct BoringIdentity {
+    std::uint64_t High = 0, Low = 0;
+    auto operator<=>(const BoringIdentity&) const = default;
+};
+BoringIdentity IdentityOf(const BoringXml& xml);
 
 // Puts the header and the tests into the log (rows beyond its maxData are
 // not taken). Header fields the file does not have keep their values.

@@ -1,6 +1,7 @@
 #include "core/formats/delivery.h"
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -218,10 +219,12 @@ std::string problemOf(const FileError& e) {
     return text;
 }
 
-void readFileOf(DeliveryBoring& b, const fs::path& dataFolder, const std::vector<std::string>& entries) {
+// Reads the file of a boring; the identity of the boring it holds when it is readable.
+std::optional<BoringIdentity> readFileOf(DeliveryBoring& b, const fs::path& dataFolder,
+                                         const std::vector<std::string>& entries) {
     b.state = DeliveryBoring::State::Missing;
     const std::string found = b.FileName.empty() ? std::string() : findEntry(entries, baseName(b.FileName));
-    if (found.empty() || !isRegularFile(dataFolder / found)) return;
+    if (found.empty() || !isRegularFile(dataFolder / found)) return std::nullopt;
     b.Path = fs::absolute(dataFolder / found).lexically_normal().string();
     std::string bytes;
     BoringXml xml;
@@ -230,7 +233,7 @@ void readFileOf(DeliveryBoring& b, const fs::path& dataFolder, const std::vector
     if (!st) {
         b.state = DeliveryBoring::State::Unreadable;
         b.Problem = problemOf(st.error);
-        return;
+        return std::nullopt;
     }
     b.state = DeliveryBoring::State::Readable;
     b.DataVersion = xml.Version;
@@ -243,6 +246,7 @@ void readFileOf(DeliveryBoring& b, const fs::path& dataFolder, const std::vector
     if (!b.GroundHeight && xml.GroundHeight) b.GroundHeight = *xml.GroundHeight;
     b.WaterDepth = ShallowestWaterLevel(xml.WaterLevels);
     b.WaterLevels = std::move(xml.WaterLevels);
+    return IdentityOf(xml);
 }
 
 }  // namespace
@@ -290,29 +294,41 @@ Status ReadDelivery(const std::string& path, Delivery& out, Progress* progress) 
             }
         if (out.IndexPath.empty() && out.Borings.empty()) return Status::failure(path, kNoDelivery);
     }
+    std::map<BoringIdentity, size_t> first;  // each boring's first file in the list
     for (size_t i = 0; i < out.Borings.size(); ++i) {
         if (!GoOn(progress, "読み込み " + out.Borings[i].FileName, static_cast<std::int64_t>(i),
                   static_cast<std::int64_t>(out.Borings.size()))) {
             out = Delivery{};
             return Status::failure(path, msg::kCancelled);
         }
-        readFileOf(out.Borings[i], data, dataEntries);
+        if (const std::optional<BoringIdentity> id = readFileOf(out.Borings[i], data, dataEntries))
+            if (const auto [at, added] = first.try_emplace(*id, i); !added) out.Borings[i].SameAs = at->second;
     }
     return Status::success();
+}
+
+std::string UnusableReason(const Delivery& d, size_t index) {
+    if (index >= d.Borings.size()) return {};
+    const DeliveryBoring& b = d.Borings[index];
+    switch (b.state) {
+    case DeliveryBoring::State::Missing: return "ファイルがありません";
+    case DeliveryBoring::State::Unreadable: return "読めません（" + b.Problem + "）";
+    case DeliveryBoring::State::Readable: break;
+    }
+    if (b.SameAs && *b.SameAs < d.Borings.size())
+        return "重複（" + baseName(d.Borings[*b.SameAs].FileName) + " と同じボーリング）";
+    return {};
 }
 
 DeliveryChoice ChooseBorings(const Delivery& d, size_t limit) {
     DeliveryChoice c;
     for (size_t i = 0; i < d.Borings.size(); ++i) {
-        const DeliveryBoring& b = d.Borings[i];
-        switch (b.state) {
-        case DeliveryBoring::State::Readable:
-            if (c.Taken.size() < limit) c.Taken.push_back(i);
-            else c.LeftOut.emplace_back(i, std::to_string(limit + 1) + "本目以降");
-            break;
-        case DeliveryBoring::State::Missing: c.LeftOut.emplace_back(i, "ファイルがありません"); break;
-        case DeliveryBoring::State::Unreadable: c.LeftOut.emplace_back(i, "読めません（" + b.Problem + "）"); break;
-        }
+        if (std::string why = UnusableReason(d, i); !why.empty())
+            c.LeftOut.emplace_back(i, std::move(why));
+        else if (c.Taken.size() < limit)
+            c.Taken.push_back(i);
+        else
+            c.LeftOut.emplace_back(i, std::to_string(limit + 1) + "本目以降");
     }
     return c;
 }

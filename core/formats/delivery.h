@@ -42,8 +42,11 @@ struct DeliveryBoring {
     // 孔内水位 of the file, and the shallowest level as the boring's groundwater depth
     std::vector<BoringXml::WaterLevel> WaterLevels;
     std::optional<double> WaterDepth;
+    // A readable file that holds the same boring (IdentityOf) as the file of
+    // an earlier boring of the list: that boring's index. Not taken.
+    std::optional<size_t> SameAs;
 
-    bool usable() const { return state == State::Readable; }
+    bool usable() const { return state == State::Readable && !SameAs; }
 };
 
 struct Delivery {
@@ -69,13 +72,17 @@ Status ParseDeliveryIndex(std::string_view bytes, const std::string& path, Deliv
 // looked for in DATA/ and read to tell its state, version and (when the
 // index has none) its position and ground height. Without an index, or
 // with one that cannot be read (IndexProblem), every BED*.XML of DATA/ is
-// listed. Fails only when no delivery is found at the path, or as cancelled
-// when the progress (optional) stops the reading.
+// listed. A file that holds the same boring as an earlier one's is marked
+// SameAs it. Fails only when no delivery is found at the path, or as
+// cancelled when the progress (optional) stops the reading.
 Status ReadDelivery(const std::string& path, Delivery& out, Progress* progress = nullptr);
 
+// Why a boring cannot be taken ("ファイルがありません", "読めません（…）",
+// "重複（BED0001.XML と同じボーリング）"); empty when it is usable.
+std::string UnusableReason(const Delivery& d, size_t index);
+
 // Which borings a project takes: the first `limit` usable ones in order.
-// The others are left out with the reason ("ファイルがありません",
-// "読めません（…）", "21本目以降").
+// The others are left out with the reason (UnusableReason, "21本目以降").
 struct DeliveryChoice {
     std::vector<size_t> Taken;                               // indices into Borings
     std::vector<std::pair<size_t, std::string>> LeftOut;     // index and reason

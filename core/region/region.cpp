@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <tuple>
 #include <unordered_map>
 
 #include "core/formats/boring_xml.h"
@@ -30,7 +31,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kExchangeRoot = "ボーリング情報";
-constexpr std::string_view kIndexRoot = "BORING";
 constexpr const char* kIndexName = "BORING.XML";
 
 std::string fileNameOf(const std::string& path) { return std::string(FileNameOf(path)); }
@@ -95,6 +95,7 @@ struct FileOutcome {
     };
     std::vector<Test> tests;
     std::vector<std::string> layers;  // the layer names its tests lie in, in order of first use
+    std::optional<BoringIdentity> identity;  // of a file read as exchange data
 };
 
 // An entry of the work list: a file to read, or one an index names that is absent.
@@ -102,6 +103,7 @@ struct WorkItem {
     std::string path;
     const IndexEntry* index = nullptr;
     bool missing = false;
+    std::optional<size_t> listing;  // an index read as such: the borings it lists
 };
 
 class FileReader {
@@ -117,6 +119,11 @@ public:
             b.Longitude = item.index->Longitude;
             b.Datum = item.index->Datum;
         }
+        if (item.listing) {
+            b.State = RegionState::Other;
+            b.Reason = "ボーリングの索引（" + std::to_string(*item.listing) + " 本）";
+            return;
+        }
         if (item.missing) return fail(out, "ファイルがありません");
         if (FileKindOf(item.path) != FileKind::ExchangeXml) {
             std::string head;
@@ -131,10 +138,8 @@ public:
         BoringXml xml;
         if (const Status st = ParseBoringXml(bytes, item.path, xml); !st) {
             const std::string root = rootElementOf(bytes);
-            if (root == kIndexRoot) {
-                out.listed = false;  // an index elsewhere than in a delivered folder
-            } else if (!root.empty() && root != kExchangeRoot) {
-                b.State = RegionState::Skipped;
+            if (!root.empty() && root != kExchangeRoot) {
+                b.State = RegionState::Other;
                 b.Reason = "ボーリング交換用データではありません（最上位の要素: " + root + "）";
             } else {
                 fail(out, FileErrorMessage(st.error));
@@ -142,6 +147,7 @@ public:
             return;
         }
         b.State = RegionState::Read;
+        out.identity = IdentityOf(xml);
         if (!xml.BoringName.empty()) b.Name = xml.BoringName;
         if ((!b.Latitude || !b.Longitude) && xml.Latitude && xml.Longitude) {
             b.Latitude = xml.Latitude->decimal();
@@ -228,7 +234,7 @@ IndexedFiles indexFiles(const std::vector<std::string>& files) {
         isIndex[i] = name == kIndexName;
     }
     std::vector<const IndexEntry*> indexOf(files.size(), nullptr);
-    std::vector<WorkItem> missing;
+    std::vector<WorkItem> missing, listings;
     for (size_t i = 0; i < files.size(); ++i) {
         if (!isIndex[i]) continue;
         std::string bytes;
@@ -240,6 +246,7 @@ IndexedFiles indexFiles(const std::vector<std::string>& files) {
             isIndex[i] = false;  // read as any other file: it may be exchange data after all
             continue;
         }
+        listings.push_back({files[i], nullptr, false, d.Borings.size()});
         const std::string folder = parentOf(files[i]);
         const std::string dataUpper = asciiUpper(folder + "/DATA");
         // the DATA folder as it is spelt, from a file found in it
@@ -259,7 +266,7 @@ IndexedFiles indexFiles(const std::vector<std::string>& files) {
             }
             const auto at = byName.find({dataUpper, asciiUpper(base)});
             if (at == byName.end()) {
-                missing.push_back({dataFolder + "/" + base, entry.get(), true});
+                missing.push_back({dataFolder + "/" + base, entry.get(), true, std::nullopt});
             } else {
                 // the same case first
                 size_t file = at->second.front();
@@ -271,8 +278,9 @@ IndexedFiles indexFiles(const std::vector<std::string>& files) {
         }
     }
     for (size_t i = 0; i < files.size(); ++i)
-        if (!isIndex[i]) out.work.push_back({files[i], indexOf[i], false});
+        if (!isIndex[i]) out.work.push_back({files[i], indexOf[i], false, std::nullopt});
     out.work.insert(out.work.end(), missing.begin(), missing.end());
+    out.work.insert(out.work.end(), listings.begin(), listings.end());
     std::stable_sort(out.work.begin(), out.work.end(),
                      [](const WorkItem& a, const WorkItem& b) { return a.path < b.path; });
     return out;
@@ -286,6 +294,7 @@ public:
     void take(FileOutcome& o) {
         if (!o.listed) return;
         const auto boring = static_cast<std::uint32_t>(out_.Borings.size());
+        identities_.push_back(o.identity);
         global_.clear();
         for (const std::string& name : o.layers) {
             auto [at, added] = ids_.try_emplace(name, static_cast<std::uint32_t>(out_.Layers.size()));
@@ -301,11 +310,77 @@ public:
         out_.Borings.push_back(std::move(o.boring));
     }
 
+    // The identity of each listed file's boring, in the order of Borings.
+    const std::vector<std::optional<BoringIdentity>>& identities() const { return identities_; }
+
 private:
     Region& out_;
     std::unordered_map<std::string, std::uint32_t> ids_;
     std::vector<std::uint32_t> global_;
+    std::vector<std::optional<BoringIdentity>> identities_;
 };
+
+// Of the files that hold one boring, the one that counts: the one whose
+// tests are taken, then the one with a position, then with a name (an
+// index gives them to its files), then the first in the list.
+bool countsBefore(const RegionBoring& a, size_t ia, const RegionBoring& b, size_t ib) {
+    const auto rank = [](const RegionBoring& x) {
+        return std::tuple(x.State == RegionState::Read, x.Latitude && x.Longitude, !x.Name.empty());
+    };
+    if (rank(a) != rank(b)) return rank(a) > rank(b);
+    return ia < ib;
+}
+
+// Each boring counted once: the files that repeat one are listed as
+// duplicates naming the file that counts, their tests taken out and the
+// layers counted again over the tests that stay (in order of first
+// appearance among them).
+void countEachBoringOnce(Region& r, const std::vector<std::optional<BoringIdentity>>& identities) {
+    std::map<BoringIdentity, size_t> counted;
+    for (size_t i = 0; i < identities.size(); ++i) {
+        if (!identities[i]) continue;
+        const auto [at, first] = counted.try_emplace(*identities[i], i);
+        if (!first && countsBefore(r.Borings[i], i, r.Borings[at->second], at->second)) at->second = i;
+    }
+    if (counted.size() == static_cast<size_t>(std::count_if(identities.begin(), identities.end(),
+                                                            [](const auto& id) { return id.has_value(); })))
+        return;
+    bool testsGone = false;
+    for (size_t i = 0; i < identities.size(); ++i) {
+        if (!identities[i]) continue;
+        const size_t keep = counted.at(*identities[i]);
+        if (keep == i) continue;
+        RegionBoring& b = r.Borings[i];
+        testsGone = testsGone || b.Tests > 0;
+        b.State = RegionState::Duplicate;
+        b.Tests = 0;
+        b.Reason = "同じボーリング: " + r.Borings[keep].Path;
+    }
+    if (!testsGone) return;
+    std::vector<std::uint32_t> newLayer(r.Layers.size(), UINT32_MAX);
+    std::vector<RegionLayer> layers;
+    std::vector<std::uint32_t> lastBoring;  // per new layer: the last boring counted in it
+    size_t kept = 0;
+    for (const RegionTest& t : r.Tests) {
+        if (r.Borings[t.Boring].State == RegionState::Duplicate) continue;
+        std::uint32_t& to = newLayer[t.Layer];
+        if (to == UINT32_MAX) {
+            to = static_cast<std::uint32_t>(layers.size());
+            layers.push_back({r.Layers[t.Layer].Name, 0, 0});
+            lastBoring.push_back(UINT32_MAX);
+        }
+        ++layers[to].Tests;
+        if (lastBoring[to] != t.Boring) {
+            lastBoring[to] = t.Boring;
+            ++layers[to].Borings;
+        }
+        RegionTest& moved = r.Tests[kept++];
+        moved = t;
+        moved.Layer = to;
+    }
+    r.Tests.resize(kept);
+    r.Layers = std::move(layers);
+}
 
 }  // namespace
 
@@ -409,6 +484,7 @@ Status ReadRegion(const std::string& folder, const std::vector<std::string>& fil
         out = Region{};
         return Status::failure(folder, msg::kCancelled);
     }
+    countEachBoringOnce(out, merger.identities());
     GoOn(progress, "読み込み", static_cast<std::int64_t>(n), static_cast<std::int64_t>(n));
     return Status::success();
 }

@@ -18,9 +18,11 @@ namespace nchi {
 
 // What became of a file of the region.
 enum class RegionState : std::uint8_t {
-    Read,     // read; its tests are taken (after the filters)
-    Skipped,  // left out: outside --within, without a position under it, or not a boring's exchange data
-    Failed,   // it could not be read, or the index names it and it is absent
+    Read,       // read; its tests are taken (after the filters)
+    Skipped,    // left out: outside --within, or without a position under it
+    Failed,     // it could not be read, or the index names it and it is absent
+    Duplicate,  // the same boring as another file of the region, counted there (Reason: that file)
+    Other,      // an XML file that is not a boring's exchange data (an index, a laboratory list, …)
 };
 
 struct RegionBoring {
@@ -33,7 +35,7 @@ struct RegionBoring {
     std::string Version;                // the exchange data's version
     std::uint32_t Tests = 0;            // tests taken (after the filters)
     RegionState State = RegionState::Read;
-    std::string Reason;  // why skipped or failed
+    std::string Reason;  // why skipped or failed, what else the file is, or the file it repeats
 };
 
 // A test as the outputs need it.
@@ -96,9 +98,15 @@ Status FindRegionFiles(const std::string& folder, std::vector<std::string>& file
 // index of its folder's DATA files: it gives a position to a file without
 // one, and a file it names that is absent is listed as failed. Exchange data
 // is recognised by content as a single file is (an .XML name, or an XML
-// declaration at the start); XML files of another kind are skipped and
-// other files left out of the list. Stops as cancelled when the progress
-// says so; the progress hears the files done (from the calling thread).
+// declaration at the start); XML files of another kind, the indexes
+// among them, are listed as Other and files of no XML left out of the
+// list. Each boring is counted once: of the files that hold the same boring
+// (IdentityOf), the first in the order of the list whose tests are taken
+// (else the first) is read and the others are listed as Duplicate naming
+// it, so the choice depends neither on the threads nor on the order in
+// which the file system lists the files. Stops as cancelled when the
+// progress says so; the progress hears the files done (from the calling
+// thread).
 Status ReadRegion(const std::string& folder, const std::vector<std::string>& files, const RegionOptions& options,
                   Region& out, Progress* progress = nullptr);
 

@@ -57,6 +57,8 @@ const char* RegionStateText(RegionState state) {
     case RegionState::Read: return "読込";
     case RegionState::Skipped: return "除外";
     case RegionState::Failed: return "失敗";
+    case RegionState::Duplicate: return "重複";
+    case RegionState::Other: return "その他";
     }
     return "";
 }

@@ -11,7 +11,7 @@
 
 namespace nchi {
 
-// 読込, 除外, 失敗.
+// 読込, 除外, 失敗, 重複, その他.
 const char* RegionStateText(RegionState state);
 
 // The name a report gives a layer name: "（層名なし）" for the empty name

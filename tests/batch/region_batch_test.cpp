@@ -151,6 +151,27 @@ TEST_F(RegionBatch, ExitStatusesAndFailedFiles) {
     EXPECT_TRUE(lines[2].starts_with(path("good/b/broken.xml") + ",,,,,0,失敗,")) << lines[2];
 }
 
+// A boring found twice is counted once and said; a laboratory list is
+// neither a boring nor a boring left out.
+TEST_F(RegionBatch, DuplicatesAndOtherFilesInTheList) {
+    put("r/a.xml", exchangeFile("A", "粘土", "5"));
+    put("r/b.xml", exchangeFile("B", "粘土", "9"));
+    put("r/copy/a.xml", exchangeFile("A", "粘土", "5"));
+    put("r/TEST/STB0001.XML", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SOILTESTLIST DTD_version=\"3.00\"/>\n");
+    const Outcome o = run({"--region", path("r"), "--region-list", path("L.csv"), "--region-stats", path("S.csv")});
+    EXPECT_EQ(o.status, kBatchOk) << o.err;
+    EXPECT_NE(o.err.find("重複: 1 ファイルは他のファイルと同じボーリングのため一度だけ数えました"), std::string::npos) << o.err;
+    const std::vector<std::string> lines = splitText(text("L.csv"), '\n');
+    ASSERT_EQ(lines.size(), 6u);  // the heading, four files, the end of the last line
+    EXPECT_TRUE(lines[1].starts_with(path("r/TEST/STB0001.XML") + ",,,,,0,その他,ボーリング交換用データではありません"))
+        << lines[1];
+    EXPECT_TRUE(lines[2].starts_with(path("r/a.xml") + ",A,")) << lines[2];
+    EXPECT_TRUE(lines[2].ends_with(",1,読込,\r")) << lines[2];
+    EXPECT_EQ(lines[4], path("r/copy/a.xml") + ",A,35.333333,136.166667,,0,重複,同じボーリング: " + path("r/a.xml") + "\r");
+    // 粘土 of A and B once each: 2 borings, 2 tests, mean (5 + 9) / 2 = 7
+    EXPECT_NE(text("S.csv").find("\r\n粘性土,2,2,5.00,9.00,7.00,"), std::string::npos) << text("S.csv");
+}
+
 // Strata from a table (the table's order, then 未分類) with the settings
 // of the project's strata of the same names; the files read and their total
 // with --progress.

@@ -51,6 +51,9 @@ TEST(GroundConstantsPage, TablesAndNotesOfTheFixture) {
                                  "設計には地盤調査・試験結果と合わせて判断すること。"})
         EXPECT_TRUE(has(t, expected)) << expected;
     EXPECT_FALSE(has(t, p.FigName));  // the histogram's title is not this page's
+    // four and six tests: neither stratum is marked, the note says what a mark means
+    EXPECT_FALSE(has(t, kFewTestsMark));
+    EXPECT_TRUE(std::any_of(t.begin(), t.end(), [](const std::string& x) { return x.starts_with("（n<3）：試験数が 3 未満"); }));
     // a value that does not apply: φ of the cohesive Ac, qu and c of As
     EXPECT_GE(std::count(t.begin(), t.end(), "－"), 4);
 }
@@ -95,6 +98,25 @@ TEST(GroundConstantsPage, RowsThatDoNotFitGoOnFurtherPagesUnderTheirHeading) {
     EXPECT_GE(headings, 4);  // both tables go on over a page
     EXPECT_EQ(seen["設計には地盤調査・試験結果と合わせて判断すること。"], 1);
     EXPECT_EQ(out.jobName(2), QStringLiteral("地盤定数表 2-%1").arg(out.pageCount()));
+}
+
+// Two tests are marked on the page, three are not.
+TEST(GroundConstantsPage, AStratumOfFewTestsIsMarked) {
+    NchiProject p;
+    StatisticsResult stats;
+    for (size_t i = 0; i < 2; ++i) {
+        p.Strata[i].Name = "S" + std::to_string(i + 2);
+        stats.Stats[i].Count = static_cast<int>(i) + 2;
+        stats.Stats[i].Mean = 10;
+        stats.Stats[i].StDev = 2;
+    }
+    AppSettings s;
+    GroundConstantsOutput out(p, s, stats, paper(QPageSize::A4));
+    ASSERT_EQ(out.pageCount(), 1);
+    RecordingSurface surface(200, 287);
+    out.drawPage(surface, 1, PageContext{.Project = p, .Settings = s, .Stats = stats});
+    const std::vector<std::string> t = textsOf(surface);
+    EXPECT_EQ(std::count(t.begin(), t.end(), std::string(kFewTestsMark)), 1);
 }
 
 TEST(GroundConstantsPage, NoNamedStratumHasNoPage) {

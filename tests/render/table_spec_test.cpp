@@ -208,14 +208,16 @@ TEST(TableSpec, AColumnAddedAppearsInTheCsvTheSheetAndThePage) {
     }
 }
 
-// On the page φ H14 stands beside φ H8; in the files it stays last, after
-// the columns of earlier versions.
+// On the page φ H14 stands beside φ H8; in the files it stays after the
+// columns of earlier versions, and 備考 is last everywhere.
 TEST(TableSpec, GroundConstantsPutPhiH14BesidePhiH8OnThePageOnly) {
     const GroundConstantsTables t = GroundConstantsTablesOf(2);
-    EXPECT_EQ(t.strata.headings().back(), "φ道示H14(度)");
+    EXPECT_EQ(t.strata.headings()[12], "φ道示H14(度)");
+    EXPECT_EQ(t.strata.headings().back(), "備考");
     const std::vector<TablePageColumn> page = PageColumnsOf(t.strata);
     ASSERT_EQ(page.size(), t.strata.columns.size());
     EXPECT_EQ(page[6].top, "φ 道示H8");
     EXPECT_EQ(page[7].top, "φ 道示H14");
-    EXPECT_EQ(page.back().top, "Vs");
+    EXPECT_EQ(page[12].top, "Vs");
+    EXPECT_EQ(page.back().top, "備考");
 }

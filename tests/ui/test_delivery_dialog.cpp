@@ -188,13 +188,18 @@ void TestDeliveryDialog::unusableBoringsCannotBeChecked_data() {
     QTest::newRow("file absent") << int(State::Missing) << QStringLiteral("ファイルなし") << QStringLiteral("BED0002.XML");
     QTest::newRow("file unreadable") << int(State::Unreadable) << QStringLiteral("読めません")
                                      << QStringLiteral("XMLの構文が正しくありません（3行目）");
+    // readable, but the boring of BED0001.XML again
+    QTest::newRow("file repeats another") << -1 << QStringLiteral("重複")
+                                          << QStringLiteral("重複（BED0001.XML と同じボーリング）");
 }
 
 void TestDeliveryDialog::unusableBoringsCannotBeChecked() {
     QFETCH(int, state);
     QFETCH(QString, stateText);
     QFETCH(QString, tip);
-    const Delivery d = named({boring("B-1", 1), boring("B-2", 2, {}, {}, State(state)), boring("B-3", 3)});
+    Delivery d = named({boring("B-1", 1), boring("B-2", 2, {}, {}, state < 0 ? State::Readable : State(state)),
+                        boring("B-3", 3)});
+    if (state < 0) d.Borings[1].SameAs = 0;
     DeliveryDialog dlg(d);
     QCOMPARE(dlg.chosen(), (std::vector<size_t>{0, 2}));
     QTableWidgetItem* item = nameCell(dlg, 1);
@@ -207,6 +212,7 @@ void TestDeliveryDialog::unusableBoringsCannotBeChecked() {
 
     QVERIFY(!dlg.setChecked(1, true));
     QCOMPARE(dlg.chosen(), (std::vector<size_t>{0, 2}));
+    QVERIFY2(dlg.statusLine()->text().contains(QStringLiteral("「B-2」は")), qPrintable(dlg.statusLine()->text()));
 }
 
 void TestDeliveryDialog::notesAboveTheButtons() {
@@ -306,7 +312,9 @@ void TestDeliveryDialog::intoTheBoringTable() {
 // What the dialog leaves checked is taken; the message names the rest that
 // could not be or did not fit, through the one text of the delivery.
 void TestDeliveryDialog::oneMessageNamesWhatWasLeftOut_data() {
-    QTest::addColumn<int>("set");  // 0: twenty dams, 1: 23 usable borings and an unreadable one
+    // 0: twenty dams, 1: 23 usable borings and an unreadable one, 2: the
+    // second hole's set with its first boring again at the end
+    QTest::addColumn<int>("set");
     QTest::addColumn<int>("taken");
     QTest::addColumn<QList<int>>("leftOut");
     QTest::addColumn<QStringList>("reasons");
@@ -315,6 +323,7 @@ void TestDeliveryDialog::oneMessageNamesWhatWasLeftOut_data() {
     QTest::newRow("unreadable and beyond twenty")
         << 1 << 20 << QList<int>{2, 21, 22, 23}
         << QStringList{"読めません（XMLの構文が正しくありません（3行目））", "21本目以降", "21本目以降", "21本目以降"};
+    QTest::newRow("one boring twice") << 2 << 4 << QList<int>{4} << QStringList{"重複（BED0001.XML と同じボーリング）"};
 }
 
 void TestDeliveryDialog::oneMessageNamesWhatWasLeftOut() {
@@ -326,6 +335,11 @@ void TestDeliveryDialog::oneMessageNamesWhatWasLeftOut() {
     if (set == 1) {
         d = usable(23);
         d.Borings.insert(d.Borings.begin() + 2, boring("壊れた孔", 99, {}, {}, State::Unreadable));
+    }
+    if (set == 2) {
+        d = secondHole();
+        d.Borings.push_back(boring("R2 BV-1", 5, d.Borings[0].Latitude, d.Borings[0].Longitude));
+        d.Borings.back().SameAs = 0;
     }
     DeliveryDialog dlg(d);
     ProjectDocument doc;

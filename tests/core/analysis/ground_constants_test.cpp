@@ -85,7 +85,7 @@ TEST(GroundConstants, SandyAndCohesiveThroughEveryFormula) {
     EXPECT_NEAR(*sand.Vs, 197.297, 1e-3);
     EXPECT_EQ(StratumRowTexts(sand, 2),
               (std::vector<std::string>{"As", "砂質土", "3", "20.00", "10.00", "15.00", "30.0", "32.3", "", "", "42000",
-                                        "197", ""}));
+                                        "197", "", ""}));
 
     const StratumConstants clay = OneStratum("Ac", {2, 4}, 0, 1).constants();
     EXPECT_EQ(clay.Kind.Kind, SoilKind::Cohesive);
@@ -98,7 +98,7 @@ TEST(GroundConstants, SandyAndCohesiveThroughEveryFormula) {
     EXPECT_NEAR(*clay.Vs, 131.8645, 1e-3);
     EXPECT_EQ(StratumRowTexts(clay, 1),
               (std::vector<std::string>{"Ac", "粘性土", "2", "3.0", "1.4", "2.3", "", "", "28.7", "14.3", "6420", "132",
-                                        ""}));
+                                        "", "（n<3）"}));
 
     // the mean as design N: Nd = 3
     EXPECT_NEAR(OneStratum("Ac", {2, 4}, 0, 1).constants(kDesignNMean).DesignN, 3, 1e-6);
@@ -143,7 +143,8 @@ TEST(GroundConstants, RockAndUnknownStrataGetNoStrengthOrModulus) {
     EXPECT_EQ(rock.Kind.Kind, SoilKind::Rock);
     EXPECT_FALSE(rock.PhiRoad || rock.PhiOsaki || rock.PhiH14 || rock.Qu || rock.C || rock.E0);
     EXPECT_EQ(StratumRowTexts(rock, 1),
-              (std::vector<std::string>{"風化岩", "岩（名称）", "2", "40.0", "14.1", "32.9", "", "", "", "", "", "256", ""}));
+              (std::vector<std::string>{"風化岩", "岩（名称）", "2", "40.0", "14.1", "32.9", "", "", "", "", "", "256", "",
+                                        "（n<3）"}));
     const StratumConstants fill = OneStratum("盛土", {4}).constants();
     EXPECT_EQ(fill.Kind.Kind, SoilKind::Unknown);
     EXPECT_FALSE(fill.PhiRoad || fill.PhiOsaki || fill.Qu || fill.C || fill.E0);
@@ -246,12 +247,49 @@ TEST(GroundConstants, CsvOfASmallProject) {
     // TG = 4 × 3 / (80 × 10^(1/3)) = 12 / 172.355 = 0.0696
     EXPECT_EQ(csv,
               "地層名,土質,標本数,平均Ｎ値,標準偏差,設計用Ｎ値,φ道示H8(度),φ大崎(度),qu(kN/m2),c(kN/m2),E0(kN/m2),Vs(m/s),"
-              "φ道示H14(度)\r\n"
-              "As,砂質土,3,20.00,10.00,15.00,30.0,32.3,,,42000,197,\r\n"
-              "\"粘土,上部\",粘性土（名称）,2,3.00,1.41,2.29,,,28.7,14.3,6420,132,\r\n"
+              "φ道示H14(度),備考\r\n"
+              "As,砂質土,3,20.00,10.00,15.00,30.0,32.3,,,42000,197,,\r\n"
+              "\"粘土,上部\",粘性土（名称）,2,3.00,1.41,2.29,,,28.7,14.3,6420,132,,（n<3）\r\n"
               "\r\n"
               "孔名,基盤面深度(m),TG(s),地盤種別,備考\r\n"
               "B-1,3.00,0.070,I,\r\n");
+}
+
+// A stratum of fewer than three tests keeps its values but is marked in the
+// last column 備考; a stratum without a test has no row at all. Cohesive
+// strata (by the consistency scale):
+//   n 1: N 8, no s, Nd 8, qu 100.0            marked
+//   n 2: N 8, 12: mean 10, s 2.828, Nd 8.59, qu 107.3   marked
+//   n 3: N 8, 12, 16: mean 12, s 4, Nd 10, qu 125.0, c 62.5, E0 28000   not marked
+TEST(GroundConstants, FewTestsAreMarkedInTheLastColumn) {
+    NchiProject p;
+    StatisticsResult st;
+    const char* names[] = {"n0", "n1", "n2", "n3"};
+    for (size_t i = 0; i < 4; ++i) {
+        p.Strata[i].Name = names[i];
+        p.Strata[i].ConsistencyScale = 1;
+    }
+    st.Stats[1] = statsOf({8});
+    st.Stats[2] = statsOf({8, 12});
+    st.Stats[3] = statsOf({8, 12, 16});
+    const GroundConstants g = ComputeGroundConstants(p, st, kDesignNHalf);
+    ASSERT_EQ(g.Strata.size(), 3u);  // n0 has no row
+    struct Row {
+        const char* name;
+        const char* qu;
+        const char* mark;
+    };
+    const Row rows[] = {{"n1", "100.0", "（n<3）"}, {"n2", "107.3", "（n<3）"}, {"n3", "125.0", ""}};
+    const GroundConstantsTables tables = GroundConstantsTablesOf(2);
+    ASSERT_EQ(tables.strata.headings().back(), "備考");
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(rows[i].name);
+        const std::vector<std::string> texts = tables.strata.texts(g.Strata[i]);
+        EXPECT_EQ(texts[0], rows[i].name);
+        EXPECT_EQ(texts[8], rows[i].qu);  // the value stays beside the mark
+        EXPECT_EQ(texts.back(), rows[i].mark);
+        EXPECT_EQ(tables.strata.pageTexts(g.Strata[i]).back(), rows[i].mark);
+    }
 }
 
 // A stratum whose name tells nothing takes the kind of the layers it takes:
@@ -340,7 +378,7 @@ TEST(GroundConstants, FrictionAngleOf2002FromTheTestsOfTheStratum) {
     ASSERT_EQ(g.Strata.size(), 2u);
     ASSERT_TRUE(g.Strata[0].PhiH14);
     EXPECT_NEAR(*g.Strata[0].PhiH14, (34.599 + 35.553) / 2, 5e-4);
-    EXPECT_EQ(StratumRowTexts(g.Strata[0], 2).back(), "35.1");
+    EXPECT_EQ(StratumRowTexts(g.Strata[0], 2)[12], "35.1");
     EXPECT_FALSE(g.Strata[1].PhiH14);
-    EXPECT_EQ(StratumRowTexts(g.Strata[1], 2).back(), "");
+    EXPECT_EQ(StratumRowTexts(g.Strata[1], 2)[12], "");
 }

@@ -365,6 +365,41 @@ TEST_F(HandMadeDelivery, FilesMatchInAnyCaseAndTheFileFillsWhatTheIndexLacks) {
     EXPECT_EQ(r.Stats[0].Count, 2);  // one test in 盛土 per boring: 1.15 + 0.15 m lies above 2.0 m
 }
 
+// One boring found twice in a delivery is taken once and the import says
+// so: a second file holding it, and the index naming one file twice. A file
+// of the same name and place whose SPT differs is another boring.
+TEST_F(HandMadeDelivery, ABoringFoundTwiceIsTakenOnceAndSaid) {
+    std::string otherTest = exchangeFile("B-1", true);
+    otherTest.replace(otherTest.find("打撃回数>5<"), std::string("打撃回数>5<").size(), "打撃回数>6<");
+    test::writeBytes(dir.file("BORING/Boring.xml"),
+                     indexFile("2.00", indexEntry("No.1", "BED0001.XML", "総削孔長", false) +
+                                           indexEntry("No.4", "BED0004.XML", "総削孔長", true) +
+                                           indexEntry("No.5", "BED0005.XML", "総削孔長", true) +
+                                           indexEntry("No.4 again", "DATA\\BED0004.XML", "総削孔長", true) +
+                                           indexEntry("No.6", "BED0006.XML", "総削孔長", false)));
+    test::writeBytes(dir.file("BORING/data/BED0005.XML"), exchangeFile("B-1", true));
+    test::writeBytes(dir.file("BORING/data/BED0006.XML"), otherTest);
+    Delivery d;
+    ASSERT_TRUE(ReadDelivery(dir.file("BORING"), d).ok);
+    ASSERT_EQ(d.Borings.size(), 5u);
+    struct Row {
+        const char* name;
+        std::optional<size_t> sameAs;
+    };
+    const Row rows[] = {{"No.1", std::nullopt}, {"No.4", std::nullopt}, {"No.5", 0}, {"No.4 again", 1}, {"No.6", std::nullopt}};
+    for (size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(rows[i].name);
+        EXPECT_EQ(d.Borings[i].Name, rows[i].name);
+        EXPECT_EQ(d.Borings[i].SameAs, rows[i].sameAs);
+        EXPECT_EQ(d.Borings[i].usable(), !rows[i].sameAs);
+    }
+    const DeliveryChoice c = ChooseBorings(d);
+    EXPECT_EQ(c.Taken, (std::vector<size_t>{0, 1, 4}));
+    EXPECT_EQ(LeftOutText(d, c.LeftOut), "次のボーリングは取り込みませんでした。\n"
+                                         "No.5（BED0005.XML）: 重複（BED0001.XML と同じボーリング）\n"
+                                         "No.4 again（DATA\\BED0004.XML）: 重複（BED0004.XML と同じボーリング）");
+}
+
 // Each boring's file is reported before it is read (4 of the index); a stop
 // at the second gives a cancelled status and an empty delivery.
 TEST_F(HandMadeDelivery, EachFileIsReportedAndAStopLeavesNothing) {

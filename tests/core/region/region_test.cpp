@@ -15,6 +15,7 @@
 #include "core/region/region_statistics.h"
 #include "core/region/region_strata.h"
 #include "core/analysis/statistics.h"
+#include "core/base/cp932.h"
 #include "core/base/number_format.h"
 #include "test_util.h"
 
@@ -128,7 +129,8 @@ TEST_F(RegionFixture, EveryFileIsListedWithWhatBecameOfIt) {
         {"a/B1.xml", "B1", RegionState::Read, 4, true, ""},
         {"a/B2.xml", "B2", RegionState::Read, 2, false, ""},
         {"b/broken.xml", "", RegionState::Failed, 0, false, kNotBoringXml},
-        {"b/other.xml", "", RegionState::Skipped, 0, false, "ボーリング交換用データではありません"},
+        {"b/other.xml", "", RegionState::Other, 0, false, "ボーリング交換用データではありません"},
+        {"c/BORING/BORING.XML", "", RegionState::Other, 0, false, "ボーリングの索引（2 本）"},
         // the name and position from the index
         {"c/BORING/DATA/BED0001.XML", "C-1", RegionState::Read, 1, true, ""},
         {"c/BORING/DATA/BED0002.XML", "C-2", RegionState::Failed, 0, false, "ファイルがありません"},
@@ -148,7 +150,7 @@ TEST_F(RegionFixture, EveryFileIsListedWithWhatBecameOfIt) {
     // 35 + 20/60 + 30.5/3600 and 136 + 10/60 + 5.25/3600; the index's 35°30' N for C-1
     EXPECT_NEAR(*r.Borings[0].Latitude, 35.341805556, 1e-9);
     EXPECT_NEAR(*r.Borings[0].Longitude, 136.168125, 1e-9);
-    EXPECT_DOUBLE_EQ(*r.Borings[4].Latitude, 35.5);
+    EXPECT_DOUBLE_EQ(*r.Borings[5].Latitude, 35.5);
     EXPECT_EQ(r.count(RegionState::Read), 3u);
     EXPECT_EQ(r.Tests.size(), 7u);
 }
@@ -190,7 +192,7 @@ TEST_F(RegionFixture, FiltersLeaveOutBoringsAndTests) {
         const Region r = read(o);
         EXPECT_EQ(r.count(RegionState::Read), 1u);
         EXPECT_EQ(r.Borings[1].Reason, "位置がありません");
-        EXPECT_TRUE(r.Borings[4].Reason.starts_with("範囲外")) << r.Borings[4].Reason;
+        EXPECT_TRUE(r.Borings[5].Reason.starts_with("範囲外")) << r.Borings[5].Reason;
         EXPECT_EQ(r.Tests.size(), 4u);
     }
     {
@@ -208,6 +210,165 @@ TEST_F(RegionFixture, FiltersLeaveOutBoringsAndTests) {
         const Region r = read(o);
         EXPECT_EQ(r.count(RegionState::Read), 0u);
         EXPECT_TRUE(r.Tests.empty());
+    }
+}
+
+// --- one boring in several files ---------------------------------------------------
+
+// An index naming one file, with the boring's name and a position
+// (35°30' N, 136° E) of its own.
+std::string indexOf(const std::string& name, const std::string& file, const std::string& encoding = "UTF-8") {
+    return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n<BORING DTD_version=\"1.50\">\n"
+           "<ボーリング情報><ボーリング名>" + name + "</ボーリング名>"
+           "<経度><経度_度>136</経度_度><経度_分>00</経度_分><経度_秒>00</経度_秒></経度>"
+           "<緯度><緯度_度>35</緯度_度><緯度_分>30</緯度_分><緯度_秒>00</緯度_秒></緯度><測地系>1</測地系>"
+           "<ボーリング交換用データ><ボーリング交換用データファイル名>" + file +
+           "</ボーリング交換用データファイル名></ボーリング交換用データ></ボーリング情報>\n</BORING>\n";
+}
+
+std::string inShiftJis(std::string utf8) {
+    const std::string declared = "encoding=\"UTF-8\"";
+    utf8.replace(utf8.find(declared), declared.size(), "encoding=\"Shift_JIS\"");
+    return *encodeCp932(utf8);
+}
+
+// The same boring found in several files is counted once: which file counts,
+// what the others say, and that the figures are those of the counted files
+// alone, whatever the order of the listing.
+TEST(Region, ABoringInSeveralFilesIsCountedOnce) {
+    // 砂 to 3 m, 粘土 to 6 m; 1.15 m 4/30 (砂), 4.15 m 7/30 (粘土): two tests
+    const std::vector<Layer> layers = {{"3.0", "砂"}, {"6.0", "粘土"}};
+    const std::vector<nchi::Test> tests = {{"1.15", "4", "30"}, {"4.15", "7", "30"}};
+    const std::string boring = exchangeFile("D-1", kPositionB1, "8.0", layers, tests);
+    const std::string unplaced = exchangeFile("D-1", "", "8.0", layers, tests);
+    struct File {
+        std::string path;
+        std::string bytes;
+    };
+    struct Expected {
+        std::string path;
+        RegionState state;
+        std::string repeats;  // the file named by a duplicate
+    };
+    struct Case {
+        const char* name;
+        std::vector<File> files;
+        std::vector<Expected> listed;  // every row of the list, in its order
+        size_t tests;
+    };
+    const std::vector<Case> cases = {
+        {"a delivery and its Shift_JIS copy: the copy comes first in the list and counts",
+         {{"d/BORING/BORING.XML", indexOf("D-1", "BED0001.XML")},
+          {"d/BORING/DATA/BED0001.XML", boring},
+          {"d-sjis/BORING/BORING.XML", *encodeCp932(indexOf("D-1", "BED0001.XML", "Shift_JIS"))},
+          {"d-sjis/BORING/DATA/BED0001.XML", inShiftJis(boring)}},
+         {{"d-sjis/BORING/BORING.XML", RegionState::Other, ""},
+          {"d-sjis/BORING/DATA/BED0001.XML", RegionState::Read, ""},
+          {"d/BORING/BORING.XML", RegionState::Other, ""},
+          {"d/BORING/DATA/BED0001.XML", RegionState::Duplicate, "d-sjis/BORING/DATA/BED0001.XML"}},
+         2},
+        {"a loose copy of a delivered file: the delivered one, placed by its index, counts though it comes later",
+         {{"a/copy.xml", unplaced}, {"z/BORING/BORING.XML", indexOf("D-1", "BED0001.XML")},
+          {"z/BORING/DATA/BED0001.XML", unplaced}},
+         {{"a/copy.xml", RegionState::Duplicate, "z/BORING/DATA/BED0001.XML"},
+          {"z/BORING/BORING.XML", RegionState::Other, ""},
+          {"z/BORING/DATA/BED0001.XML", RegionState::Read, ""}},
+         2},
+        {"three times, beside two near copies that are other borings",
+         {{"x/B.xml", boring},
+          {"y/B.xml", boring},
+          {"y/B-2.xml", exchangeFile("D-2", kPositionB1, "8.0", layers, tests)},
+          {"y/B-7.xml", exchangeFile("D-1", kPositionB1, "8.0", layers, {{"1.15", "4", "30"}, {"4.15", "8", "30"}})},
+          {"z/B copy.xml", boring}},
+         {{"x/B.xml", RegionState::Read, ""},
+          {"y/B-2.xml", RegionState::Read, ""},
+          {"y/B-7.xml", RegionState::Read, ""},
+          {"y/B.xml", RegionState::Duplicate, "x/B.xml"},
+          {"z/B copy.xml", RegionState::Duplicate, "x/B.xml"}},
+         6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        std::vector<std::string> counted;
+        for (const File& f : c.files) {
+            fs::create_directories(fs::path(dir.file(f.path)).parent_path());
+            test::writeBytes(dir.file(f.path), f.bytes);
+        }
+        for (const Expected& e : c.listed)
+            if (e.state == RegionState::Read) counted.push_back(dir.file(e.path));
+        std::vector<std::string> files;
+        ASSERT_TRUE(FindRegionFiles(dir.path(), files));
+        Region r, reversed, alone;
+        ASSERT_TRUE(ReadRegion(dir.path(), files, {}, r));
+        ASSERT_EQ(r.Borings.size(), c.listed.size());
+        for (size_t i = 0; i < c.listed.size(); ++i) {
+            const Expected& e = c.listed[i];
+            const RegionBoring& b = r.Borings[i];
+            SCOPED_TRACE(e.path);
+            EXPECT_EQ(b.Path, dir.file(e.path));
+            EXPECT_EQ(b.State, e.state);
+            if (e.state == RegionState::Duplicate) {
+                EXPECT_EQ(b.Reason, "同じボーリング: " + dir.file(e.repeats));
+                EXPECT_EQ(b.Tests, 0u);
+            }
+        }
+        EXPECT_EQ(r.Tests.size(), c.tests);
+        // the same list from the listing reversed on three threads
+        std::reverse(files.begin(), files.end());
+        RegionOptions three;
+        three.Threads = 3;
+        ASSERT_TRUE(ReadRegion(dir.path(), files, three, reversed));
+        EXPECT_EQ(RegionListCsv(reversed), RegionListCsv(r));
+        // the figures (孔数 and 試験数 of each layer among them) are those of
+        // the counted files read alone
+        ASSERT_TRUE(ReadRegion(dir.path(), counted, {}, alone));
+        NchiProject p;
+        p.Strata[0].Name = "砂";
+        p.Strata[1].Name = "粘土";
+        EXPECT_EQ(RegionStatsCsv(p, ComputeRegionStatistics(r, p)), RegionStatsCsv(p, ComputeRegionStatistics(alone, p)));
+        ASSERT_EQ(r.Layers.size(), alone.Layers.size());
+        for (size_t i = 0; i < r.Layers.size(); ++i) {
+            EXPECT_EQ(r.Layers[i].Name, alone.Layers[i].Name);
+            EXPECT_EQ(r.Layers[i].Tests, alone.Layers[i].Tests);
+            EXPECT_EQ(r.Layers[i].Borings, alone.Layers[i].Borings);
+        }
+    }
+}
+
+// The identity is the boring's, not the file's: name, position and SPT rows.
+TEST(Region, IdentityOfABoring) {
+    BoringXml base;
+    base.BoringName = "B-1";
+    base.Latitude = DmsAngle{35, 20, 30.5};
+    base.Longitude = DmsAngle{136, 10, 5.25};
+    base.Datum = "02";
+    base.Tests = {{1.15f, {2, 3, 4}, {10, 10, 10}}, {2.15f, {5, 5, 5}, {10, 10, 10}}};
+    base.Layers = {{3.0f, "砂", ""}};
+    struct Change {
+        const char* name;
+        void (*apply)(BoringXml&);
+        bool same;
+    };
+    const std::vector<Change> changes = {
+        {"another datum's name", [](BoringXml& x) { x.Datum = "1"; }, true},
+        {"other layers", [](BoringXml& x) { x.Layers.clear(); }, true},
+        {"a ground height", [](BoringXml& x) { x.GroundHeight = 5.0f; }, true},
+        {"another name", [](BoringXml& x) { x.BoringName = "B-2"; }, false},
+        {"no position", [](BoringXml& x) { x.Latitude.reset(); }, false},
+        {"a tenth of a second further east", [](BoringXml& x) { x.Longitude->Seconds = 5.35; }, false},
+        {"one blow more", [](BoringXml& x) { x.Tests[1].Blows[2] = 6; }, false},
+        {"one centimetre less", [](BoringXml& x) { x.Tests[0].Pen[0] = 9; }, false},
+        {"a test deeper", [](BoringXml& x) { x.Tests[1].Depth = 2.2f; }, false},
+        {"the tests in the other order", [](BoringXml& x) { std::swap(x.Tests[0], x.Tests[1]); }, false},
+        {"a test less", [](BoringXml& x) { x.Tests.pop_back(); }, false},
+        {"no name", [](BoringXml& x) { x.BoringName.clear(); }, false},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        BoringXml changed = base;
+        c.apply(changed);
+        EXPECT_EQ(IdentityOf(changed) == IdentityOf(base), c.same);
     }
 }
 
@@ -357,8 +518,12 @@ TEST(Region, RealCollectionGivesTheSameResultOnAnyNumberOfThreadsInAnyListingOrd
     const std::string expected = outputsOf(one, p);
     EXPECT_EQ(outputsOf(four, p), expected);
     EXPECT_EQ(outputsOf(shuffled, p), expected);
-    // the 144 files of xml/ and the 39 delivered files present
-    EXPECT_EQ(one.count(RegionState::Read), 144u + 39u);
+    // the 144 files of xml/ and the 39 delivered files present, less 19
+    // files of a boring found before: the Shift_JIS copy of a delivery (7),
+    // ten files of a delivery copied loose, BV-3 a third time and one boring
+    // in both collections
+    EXPECT_EQ(one.count(RegionState::Read), 144u + 39u - 19u);
+    EXPECT_EQ(one.count(RegionState::Duplicate), 19u);
 }
 
 // Borings 20 at a time, their layer names (at most 20) as strata: the

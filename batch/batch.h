@@ -48,14 +48,16 @@ struct BatchRequest {
     // batch/export_registry.h), by option, but for the list's.
     std::map<std::string, std::string> exportFiles;
     // the inputs of the liquefaction check, over the project's for this run
-    std::string soilTablePath;     // --soil-table: 地層名,γt,γsat,Fc,D50
-    std::string groundwaterPath;   // --groundwater: 番号,地下水位
+    std::string soilTablePath;     // --soil-table: 地層名,γt,γsat,Fc,D50,D10,Ip,洪積層
+    std::string groundwaterPath;   // --groundwater: 番号,地下水位,調査時水位
     std::optional<int> earthquakeType;  // --earthquake 1|2
     std::optional<double> khg;          // --khg
     // --section: the borings of a geological section by name, in order
     // ("名1,名2,名3"); drawn by --section-page and --section-dxf instead of
     // the project's current section
     std::string sectionNames;
+    std::optional<std::string> regionClass;  // --region-class
+    std::optional<int> edition;              // --edition 2012|2017
     std::string listPath;  // --list: the list file, its options beside it
     // overrides of the remembered list options
     std::optional<int> sortType, style, nType;

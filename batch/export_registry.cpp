@@ -9,6 +9,7 @@
 #include "core/analysis/grouping.h"
 #include "core/analysis/liquefaction.h"
 #include "core/analysis/section_input.h"
+#include "core/formats/soil_inputs.h"
 #include "core/model/list_columns.h"
 #include "core/model/list_options.h"
 #include "render/list_text.h"
@@ -65,6 +66,33 @@ ExportKind liquefactionExport() {
         .Project = [](const ProjectExportInput& in, const std::string& path) {
             GoOn(in.Steps, "書き込み", 0, 1);
             return written(in, writeTextFile(path, LiquefactionCsv(ComputeLiquefaction(in.Project, in.Stats))));
+        },
+    };
+}
+
+// The inputs of the liquefaction check as the tables --soil-table and
+// --groundwater read, from the project (with the tables and values of the
+// command line over it).
+ExportKind writeSoilTableExport() {
+    return ExportKind{
+        .Option = "write-soil-table",
+        .Help = "層別設定の γt・γsat・Fc・D50・D10・Ip・洪積層を --soil-table の表として書き出します",
+        .WithoutStrata = true,
+        .Project = [](const ProjectExportInput& in, const std::string& path) {
+            GoOn(in.Steps, "書き込み", 0, 1);
+            return written(in, writeTextFile(path, SoilTableText(in.Project)));
+        },
+    };
+}
+
+ExportKind writeGroundwaterExport() {
+    return ExportKind{
+        .Option = "write-groundwater",
+        .Help = "孔ごとの地下水位・調査時水位を --groundwater の表として書き出します",
+        .WithoutStrata = true,
+        .Project = [](const ProjectExportInput& in, const std::string& path) {
+            GoOn(in.Steps, "書き込み", 0, 1);
+            return written(in, writeTextFile(path, GroundwaterTableText(in.Project)));
         },
     };
 }
@@ -194,8 +222,9 @@ ExportKind sectionDxfExport() {
 }
 
 std::vector<ExportKind> BuiltInExports() {
-    return {designValuesExport(), liquefactionExport(), workbookExport(),   listExport(),    sectionDxfExport(),
-            writeGroupsExport(),  RegionStatsExport(),  RegionListExport(), RegionMapExport()};
+    return {designValuesExport(), liquefactionExport(), writeSoilTableExport(), writeGroundwaterExport(),
+            workbookExport(),     listExport(),          sectionDxfExport(),     writeGroupsExport(),
+            RegionStatsExport(),  RegionListExport(),    RegionMapExport()};
 }
 
 std::vector<ExportKind>& registry() {

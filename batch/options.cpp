@@ -14,6 +14,8 @@
 
 #include "batch/export_registry.h"
 #include "batch/option_values.h"
+#include "core/analysis/seismic_code_tables.h"
+#include "core/model/field_table.h"
 #include "core/model/list_columns.h"
 #include "core/base/number_format.h"
 #include "core/base/strings.h"
@@ -283,15 +285,17 @@ std::vector<BatchOption> batchOptions() {
     addExportOptions(ExportSection::Outputs, options);
     const std::vector<BatchOption> rest = {
         {"soil-table", "FILE",
-         "地層ごとの単位体積重量・細粒分含有率・平均粒径の CSV ファイル\n"
-         "(見出し 地層名,γt,γsat,Fc,D50; 層別設定の地層名ごとに1行、空欄は未入力)",
+         "地層ごとの単位体積重量・細粒分含有率・粒径・塑性指数・洪積層の CSV ファイル\n"
+         "(見出し 地層名,γt,γsat,Fc,D50,D10,Ip,洪積層; 層別設定の地層名ごとに1行、空欄は未入力)",
          Place::Inputs,
          [](R r, V v) -> std::string {
              r.soilTablePath = v;
              if (v.empty()) return "--soil-table にファイルを指定してください";
              return {};
          }},
-        {"groundwater", "FILE", "孔ごとの地下水位 (GL-m) の CSV ファイル (見出し 番号,地下水位; 番号は 1〜20)",
+        {"groundwater", "FILE",
+         "孔ごとの地下水位と調査時水位 (GL-m) の CSV ファイル\n"
+         "(見出し 番号,地下水位,調査時水位; 番号は 1〜20、調査時水位の列は省略可)",
          Place::Inputs,
          [](R r, V v) -> std::string {
              r.groundwaterPath = v;
@@ -306,11 +310,34 @@ std::vector<BatchOption> batchOptions() {
              r.earthquakeType = type;
              return {};
          }},
-        {"khg", "VALUE", "液状化判定に用いる地盤面の設計水平震度 khgL (正の数)", Place::Inputs,
+        {"khg", "VALUE", "液状化判定に用いる地盤面の設計水平震度 khgL (0 より大きく 2 以下; すべての孔に)", Place::Inputs,
          [](R r, V v) -> std::string {
              const std::optional<double> value = parseNumber(TrimOptionValue(v));
-             if (!value || !std::isfinite(*value) || *value <= 0) return "--khg には正の数を指定してください: " + v;
+             if (!value || !std::isfinite(*value) || !RefusalOf(FieldInfoOf(FieldId::Khg), *value).empty())
+                 return "--khg には 0 より大きく 2 以下の数を指定してください: " + v;
              r.khg = *value;
+             return {};
+         }},
+        {"region-class", "CLASS",
+         "液状化判定の地域区分 (平成29年 A1 A2 B1 B2 C、平成24年 A B C)\n"
+         "(khgL を孔ごとの地盤種別と地域別補正係数から求める; --khg がなければ)",
+         Place::Inputs,
+         [](R r, V v) -> std::string {
+             const std::string c = TrimOptionValue(v);
+             for (int edition : {kEdition2017, kEdition2012})
+                 for (const RegionClassRow& row : RegionClassesOf(edition))
+                     if (c == row.name) {
+                         r.regionClass = c;
+                         return {};
+                     }
+             return "--region-class には A1 A2 B1 B2 C（平成29年）か A B C（平成24年）を指定してください: " + v;
+         }},
+        {"edition", "2012|2017", "液状化判定の道路橋示方書 V 耐震設計編の版 (2017 平成29年, 2012 平成24年; 既定 2017)",
+         Place::Inputs,
+         [](R r, V v) -> std::string {
+             const std::string e = TrimOptionValue(v);
+             if (e != "2012" && e != "2017") return "--edition には 2012 か 2017 を指定してください: " + v;
+             r.edition = e == "2012" ? kEdition2012 : kEdition2017;
              return {};
          }},
         {"section", "NAMES",

@@ -20,6 +20,7 @@
 #include "core/formats/groundwater.h"
 #include "core/analysis/grouping.h"
 #include "core/analysis/section_input.h"
+#include "core/analysis/seismic_code_tables.h"
 #include "core/model/moved_files.h"
 #include "core/model/project.h"
 #include "core/formats/settings_file.h"
@@ -191,6 +192,21 @@ bool takeLiquefactionInputs(BatchJob& job) {
     if (!apply(r.soilTablePath, ApplySoilTable) || !apply(r.groundwaterPath, ApplyGroundwaterTable)) return false;
     if (r.earthquakeType) job.project.EarthquakeType = *r.earthquakeType;
     if (r.khg) job.project.Khg = *r.khg;
+    if (r.edition) job.project.CodeEdition = *r.edition;
+    if (r.regionClass) {
+        if (r.khg) {
+            job.err << "nchi-batch: --khg と --region-class は同時に指定できません\n";
+            return false;
+        }
+        // khgL from the table: a khgL the project holds gives way
+        job.project.Khg.reset();
+        job.project.RegionClass = *r.regionClass;
+        if (!RegionFactor(job.project.CodeEdition, *r.regionClass, 1)) {
+            job.err << "nchi-batch: 地域区分 " << *r.regionClass << " は"
+                    << (job.project.CodeEdition == kEdition2012 ? "平成24年" : "平成29年") << "の区分にありません\n";
+            return false;
+        }
+    }
     return true;
 }
 

@@ -1,8 +1,10 @@
-// The liquefaction check as pages ("液状化判定表"): per boring the inputs
-// used (groundwater depth, earthquake type, khgL, and each layer with its
-// unit weights, Fc and D50), PL and its class, an FL–depth figure, and the
-// table of every test with penetration; after the last boring the formulas
-// with their sources. A boring's rows that do not fit go on further pages
+// The liquefaction check as landscape pages ("液状化判定表"): per boring the
+// inputs used (groundwater levels, ground type, how khgL was obtained, each
+// layer with its unit weights, Fc, D50, D10, Ip, defaults marked), PL with
+// its class or why the boring is not judged (in red), the least FL and the
+// liquefiable thickness, an FL–depth figure, and the table of every test
+// with penetration; after the last boring a summary of every boring and
+// the formulas with the edition of the code and the sources. A boring's rows that do not fit go on further pages
 // under the table's heading again. The page furniture is that of the other
 // pages (header, footer, owner caption).
 #pragma once
@@ -20,8 +22,13 @@ inline constexpr const char* kLiquefactionTitle = "液状化の判定（参考�
 inline constexpr const char* kLiquefactionJobName = "液状化判定表";
 inline constexpr const char* kNoBoringsText = "ボーリングのデータがありません。";
 
-// The lines of formulas and sources under the last boring.
-std::vector<std::string> LiquefactionNotes();
+// The lines of formulas and sources under the last boring, for the edition
+// followed.
+std::vector<std::string> LiquefactionNotes(int edition);
+
+// The line of the project's inputs: the edition, the earthquake type and how
+// khgL is obtained.
+std::string LiquefactionInputsLine(const LiquefactionResult& result);
 
 class LiquefactionOutput final : public PagedOutput {
 public:
@@ -59,10 +66,13 @@ public:
 private:
     void paginate(const NchiProject& project);
     float headHeight(int boring) const;
+    float summaryHeight() const;
+    std::vector<std::string> rowTexts(const LiquefactionBoring& b, const LiquefactionTest& t, DrawSurface& surface) const;
 
     QPageLayout page_;
     LiquefactionTables tables_;
-    std::vector<TablePageColumn> testColumns_;
+    std::vector<TablePageColumn> testColumns_;  // those shown
+    std::vector<size_t> shown_;                 // their places among the table's page columns
     LiquefactionResult result_;
     std::vector<std::string> notes_;
     float scale_ = 1;  // the tables are narrowed (and their texts with them) to fit the page's width

@@ -36,7 +36,7 @@ void TablePen::cell(const std::string& text, float left, float width, float top,
         s_.FontSize = size;
     }
     const float w = s_.TextWidth(text), h = s_.TextHeight(text);
-    s_.ForeColor = kBlack;
+    s_.ForeColor = textColour_;
     s_.CurrentX = align < 0 ? left + scale_ : align > 0 ? left + width - scale_ - w : left + (width - w) / 2;
     s_.CurrentY = top + (height - h) / 2;
     s_.PrintText(text);

@@ -64,12 +64,15 @@ public:
     // A text in a cell: left, right-aligned or centred, shrunk to fit.
     void cell(const std::string& text, float left, float width, float top, float height, float points,
               int align /* -1 left, 0 centre, 1 right */);
+    // The colour of the cells' texts from now on (black unless told).
+    void textColour(Color colour) { textColour_ = colour; }
 
 protected:
     DrawSurface& s_;
     float scale_;
     int thin_, bold_;
     const char* face_;
+    Color textColour_ = kBlack;
 };
 
 // A table's heading from (left, top): the headings centred in their

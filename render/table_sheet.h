@@ -22,7 +22,9 @@ public:
 };
 
 // Writes the table's heading row at `row` and its rows under it; returns
-// the row after the last. A value that does not apply leaves its cell empty.
+// the row after the last. A value that does not apply leaves its cell empty;
+// a column of numbers whose row shows a text in place of a number (Ip "NP")
+// gets that text.
 template <class Row>
 std::uint32_t PutTable(TableCells& cells, std::uint32_t row, const TableSpec<Row>& spec, const std::vector<Row>& rows) {
     const std::vector<const TableColumn<Row>*> columns = spec.sheetColumns();
@@ -35,6 +37,7 @@ std::uint32_t PutTable(TableCells& cells, std::uint32_t row, const TableSpec<Row
             const auto col = static_cast<std::uint16_t>(c);
             if (!column.value) cells.text(row, col, column.text(r));
             else if (const std::optional<double> v = column.value(r)) cells.number(row, col, *v, column.decimals);
+            else if (std::string t = column.text(r); !t.empty()) cells.text(row, col, t);
         }
         ++row;
     }

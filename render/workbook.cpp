@@ -295,10 +295,8 @@ void liquefactionSheet(Book& book, Sheet& sheet, const NchiProject& project, con
     ++row;
     const lxw_row_t notes = row;
     sheet.across(row++, 0, lastCol, kLiquefactionTitle, book.wrap());
-    const std::string inputs = std::string("レベル2地震動 ") + (r.EarthquakeType == 2 ? "タイプⅡ" : "タイプⅠ") +
-                               "　設計水平震度 khgL = " + (r.Khg ? formatNumber(*r.Khg, "0.000") : std::string("未入力"));
-    sheet.across(row++, 0, lastCol, inputs, book.wrap());
-    for (const std::string& line : LiquefactionNotes()) sheet.across(row++, 0, lastCol, line, book.wrap());
+    sheet.across(row++, 0, lastCol, LiquefactionInputsLine(r), book.wrap());
+    for (const std::string& line : LiquefactionNotes(r.Code.Edition)) sheet.across(row++, 0, lastCol, line, book.wrap());
     sheet.keepTogether(notes, row - 1);
 }
 

@@ -180,6 +180,9 @@ QWidget* BoringsTab::buildBoringList() {
     g->addWidget(h1, 0, 2);
     g->addWidget(h2, 0, 3);
     g->addWidget(h3, 0, 4);
+    auto* h4 = new QLabel(QStringLiteral("調査時水位\n(GL-m)"));
+    h4->setAlignment(Qt::AlignCenter);
+    g->addWidget(h4, 0, 5);
     for (int r = 0; r < 10; ++r) {
         auto* lbl = new QLabel;
         lbl->setObjectName(QStringLiteral("rowLabels_%1").arg(r));
@@ -210,6 +213,14 @@ QWidget* BoringsTab::buildBoringList() {
         w->setFixedWidth(w->fontMetrics().horizontalAdvance(QStringLiteral("00.00")) + 14);
         c_.waterDepthBoxes[r] = w;
         g->addWidget(w, r + 1, 4);
+        // the level when the tests were made; blank: the design level
+        auto* sw = new QLineEdit;
+        sw->setObjectName(QStringLiteral("surveyWaterBoxes_%1").arg(r));
+        sw->setAlignment(Qt::AlignRight);
+        sw->setFixedWidth(w->width());
+        sw->setToolTip(QStringLiteral("調査時（標準貫入試験の時）の地下水位（GL-m）。Ｎ値の有効上載圧に用います。空欄は地下水位と同じ。"));
+        c_.surveyWaterBoxes[r] = sw;
+        g->addWidget(sw, r + 1, 5);
     }
     g->setColumnStretch(2, 1);
     g->setColumnStretch(3, 1);
@@ -258,6 +269,8 @@ void BoringsTab::bindBoringList() {
         c_.stratumFileBoxes[r]->installEventFilter(this);
         binder_->number(c_.waterDepthBoxes[r], FieldId::WaterDepth, "0.00", [this, r] { return boringIndex(r); });
         c_.waterDepthBoxes[r]->installEventFilter(this);
+        binder_->number(c_.surveyWaterBoxes[r], FieldId::SurveyWaterDepth, "0.00", [this, r] { return boringIndex(r); });
+        c_.surveyWaterBoxes[r]->installEventFilter(this);
     }
     connect(c_.nFileBrowseButton, &QPushButton::clicked, this,
             [this] { Guarded(window(), QStringLiteral("参照"), [this] { chooseBoringFile(false); }); });
@@ -356,8 +369,16 @@ const std::optional<BoringWater>& BoringsTab::waterOf(const BoringSlot& slot) {
 
 void BoringsTab::fillWaterDepth(int slot) {
     const BoringSlot& s = p().Borings[static_cast<size_t>(slot)];
-    if (s.WaterDepth) return;
-    if (const auto& w = waterOf(s); w && w->Shallowest) doc_.set(FieldId::WaterDepth, slot, *w->Shallowest);
+    if (s.WaterDepth && s.SurveyWaterDepth) return;
+    // the level measured: the design level and the level of the tests
+    const auto& w = waterOf(s);
+    if (!w || !w->Shallowest) return;
+    const double level = *w->Shallowest;
+    doc_.edit("地下水位", [slot, level](NchiProject& q, AppSettings&) {
+        BoringSlot& b = q.Borings[static_cast<size_t>(slot)];
+        if (!b.WaterDepth) b.WaterDepth = level;
+        if (!b.SurveyWaterDepth) b.SurveyWaterDepth = level;
+    });
 }
 
 namespace {
@@ -453,7 +474,7 @@ bool BoringsTab::eventFilter(QObject* watched, QEvent* event) {
                 if (box->text() != fileAtFocus_) fillWaterDepth(boringIndex(r));
             }
         }
-        if (in && watched == c_.waterDepthBoxes[r]) {
+        if (in && (watched == c_.waterDepthBoxes[r] || watched == c_.surveyWaterBoxes[r])) {
             doc_.set(FieldId::CurBoringRow, 0, r);
             setReferenceButtons(false);
         }
@@ -475,6 +496,7 @@ void BoringsTab::installKeyChains(KeyChains& k, QWidget* titleBox) {
         selectAll.push_back(c.nFileBoxes[r]);
         selectAll.push_back(c.stratumFileBoxes[r]);
         selectAll.push_back(c.waterDepthBoxes[r]);
+        selectAll.push_back(c.surveyWaterBoxes[r]);
     }
     for (QWidget* w : selectAll) k.setFocusBehaviour(w, KeyChains::OnFocus::SelectAll);
 
@@ -498,6 +520,11 @@ void BoringsTab::installKeyChains(KeyChains& k, QWidget* titleBox) {
         k.add(c.waterDepthBoxes[r], M::Down, c.waterDepthBoxes[(r + 1) % 10]);
         k.add(c.waterDepthBoxes[r], M::Up, c.waterDepthBoxes[(r + 9) % 10]);
         k.add(c.waterDepthBoxes[r], M::ShiftLeft, c.stratumFileBoxes[r]);
+        k.add(c.waterDepthBoxes[r], M::ShiftRight, c.surveyWaterBoxes[r]);
+        k.add(c.surveyWaterBoxes[r], M::Enter, c.surveyWaterBoxes[(r + 1) % 10]);
+        k.add(c.surveyWaterBoxes[r], M::Down, c.surveyWaterBoxes[(r + 1) % 10]);
+        k.add(c.surveyWaterBoxes[r], M::Up, c.surveyWaterBoxes[(r + 9) % 10]);
+        k.add(c.surveyWaterBoxes[r], M::ShiftLeft, c.waterDepthBoxes[r]);
     }
 
     // figure settings

@@ -54,6 +54,7 @@ public:
         // the groundwater depth of each row, and the levels measured in the
         // hole of the selected row's exchange file
         std::array<QLineEdit*, 10> waterDepthBoxes{};
+        std::array<QLineEdit*, 10> surveyWaterBoxes{};
         QLabel* waterLevelsLabel = nullptr;
     };
     const Controls& controls() const { return c_; }

@@ -403,7 +403,7 @@ bool TakeDeliveryBorings(ProjectDocument& doc, Chooser& chooser, QWidget* parent
         }
         borings[slot].NFile = d.Borings[i].Path;
         borings[slot].ClmFile = d.Borings[i].Path;
-        borings[slot].WaterDepth = d.Borings[i].WaterDepth;
+        borings[slot].WaterDepth = borings[slot].SurveyWaterDepth = d.Borings[i].WaterDepth;
         wrote = true;
     }
     if (wrote || replace)

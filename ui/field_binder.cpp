@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QStatusBar>
 
 #include "core/base/number_format.h"
 #include "ui/ui_text.h"
@@ -25,6 +27,10 @@ struct FieldBinder::Binding {
     bool strict = false;
     bool anyNonZero = false;
     std::function<void()> reaction;
+    // a number box showing a text it refused: its own tool tip and style
+    // while the refusal is shown
+    bool refused = false;
+    QString ownTip, ownStyle;
 };
 
 FieldBinder::FieldBinder(QObject* parent, ProjectDocument* doc) : QObject(parent), doc_(doc) {}
@@ -94,12 +100,42 @@ void FieldBinder::number(QLineEdit* box, Value value, const char* pattern) {
     Binding& b = add(box, std::move(value), kAspectAll, false);
     b.kind = Binding::Kind::Number;
     b.pattern = pattern;
-    connect(box, &QLineEdit::textChanged, this, [this, &b](const QString& t) {
+    connect(box, &QLineEdit::textChanged, this, [this, &b, box](const QString& t) {
         if (refreshing()) return;
+        // a text the field cannot take is shown refused and writes nothing:
+        // the value stays the last one taken
+        const std::string why = refusalOf(b, ss(t));
+        markRefused(b, box, why);
+        if (!why.empty()) return;
         b.value.set(valueOfText(b, ss(t)));
         written(b);
     });
     box->installEventFilter(this);
+}
+
+std::string FieldBinder::refusalOf(const Binding& b, const std::string& text) {
+    if (b.field) return RefusalOfText(*b.field, text);
+    if (text.find_first_not_of(" \t") == std::string::npos || parseNumber(text)) return {};
+    return "数値を指定してください: " + text;
+}
+
+void FieldBinder::markRefused(Binding& b, QLineEdit* box, const std::string& why) {
+    if (why.empty()) {
+        if (!b.refused) return;
+        b.refused = false;
+        box->setStyleSheet(b.ownStyle);
+        box->setToolTip(b.ownTip);
+        return;
+    }
+    if (!b.refused) {
+        b.ownStyle = box->styleSheet();
+        b.ownTip = box->toolTip();
+        b.refused = true;
+    }
+    const QString reason = qs(why) + QStringLiteral("（値は変えていません）");
+    box->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid #c80000; }"));
+    box->setToolTip(reason);
+    if (auto* main = qobject_cast<QMainWindow*>(box->window())) main->statusBar()->showMessage(reason);
 }
 
 namespace {
@@ -220,14 +256,17 @@ void FieldBinder::refreshOne(Binding& b) {
         // a box being typed in keeps what is typed while it means the value
         const bool means =
             std::holds_alternative<OptionalNumber>(v) ? typed == v : SingleOf(typed) == SingleOf(v);
-        if (!box->hasFocus() || !means) {
+        if (!box->hasFocus() || (!means && !b.refused)) {
             // a number not given shows as an empty box
             const auto* given = std::get_if<OptionalNumber>(&v);
             box->setText(!given ? Shown(SingleOf(v), b.pattern)
                          : *given ? qs(formatNumber(**given, b.pattern))
                                   : QString());
-            // the value is taken back as the box shows it
-            b.takeBack(valueOfText(b, ss(box->text())));
+            // the value is taken back as the box shows it; a value the field
+            // refuses (from an older project) is shown refused and kept as it is
+            const std::string why = refusalOf(b, ss(box->text()));
+            markRefused(b, box, why);
+            if (why.empty()) b.takeBack(valueOfText(b, ss(box->text())));
         }
         break;
     }
@@ -275,7 +314,9 @@ bool FieldBinder::eventFilter(QObject* watched, QEvent* event) {
         for (auto& b : bindings_) {
             if (b->control != watched || (b->kind != Binding::Kind::Number && b->kind != Binding::Kind::ClampedInt)) continue;
             // leaving a number box shows its number with the box's pattern
+            // (a refused text stays as typed, to be corrected)
             auto* box = static_cast<QLineEdit*>(watched);
+            if (b->refused) continue;
             const QString t = Reformat(box->text(), b->pattern);
             if (t != box->text()) box->setText(t);
         }

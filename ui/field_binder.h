@@ -40,12 +40,17 @@ public:
     // A text box of a text.
     void text(QLineEdit* box, FieldId id, Index index = {});
     void text(QLineEdit* box, Value value);
-    // A number box: the number at the start of its text is the value (as
-    // the field's row converts it); it shows the value with `pattern`, and
-    // when refreshed the value is taken back as shown (without marking
-    // anything changed); leaving the box rewrites a number in it with the
-    // pattern. An optional number not given shows as an empty box, and an
-    // empty box (or one without a number) leaves it not given.
+    // A number box: its number is the value (as the field's row converts
+    // it); it shows the value with `pattern`, and when refreshed the value
+    // is taken back as shown (without marking anything changed); leaving
+    // the box rewrites a number in it with the pattern. An optional number
+    // not given shows as an empty box, and an empty box leaves it not
+    // given. A text that is not a number, or a number outside the field's
+    // limits (RefusalOfText), is refused: the box gets a red frame and the
+    // reason in its tool tip and the window's status bar, and the value
+    // stays the last one taken (letters never wipe it, nothing is clamped);
+    // a value read from a file outside the limits is shown so and not
+    // changed.
     void number(QLineEdit* box, FieldId id, const char* pattern, Index index = {});
     void number(QLineEdit* box, Value value, const char* pattern);
     // A box of a whole number kept within its field's limits (the field
@@ -105,6 +110,8 @@ private:
     Binding& add(QObject* control, Value value, Aspects aspects, bool indexed);
     static void bound(Binding& b, FieldId id, const Index& index);
     static FieldValue valueOfText(const Binding& b, const std::string& text);
+    static std::string refusalOf(const Binding& b, const std::string& text);
+    static void markRefused(Binding& b, QLineEdit* box, const std::string& why);
     Value documentValue(FieldId id, Index index);
     void written(const Binding& b);
     void refreshOne(Binding& b);

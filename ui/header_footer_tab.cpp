@@ -1,11 +1,13 @@
 #include "ui/header_footer_tab.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "core/analysis/seismic_code_tables.h"
 #include "ui/document_watcher.h"
 #include "ui/field_binder.h"
 #include "ui/key_chains.h"
@@ -108,7 +110,9 @@ void HeaderFooterTab::build() {
     v->addWidget(other);
 
     auto* quake = new QGroupBox(QStringLiteral("液状化判定の地震動"));
-    auto* qh = new QHBoxLayout(quake);
+    auto* qv = new QVBoxLayout(quake);
+    auto* qh = new QHBoxLayout;
+    qv->addLayout(qh);
     auto* quakeGroup = new QButtonGroup(this);
     const char* types[2] = {"タイプⅠ（プレート境界型）", "タイプⅡ（内陸直下型）"};
     for (int i = 0; i < 2; ++i) {
@@ -122,9 +126,56 @@ void HeaderFooterTab::build() {
     qh->addWidget(BuddyLabel("設計水平震度 khgL", c_.khgBox));
     qh->addWidget(c_.khgBox);
     qh->addStretch();
+    // the edition of the code and the region class: khgL of each boring
+    // from its ground type where no khgL is typed
+    auto* eh = new QHBoxLayout;
+    qv->addLayout(eh);
+    auto* editionGroup = new QButtonGroup(this);
+    const char* editions[2] = {"平成29年道示", "平成24年道示"};
+    for (int i = 0; i < 2; ++i) {
+        c_.editionButtons[i] = new QRadioButton(qs(editions[i]));
+        c_.editionButtons[i]->setObjectName(QStringLiteral("editionButtons_%1").arg(i));
+        editionGroup->addButton(c_.editionButtons[i], i);
+        eh->addWidget(c_.editionButtons[i]);
+    }
+    eh->addSpacing(24);
+    c_.regionClassBox = new QComboBox;
+    c_.regionClassBox->setObjectName(QStringLiteral("regionClassBox"));
+    c_.regionClassBox->setMinimumContentsLength(4);
+    c_.regionClassBox->setToolTip(QStringLiteral("khgL が空欄のとき、孔ごとの khgL を地域別補正係数と地盤種別から求めます"));
+    fillRegionClasses();
+    eh->addWidget(BuddyLabel("地域区分", c_.regionClassBox));
+    eh->addWidget(c_.regionClassBox);
+    eh->addStretch();
+    auto* note = new QLabel(QStringLiteral("khgL を入力するとすべての孔に用います。空欄なら地域区分と孔の地盤種別から求め、どちらもなければ判定不能とします。"));
+    note->setWordWrap(true);
+    note->setStyleSheet(QStringLiteral("QLabel { color: #606060; }"));
+    qv->addWidget(note);
     v->addWidget(quake);
     v->addStretch();
     binder_->radios(quakeGroup, FieldId::EarthquakeType, 2);
+    binder_->radios(editionGroup,
+                    FieldBinder::Value{[this] { return FieldValue(doc_.project().CodeEdition == kEdition2012 ? 1 : 0); },
+                                       [this](const FieldValue& v) {
+                                           doc_.set(FieldId::CodeEdition, 0, IntOf(v) == 1 ? kEdition2012 : kEdition2017);
+                                       }},
+                    1);
+}
+
+// The classes of the edition chosen, after a blank for none; a class of the
+// other edition that the project holds stays in the list, so that it shows.
+void HeaderFooterTab::fillRegionClasses() {
+    QStringList items{QString()};
+    for (const RegionClassRow& r : RegionClassesOf(doc_.project().CodeEdition)) items << qs(r.name);
+    const QString held = qs(doc_.project().RegionClass);
+    if (!items.contains(held)) items << held;
+    QStringList now;
+    for (int i = 0; i < c_.regionClassBox->count(); ++i) now << c_.regionClassBox->itemText(i);
+    if (now == items) return;
+    binder_->quietly([&] {
+        c_.regionClassBox->clear();
+        c_.regionClassBox->addItems(items);
+    });
 }
 
 void HeaderFooterTab::bind() {
@@ -141,9 +192,11 @@ void HeaderFooterTab::bind() {
     binder_->check(c_.variationCheck, FieldId::ExpVcoef, {}, true);
     binder_->check(c_.summaryCheck, FieldId::ExpSummary, {}, true);
     binder_->number(c_.khgBox, FieldId::Khg, "0.000");
+    binder_->combo(c_.regionClassBox, FieldId::RegionClass);
 }
 
 void HeaderFooterTab::documentChanged(unsigned aspects) {
+    if (aspects & kAspectDesign) fillRegionClasses();
     binder_->refresh(aspects);
     if (aspects & kAspectHeaderFooter) applyHeaderFonts();
 }

@@ -40,6 +40,8 @@ public:
         // the earthquake of the liquefaction check: タイプⅠ (button 1), タイプⅡ (2)
         std::array<QRadioButton*, 2> quakeTypeButtons{};
         QLineEdit* khgBox = nullptr;
+        std::array<QRadioButton*, 2> editionButtons{};  // 平成29年, 平成24年
+        QComboBox* regionClassBox = nullptr;
     };
     const Controls& controls() const { return c_; }
     FieldBinder& binder() const { return *binder_; }
@@ -50,6 +52,7 @@ public:
 private:
     const NchiProject& p() const { return doc_.project(); }
     void build();
+    void fillRegionClasses();
     void bind();
     void documentChanged(unsigned aspects);
     void applyHeaderFonts();

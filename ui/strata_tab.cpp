@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/analysis/liquefaction.h"
 #include "core/base/file_kind.h"
 #include "core/formats/stratum_names.h"
 #include "ui/chooser.h"
@@ -200,6 +201,8 @@ QWidget* StrataTab::buildSoilBox() {
         {&c_.gammaSatBox, "gammaSatBox", "飽和単位体積重量 γsat（地下水位以深）", "kN/m³", "19.0"},
         {&c_.fcBox, "fcBox", "細粒分含有率 Fc", "%", ""},
         {&c_.d50Box, "d50Box", "平均粒径 D50", "mm", ""},
+        {&c_.d10Box, "d10Box", "10%粒径 D10", "mm", ""},
+        {&c_.ipBox, "ipBox", "塑性指数 Ip", "", ""},
     };
     int r = 0;
     for (const Row& row : rows) {
@@ -211,7 +214,16 @@ QWidget* StrataTab::buildSoilBox() {
         g->addWidget(new QLabel(qs(row.unit)), r, 2);
         ++r;
     }
-    auto* note = new QLabel(QStringLiteral("空欄の γ は灰色の値で計算します。Fc が空欄の層は液状化を判定しません。"));
+    // NP beside Ip; the diluvial switch under the values
+    c_.ipNonPlasticCheck = new QCheckBox(QStringLiteral("NP（非塑性）"));
+    c_.ipNonPlasticCheck->setObjectName(QStringLiteral("ipNonPlasticCheck"));
+    g->addWidget(c_.ipNonPlasticCheck, r - 1, 2);
+    c_.diluvialCheck = new QCheckBox(QStringLiteral("洪積層（判定対象外）"));
+    c_.diluvialCheck->setObjectName(QStringLiteral("diluvialCheck"));
+    c_.diluvialCheck->setToolTip(QStringLiteral("地層記号の年代が D（Dg、Ds、Dc など）の地層は初めから選ばれています"));
+    g->addWidget(c_.diluvialCheck, r++, 0, 1, 3);
+    auto* note = new QLabel(QStringLiteral(
+        "空欄の γ は灰色の値で計算します。Fc が空欄の砂質土があると、その孔は判定不能とします。"));
     note->setWordWrap(true);
     note->setStyleSheet(QStringLiteral("QLabel { color: #606060; }"));
     g->addWidget(note, r, 0, 1, 4);
@@ -237,6 +249,15 @@ void StrataTab::bind() {
     binder_->number(c_.gammaSatBox, FieldId::GammaSat, "0.0", current);
     binder_->number(c_.fcBox, FieldId::Fc, "0.0", current);
     binder_->number(c_.d50Box, FieldId::D50, "0.000", current);
+    binder_->number(c_.d10Box, FieldId::D10, "0.000", current);
+    binder_->number(c_.ipBox, FieldId::Ip, "0.0", current);
+    binder_->check(c_.ipNonPlasticCheck, FieldId::IpNonPlastic, current);
+    // ticked as the stratum's name says until the engineer decides
+    binder_->check(c_.diluvialCheck,
+                   FieldBinder::Value{[this] { return FieldValue(StratumIsDiluvial(stratumSetting(currentStratum())) ? 1 : 0); },
+                                      [this](const FieldValue& v) {
+                                          doc_.set(FieldId::Diluvial, currentStratum(), IntOf(v));
+                                      }});
     connect(c_.colorButton, &QPushButton::clicked, this, [this] {
         Guarded(window(), QStringLiteral("色の選択"), [this] {
             const auto c = chooser_.color(window());
@@ -288,6 +309,8 @@ void StrataTab::collectStratumNames() {
     binder_->quietly([&] {
         for (auto* cb : c_.stratumNameBoxes) setComboItems(cb, items);
     });
+    // the lists refilled, each box shows its own name again (not the list's first)
+    binder_->refresh(kAspectStrata);
     // names found fill the empty settings; that alone is no change to save.
     // The layers of exchange data are grouped in "地層名のまとめ" instead:
     // they carry many more names than there are strata.

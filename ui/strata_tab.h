@@ -52,6 +52,10 @@ public:
         QLineEdit* gammaSatBox = nullptr;
         QLineEdit* fcBox = nullptr;
         QLineEdit* d50Box = nullptr;
+        QLineEdit* d10Box = nullptr;
+        QLineEdit* ipBox = nullptr;
+        QCheckBox* ipNonPlasticCheck = nullptr;
+        QCheckBox* diluvialCheck = nullptr;
     };
     const Controls& controls() const { return c_; }
     FieldBinder& binder() const { return *binder_; }

@@ -114,6 +114,15 @@ BoringGroundType groundTypeOf(const NchiProject& project, const StatisticsResult
     return b;
 }
 
+std::vector<BoringGroundType> groundTypesOf(const NchiProject& project, const StatisticsResult& stats,
+                                            const StrataKinds& kinds) {
+    std::vector<BoringGroundType> v;
+    for (size_t f = 0; f < kSlotCount; ++f)
+        if (!project.Borings[f].NFile.empty() && !stats.Tests[f].empty())
+            v.push_back(groundTypeOf(project, stats, kinds, f));
+    return v;
+}
+
 }  // namespace
 
 double ShearWaveVelocity(SoilKind kind, double n) {
@@ -159,10 +168,15 @@ GroundConstants ComputeGroundConstants(const NchiProject& project, const Statist
         s.Vs = ShearWaveVelocity(s.Kind.Kind, nd);
         g.Strata.push_back(std::move(s));
     }
-    for (size_t f = 0; f < kSlotCount; ++f)
-        if (!project.Borings[f].NFile.empty() && !stats.Tests[f].empty())
-            g.Borings.push_back(groundTypeOf(project, stats, kinds, f));
+    g.Borings = groundTypesOf(project, stats, kinds);
     return g;
+}
+
+std::vector<BoringGroundType> ComputeGroundTypes(const NchiProject& project, const StatisticsResult& stats) {
+    StrataKinds kinds{};
+    for (size_t i = 0; i < kSlotCount; ++i)
+        if (!project.Strata[i].Name.empty()) kinds[i] = SoilKindOf(project, i, stats);
+    return groundTypesOf(project, stats, kinds);
 }
 
 namespace {

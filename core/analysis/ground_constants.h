@@ -63,6 +63,9 @@ double ShearWaveVelocity(SoilKind kind, double n);
 // I, II or III by the characteristic period TG (s).
 const char* GroundTypeOf(double tg);
 
+// The ground type of every boring the statistics read, in the table's order.
+std::vector<BoringGroundType> ComputeGroundTypes(const NchiProject& project, const StatisticsResult& stats);
+
 GroundConstants ComputeGroundConstants(const NchiProject& project, const StatisticsResult& stats, int designN);
 
 // The two tables as the CSV file, the sheet and the page show them: the

@@ -12,7 +12,7 @@ void TakeDelivery(NchiProject& p, const Delivery& d, const DeliveryChoice& choic
         if (slot == p.Borings.size()) break;
         if (index >= d.Borings.size()) continue;
         p.Borings[slot].NFile = p.Borings[slot].ClmFile = d.Borings[index].Path;
-        p.Borings[slot].WaterDepth = d.Borings[index].WaterDepth;
+        p.Borings[slot].WaterDepth = p.Borings[slot].SurveyWaterDepth = d.Borings[index].WaterDepth;
         ++slot;
     }
     ProposeAndApply(p);

@@ -24,10 +24,12 @@ std::vector<int> FillBlankWaterDepths(NchiProject& project) {
     std::vector<int> filled;
     for (size_t f = 0; f < kSlotCount; ++f) {
         BoringSlot& slot = project.Borings[f];
-        if (slot.WaterDepth) continue;
+        if (slot.WaterDepth && slot.SurveyWaterDepth) continue;
+        // the level measured fills the design level and the level of the tests
         if (const auto w = WaterOfBoring(slot); w && w->Shallowest) {
-            slot.WaterDepth = w->Shallowest;
-            filled.push_back(static_cast<int>(f));
+            if (!slot.WaterDepth) filled.push_back(static_cast<int>(f));
+            if (!slot.WaterDepth) slot.WaterDepth = w->Shallowest;
+            if (!slot.SurveyWaterDepth) slot.SurveyWaterDepth = w->Shallowest;
         }
     }
     return filled;

@@ -29,8 +29,9 @@ std::optional<BoringWater> WaterOfFile(const std::string& path);
 // The levels of a boring slot: its N-value file, else its stratum file.
 std::optional<BoringWater> WaterOfBoring(const BoringSlot& slot);
 
-// Fills the blank WaterDepth of every slot whose exchange file records a
-// level; the slots filled (0..19).
+// Fills the blank WaterDepth and SurveyWaterDepth of every slot whose
+// exchange file records a level with its shallowest; the slots whose
+// WaterDepth was filled (0..19).
 std::vector<int> FillBlankWaterDepths(NchiProject& project);
 
 }  // namespace nchi

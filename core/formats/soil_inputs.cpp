@@ -1,6 +1,8 @@
 #include "core/formats/soil_inputs.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -23,33 +25,23 @@ Status tooManyFields(const CsvTable& table, size_t r, const std::string& path) {
                              static_cast<int>(fields) + 1);
 }
 
-// A value of a cell: blank, or a finite number within its range.
-struct AllowedValues {
-    const char* name;
-    double least;
-    bool leastIncluded;
-    std::optional<double> most;
-    std::string rule;  // "0 から 100 までの数値"
-};
-
-// The values a field of the project may hold, as the windows take them.
-AllowedValues allowedOf(FieldId id, const char* name) {
-    const Limits l = FieldInfoOf(id).limits;
-    return {name, l.lo, true, l.hi, DoubleText(l.lo) + " から " + DoubleText(l.hi) + " までの数値"};
-}
-
-Status valueOf(const std::string& text, const AllowedValues& range, const std::string& path, int line, int field,
+// A value of a cell: blank, or a number its field takes (the field table's
+// limits, as the windows and the project files hold them).
+Status valueOf(const std::string& text, FieldId id, const std::string& path, int line, int field,
                std::optional<double>& out) {
     out.reset();
     if (text.empty()) return Status::success();
-    const std::optional<double> v = parseNumber(text);
-    const bool inRange = v && std::isfinite(*v) && (range.leastIncluded ? *v >= range.least : *v > range.least) &&
-                         (!range.most || *v <= *range.most);
-    if (!inRange)
-        return Status::failureAt(path, std::string(range.name) + "には" + range.rule + "を指定してください: " + text,
-                                 line, field);
-    out = v;
+    const FieldInfo& info = FieldInfoOf(id);
+    if (const std::string why = RefusalOfText(info, text); !why.empty()) return Status::failureAt(path, why, line, field);
+    out = parseNumber(text);
     return Status::success();
+}
+
+// The heading of the columns a table may leave out at its end (the tables of
+// earlier versions): the full heading, or the first `least` columns of it.
+bool headerOf(const CsvTable& table, const std::vector<std::string>& full, size_t least) {
+    if (table.header.size() < least || table.header.size() > full.size()) return false;
+    return std::equal(table.header.begin(), table.header.end(), full.begin());
 }
 
 // The shortest text that reads back as the same value.
@@ -63,9 +55,13 @@ std::string cellTextOf(const std::optional<double>& v) {
 }  // namespace
 
 Status ApplySoilTable(const CsvTable& table, const std::string& path, NchiProject& project) {
-    if (Status st = ExpectCsvHeader(table, path, SoilTable().headings()); !st) return st;
-    const AllowedValues ranges[] = {allowedOf(FieldId::GammaT, "γt"), allowedOf(FieldId::GammaSat, "γsat"),
-                                    allowedOf(FieldId::Fc, "Fc"), allowedOf(FieldId::D50, "D50")};
+    const std::vector<std::string> full = SoilTable().headings();
+    constexpr size_t kFirstColumns = 5;  // 地層名,γt,γsat,Fc,D50: the table of earlier versions
+    if (table.header.size() != kFirstColumns || !headerOf(table, full, kFirstColumns))
+        if (Status st = ExpectCsvHeader(table, path, full); !st) return st;
+    const size_t columns = table.header.size();
+    constexpr FieldId kNumbers[] = {FieldId::GammaT, FieldId::GammaSat, FieldId::Fc, FieldId::D50, FieldId::D10};
+    constexpr size_t kIpColumn = 6, kDiluvialColumn = 7;
     NchiProject changed = project;
     std::vector<std::string> seen;
     for (size_t r = 0; r < table.rows.size(); ++r) {
@@ -77,10 +73,29 @@ Status ApplySoilTable(const CsvTable& table, const std::string& path, NchiProjec
         for (const std::string& s : seen)
             if (s == name) return Status::failureAt(path, "地層名が二度あります: " + cell(row, 0), at, 1);
         seen.push_back(name);
-        std::optional<double> values[4];
-        for (size_t k = 0; k < 4; ++k)
-            if (Status st = valueOf(cell(row, k + 1), ranges[k], path, at, static_cast<int>(k) + 2, values[k]); !st)
+        std::optional<double> values[std::size(kNumbers)];
+        for (size_t k = 0; k < std::size(kNumbers) && k + 1 < columns; ++k)
+            if (Status st = valueOf(cell(row, k + 1), kNumbers[k], path, at, static_cast<int>(k) + 2, values[k]); !st)
                 return st;
+        // Ip: a number, or NP (non-plastic)
+        std::optional<double> ip;
+        bool nonPlastic = false;
+        if (columns > kIpColumn) {
+            const std::string text = standardText(cell(row, kIpColumn));
+            if (text == "NP" || text == "np" || text == "Np") {
+                nonPlastic = true;
+            } else if (Status st = valueOf(cell(row, kIpColumn), FieldId::Ip, path, at, kIpColumn + 1, ip); !st) {
+                return Status::failureAt(path, st.error.description + "（または NP）", at, kIpColumn + 1);
+            }
+        }
+        // 洪積層: 1, 0, or blank for what the name says
+        int diluvial = -1;
+        if (columns > kDiluvialColumn) {
+            const std::string text = cell(row, kDiluvialColumn);
+            if (text == "1" || text == "0") diluvial = text == "1" ? 1 : 0;
+            else if (!text.empty())
+                return Status::failureAt(path, "洪積層には 1、0 か空欄を指定してください: " + text, at, kDiluvialColumn + 1);
+        }
         bool found = false;
         for (StratumSetting& s : changed.Strata) {
             if (s.Name.empty() || standardText(s.Name) != name) continue;
@@ -89,6 +104,12 @@ Status ApplySoilTable(const CsvTable& table, const std::string& path, NchiProjec
             s.GammaSat = values[1];
             s.Fc = values[2];
             s.D50 = values[3];
+            if (columns > kFirstColumns) s.D10 = values[4];
+            if (columns > kIpColumn) {
+                s.Ip = ip;
+                s.IpNonPlastic = nonPlastic ? 1 : 0;
+            }
+            if (columns > kDiluvialColumn) s.Diluvial = diluvial;
         }
         if (!found) return Status::failureAt(path, "層別設定にない地層名です: " + cell(row, 0), at, 1);
     }
@@ -97,8 +118,10 @@ Status ApplySoilTable(const CsvTable& table, const std::string& path, NchiProjec
 }
 
 Status ApplyGroundwaterTable(const CsvTable& table, const std::string& path, NchiProject& project) {
-    if (Status st = ExpectCsvHeader(table, path, GroundwaterTable().headings()); !st) return st;
-    const AllowedValues depth{"地下水位", 0, true, std::nullopt, "0 以上の数値 (GL-m)"};
+    const std::vector<std::string> full = GroundwaterTable().headings();
+    if (!headerOf(table, full, 2))
+        if (Status st = ExpectCsvHeader(table, path, full); !st) return st;
+    const bool survey = table.header.size() > 2;
     NchiProject changed = project;
     std::array<bool, kSlotCount> seen{};
     for (size_t r = 0; r < table.rows.size(); ++r) {
@@ -113,9 +136,12 @@ Status ApplyGroundwaterTable(const CsvTable& table, const std::string& path, Nch
         const size_t slot = static_cast<size_t>(*n) - 1;
         if (seen[slot]) return Status::failureAt(path, "番号が二度あります: " + number, at, 1);
         seen[slot] = true;
-        std::optional<double> value;
-        if (Status st = valueOf(cell(row, 1), depth, path, at, 2, value); !st) return st;
+        std::optional<double> value, surveyValue;
+        if (Status st = valueOf(cell(row, 1), FieldId::WaterDepth, path, at, 2, value); !st) return st;
+        if (survey)
+            if (Status st = valueOf(cell(row, 2), FieldId::SurveyWaterDepth, path, at, 3, surveyValue); !st) return st;
         changed.Borings[slot].WaterDepth = value;
+        if (survey) changed.Borings[slot].SurveyWaterDepth = surveyValue;
     }
     project = std::move(changed);
     return Status::success();
@@ -129,7 +155,17 @@ TableSpec<StratumSetting> SoilTable() {
     TableSpec<StratumSetting> t;
     t.columns = {{"地層名", [](const StratumSetting& s) { return s.Name; }}, value("γt", &StratumSetting::GammaT, 1),
                  value("γsat", &StratumSetting::GammaSat, 1), value("Fc", &StratumSetting::Fc, 1),
-                 value("D50", &StratumSetting::D50, 2)};
+                 value("D50", &StratumSetting::D50, 2), value("D10", &StratumSetting::D10, 3),
+                 {"Ip", [](const StratumSetting& s) { return s.IpNonPlastic == 1 ? std::string("NP") : cellTextOf(s.Ip); },
+                  [](const StratumSetting& s) { return s.IpNonPlastic == 1 ? std::nullopt : s.Ip; }, 1},
+                 {"洪積層",
+                  [](const StratumSetting& s) {
+                      return s.Diluvial == 0 || s.Diluvial == 1 ? std::to_string(s.Diluvial) : std::string();
+                  },
+                  [](const StratumSetting& s) {
+                      return s.Diluvial == 0 || s.Diluvial == 1 ? std::optional<double>(s.Diluvial) : std::nullopt;
+                  },
+                  0}};
     return t;
 }
 
@@ -155,7 +191,9 @@ TableSpec<GroundwaterRow> GroundwaterTable() {
     t.columns = {{"番号", [](const GroundwaterRow& r) { return std::to_string(r.Slot + 1); },
                   [](const GroundwaterRow& r) { return std::optional<double>(static_cast<double>(r.Slot + 1)); }, 0},
                  {"地下水位", [](const GroundwaterRow& r) { return cellTextOf(r.Boring->WaterDepth); },
-                  [](const GroundwaterRow& r) { return r.Boring->WaterDepth; }, 2}};
+                  [](const GroundwaterRow& r) { return r.Boring->WaterDepth; }, 2},
+                 {"調査時水位", [](const GroundwaterRow& r) { return cellTextOf(r.Boring->SurveyWaterDepth); },
+                  [](const GroundwaterRow& r) { return r.Boring->SurveyWaterDepth; }, 2}};
     return t;
 }
 

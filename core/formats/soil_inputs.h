@@ -1,6 +1,6 @@
 // The inputs of the liquefaction check a user gives as CSV tables: the soil
-// values of the named strata (地層名,γt,γsat,Fc,D50) and the groundwater
-// depth of the borings (番号,地下水位). nchi-batch applies them over the
+// values of the named strata (地層名,γt,γsat,Fc,D50,D10,Ip,洪積層) and the
+// groundwater depths of the borings (番号,地下水位,調査時水位). nchi-batch applies them over the
 // project's own values for one run (--soil-table, --groundwater); the same
 // tables can be written from a project.
 #pragma once
@@ -15,19 +15,23 @@
 namespace nchi {
 
 // Puts the soil values of each row into the named strata of that name (all
-// of them when two share it): γt and γsat (kN/m3), Fc (%), D50 (mm), each
-// within the limits of its field, as the windows take them (FieldInfoOf:
-// γt, γsat and Fc 0 to 100, D50 0 to 1000); a blank cell leaves the value blank (the default
-// unit weights, no Fc, no D50). Fails, naming the line and field, on a
-// header other than 地層名,γt,γsat,Fc,D50, a stratum not named in the project, a
-// stratum listed twice, a value that is no number or out of range, or a
-// row of more fields than the header; the project is then unchanged.
+// of them when two share it): γt and γsat (kN/m3), Fc (%), D50 and D10 (mm),
+// Ip (a number or NP) and 洪積層 (1, 0, or blank: as the name says), each
+// within the limits of its field, as the windows and the project file take
+// them (FieldInfoOf; RefusalOf says why a value is not). A blank cell leaves
+// the value blank (the default unit weights, no Fc …). The heading is
+// 地層名,γt,γsat,Fc,D50,D10,Ip,洪積層, or its first five (a table of earlier
+// versions: D10, Ip and 洪積層 are left as they are). Fails, naming the line
+// and field, on another heading, a stratum not named in the project, a
+// stratum listed twice, a value refused, or a row of more fields than the
+// heading; the project is then unchanged.
 Status ApplySoilTable(const CsvTable& table, const std::string& path, NchiProject& project);
 
-// Puts each row's depth (GL-m, 0 or more; blank: none) into the boring slot
-// of its number (1 to 20). Fails like ApplySoilTable on a header other than
-// 番号,地下水位, a number out of range or listed twice, a depth
-// that is no number or negative.
+// Puts each row's depths (GL-m, −50 to 200; blank: none) into the boring
+// slot of its number (1 to 20): 地下水位 the design level, 調査時水位 the
+// level when the tests were made (a column that may be left out). Fails
+// like ApplySoilTable on another heading, a number out of range or listed
+// twice, a depth refused.
 Status ApplyGroundwaterTable(const CsvTable& table, const std::string& path, NchiProject& project);
 
 // The soil table: a row per named stratum, its name and values as the

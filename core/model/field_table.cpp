@@ -1,8 +1,11 @@
 #include "core/model/field_table.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
+#include <string_view>
 
+#include "core/base/number_format.h"
 #include "core/model/list_columns.h"
 
 namespace nchi {
@@ -51,6 +54,9 @@ public:
 
     Row& per(Range r) { return f_.range = r, *this; }
     Row& limits(double lo, double hi) { return f_.limits = {lo, hi}, *this; }
+    // values above lo (lo itself refused) up to hi
+    Row& above(double lo, double hi) { return f_.limits = {lo, hi, true}, *this; }
+    Row& symbol(const char* text) { return f_.symbol = text, *this; }
     Row& choice(int last) { return limits(0, last); }  // 0..last: radio buttons, a check box
     // NCHISET.INI: among the keys at the head, at `order`; in a section
     Row& head(int order, IniForm form = IniForm::Plain) {
@@ -200,7 +206,9 @@ std::vector<FieldInfo> makeTable() {
         Row(FieldId::BoringClmFile, "ClmFile", kPath, kMarks, kAspectBorings, NCHI_B(ClmFile))
             .per(Range::PerBoring).tvg(kBoring, 1, 2).resets(kResetFigure).label("地層区分ファイル"),
         Row(FieldId::WaterDepth, "WaterDepth", kOptional, kMarks, kAspectBorings, NCHI_B(WaterDepth))
-            .per(Range::PerBoring).limits(-1000, 1000).extension().resets(kResetFigure).label("地下水位"),
+            .per(Range::PerBoring).limits(-50, 200).extension().resets(kResetFigure).label("地下水位"),
+        Row(FieldId::SurveyWaterDepth, "SurveyWaterDepth", kOptional, kMarks, kAspectBorings, NCHI_B(SurveyWaterDepth))
+            .per(Range::PerBoring).limits(-50, 200).extension().resets(kResetFigure).label("調査時水位"),
 
         // a stratum setting
         Row(FieldId::StratumName, "Name", kText, kMarks, kAspectStrata, NCHI_T(Name))
@@ -230,19 +238,33 @@ std::vector<FieldInfo> makeTable() {
         Row(FieldId::StratumMembers, "Members", kList, kMarks, kAspectStrata, NCHI_T(Members))
             .per(Range::PerStratum).extension().resets(kResetStrata).label("地層にまとめる層名"),
         Row(FieldId::GammaT, "GammaT", kOptional, kMarks, kAspectStrata, NCHI_T(GammaT))
-            .per(Range::PerStratum).limits(0, 100).extension().resets(kResetStrata).label("湿潤単位体積重量"),
+            .per(Range::PerStratum).above(0, 30).extension().resets(kResetStrata).label("湿潤単位体積重量")
+            .symbol("γt"),
         Row(FieldId::GammaSat, "GammaSat", kOptional, kMarks, kAspectStrata, NCHI_T(GammaSat))
-            .per(Range::PerStratum).limits(0, 100).extension().resets(kResetStrata).label("飽和単位体積重量"),
+            .per(Range::PerStratum).above(9.8, 30).extension().resets(kResetStrata).label("飽和単位体積重量")
+            .symbol("γsat"),
         Row(FieldId::Fc, "Fc", kOptional, kMarks, kAspectStrata, NCHI_T(Fc))
-            .per(Range::PerStratum).limits(0, 100).extension().resets(kResetStrata).label("細粒分含有率"),
+            .per(Range::PerStratum).limits(0, 100).extension().resets(kResetStrata).label("細粒分含有率").symbol("Fc"),
         Row(FieldId::D50, "D50", kOptional, kMarks, kAspectStrata, NCHI_T(D50))
-            .per(Range::PerStratum).limits(0, 1000).extension().resets(kResetStrata).label("平均粒径"),
+            .per(Range::PerStratum).above(0, 100).extension().resets(kResetStrata).label("平均粒径").symbol("D50"),
+        Row(FieldId::D10, "D10", kOptional, kMarks, kAspectStrata, NCHI_T(D10))
+            .per(Range::PerStratum).above(0, 100).extension().resets(kResetStrata).label("10%粒径").symbol("D10"),
+        Row(FieldId::Ip, "Ip", kOptional, kMarks, kAspectStrata, NCHI_T(Ip))
+            .per(Range::PerStratum).limits(0, 1000).extension().resets(kResetStrata).label("塑性指数").symbol("Ip"),
+        Row(FieldId::IpNonPlastic, "IpNP", kInt, kMarks, kAspectStrata, NCHI_T(IpNonPlastic))
+            .per(Range::PerStratum).choice(1).extension().resets(kResetStrata).label("非塑性（NP）"),
+        Row(FieldId::Diluvial, "Diluvial", kInt, kMarks, kAspectStrata, NCHI_T(Diluvial))
+            .per(Range::PerStratum).limits(-1, 1).extension().resets(kResetStrata).label("洪積層"),
 
         // the project's inputs of the design checks
         Row(FieldId::EarthquakeType, "EarthquakeType", kInt, kMarks, kAspectDesign, NCHI_P(EarthquakeType))
             .limits(1, 2).extension().resets(kResetFigure).label("地震動"),
         Row(FieldId::Khg, "Khg", kOptional, kMarks, kAspectDesign, NCHI_P(Khg))
-            .limits(0, 10).extension().resets(kResetFigure).label("設計水平震度"),
+            .above(0, 2).extension().resets(kResetFigure).label("設計水平震度").symbol("khgL"),
+        Row(FieldId::CodeEdition, "CodeEdition", kInt, kMarks, kAspectDesign, NCHI_P(CodeEdition))
+            .limits(2012, 2017).extension().resets(kResetFigure).label("示方書の版"),
+        Row(FieldId::RegionClass, "RegionClass", kText, kMarks, kAspectDesign, NCHI_P(RegionClass))
+            .extension().resets(kResetFigure).label("地域区分"),
 
         // the geological sections: a list of the name and the borings' names each
         Row(FieldId::Section, "Section", kList, kMarks, kAspectSections,
@@ -332,6 +354,29 @@ FieldValue DefaultOf(const FieldInfo& info, int index) {
     static const NchiProject project;
     static const AppSettings settings;
     return ValueOf(info, project, settings, index);
+}
+
+std::string SymbolOf(const FieldInfo& info) {
+    return info.symbol ? info.symbol : info.label ? info.label : info.name;
+}
+
+std::string RefusalOf(const FieldInfo& info, double value, const std::string& shown) {
+    const std::string v = shown.empty() ? DoubleText(value) : shown;
+    const Limits& l = info.limits;
+    if (!std::isfinite(value)) return SymbolOf(info) + " には数値を指定してください: " + v;
+    if (l.loOpen && !(value > l.lo)) return SymbolOf(info) + " " + v + " は " + DoubleText(l.lo) + " より大きくしてください";
+    if (value < l.lo) return SymbolOf(info) + " " + v + " は " + DoubleText(l.lo) + " 以上にしてください";
+    if (value > l.hi) return SymbolOf(info) + " " + v + " は " + DoubleText(l.hi) + " 以下にしてください";
+    return {};
+}
+
+std::string RefusalOfText(const FieldInfo& info, const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    const std::string_view t = std::string_view(text).substr(first, text.find_last_not_of(" \t") + 1 - first);
+    const std::optional<double> v = parseNumber(t);
+    if (!v) return SymbolOf(info) + " には数値を指定してください: " + std::string(t);
+    return RefusalOf(info, *v, std::string(t));
 }
 
 void ResetFields(unsigned which, NchiProject& p, AppSettings& s) {

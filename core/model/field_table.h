@@ -64,7 +64,8 @@ enum class FieldId {
     ListExportWorkbook, AutoSaveInterval, RecentFile, OwnerCaption,
     // the inputs of the design checks: per stratum, per boring slot, and
     // for the project
-    StratumMembers, GammaT, GammaSat, Fc, D50, WaterDepth, EarthquakeType, Khg,
+    StratumMembers, GammaT, GammaSat, Fc, D50, D10, Ip, IpNonPlastic, Diluvial, WaterDepth, SurveyWaterDepth,
+    EarthquakeType, Khg, CodeEdition, RegionClass,
     // the geological sections (per section) and the one drawn; the section page's paper
     Section, CurrentSection, SectionPaper,
     Count  // the number of fields, no field
@@ -130,6 +131,7 @@ struct FieldInfo {
     unsigned resets = kResetNone;
     Store store = Store::None;
     const char* label = nullptr;  // the name the user knows it by ("地層名"): undo names its steps by it
+    const char* symbol = nullptr;  // its short name in messages ("γsat"); else the label
 };
 
 // Every field, one row each.
@@ -140,6 +142,17 @@ int IndexCount(const FieldInfo& info);
 // A field's value in a project and settings, and its default.
 FieldValue ValueOf(const FieldInfo& info, const NchiProject& p, const AppSettings& s, int index);
 FieldValue DefaultOf(const FieldInfo& info, int index);
+// Why a number may not be a value of a field (its limits: lo, or above lo
+// where it is open, up to hi), as the windows, the project files and the
+// CSV tables say it: "γsat 9.5 は 9.8 より大きくしてください"; empty when
+// it may. `shown` is the number as the user gave it (empty: its shortest
+// decimal).
+std::string RefusalOf(const FieldInfo& info, double value, const std::string& shown = {});
+// The same for a text typed or read: blank is allowed (not given, where
+// the field is optional), a text that is not wholly a number is refused.
+std::string RefusalOfText(const FieldInfo& info, const std::string& text);
+// The field's short name in messages.
+std::string SymbolOf(const FieldInfo& info);
 // Sets the fields of the resets named (a Reset mask) to their defaults.
 void ResetFields(unsigned which, NchiProject& p, AppSettings& s);
 

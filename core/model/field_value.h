@@ -36,6 +36,7 @@ enum class ValueType {
 // end). Texts have no limits.
 struct Limits {
     double lo, hi;
+    bool loOpen = false;  // lo itself is not allowed (a value must exceed it)
 };
 
 // What a file keeps of a type: reading a file brings a value into these

@@ -23,6 +23,9 @@ struct BoringSlot {
     std::string ClmFile;  // stratum classification file (.CLM) or boring log
     // groundwater depth below the ground surface (m); empty when not known
     std::optional<double> WaterDepth{};
+    // the groundwater depth when the tests were made (m); empty: the
+    // design depth above
+    std::optional<double> SurveyWaterDepth{};
 
     bool operator==(const BoringSlot&) const = default;
 };
@@ -44,6 +47,13 @@ struct StratumSetting {
     // unit weights above and below the groundwater (kN/m3), fines content
     // (%) and mean grain size D50 (mm); empty when not given
     std::optional<double> GammaT{}, GammaSat{}, Fc{}, D50{};
+    // grain size D10 (mm) and plasticity index Ip; IpNonPlastic 1: NP
+    // (non-plastic, an Ip of no number)
+    std::optional<double> D10{}, Ip{};
+    int IpNonPlastic = 0;
+    // diluvial, left out of the liquefaction check: -1 as its name says
+    // (a stratum symbol of age D), 0 no, 1 yes
+    int Diluvial = -1;
 
     bool operator==(const StratumSetting&) const = default;
 };
@@ -72,6 +82,11 @@ struct NchiProject {
     // design horizontal seismic coefficient at the ground surface; empty
     // when not given
     std::optional<double> Khg{};
+    // the edition of the road-bridge code's seismic part the liquefaction
+    // check follows (2017 or 2012) and the region class of its seismic
+    // coefficient ("A1".."C" of 2017, "A".."C" of 2012; empty: not given)
+    int CodeEdition = 2017;
+    std::string RegionClass{};
 
     std::array<BoringSlot, kSlotCount> Borings;
     std::array<StratumSetting, kSlotCount> Strata;

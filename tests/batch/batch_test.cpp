@@ -137,7 +137,8 @@ TEST_F(BatchTest, HelpListsEveryOption) {
                                "--csv", "--space", "--n-format", "--columns", "--title", "--paper", "--landscape",
                                "--printer", "--print", "--settings", "--help", "--from-delivery", "--save-project",
                                "--liquefaction", "--liquefaction-page", "--soil-table", "--groundwater", "--earthquake",
-                               "--khg", "--log-page", "--log-scale"})
+                               "--khg", "--region-class", "--edition", "--write-soil-table", "--write-groundwater",
+                               "--log-page", "--log-scale"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
@@ -163,7 +164,8 @@ TEST_F(BatchTest, UsageMessages) {
         {"no project", {"--list", csv}, "ヒストグラム設定ファイルを指定してください"},
         {"two projects", {tvg, "b.TVG", "--list", csv}, "ヒストグラム設定ファイルは一つだけ指定してください: b.TVG"},
         {"nothing asked", {tvg}, "出力を指定してください (--figure, --sheet, --depth-figure, --design-page, --liquefaction-page, --log-page, "
-                           "--section-page, --design-values, --liquefaction, --xlsx, --list, --section-dxf, --write-groups, --print)"},
+                           "--section-page, --design-values, --liquefaction, --write-soil-table, --write-groundwater, --xlsx, --list, "
+                           "--section-dxf, --write-groups, --print)"},
         {"empty groups", {tvg, "--groups=", "--list", csv}, "--groups にファイルを指定してください"},
         {"empty write-groups", {tvg, "--write-groups="}, "--write-groups にファイルを指定してください"},
         {"unknown option", {tvg, "--bogus", "--list", csv}, "不明なオプションです: --bogus"},
@@ -349,6 +351,8 @@ TEST(BatchArgs, HelpText) {
               "    --section-paper VALUE        断面図の用紙 (a3 A3横, a4 A4横; 既定は NCHISET.INI の記憶、初めは A3)\n"
               "  --design-values FILE 地盤定数と地盤種別の CSV ファイル (地層の表、空行、孔の表)\n"
               "  --liquefaction FILE  液状化判定の CSV ファイル (試験ごとの σv, σ'v, N1, φ, FL と判定、空行、孔ごとの PL と危険度)\n"
+              "  --write-soil-table FILE 層別設定の γt・γsat・Fc・D50・D10・Ip・洪積層を --soil-table の表として書き出します\n"
+              "  --write-groundwater FILE 孔ごとの地下水位・調査時水位を --groundwater の表として書き出します\n"
               "  --xlsx FILE          結果の Excel ブック (.xlsx: 一覧、まとめ、度数分布とグラフ、地盤定数、データ)\n"
               "  --list FILE          一覧表のテキストファイル (NCHISET.INI に記憶された出力設定)\n"
               "    --by-stratum | --by-boring   地層別 / 調査孔別\n"
@@ -359,11 +363,15 @@ TEST(BatchArgs, HelpText) {
               "  --section-dxf FILE   推定地質断面図の DXF ファイル (CAD 用; 単位 m、x は最初の孔からの距離、y は標高、縦横同じ縮尺)\n"
               "\n"
               "液状化判定の入力 (この実行に限り設定ファイルの値に代えて使います):\n"
-              "  --soil-table FILE    地層ごとの単位体積重量・細粒分含有率・平均粒径の CSV ファイル\n"
-              "                       (見出し 地層名,γt,γsat,Fc,D50; 層別設定の地層名ごとに1行、空欄は未入力)\n"
-              "  --groundwater FILE   孔ごとの地下水位 (GL-m) の CSV ファイル (見出し 番号,地下水位; 番号は 1〜20)\n"
+              "  --soil-table FILE    地層ごとの単位体積重量・細粒分含有率・粒径・塑性指数・洪積層の CSV ファイル\n"
+              "                       (見出し 地層名,γt,γsat,Fc,D50,D10,Ip,洪積層; 層別設定の地層名ごとに1行、空欄は未入力)\n"
+              "  --groundwater FILE   孔ごとの地下水位と調査時水位 (GL-m) の CSV ファイル\n"
+              "                       (見出し 番号,地下水位,調査時水位; 番号は 1〜20、調査時水位の列は省略可)\n"
               "  --earthquake 1|2     レベル2地震動のタイプ (1 タイプI, 2 タイプII)\n"
-              "  --khg VALUE          液状化判定に用いる地盤面の設計水平震度 khgL (正の数)\n"
+              "  --khg VALUE          液状化判定に用いる地盤面の設計水平震度 khgL (0 より大きく 2 以下; すべての孔に)\n"
+              "  --region-class CLASS 液状化判定の地域区分 (平成29年 A1 A2 B1 B2 C、平成24年 A B C)\n"
+              "                       (khgL を孔ごとの地盤種別と地域別補正係数から求める; --khg がなければ)\n"
+              "  --edition 2012|2017  液状化判定の道路橋示方書 V 耐震設計編の版 (2017 平成29年, 2012 平成24年; 既定 2017)\n"
               "\n"
               "地質断面図:\n"
               "  --section NAMES      断面のボーリングを \"名1,名2,名3\" とボーリング名で順に指定します (--section-page と --section-dxf\n"
@@ -852,7 +860,8 @@ TEST_F(BatchTest, RegisteredOutputGetsItsOption) {
     EXPECT_NE(r.err.find("--dummy のファイルの拡張子は .pdf か .png です: " + path("d.svg")), std::string::npos) << r.err;
     r = run({tvg});
     EXPECT_NE(r.err.find("(--figure, --sheet, --depth-figure, --design-page, --liquefaction-page, --log-page, --section-page, "
-                         "--dummy, --design-values, --liquefaction, --xlsx, --list, --section-dxf, --write-groups, --print)"),
+                         "--dummy, --design-values, --liquefaction, --write-soil-table, --write-groundwater, --xlsx, --list, "
+                         "--section-dxf, --write-groups, --print)"),
               std::string::npos)
         << r.err;
 
@@ -1074,26 +1083,48 @@ TEST_F(BatchTest, LiquefactionCsvWithItsInputsFromTheCommandLine) {
                            path("water.csv"), "--khg", "0.4", "--earthquake", "1"});
     EXPECT_EQ(r.status, kBatchOk) << r.err;
     const std::string expected =
-        "孔名,深度(m),地層名,土質,N,σv(kN/m2),σ'v(kN/m2),N1,φ道示H14(度),Fc(%),D50(mm),Na,RL,cw,R,rd,L,FL,判定\r\n"
-        "B-1,1.30,砂質土,砂質土,10.00,23.7,20.8,18.73,33.72,10.00,,18.73,0.295,1.00,0.295,0.981,0.448,0.658,液状化する\r\n"
-        "B-1,2.30,砂質土,砂質土,25.00,42.7,30.0,42.52,38.12,10.00,,42.52,6.092,1.00,6.092,0.966,0.550,11.067,液状化しない\r\n"
-        "B-1,3.23,粘性土,粘性土,50.00,60.3,38.5,78.36,,,,,,,,,,,粘性土\r\n"
-        "B-1,5.30,粘性土,粘性土,8.00,99.7,57.6,10.66,,,,,,,,,,,粘性土\r\n"
-        "No.12,1.15,砂質土,砂質土,5.00,20.7,20.7,9.37,,10.00,,,,,,,,,地下水位以浅\r\n"
-        "No.12,2.60,砂質土,砂質土,15.00,47.4,41.5,22.87,35.67,10.00,,22.87,0.353,1.00,0.353,0.961,0.439,0.804,液状化する\r\n"
-        "No.12,12.30,礫質土,砂質土,30.00,241.0,140.1,24.28,36.31,5.00,3.00,22.74,0.350,1.00,0.350,0.816,0.561,0.624,液状化する\r\n"
-        "No.12,14.15,,不明,20.00,276.9,157.8,14.93,,,,,,,,,,,不明\r\n"
+        "孔名,深度(m),地層名,土質,N,σv(kN/m2),σ'v(kN/m2),σ'vb(kN/m2),N1,φ道示H14(度),Fc(%),Ip,D50(mm),D10(mm),土質試験,"
+        "Na,RL,cw,R,rd,L,FL,DE,判定,層厚(m),PL寄与\r\n"
+        "B-1,1.30,砂質土,砂質土,10.00,23.7,20.8,20.8,18.73,33.72,10.00,,,,,18.73,0.295,1.00,0.295,0.981,0.448,0.658,0.333,"
+        "液状化する,0.80,2.56\r\n"
+        "B-1,2.30,砂質土,砂質土,25.00,42.7,30.0,30.0,42.52,38.12,10.00,,,,,42.52,6.092,1.00,6.092,0.966,0.550,11.067,1.000,"
+        "液状化しない,0.70,0.00\r\n"
+        "B-1,3.23,粘性土,粘性土,50.00,60.3,38.5,38.5,78.36,,,,,,,,,,,,,,,粘性土,,\r\n"
+        "B-1,5.30,粘性土,粘性土,8.00,99.7,57.6,57.6,10.66,,,,,,,,,,,,,,,粘性土,,\r\n"
+        "No.12,1.15,砂質土,砂質土,5.00,20.7,20.7,20.7,9.37,,10.00,,,,,,,,,,,,,地下水位以浅,,\r\n"
+        "No.12,2.60,砂質土,砂質土,15.00,47.4,41.5,41.5,22.87,35.67,10.00,,,,,22.87,0.353,1.00,0.353,0.961,0.439,0.804,1.000,"
+        "液状化する,1.00,1.70\r\n"
+        // the gravel's test counts its whole layer below the water: (1 − 0.624)(10 − 6.15) × 10.00 = 14.48
+        "No.12,12.30,礫質土,砂質土,30.00,241.0,140.1,140.1,24.28,36.31,5.00,,3.00,,,22.74,0.350,1.00,0.350,0.816,0.561,0.624,"
+        "0.667,液状化する,10.00,14.48\r\n"
+        "No.12,14.15,,不明,20.00,276.9,157.8,157.8,14.93,,,,,,,,,,,,,,,不明,,\r\n"
         "\r\n"
-        "孔名,地下水位(GL-m),PL,液状化の危険度\r\n"
-        "B-1,1.00,2.56,低い\r\n"
-        "No.12,2.00,17.65,極めて高い\r\n";
+        "孔名,地下水位(GL-m),調査時水位(GL-m),地盤種別,khgL,PL,液状化の危険度\r\n"
+        "B-1,1.00,1.00,I,0.400,2.56,低い\r\n"
+        "No.12,2.00,2.00,II以上,0.400,16.18,極めて高い\r\n";
     EXPECT_EQ(readBytes(path("l.csv")), *encodeCp932(expected));
 
-    // without the inputs: no hw, nothing assessed and PL not known
+    // without the inputs: no hw, no khgL, nothing assessed and nothing judged
     EXPECT_EQ(run({tvg, "--liquefaction", path("bare.csv")}).status, kBatchOk);
     std::string bare;
     ASSERT_TRUE(readTextFile(path("bare.csv"), bare));
-    EXPECT_NE(bare.find("\r\nB-1,,,地下水位なし\r\n"), std::string::npos) << bare;
+    EXPECT_NE(bare.find("\r\nB-1,,,I,,,判定不能（khgL未入力）\r\n"), std::string::npos) << bare;
+
+    // khgL from the region class and each boring's ground type, in the edition asked:
+    // 2012 class B (cz 0.85), type I: B-1 (I) 0.85 × 0.50 = 0.425, No.12 (II以上 as II) 0.85 × 0.45 = 0.3825
+    EXPECT_EQ(run({tvg, "--liquefaction", path("r.csv"), "--soil-table", path("soil.csv"), "--groundwater",
+                   path("water.csv"), "--region-class", "B", "--edition", "2012"})
+                  .status,
+              kBatchOk);
+    std::string region;
+    ASSERT_TRUE(readTextFile(path("r.csv"), region));
+    EXPECT_NE(region.find("\r\nB-1,1.00,1.00,I,0.425,"), std::string::npos) << region;
+    EXPECT_NE(region.find("\r\nNo.12,2.00,2.00,II以上,0.383,"), std::string::npos) << region;
+    // a class of the other edition is refused before anything is written
+    const Outcome other = run({tvg, "--liquefaction", path("o.csv"), "--region-class", "A1", "--edition", "2012"});
+    EXPECT_EQ(other.status, kBatchUsage);
+    EXPECT_NE(other.err.find("地域区分 A1 は平成24年の区分にありません"), std::string::npos) << other.err;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("o.csv"))));
 }
 
 // A table that cannot be applied stops the run before any output: the file,
@@ -1111,12 +1142,17 @@ TEST_F(BatchTest, LiquefactionInputsRefused) {
          "層別設定にない地層名です: Dg（3行目、1項目）"},
         {"a row of too many fields", "--soil-table", "地層名,γt,γsat,Fc,D50\r\n砂質土,18,1,9,10,\r\n", "項目が多すぎます（5項目まで）（2行目、6項目）"},
         {"not a number", "--soil-table", "地層名,γt,γsat,Fc,D50\r\n砂質土,18,x,10,\r\n",
-         "γsatには0 から 100 までの数値を指定してください: x（2行目、3項目）"},
-        {"bad header", "--soil-table", "地層,γt,γsat,Fc,D50\r\n", "見出しの行は「地層名,γt,γsat,Fc,D50」としてください（1行目）"},
+         "γsat には数値を指定してください: x（2行目、3項目）"},
+        {"γsat lighter than water", "--soil-table", "地層名,γt,γsat,Fc,D50,D10,Ip,洪積層\r\n砂質土,18,9.5,10,,,,\r\n",
+         "γsat 9.5 は 9.8 より大きくしてください（2行目、3項目）"},
+        {"bad header", "--soil-table", "地層,γt,γsat,Fc,D50\r\n",
+         "見出しの行は「地層名,γt,γsat,Fc,D50,D10,Ip,洪積層」としてください（1行目）"},
         {"slot out of range", "--groundwater", "番号,地下水位\r\n1,2\r\n21,3\r\n",
          "番号には 1 から 20 までの整数を指定してください: 21（3行目、1項目）"},
-        {"negative depth", "--groundwater", "番号,地下水位\r\n1,-2\r\n",
-         "地下水位には0 以上の数値 (GL-m)を指定してください: -2（2行目、2項目）"},
+        {"depth too far above the ground", "--groundwater", "番号,地下水位\r\n1,-60\r\n",
+         "地下水位 -60 は -50 以上にしてください（2行目、2項目）"},
+        {"letters for a depth", "--groundwater", "番号,地下水位,調査時水位\r\n1,2,abc\r\n",
+         "調査時水位 には数値を指定してください: abc（2行目、3項目）"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1136,8 +1172,11 @@ TEST_F(BatchTest, LiquefactionInputsRefused) {
     for (const auto& [args, message] :
          std::vector<std::pair<std::vector<std::string>, std::string>>{
              {{"--earthquake", "3"}, "--earthquake には 1 か 2 を指定してください: 3"},
-             {{"--khg", "0"}, "--khg には正の数を指定してください: 0"},
-             {{"--khg", "0.2g"}, "--khg には正の数を指定してください: 0.2g"}}) {
+             {{"--khg", "0"}, "--khg には 0 より大きく 2 以下の数を指定してください: 0"},
+             {{"--khg", "2.5"}, "--khg には 0 より大きく 2 以下の数を指定してください: 2.5"},
+             {{"--khg", "0.2g"}, "--khg には 0 より大きく 2 以下の数を指定してください: 0.2g"},
+             {{"--edition", "2002"}, "--edition には 2012 か 2017 を指定してください: 2002"},
+             {{"--region-class", "D"}, "--region-class には A1 A2 B1 B2 C（平成29年）か A B C（平成24年）を指定してください: D"}}) {
         SCOPED_TRACE(message);
         std::vector<std::string> all = {tvg, "--liquefaction", path("x.csv")};
         all.insert(all.end(), args.begin(), args.end());

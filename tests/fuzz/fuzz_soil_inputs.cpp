@@ -1,5 +1,5 @@
-// The soil table (地層名,γt,γsat,Fc,D50) and the groundwater table
-// (番号,地下水位) of the liquefaction check: the input is applied as either
+// The soil table (地層名,γt,γsat,Fc,D50,D10,Ip,洪積層) and the groundwater
+// table (番号,地下水位,調査時水位) of the liquefaction check: the input is applied as either
 // table to a project whose strata are named from its first column, the
 // project's table is written and applied again to the project as it was
 // before, and both must give the same values.
@@ -26,7 +26,12 @@ fuzz::Dump dumpInputs(const nchi::NchiProject& p) {
         number(d, n + "γsat", s.GammaSat);
         number(d, n + "Fc", s.Fc);
         number(d, n + "D50", s.D50);
+        number(d, n + "D10", s.D10);
+        number(d, n + "Ip", s.Ip);
+        d.text(n + "NP", std::to_string(s.IpNonPlastic));
+        d.text(n + "洪積層", std::to_string(s.Diluvial));
         number(d, "boring " + std::to_string(i), p.Borings[i].WaterDepth);
+        number(d, "boring at the tests " + std::to_string(i), p.Borings[i].SurveyWaterDepth);
     }
     return d;
 }

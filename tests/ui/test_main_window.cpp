@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+#include "core/document/delivery_project.h"
+#include "core/formats/delivery.h"
 #include "core/formats/stratum_file.h"
 #include "render/liquefaction_page.h"
 #include "render/output_registry.h"
@@ -40,6 +42,8 @@ private slots:
     void liquefactionInputsBound();
     void groundwaterFromExchangeFile();
     void liquefactionPreviewFollowsInputs();
+    void deliveredProjectWithNothingEnteredIsNotJudged();
+    void designInputsOfTheLiquefactionCheck();
     void tabsStandAlone();
 };
 
@@ -661,9 +665,92 @@ void TestMainWindow::liquefactionPreviewFollowsInputs() {
     typeInto(c.strata.fcBox, QStringLiteral("15"));
     const auto& tests = shown().Borings[0].Tests;
     QVERIFY(std::any_of(tests.begin(), tests.end(), [](const LiquefactionTest& t) {
-        return t.Layer == "As1" && t.Fc == 15.0 && t.Assessed;
+        return t.Layer == "As1" && t.In.Fc.Value == 15.0 && t.Assessed;
     }));
     QCOMPARE(s.p().ProjectDirty, 1);
+}
+
+// A delivered project opened with nothing entered (no khgL, no region
+// class, no Fc) is not judged: every boring says 判定不能, none a class.
+// NCHI_LIQUEFACTION_SHOT_DIR: pictures of the window's tabs and the preview.
+void TestMainWindow::deliveredProjectWithNothingEnteredIsNotJudged() {
+    const QString root = QStringLiteral(NCHI_TEST_DATA "/../../../shared/boring-xml/delivery");
+    if (!QDir(root).exists()) QSKIP("the delivered sets (../shared/boring-xml/delivery) are not beside the repository");
+    Delivery d;
+    QVERIFY(ReadDelivery(QDir(root).filePath(QStringLiteral("18000134652001719/BORING")).toStdString(), d));
+    Session s;
+    const NchiProject delivered = ProjectFromDelivery(d, ChooseBorings(d));
+    s.edit([&](NchiProject& p, AppSettings&) { p = delivered; });
+    const OutputKind kind = LiquefactionOutputKind();
+    s.window->menuItem(QString::fromStdString(kind.MenuName))->trigger();
+    QApplication::processEvents();
+    PagePreviewWindow* preview = previewOf(s, kind);
+    QVERIFY(preview);
+    const LiquefactionResult& r = dynamic_cast<const LiquefactionOutput&>(*preview->output()).result();
+    QVERIFY(r.Borings.size() > 5);
+    for (const LiquefactionBoring& b : r.Borings) {
+        QVERIFY2(b.Unjudgeable && !b.PL, b.Boring.c_str());
+        QCOMPARE(b.Risk, std::string("判定不能（khgL未入力）"));
+    }
+    if (const QString dir = qEnvironmentVariable("NCHI_LIQUEFACTION_SHOT_DIR"); !dir.isEmpty()) {
+        QTest::qWait(100);
+        preview->grab().save(QDir(dir).filePath(QStringLiteral("preview.png")));
+        s.window->activateWindow();
+        for (const auto& [tab, name] : {std::pair{0, "borings-tab.png"}, {1, "strata-tab.png"}, {2, "header-tab.png"}}) {
+            s.c().tabs->setCurrentIndex(tab);
+            QTest::qWait(300);
+            s.window->grab().save(QDir(dir).filePath(QString::fromLatin1(name)));
+        }
+        // a value refused: letters in 地下水位, γsat lighter than water
+        s.c().tabs->setCurrentIndex(0);
+        typeInto(s.c().borings.waterDepthBoxes[0], QStringLiteral("abc"));
+        QTest::qWait(50);
+        s.window->grab().save(QDir(dir).filePath(QStringLiteral("refused-water.png")));
+        s.c().tabs->setCurrentIndex(1);
+        focus(s.c().strata.stratumNameBoxes[2]);
+        typeInto(s.c().strata.gammaSatBox, QStringLiteral("5"));
+        QTest::qWait(50);
+        s.window->grab().save(QDir(dir).filePath(QStringLiteral("refused-gamma.png")));
+    }
+}
+
+// The new inputs on the tabs: 洪積層 ticked by the stratum symbol until the
+// engineer decides, NP beside Ip, the level of the tests per boring, the
+// edition and the region class of its classes.
+void TestMainWindow::designInputsOfTheLiquefactionCheck() {
+    AppState state;
+    ProjectDocument& doc = state.doc;
+    FakeChooser chooser;
+    BoringsTab borings(doc, chooser);
+    StrataTab strata(doc, chooser);
+    HeaderFooterTab header(doc);
+    doc.set(FieldId::CurStratumRow, 0, 0);
+    doc.set(FieldId::StratumName, 0, std::string("Ds"));
+    QVERIFY(strata.controls().diluvialCheck->isChecked());
+    QCOMPARE(doc.project().Strata[0].Diluvial, -1);  // as the name says, nothing stored
+    strata.controls().diluvialCheck->click();
+    QCOMPARE(doc.project().Strata[0].Diluvial, 0);
+    doc.set(FieldId::StratumName, 0, std::string("As"));
+    QVERIFY(!strata.controls().diluvialCheck->isChecked());
+    strata.controls().ipNonPlasticCheck->click();
+    QCOMPARE(doc.project().Strata[0].IpNonPlastic, 1);
+    strata.controls().d10Box->setText(QStringLiteral("0.05"));
+    QCOMPARE(doc.project().Strata[0].D10, std::optional<double>(0.05));
+
+    borings.controls().surveyWaterBoxes[1]->setText(QStringLiteral("3.5"));
+    QCOMPARE(doc.project().Borings[1].SurveyWaterDepth, std::optional<double>(3.5));
+
+    const HeaderFooterTab::Controls& h = header.controls();
+    QVERIFY(h.editionButtons[0]->isChecked());  // 2017 unless chosen
+    QCOMPARE(h.regionClassBox->count(), 6);     // blank, A1, A2, B1, B2, C
+    h.regionClassBox->setCurrentIndex(h.regionClassBox->findText(QStringLiteral("B1")));
+    emit h.regionClassBox->textActivated(QStringLiteral("B1"));
+    QCOMPARE(doc.project().RegionClass, std::string("B1"));
+    h.editionButtons[1]->click();
+    QCOMPARE(doc.project().CodeEdition, 2012);
+    // 2012's classes, and the class held (of 2017) kept in the list to be seen
+    QVERIFY(h.regionClassBox->findText(QStringLiteral("A")) >= 0);
+    QCOMPARE(h.regionClassBox->currentText(), QStringLiteral("B1"));
 }
 
 // Each tab shows the document and writes its edits back by itself: built

@@ -304,7 +304,7 @@ with tempfile.TemporaryDirectory() as tmp:
     # As1 sand with fines, Dg gravel (D50 ≧ 2 mm), every boring's water at 1.5 m,
     # type II: assessed rows with every cw branch the data reach
     soil, water = os.path.join(tmp, "soil.csv"), os.path.join(tmp, "water.csv")
-    open(soil, "w", encoding="utf-8").write("地層名,γt,γsat,Fc,D50\nAs1,18,19,15,0.2\nDg,19,20,8,5\n")
+    open(soil, "w", encoding="utf-8").write("地層名,γt,γsat,Fc,D50,D10,Ip,洪積層\nAs1,18,19,15,0.2,0.02,NP,\nDg,19,20,8,5,,,0\n")
     open(water, "w", encoding="utf-8").write("番号,地下水位\n" + "".join("%d,1.5\n" % i for i in range(1, 7)))
     book4, liq = os.path.join(tmp, "l.xlsx"), os.path.join(tmp, "l.csv")
     check(run(tmp, tvg, "--xlsx", book4, "--liquefaction", liq, "--soil-table", soil, "--groundwater", water,
@@ -316,12 +316,14 @@ with tempfile.TemporaryDirectory() as tmp:
     ws = openpyxl.load_workbook(book4)["液状化"]
     sheet_rows = [["" if v is None else v for v in r] for r in ws.iter_rows(values_only=True)]
     check(sheet_rows[0] == tests_csv[0], "液状化: the CSV's headings %s" % sheet_rows[0])
-    texts = {0, 2, 3, 18}
+    column = {h: k for k, h in enumerate(tests_csv[0])}
+    texts = {column[h] for h in ("孔名", "地層名", "土質", "土質試験", "判定")}
+    verdict, fl = column["判定"], column["FL"]
 
     def same_row(got, want):
         for k, text in enumerate(want):
             v = got[k] if k < len(got) else ""
-            if k in texts or text == "":
+            if k in texts or text in ("", "NP"):
                 if v != text:
                     return False
             elif isinstance(v, str) or not close(v, text):
@@ -331,22 +333,26 @@ with tempfile.TemporaryDirectory() as tmp:
     n_tests = len(tests_csv) - 1
     for i in range(1, n_tests + 1):
         check(same_row(sheet_rows[i], tests_csv[i]), "液状化 row %d: %s, the CSV %s" % (i + 1, sheet_rows[i], tests_csv[i]))
-    check(any(r[18] in ("液状化する", "液状化しない") for r in tests_csv[1:]), "液状化: tests assessed")
-    check(any(r[18] == "液状化する" for r in tests_csv[1:]), "液状化: a test that liquefies")
-    check(ws.freeze_panes == "A2" and ws.auto_filter.ref == "A1:S%d" % (n_tests + 1),
+    check(any(r[verdict] in ("液状化する", "液状化しない") for r in tests_csv[1:]), "液状化: tests assessed")
+    check(any(r[verdict] == "液状化する" for r in tests_csv[1:]), "液状化: a test that liquefies")
+    check(any(r[column["Ip"]] == "NP" for r in tests_csv[1:]), "液状化: Ip NP from the soil table")
+    last = openpyxl.utils.get_column_letter(len(tests_csv[0]))
+    check(ws.freeze_panes == "A2" and ws.auto_filter.ref == "A1:%s%d" % (last, n_tests + 1),
           "液状化: heading frozen (%s), filter %s" % (ws.freeze_panes, ws.auto_filter.ref))
     # FL to three decimals, σv to one, as in the CSV
-    first = next(r for r in range(2, n_tests + 2) if isinstance(ws.cell(r, 18).value, float))
-    check(ws.cell(first, 18).number_format == "0.000_ " and ws.cell(first, 6).number_format == "0.0_ ",
-          "液状化: number formats %s %s" % (ws.cell(first, 18).number_format, ws.cell(first, 6).number_format))
+    first = next(r for r in range(2, n_tests + 2) if isinstance(ws.cell(r, fl + 1).value, float))
+    check(ws.cell(first, fl + 1).number_format == "0.000_ " and ws.cell(first, 6).number_format == "0.0_ ",
+          "液状化: number formats %s %s" % (ws.cell(first, fl + 1).number_format, ws.cell(first, 6).number_format))
     # block 2 after an empty row
     at = n_tests + 2
     check(all(v == "" for v in sheet_rows[at - 1]), "液状化: an empty row between the blocks")
-    check(sheet_rows[at][:4] == borings_csv[0], "液状化: block 2 headings %s" % sheet_rows[at][:4])
+    n_cols = len(borings_csv[0])
+    check(sheet_rows[at][:n_cols] == borings_csv[0], "液状化: block 2 headings %s" % sheet_rows[at][:n_cols])
     for k, want in enumerate(borings_csv[1:]):
         got = sheet_rows[at + 1 + k]
-        check(got[0] == want[0] and close(got[1], want[1]) and (close(got[2], want[2]) if want[2] else got[2] == "")
-              and got[3] == want[3], "液状化 boring %s, the CSV %s" % (got[:4], want))
+        same = all(got[j] == want[j] if j in (0, 3, 6) or want[j] == "" else close(got[j], want[j])
+                   for j in range(n_cols))
+        check(same, "液状化 boring %s, the CSV %s" % (got[:n_cols], want))
     notes = [r[0] for r in sheet_rows[at + len(borings_csv):]]
     check(any("タイプⅡ" in n and "0.200" in n for n in notes if isinstance(n, str))
           and any("道路橋示方書" in n for n in notes if isinstance(n, str)),

@@ -217,25 +217,35 @@ TEST_F(PrintTest, BatchPrintsTheFiguresAndEachSheetPage) {
     const int status = runBatch({tvg, "--printer", queue.name.toStdString(), "--print", "--paper", "A4", "--portrait"},
                                 out, err, (dir.path() + QStringLiteral("/")).toStdString());
     EXPECT_EQ(status, kBatchOk) << err.str();
-    // the histogram figure, every sheet page, the depth figure, every page of
-    // the ground constants and every page of the liquefaction table
+    // every page of every registered output, each a job of its own on the
+    // paper its output lays it on (the histogram figure and the sheet on
+    // the A4 asked for, the boring logs on A4, a section on A3)
     const StatisticsResult stats = RunStatistics(project, 200);
     const QPageLayout layout = printers.MakePrinter()->pageLayout();
-    const int groundPages = GroundConstantsOutput(project, settings, stats, layout).pageCount();
-    ASSERT_GE(groundPages, 1);
-    const OutputKind* liquefaction = FindOutput("liquefaction");
-    ASSERT_NE(liquefaction, nullptr);
-    const int liquefactionPages =
-        liquefaction->Make(OutputInput{.Project = project, .Settings = settings, .Stats = stats, .Page = layout})
-            ->pageCount();
-    ASSERT_GE(liquefactionPages, 1);
-    const int expected = 2 + pages + groundPages + liquefactionPages;
+    std::vector<double> widthsPt;
+    for (const OutputKind& kind : Outputs()) {
+        const std::unique_ptr<PagedOutput> output =
+            kind.Make(OutputInput{.Project = project, .Settings = settings, .Stats = stats, .Page = layout});
+        // a project without a geological section has no section page
+        for (int i = 1; i <= output->pageCount(); ++i) {
+            // the queue lays a landscape page on standing paper, turned
+            const QRectF paper = output->pageLayout(i).fullRect(QPageLayout::Point);
+            widthsPt.push_back(std::min(paper.width(), paper.height()));
+        }
+    }
+    ASSERT_GE(static_cast<int>(widthsPt.size()), 2 + pages);
+    const int expected = static_cast<int>(widthsPt.size());
     const QStringList pdfs = queue.waitForNew(before, expected);
     ASSERT_EQ(pdfs.size(), expected);
+    std::vector<double> printedPt;
     for (const QString& pdf : pdfs) {
         SCOPED_TRACE(pdf.toStdString());
         const test::PdfInfo info = test::pdfInfo(pdf);
         EXPECT_EQ(info.pages, 1);
-        EXPECT_NEAR(info.widthPt, 210 * kPtPerMm, 3);
+        printedPt.push_back(info.widthPt);
     }
+    // the jobs arrive in any order: the same widths, each within 3 pt
+    std::sort(widthsPt.begin(), widthsPt.end());
+    std::sort(printedPt.begin(), printedPt.end());
+    for (size_t i = 0; i < widthsPt.size(); ++i) EXPECT_NEAR(printedPt[i], widthsPt[i], 3) << i;
 }

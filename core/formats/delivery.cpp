@@ -8,6 +8,7 @@
 #include "core/base/number_format.h"
 #include "core/base/strings.h"
 #include "core/base/xml_reading.h"
+#include "core/formats/lab_tests.h"
 
 namespace nchi {
 
@@ -245,6 +246,38 @@ void readFileOf(DeliveryBoring& b, const fs::path& dataFolder, const std::vector
     b.WaterLevels = std::move(xml.WaterLevels);
 }
 
+// The laboratory list of every boring, each file read once (a whole-survey
+// list serves every boring).
+void readLabListsOf(Delivery& out) {
+    std::vector<std::string> names;
+    for (const DeliveryBoring& b : out.Borings) names.push_back(b.FileName);
+    const std::vector<LabLink> links = FindLabLists(out.BoringFolder, names, &out.LabIndexProblem);
+    std::vector<std::pair<std::string, std::pair<Status, LabList>>> read;
+    for (size_t i = 0; i < out.Borings.size() && i < links.size(); ++i) {
+        DeliveryBoring& b = out.Borings[i];
+        const LabLink& link = links[i];
+        if (!link.Problem.empty()) b.LabLeftOut.push_back(link.Problem);
+        if (link.Path.empty()) continue;
+        auto it = std::find_if(read.begin(), read.end(), [&](const auto& r) { return r.first == link.Path; });
+        if (it == read.end()) {
+            LabList list;
+            Status st = ReadLabList(link.Path, list);
+            read.emplace_back(link.Path, std::make_pair(std::move(st), std::move(list)));
+            it = read.end() - 1;
+        }
+        const auto& [st, list] = it->second;
+        if (!st) {
+            b.LabLeftOut.push_back(baseName(link.Path) + ": " + FileErrorMessage(st.error));
+            continue;
+        }
+        b.LabPath = link.Path;
+        b.LabFolder = link.Folder;
+        b.LabSamples = static_cast<int>(SamplesOf(list, link.Folder).size());
+        for (const LeftOutSample& s : LeftOutOf(list, link.Folder))
+            b.LabLeftOut.push_back("試料 " + (s.Number.empty() ? std::string("（番号なし）") : s.Number) + ": " + s.Reason);
+    }
+}
+
 }  // namespace
 
 Status ParseDeliveryIndex(std::string_view bytes, const std::string& path, Delivery& out) {
@@ -298,6 +331,7 @@ Status ReadDelivery(const std::string& path, Delivery& out, Progress* progress) 
         }
         readFileOf(out.Borings[i], data, dataEntries);
     }
+    readLabListsOf(out);
     return Status::success();
 }
 

@@ -42,6 +42,13 @@ struct DeliveryBoring {
     // 孔内水位 of the file, and the shallowest level as the boring's groundwater depth
     std::vector<BoringXml::WaterLevel> WaterLevels;
     std::optional<double> WaterDepth;
+    // The laboratory list of the boring in TEST/ (empty when the folder has
+    // none for it), the folder name that selects its samples there, how
+    // many samples it gives the boring and what of it could not be taken
+    // ("STB0009.XML がありません", "試料 B-1-3: 深度がありません", "読めません（…）").
+    std::string LabPath, LabFolder;
+    int LabSamples = 0;
+    std::vector<std::string> LabLeftOut;
 
     bool usable() const { return state == State::Readable; }
 };
@@ -54,6 +61,9 @@ struct Delivery {
     // Why the index could not be read; the borings are then those of DATA/.
     std::string IndexProblem;
     std::vector<DeliveryBoring> Borings;  // in the index's order (else by file name)
+    // Why the laboratory index TEST/GRNDTST.XML could not be read (the
+    // lists are then found by the borings' numbers); empty otherwise.
+    std::string LabIndexProblem;
 };
 
 // Reads the index text alone (no file is looked at): every ボーリング情報 in
@@ -69,7 +79,8 @@ Status ParseDeliveryIndex(std::string_view bytes, const std::string& path, Deliv
 // looked for in DATA/ and read to tell its state, version and (when the
 // index has none) its position and ground height. Without an index, or
 // with one that cannot be read (IndexProblem), every BED*.XML of DATA/ is
-// listed. Fails only when no delivery is found at the path, or as cancelled
+// listed. Each boring's laboratory list is found in TEST/ (FindLabLists)
+// and read to count its samples. Fails only when no delivery is found at the path, or as cancelled
 // when the progress (optional) stops the reading.
 Status ReadDelivery(const std::string& path, Delivery& out, Progress* progress = nullptr);
 

@@ -198,6 +198,10 @@ std::vector<FieldInfo> makeTable() {
             .per(Range::PerBoring).tvg(kBoring, 1, 2).resets(kResetFigure).label("地層区分ファイル"),
         Row(FieldId::WaterDepth, "WaterDepth", kOptional, kMarks, kAspectBorings, NCHI_B(WaterDepth))
             .per(Range::PerBoring).limits(-1000, 1000).extension().resets(kResetFigure).label("地下水位"),
+        Row(FieldId::LabFile, "LabFile", kPath, kMarks, kAspectBorings, NCHI_B(LabFile))
+            .per(Range::PerBoring).extension().resets(kResetFigure).label("土質試験ファイル"),
+        Row(FieldId::LabFolder, "LabFolder", kText, kMarks, kAspectBorings, NCHI_B(LabFolder))
+            .per(Range::PerBoring).extension().resets(kResetFigure).label("土質試験のフォルダ名"),
 
         // a stratum setting
         Row(FieldId::StratumName, "Name", kText, kMarks, kAspectStrata, NCHI_T(Name))

@@ -62,6 +62,8 @@ enum class FieldId {
     // the inputs of the design checks: per stratum, per boring slot, and
     // for the project
     StratumMembers, GammaT, GammaSat, Fc, D50, WaterDepth, EarthquakeType, Khg,
+    // the laboratory list of a boring slot
+    LabFile, LabFolder,
     Count  // the number of fields, no field
 };
 

@@ -22,6 +22,11 @@ struct BoringSlot {
     std::string ClmFile;  // stratum classification file (.CLM) or boring log
     // groundwater depth below the ground surface (m); empty when not known
     std::optional<double> WaterDepth{};
+    // the laboratory list of the boring's samples (TEST/STBnnnn.XML or a
+    // whole survey's STLIST.XML) and, for a whole survey's list, the folder
+    // name (BRGnnnn) its samples of this boring carry; empty when none
+    std::string LabFile{};
+    std::string LabFolder{};
 
     bool operator==(const BoringSlot&) const = default;
 };

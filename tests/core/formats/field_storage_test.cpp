@@ -126,7 +126,7 @@ TEST(FieldStorage, EveryTvgFieldIsSavedAndLoaded) {
             EXPECT_EQ(SettingsFileText(q), text);
         }
     }
-    EXPECT_EQ(rows, 40);  // 32 of TVG004 (17 in the head, 2 a boring, 11 a stratum, 2 in the tail), 8 of the extension
+    EXPECT_EQ(rows, 42);  // 32 of TVG004 (17 in the head, 2 a boring, 11 a stratum, 2 in the tail), 10 of the extension
 }
 
 // Every key of NCHISET.INI likewise, through the text of the file.

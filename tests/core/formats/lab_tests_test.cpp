@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "core/analysis/statistics.h"
+#include "core/document/delivery_project.h"
 #include "core/formats/delivery.h"
+#include "core/formats/settings_file.h"
 #include "core/formats/lab_tests.h"
 #include "tests/core/test_util.h"
 
@@ -316,4 +319,51 @@ TEST(LabListsOfFolder, SharedDeliveredSets) {
     EXPECT_EQ(brg3[0].Qu.Text, "46.1");
     EXPECT_EQ(brg3[1].WetDensity.Text, "1.474");
     EXPECT_EQ(brg3[1].IpText(), "43.0");
+}
+
+// A project made of a delivery names each boring's list, keeps it in the
+// .TVG and reads its samples again when opened; a project without lists
+// is written as before (no extension record of them).
+TEST(LabListsOfFolder, ProjectKeepsTheListsOfItsBorings) {
+    const fs::path sets = labSharedSets();
+    if (sets.empty())
+        GTEST_SKIP() << "the delivered sets are not at " << NCHI_SHARED_DELIVERY
+                     << " (set NCHI_DELIVERY_DIR to read them from elsewhere)";
+    Delivery d;
+    ASSERT_TRUE(ReadDelivery((sets / "18000210542031650").string(), d).ok);
+    NchiProject p = ProjectFromDelivery(d, ChooseBorings(d));
+    // BED0001..0005 in the slots; BRG0001, 0003 and 0004 have samples in STLIST.XML
+    EXPECT_EQ(fs::path(p.Borings[0].LabFile).filename(), "STLIST.XML");
+    EXPECT_EQ(p.Borings[0].LabFolder, "BRG0001");
+    EXPECT_EQ(p.Borings[1].LabFile, fs::path(p.Borings[0].LabFile).string());  // the survey's list serves all
+    EXPECT_EQ(p.Borings[2].LabFolder, "BRG0003");
+
+    test::TempDir dir;
+    const std::string path = dir.file("p.TVG");
+    ASSERT_TRUE(WriteSettingsFile(path, p).ok);
+    const std::string text = test::readBytes(path);
+    EXPECT_NE(text.find("LabFolder"), std::string::npos);
+    NchiProject q;
+    ASSERT_TRUE(ReadSettingsFile(path, q).ok);
+    for (size_t f = 0; f < kSlotCount; ++f) {
+        EXPECT_EQ(q.Borings[f].LabFile, p.Borings[f].LabFile);
+        EXPECT_EQ(q.Borings[f].LabFolder, p.Borings[f].LabFolder);
+    }
+    const StatisticsResult stats = RunStatistics(q, 1000);
+    EXPECT_EQ(stats.Samples[0].size(), 2u);
+    EXPECT_EQ(stats.Samples[1].size(), 0u);  // BRG0002 has none in the list
+    EXPECT_EQ(stats.Samples[2].size(), 2u);
+    EXPECT_EQ(stats.Samples[3].size(), 1u);
+    EXPECT_TRUE(stats.Problems.empty());
+
+    // without the lists: no record of them
+    for (BoringSlot& b : q.Borings) b.LabFile.clear(), b.LabFolder.clear();
+    ASSERT_TRUE(WriteSettingsFile(path, q).ok);
+    EXPECT_EQ(test::readBytes(path).find("Lab"), std::string::npos);
+
+    // a list named but gone is told, the rest read
+    q.Borings[0].LabFile = dir.file("STB0001.XML");
+    const StatisticsResult gone = RunStatistics(q, 1000);
+    ASSERT_EQ(gone.Problems.size(), 1u);
+    EXPECT_EQ(gone.Problems[0].path, dir.file("STB0001.XML"));
 }

@@ -18,6 +18,7 @@
 #include "core/base/fileio.h"
 #include "core/base/version.h"
 #include "core/formats/groundwater.h"
+#include "core/formats/lab_tests.h"
 #include "core/analysis/grouping.h"
 #include "core/model/moved_files.h"
 #include "core/model/project.h"
@@ -146,6 +147,7 @@ int projectFromDelivery(BatchJob& job) {
 bool takeLiquefactionInputs(BatchJob& job) {
     const BatchRequest& r = job.request;
     FillBlankWaterDepths(job.project);
+    FillBlankLabLists(job.project);
     const auto apply = [&](const std::string& path, Status (*fn)(const CsvTable&, const std::string&, NchiProject&)) {
         if (path.empty()) return true;
         CsvTable table;
@@ -250,6 +252,7 @@ int runUnguarded(const std::vector<std::string>& args, std::ostream& out, std::o
         ReportRead(err, e);
         job.fail();
     }
+    for (const FileError& e : job.stats.LabLeftOut) err << "土質試験の試料を除きました: " << e.path << ": " << e.description << "\n";
     reportUnclassified(job);
     job.page = ChoosePage(job);
     applySwitches();

@@ -249,7 +249,7 @@ std::optional<StatisticsResult> runStatistics(const NchiProject& project, int ma
         }
         res.Samples[f] = SamplesOf(it->second, slot.LabFolder);
         for (const LeftOutSample& s : LeftOutOf(it->second, slot.LabFolder))
-            res.Problems.push_back(FileError{slot.LabFile, "試料 " + s.Number + ": " + s.Reason});
+            res.LabLeftOut.push_back(FileError{slot.LabFile, "試料 " + s.Number + ": " + s.Reason});
     }
 
     std::array<std::vector<int>, kSlotCount> layerOf;

@@ -86,6 +86,9 @@ struct StatisticsResult {
     // Files that could not be read (or were not recognised); the run went on
     // without them.
     std::vector<FileError> Problems;
+    // The samples of the laboratory lists left out (a sample without
+    // depth), each with its list and why; the run took the others.
+    std::vector<FileError> LabLeftOut;
 };
 
 // Runs the statistics on the project. Every file is read afresh into the

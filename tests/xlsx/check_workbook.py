@@ -182,7 +182,8 @@ with tempfile.TemporaryDirectory() as tmp:
     check(run(tmp, tvg, "--xlsx", book, "--list", listing, "--csv", "--columns", "0,1,2,3,4,5",
               "--n-format", "2", "--by-stratum") == 0, "nchi-batch wrote the workbook and the list")
     wb = openpyxl.load_workbook(book)
-    check(wb.sheetnames == ["一覧", "まとめ", "度数分布", "地盤定数", "液状化", "データ"], "sheet names %s" % wb.sheetnames)
+    check(wb.sheetnames == ["一覧", "まとめ", "度数分布", "地盤定数", "液状化", "土質試験", "データ"],
+          "sheet names %s" % wb.sheetnames)
     check(wb.properties.title.startswith("図－１"), "title property %r" % wb.properties.title)
 
     data, summary = list_rows(listing)

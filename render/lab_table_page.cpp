@@ -52,7 +52,7 @@ LabTableOutput::LabTableOutput(const NchiProject& project, const StatisticsResul
     }
     const float available = PrintableWidthMm(page) - TablePageLeft(project) - kTablePageRightRoom;
     scale_ = std::clamp(available / TableWidthOf(columns_), 0.3f, 1.0f);
-    if (!borings_.empty()) paginate(project);
+    paginate(project);
 }
 
 void LabTableOutput::paginate(const NchiProject& project) {
@@ -115,6 +115,10 @@ PageOutcome LabTableOutput::drawPage(DrawSurface& surface, int page, const PageC
     y += kLabTitleHeight;
 
     const Page& p = pages_[static_cast<size_t>(page - 1)];
+    if (borings_.empty()) {
+        labText(surface, kNoSamplesText, left, y, kLabInfoPoints, kLabFace);
+        y += kLabInfoHeight + kLabGapHeight;
+    }
     for (const Run& run : p.runs) {
         const Boring& b = borings_[static_cast<size_t>(run.boring)];
         const std::string info = "孔名 " + b.Name + "（" + b.File + "）　試料 " + std::to_string(b.Rows.size()) +

@@ -3,7 +3,8 @@
 // mid-depth and that layer's stratum, its wet density, grain fractions, Fc,
 // D50, D10, Ip and qu as the list gives them; after the last boring how Fc
 // is worked out. A boring's rows that do not fit go on further pages under
-// the table's heading again.
+// the table's heading again. A project without samples has one page
+// that says so.
 #pragma once
 
 #include <string>

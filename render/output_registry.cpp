@@ -241,7 +241,7 @@ OutputKind LabTableOutputKind() {
     return OutputKind{
         .Id = "lab",
         .Title = "土質試験一覧",
-        .MenuCaption = "土質試験一覧(&T)",
+        .MenuCaption = "土質試験一覧(&A)",
         .MenuName = "mnuLabTable",
         .ToolKey = "土質試験",
         .ToolTip = "[印刷]-[土質試験一覧]",

@@ -32,6 +32,11 @@ struct StratumConstants {
     // φ of the road-bridge code of 2002: the mean of the φ of the stratum's
     // tests (sandy, N > 5) from the effective stress at each (core/liquefaction.h)
     std::optional<double> PhiH14;
+    // the unconfined compression strength of the laboratory (kN/m2): the
+    // mean over the stratum's samples with a qu, and their number (cohesive
+    // strata), beside the qu from N
+    std::optional<double> LabQu;
+    int LabQuCount = 0;
 };
 
 struct BoringGroundType {
@@ -60,8 +65,8 @@ GroundConstants ComputeGroundConstants(const NchiProject& project, const Statist
 
 // The two tables as the CSV file, the sheet and the page show them: the
 // strata (N, s and Nd with `decimals`, the others with their own; φ H14
-// last in the files, after the columns of earlier versions, and beside
-// φ H8 on the page) and the borings. A value that does not apply is empty.
+// and the laboratory qu last in the files, after the columns of earlier
+// versions, and beside φ H8 and qu on the page) and the borings. A value that does not apply is empty.
 struct GroundConstantsTables {
     TableSpec<StratumConstants> strata;
     TableSpec<BoringGroundType> borings;

@@ -636,7 +636,7 @@ TEST_F(BatchTest, DesignValuesAndPage) {
     std::string text;
     ASSERT_TRUE(readTextFile(path("g.csv"), text));
     EXPECT_EQ(text.rfind("地層名,土質,標本数,平均Ｎ値,標準偏差,設計用Ｎ値,φ道示H8(度),φ大崎(度),qu(kN/m2),c(kN/m2),E0(kN/m2),Vs(m/s),"
-                         "φ道示H14(度)\r\n", 0),
+                         "φ道示H14(度),qu土質試験(kN/m2),qu試料数\r\n", 0),
               0u);
     const size_t gap = text.find("\r\n\r\n孔名,基盤面深度(m),TG(s),地盤種別,備考\r\n");
     ASSERT_NE(gap, std::string::npos) << text;

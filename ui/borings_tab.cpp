@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/formats/lab_tests.h"
 #include "core/base/file_kind.h"
 #include "core/base/number_format.h"
 #include "ui/chooser.h"
@@ -295,6 +296,7 @@ void BoringsTab::takeDroppedFile(int row, bool stratumColumn, const std::string&
             doc_.set(FieldId::BoringClmFile, slot, path);
     }
     fillWaterDepth(slot);
+    fillLabList(slot);
 }
 
 // ---- the boring files and their groundwater ----
@@ -305,6 +307,7 @@ void BoringsTab::chooseBoringFile(bool stratumColumn) {
     const int row = p().CurBoringRow;
     doc_.set(stratumColumn ? FieldId::BoringClmFile : FieldId::BoringNFile, boringIndex(row), ss(*path));
     fillWaterDepth(boringIndex(row));
+    fillLabList(boringIndex(row));
     (stratumColumn ? c_.stratumFileBoxes[row] : c_.nFileBoxes[row])->setFocus(Qt::OtherFocusReason);
 }
 
@@ -341,6 +344,24 @@ void BoringsTab::fillWaterDepth(int slot) {
     const BoringSlot& s = p().Borings[static_cast<size_t>(slot)];
     if (s.WaterDepth) return;
     if (const auto& w = waterOf(s); w && w->Shallowest) doc_.set(FieldId::WaterDepth, slot, *w->Shallowest);
+}
+
+void BoringsTab::fillLabList(int slot) {
+    BoringSlot wanted = p().Borings[static_cast<size_t>(slot)];
+    wanted.LabFile.clear();
+    wanted.LabFolder.clear();
+    try {
+        FillBlankLabList(wanted);
+    } catch (const std::exception&) {
+        // a folder that cannot be looked at names no list; the statistics report a list that cannot be read
+    }
+    const BoringSlot& now = p().Borings[static_cast<size_t>(slot)];
+    if (wanted.LabFile == now.LabFile && wanted.LabFolder == now.LabFolder) return;
+    doc_.edit("土質試験ファイル", [&](NchiProject& p, AppSettings&) {
+        BoringSlot& b = p.Borings[static_cast<size_t>(slot)];
+        b.LabFile = wanted.LabFile;
+        b.LabFolder = wanted.LabFolder;
+    });
 }
 
 namespace {
@@ -398,7 +419,10 @@ bool BoringsTab::eventFilter(QObject* watched, QEvent* event) {
                 fileAtFocus_ = box->text();
             } else {
                 if (watched == c_.nFileBoxes[r]) boringFileLeft(r);
-                if (box->text() != fileAtFocus_) fillWaterDepth(boringIndex(r));
+                if (box->text() != fileAtFocus_) {
+                    fillWaterDepth(boringIndex(r));
+                    fillLabList(boringIndex(r));
+                }
             }
         }
         if (in && watched == c_.waterDepthBoxes[r]) {

@@ -3,6 +3,7 @@
 // means into the stratum's inputs as one step to undo. A delivered set of
 // the shared collection is taken in (skipped when it is not there).
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <filesystem>
@@ -20,6 +21,7 @@ class TestLabValues : public QObject {
     Q_OBJECT
 private slots:
     void stratumShowsItsSamplesAndCopiesTheMeans();
+    void exchangeFileNamedByHandFindsItsList();
 };
 
 void TestLabValues::stratumShowsItsSamplesAndCopiesTheMeans() {
@@ -88,6 +90,29 @@ void TestLabValues::stratumShowsItsSamplesAndCopiesTheMeans() {
     QApplication::processEvents();
     QCOMPARE(c.labCountLabels[0]->text(), QStringLiteral("0"));
     QVERIFY(!c.labCopyButton->isEnabled());
+}
+
+// An exchange file chosen with 参照 finds its folder's laboratory list; a
+// file of another kind named in its place takes the list away.
+void TestLabValues::exchangeFileNamedByHandFindsItsList() {
+    const char* env = std::getenv("NCHI_DELIVERY_DIR");
+    const std::filesystem::path sets = env && *env ? env : NCHI_SHARED_DELIVERY;
+    const std::filesystem::path bed = sets / "18000230652004105/BORING/DATA/BED0003.XML";
+    if (!std::filesystem::exists(bed)) QSKIP("the delivered sets are not beside the repository");
+    Session s;
+    s.markSaved();
+    const auto& c = s.c().borings;
+    focus(c.nFileBoxes[0]);
+    s.chooser.files.push_back(QString::fromStdString(bed.string()));
+    c.nFileBrowseButton->click();
+    QCOMPARE(QString::fromStdString(std::filesystem::path(s.p().Borings[0].LabFile).filename().string()),
+             QStringLiteral("STB0003.XML"));
+    QCOMPARE(s.doc().statistics().Samples[0].size(), size_t{3});
+
+    focus(c.nFileBoxes[0]);
+    s.chooser.files.push_back(QStringLiteral(NCHI_TEST_DATA "/basic/A.NCH"));
+    c.nFileBrowseButton->click();
+    QVERIFY(s.p().Borings[0].LabFile.empty());
 }
 
 QTEST_MAIN(TestLabValues)

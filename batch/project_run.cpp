@@ -229,6 +229,8 @@ int runUnguarded(const std::vector<std::string>& args, std::ostream& out, std::o
         const std::string folder = QFileInfo(QString::fromStdString(request.projectPath)).absolutePath().toStdString();
         for (const MovedFile& m : FindMovedProjectFiles(job.project, folder))
             err << "見つからないため同じ名前のファイルを使います: " << m.named << " → " << m.found << "\n";
+        for (const MovedLabList& m : FindMovedLabLists(job.project))
+            err << "見つからないため交換用データのフォルダの土質試験ファイルを使います: " << m.Named << " → " << m.Found << "\n";
         if (!applyGroups(job)) return kBatchUsage;
         writeExports(job, ExportStage::Strata);
     }

@@ -447,6 +447,21 @@ bool FillBlankLabList(BoringSlot& slot) {
     return false;
 }
 
+std::vector<MovedLabList> FindMovedLabLists(NchiProject& project) {
+    std::vector<MovedLabList> moved;
+    for (size_t f = 0; f < kSlotCount; ++f) {
+        BoringSlot& slot = project.Borings[f];
+        if (slot.LabFile.empty() || labIsFile(slot.LabFile)) continue;
+        BoringSlot found = slot;
+        found.LabFile.clear();
+        if (!FillBlankLabList(found)) continue;
+        moved.push_back({static_cast<int>(f), slot.LabFile, found.LabFile});
+        slot.LabFile = found.LabFile;
+        slot.LabFolder = found.LabFolder;
+    }
+    return moved;
+}
+
 std::vector<int> FillBlankLabLists(NchiProject& project) {
     std::vector<int> filled;
     for (size_t f = 0; f < kSlotCount; ++f)

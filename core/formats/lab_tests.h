@@ -152,4 +152,13 @@ bool FillBlankLabList(BoringSlot& slot);
 // The same for every slot; the slots filled (0..19).
 std::vector<int> FillBlankLabLists(NchiProject& project);
 
+// A laboratory list a project names that is not on disk (a project folder
+// moved with its delivered folder) replaced by the list beside the slot's
+// exchange file, where there is one: the slots' lists, as named and as found.
+struct MovedLabList {
+    int Slot = 0;
+    std::string Named, Found;
+};
+std::vector<MovedLabList> FindMovedLabLists(NchiProject& project);
+
 }  // namespace nchi

@@ -250,6 +250,23 @@ TEST(LabListsOfFolder, IndexNumbersAndWholeSurveyList) {
     EXPECT_EQ(fs::path(byPath.Path).filename(), "STLIST.XML");
     EXPECT_EQ(byPath.Folder, "BRG0003");
     EXPECT_EQ(FindLabListOf(dir.file("elsewhere.XML")).Path, "");
+
+    // a project whose list is gone (the folders moved) finds the one beside
+    // its exchange file; a list that is there, or one with nothing beside, stays
+    NchiProject p;
+    p.Borings[0].NFile = p.Borings[0].ClmFile = dir.file("BORING/DATA/BED0007.XML");
+    p.Borings[0].LabFile = "/moved/away/STB0007.XML";
+    p.Borings[1].NFile = dir.file("BORING/DATA/BED0001.XML");
+    p.Borings[1].LabFile = dir.file("BORING/test/STB0007.XML");
+    p.Borings[2].NFile = dir.file("other/BED0001.XML");
+    p.Borings[2].LabFile = "/moved/away/STB0001.XML";
+    const std::vector<MovedLabList> moved = FindMovedLabLists(p);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].Slot, 0);
+    EXPECT_EQ(moved[0].Named, "/moved/away/STB0007.XML");
+    EXPECT_EQ(fs::path(p.Borings[0].LabFile).filename(), "STB0007.XML");
+    EXPECT_EQ(p.Borings[1].LabFile, dir.file("BORING/test/STB0007.XML"));
+    EXPECT_EQ(p.Borings[2].LabFile, "/moved/away/STB0001.XML");
 }
 
 // The shared delivered sets: samples per boring, a few values, what is left out.

@@ -404,9 +404,15 @@ std::vector<LabLink> FindLabLists(const std::string& boringFolder, const std::ve
         LabLink& link = links[i];
         const std::string base = labBaseName(exchangeFiles[i]);
         const std::string number = labNumberOf(base);
-        const auto entry = std::find_if(index.Entries.begin(), index.Entries.end(), [&](const LabIndexEntry& e) {
+        // the entry naming the exchange file, else one naming no exchange file
+        // whose folder is the boring's by number
+        auto entry = std::find_if(index.Entries.begin(), index.Entries.end(), [&](const LabIndexEntry& e) {
             return !e.BoringFile.empty() && asciiUpper(labBaseName(e.BoringFile)) == asciiUpper(base);
         });
+        if (entry == index.Entries.end() && !number.empty())
+            entry = std::find_if(index.Entries.begin(), index.Entries.end(), [&](const LabIndexEntry& e) {
+                return e.BoringFile.empty() && sameFolderName(e.Folder, "BRG" + number);
+            });
         if (entry != index.Entries.end()) {
             link.Folder = !entry->Folder.empty() ? entry->Folder : number.empty() ? std::string() : "BRG" + number;
             if (!entry->ListFile.empty()) {

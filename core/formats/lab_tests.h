@@ -133,8 +133,10 @@ struct LabLink {
 std::string LabFolderOf(const std::string& boringFolder);
 
 // The list of each exchange file (by its name, BEDnnnn.XML) in a BORING
-// folder. With the index: the list it names for the boring, or, where it
-// names none (1.20), STLIST.XML with the boring's folder name. Without it
+// folder. With the index: the list it names for the boring (its entry
+// naming the exchange file, else an entry naming none whose folder is
+// BRGnnnn), or, where it names no list (1.20), STLIST.XML with the
+// boring's folder name. Without it
 // (or for a boring it does not list): STBnnnn.XML of BEDnnnn.XML, else
 // STLIST.XML with the folder name BRGnnnn. `indexProblem` receives why an
 // index there could not be read (its borings are then matched by number).

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/analysis/statistics.h"
+#include "core/base/cp932.h"
 #include "core/document/delivery_project.h"
 #include "core/formats/delivery.h"
 #include "core/formats/settings_file.h"
@@ -138,6 +139,21 @@ TEST(LabSampleValues, DepthsAndSamplesLeftOut) {
     EXPECT_EQ(list.Version, "3.00");
 }
 
+// The encodings of the boring exchange data: Shift_JIS as CP932, UTF-8
+// bytes under a Shift_JIS declaration as UTF-8.
+TEST(LabListLayouts, ShiftJisAndUtf8UnderItsDeclaration) {
+    std::string text = boringList(sample("西原 NHCT-2", "2.15", "2.45", grains("", "", "", "15.7", "13.8")));
+    const std::string declared = "encoding=\"UTF-8\"";
+    text.replace(text.find(declared), declared.size(), "encoding=\"Shift_JIS\"");
+    for (const bool cp932 : {true, false}) {
+        SCOPED_TRACE(cp932 ? "CP932" : "UTF-8 declared Shift_JIS");
+        const LabList list = parsed(cp932 ? *encodeCp932(text) : text);
+        ASSERT_EQ(list.Samples.size(), 1u);
+        EXPECT_EQ(list.Samples[0].Number, "西原 NHCT-2");
+        EXPECT_DOUBLE_EQ(*list.Samples[0].Fc(), 29.5);
+    }
+}
+
 // 2.10 keeps a sample's number, depths and folder name in 位置情報; a
 // version not known is read by the same names.
 TEST(LabListLayouts, WholeSurveyListSelectsByFolderName) {
@@ -226,12 +242,16 @@ TEST(LabListsOfFolder, IndexNumbersAndWholeSurveyList) {
                      "</土質試験結果一覧表データファイル名></試験情報>"
                      "<試験情報><フォルダ名>BRG0003</フォルダ名><ボーリング交換用データファイル名>DATA\\BED0003.XML"
                      "</ボーリング交換用データファイル名><土質試験結果一覧表データファイル名>STB0003.XML"
+                     "</土質試験結果一覧表データファイル名></試験情報>"
+                     // no exchange file named: the folder's number finds the boring
+                     "<試験情報><フォルダ名>BRG0001</フォルダ名><土質試験結果一覧表データファイル名>STB0007.XML"
                      "</土質試験結果一覧表データファイル名></試験情報></GRNDTEST>");
     links = FindLabLists(dir.file("BORING"), beds, &problem);
     EXPECT_EQ(fs::path(links[1].Path).filename(), "STB0007.XML");
     EXPECT_EQ(links[2].Path, "");
     EXPECT_EQ(links[2].Problem, "STB0003.XML がありません");
-    EXPECT_EQ(fs::path(links[0].Path).filename(), "stb0001.xml");  // not in the index: by number
+    EXPECT_EQ(fs::path(links[0].Path).filename(), "STB0007.XML");  // by its folder BRG0001
+    EXPECT_EQ(links[3].Path, links[1].Path);                         // not in the index: by number
 
     // an index that cannot be read: said, and the borings matched by number
     test::writeBytes(dir.file("BORING/test/GRNDTST.XML"), "<GRNDTEST><試験情報>");

@@ -86,14 +86,14 @@ TableSpec<LabTableRow> makeLabTable() {
 // stratum's mean; `of` gives a sample's value (none where it gives none).
 template <class Of>
 LabInput labInputOf(double x, std::span<const LabSample> samples, Of of, std::optional<double> typed,
-                    const LabSpread* mean) {
+                    const LabSpread* mean, bool ip = false) {
     const double at = labMillimetres(x);
     for (const LabSample& s : samples) {
         const auto top = s.TopDepth(), bottom = s.BottomDepth();
         if (!top || !bottom) continue;
         const double lo = labMillimetres(std::min(*top, *bottom)), hi = labMillimetres(std::max(*top, *bottom));
         if (at < lo || at > hi) continue;
-        if (const std::optional<double> v = of(s)) return {v, LabSource::Sample, s.Number};
+        if (const std::optional<double> v = of(s)) return {v, LabSource::Sample, s.Number, ip && s.NonPlastic};
     }
     if (typed) return {typed, LabSource::Typed, "入力値"};
     if (mean && mean->Count > 0)
@@ -188,8 +188,8 @@ TestLabInputs LabInputsOfTest(double x, std::span<const LabSample> samples, cons
                         spread(&StratumLabValues::D10));
     in.Ip = labInputOf(
         x, samples,
-        [](const LabSample& s) { return s.NonPlastic ? std::optional<double>(0.0) : s.Ip.Value; }, t.Ip,
-        spread(&StratumLabValues::Ip));
+        [](const LabSample& s) { return s.Ip.given() ? s.Ip.Value : s.NonPlastic ? std::optional<double>(0.0) : std::nullopt; },
+        t.Ip, spread(&StratumLabValues::Ip), true);
     return in;
 }
 

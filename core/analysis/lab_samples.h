@@ -91,6 +91,8 @@ struct LabInput {
     LabSource Source = LabSource::None;
     // the sample's number (Sample), "平均(n)" (StratumMean), "入力値" (Typed); empty (None)
     std::string Label;
+    // Ip of a non-plastic sample (NP): Value is 0
+    bool NonPlastic = false;
 };
 
 // What a stratum's settings give as typed values (D10 and Ip where the
@@ -107,7 +109,7 @@ struct TestLabInputs {
 // its boring's samples whose depth range (ends included, to the millimetre)
 // holds x and that gives the value (an NP sample gives Ip 0); else the
 // stratum's typed value; else the mean of the stratum's samples that give
-// it ("平均(n)"); else none. `typed` and `stratum` are null for a test in
+// it ("平均(n)"; NP samples give no Ip to a mean); else none. `typed` and `stratum` are null for a test in
 // no named stratum.
 TestLabInputs LabInputsOfTest(double x, std::span<const LabSample> boringSamples, const TypedSoilValues* typed,
                               const StratumLabValues* stratum);

@@ -193,5 +193,6 @@ TEST(LabTestInputs, EachValueFromItsOwnSampleElseTheStratum) {
         same(in.D50, c.d50, "D50");
         same(in.D10, c.d10, "D10");
         same(in.Ip, c.ip, "Ip");
+        EXPECT_EQ(in.Ip.NonPlastic, in.Ip.Source == LabSource::Sample);  // S-1 is NP
     }
 }

@@ -120,6 +120,7 @@ int projectFromDelivery(BatchJob& job) {
         job.err << "索引が読めないため DATA フォルダのファイルを取り込みます: " << delivery.IndexProblem << "\n";
     const DeliveryChoice choice = ChooseBorings(delivery);
     if (const std::string text = LeftOutText(delivery, choice.LeftOut); !text.empty()) job.err << text << "\n";
+    if (const std::string text = LabLeftOutText(delivery, choice.Taken); !text.empty()) job.err << text << "\n";
     if (choice.Taken.empty()) {
         job.err << "取り込めるボーリングがありません: " << r.deliveryPath << "\n";
         return kBatchFailed;

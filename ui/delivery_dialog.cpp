@@ -428,11 +428,7 @@ bool TakeDeliveryBorings(ProjectDocument& doc, Chooser& chooser, QWidget* parent
     std::sort(leftOut.begin(), leftOut.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::string text = LeftOutText(d, leftOut);
     // what the laboratory lists of the borings taken left out
-    std::string lab;
-    for (size_t i : chosen)
-        for (const std::string& why : d.Borings[i].LabLeftOut)
-            lab += "\n" + (d.Borings[i].Name.empty() ? d.Borings[i].FileName : d.Borings[i].Name) + ": " + why;
-    if (!lab.empty()) text += (text.empty() ? "" : "\n\n") + std::string("土質試験で取り込まなかったもの:") + lab;
+    if (const std::string lab = LabLeftOutText(d, chosen); !lab.empty()) text += (text.empty() ? "" : "\n\n") + lab;
     if (!text.empty()) chooser.message(parent, QMessageBox::Information, qs(kImportTitle), qs(text), QMessageBox::Ok);
     return wrote;
 }

@@ -364,6 +364,21 @@ std::string LeftOutText(const Delivery& d, const std::vector<std::pair<size_t, s
     return text;
 }
 
+std::string LabLeftOutText(const Delivery& d, const std::vector<size_t>& taken) {
+    std::string text;
+    if (!d.LabIndexProblem.empty()) text = "土質試験の索引を読めないため、一覧表をボーリングの番号で探しました: " + d.LabIndexProblem;
+    std::string lines;
+    for (size_t index : taken) {
+        if (index >= d.Borings.size()) continue;
+        const DeliveryBoring& b = d.Borings[index];
+        std::string who = b.Name.empty() ? b.FileName : b.Name;
+        if (!b.Name.empty() && !b.FileName.empty()) who += "（" + b.FileName + "）";
+        for (const std::string& why : b.LabLeftOut) lines += "\n" + who + ": " + why;
+    }
+    if (!lines.empty()) text += (text.empty() ? "" : "\n") + std::string("土質試験で取り込まなかったもの:") + lines;
+    return text;
+}
+
 std::vector<std::optional<PlanPoint>> PlanPositions(const Delivery& d) {
     std::vector<std::optional<LatLon>> positions(d.Borings.size());
     for (size_t i = 0; i < d.Borings.size(); ++i)

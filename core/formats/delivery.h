@@ -96,6 +96,12 @@ DeliveryChoice ChooseBorings(const Delivery& d, size_t limit = kSlotCount);
 // One message naming every boring left out and why; empty when none.
 std::string LeftOutText(const Delivery& d, const std::vector<std::pair<size_t, std::string>>& leftOut);
 
+// One message naming what the laboratory lists of the taken borings left
+// out (a list named but absent, one that cannot be read, a sample without
+// depths) and why the test folder's index could not be read; empty when
+// nothing was.
+std::string LabLeftOutText(const Delivery& d, const std::vector<size_t>& taken);
+
 // A position on the plan: metres east and north of the set's centre (the
 // mean of the positions), on a local plane tangent to the earth.
 struct PlanPoint {

@@ -393,9 +393,16 @@ void BoringsTab::showWaterLevels() {
         c_.waterDepthBoxes[r]->setToolTip(tip);
         if (r != std::clamp(p().CurBoringRow, 0, 9)) continue;
         QString label;
+        const QString row = QString(c_.rowLabels[r]->text()).remove(QLatin1Char('&'));
         if (w)
-            label = QStringLiteral("%1 の孔内水位：").arg(QString(c_.rowLabels[r]->text()).remove(QLatin1Char('&'))) +
+            label = QStringLiteral("%1 の孔内水位：").arg(row) +
                     (lines.isEmpty() ? QStringLiteral("記録なし") : lines.join(QStringLiteral("、")));
+        // the laboratory list the row's boring takes its samples from
+        if (const BoringSlot& slot = p().Borings[static_cast<size_t>(boringIndex(r))]; !slot.LabFile.empty()) {
+            if (!label.isEmpty()) label += QStringLiteral("\n");
+            label += QStringLiteral("%1 の土質試験：").arg(row) + qs(slot.LabFile) +
+                     (slot.LabFolder.empty() ? QString() : QStringLiteral("（%1）").arg(qs(slot.LabFolder)));
+        }
         c_.waterLevelsLabel->setText(label);
     }
 }

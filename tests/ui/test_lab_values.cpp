@@ -108,6 +108,13 @@ void TestLabValues::exchangeFileNamedByHandFindsItsList() {
     QCOMPARE(QString::fromStdString(std::filesystem::path(s.p().Borings[0].LabFile).filename().string()),
              QStringLiteral("STB0003.XML"));
     QCOMPARE(s.doc().statistics().Samples[0].size(), size_t{3});
+    // named under the table for the selected row
+    QVERIFY(c.waterLevelsLabel->text().contains(QStringLiteral("(1) の土質試験：")));
+    QVERIFY(c.waterLevelsLabel->text().contains(QStringLiteral("STB0003.XML")));
+    if (const QString dir = qEnvironmentVariable("NCHI_LAB_SHOT_DIR"); !dir.isEmpty()) {
+        QTest::qWait(50);
+        s.window->grab().save(QDir(dir).filePath(QStringLiteral("borings-lab.png")));
+    }
 
     focus(c.nFileBoxes[0]);
     s.chooser.files.push_back(QStringLiteral(NCHI_TEST_DATA "/basic/A.NCH"));

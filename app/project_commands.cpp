@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "app/command_line.h"
+#include "core/formats/lab_tests.h"
 #include "core/base/file_kind.h"
 #include "core/model/moved_files.h"
 #include "core/formats/settings_file.h"
@@ -84,6 +85,7 @@ QString MovedFilesText(const std::vector<MovedFile>& moved) {
 void OpenProjectFile(AppState& st, MainWindow& w, Chooser& ch, const std::string& path) {
     Status s;
     std::vector<MovedFile> moved;
+    std::vector<MovedLabList> movedLists;
     st.doc.edit(kAspectAll, [&](NchiProject& p, AppSettings& settings) {
         ResetFigure(p);
         ResetStrata(p);
@@ -92,19 +94,23 @@ void OpenProjectFile(AppState& st, MainWindow& w, Chooser& ch, const std::string
         // Files named as on the machine the project was made on are looked
         // for beside the settings file.
         moved = FindMovedProjectFiles(p, ss(QFileInfo(qs(path)).absolutePath()));
+        movedLists = FindMovedLabLists(p);
         p.ProjectTitle = p.ProjectPath = path;
     });
     if (!s) ShowFileError(ch, &w, s.error);
     w.ShowFirstTab();
     // the found names are saved with the project; closing asks for it
-    if (HasSettingsExtension(path) && moved.empty())
+    if (HasSettingsExtension(path) && moved.empty() && movedLists.empty())
         st.doc.markSaved();
     else
         st.doc.markChanged();
     st.doc.clearSteps();
-    if (!moved.empty())
-        ch.message(&w, QMessageBox::Information, QStringLiteral("ファイルの置き換え"), MovedFilesText(moved),
-                   QMessageBox::Ok);
+    if (!moved.empty() || !movedLists.empty()) {
+        QString text = MovedFilesText(moved);
+        for (const MovedLabList& m : movedLists)
+            text += QStringLiteral("\n\n孔 %1 の土質試験ファイル: %2\n　→ %3").arg(m.Slot + 1).arg(qs(m.Named), qs(m.Found));
+        ch.message(&w, QMessageBox::Information, QStringLiteral("ファイルの置き換え"), text, QMessageBox::Ok);
+    }
     w.controls().figureTitleBox->setFocus(Qt::OtherFocusReason);
 }
 

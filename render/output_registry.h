@@ -129,11 +129,13 @@ void RegisterOutput(OutputKind kind);
 void UnregisterOutput(std::string_view id);
 
 // The registrations of the histogram figure, the data sheet, the depth
-// figure, the ground constants and the liquefaction check.
+// figure, the ground constants, the liquefaction check and the laboratory
+// samples.
 OutputKind FigureOutputKind();
 OutputKind SheetOutputKind();
 OutputKind DepthFigureOutputKind();
 OutputKind GroundConstantsOutputKind();
 OutputKind LiquefactionOutputKind();
+OutputKind LabTableOutputKind();
 
 }  // namespace nchi

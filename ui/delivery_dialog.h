@@ -83,7 +83,7 @@ public:
     QLabel* statusLine() const { return status_; }
     QLabel* noteLine() const { return note_; }
 
-    enum Column { ColName, ColHeight, ColLength, ColLatitude, ColLongitude, ColVersion, ColState, ColCount };
+    enum Column { ColName, ColHeight, ColLength, ColLatitude, ColLongitude, ColVersion, ColLab, ColState, ColCount };
 
 private:
     void itemChanged(QTableWidgetItem* item);

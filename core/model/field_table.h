@@ -63,6 +63,8 @@ enum class FieldId {
     // for the project
     StratumMembers, GammaT, GammaSat, Fc, D50, D10, Ip, IpNonPlastic, Diluvial, WaterDepth, SurveyWaterDepth,
     EarthquakeType, Khg, CodeEdition, RegionClass,
+    // the laboratory list of a boring slot
+    LabFile, LabFolder,
     Count  // the number of fields, no field
 };
 

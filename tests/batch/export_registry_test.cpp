@@ -147,7 +147,7 @@ TEST_F(ExportRegistryTest, RegisteredExportIsOfferedCheckedAndWritten) {
     const std::vector<Refused> refused = {
         {"nothing asked", {tvg},
          "出力を指定してください (--figure, --sheet, --depth-figure, --design-page, --liquefaction-page, "
-         "--design-values, --liquefaction, --write-soil-table, --write-groundwater, --xlsx, --list, --write-groups, --test-counts, --print)"},
+         "--lab-page, --design-values, --liquefaction, --write-soil-table, --write-groundwater, --lab-table, --xlsx, --list, --write-groups, --test-counts, --print)"},
         {"no name", {tvg, "--test-counts="}, "--test-counts にファイルを指定してください"},
         {"extension", {tvg, "--test-counts", "c.csv"}, "--test-counts のファイルの拡張子は .svg か .png です: c.csv"},
         {"beside a region", {"--region", path(""), "--region-stats", "s.csv", "--test-counts", "c.png"},

@@ -579,7 +579,7 @@ LiquefactionTables makeTables() {
          {"Ip", "", 8, true}},
         inputColumn("D50(mm)", &TestInputs::D50, 2, {"D50", "(mm)", 8, true}),
         inputColumn("D10(mm)", &TestInputs::D10, 3, {"D10", "(mm)", 10, true}),
-        {"土質試験", [](const LiquefactionTestRow& r) { return r.test->In.Sample; }, nullptr, 0, {"土質", "試験", 11}},
+        {"土質試験", [](const LiquefactionTestRow& r) { return r.test->In.Sample; }, nullptr, 0, {"土質", "試験", 14}},
         assessedColumn("Na", &LiquefactionTest::Na, 2, {"Na", "", 10, true}),
         assessedColumn("RL", &LiquefactionTest::RL, 3, {"RL", "", 11, true}),
         assessedColumn("cw", &LiquefactionTest::Cw, 2, {"cw", "", 8, true}),

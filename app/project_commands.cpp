@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "app/command_line.h"
+#include "core/formats/lab_tests.h"
 #include "core/base/file_kind.h"
 #include "core/model/moved_files.h"
 #include "core/formats/settings_file.h"
@@ -102,6 +103,7 @@ namespace {
 void readProject(AppState& st, MainWindow& w, Chooser& ch, const std::string& path, bool example) {
     Status s;
     std::vector<MovedFile> moved;
+    std::vector<MovedLabList> movedLists;
     st.doc.edit(kAspectAll, [&](NchiProject& p, AppSettings& settings) {
         ResetFigure(p);
         ResetStrata(p);
@@ -110,6 +112,7 @@ void readProject(AppState& st, MainWindow& w, Chooser& ch, const std::string& pa
         // Files named as on the machine the project was made on are looked
         // for beside the settings file.
         moved = FindMovedProjectFiles(p, ss(QFileInfo(qs(path)).absolutePath()));
+        movedLists = FindMovedLabLists(p);
         p.ProjectTitle = p.ProjectPath = path;
         if (example) {
             p.ProjectPath.clear();
@@ -119,14 +122,17 @@ void readProject(AppState& st, MainWindow& w, Chooser& ch, const std::string& pa
     if (!s) ShowFileError(ch, &w, s.error);
     w.ShowFirstTab();
     // the found names are saved with the project; closing asks for it
-    if (example || (HasSettingsExtension(path) && moved.empty()))
+    if (example || (HasSettingsExtension(path) && moved.empty() && movedLists.empty()))
         st.doc.markSaved();
     else
         st.doc.markChanged();
     st.doc.clearSteps();
-    if (!moved.empty() && !example)
-        ch.message(&w, QMessageBox::Information, QStringLiteral("ファイルの置き換え"), MovedFilesText(moved),
-                   QMessageBox::Ok);
+    if ((!moved.empty() || !movedLists.empty()) && !example) {
+        QString text = MovedFilesText(moved);
+        for (const MovedLabList& m : movedLists)
+            text += QStringLiteral("\n\n孔 %1 の土質試験ファイル: %2\n　→ %3").arg(m.Slot + 1).arg(qs(m.Named), qs(m.Found));
+        ch.message(&w, QMessageBox::Information, QStringLiteral("ファイルの置き換え"), text, QMessageBox::Ok);
+    }
     w.controls().figureTitleBox->setFocus(Qt::OtherFocusReason);
 }
 

@@ -7,6 +7,7 @@
 #include "core/base/fileio.h"
 #include "core/analysis/ground_constants.h"
 #include "core/analysis/grouping.h"
+#include "core/analysis/lab_samples.h"
 #include "core/analysis/liquefaction.h"
 #include "core/analysis/section_input.h"
 #include "core/formats/soil_inputs.h"
@@ -93,6 +94,18 @@ ExportKind writeGroundwaterExport() {
         .Project = [](const ProjectExportInput& in, const std::string& path) {
             GoOn(in.Steps, "書き込み", 0, 1);
             return written(in, writeTextFile(path, GroundwaterTableText(in.Project)));
+        },
+    };
+}
+
+// The laboratory samples of every boring.
+ExportKind labTableExport() {
+    return ExportKind{
+        .Option = "lab-table",
+        .Help = "土質試験の CSV ファイル (試料ごとの深度、層名、湿潤密度、粒度、Fc、D50、D10、塑性指数、一軸圧縮強さ)",
+        .Project = [](const ProjectExportInput& in, const std::string& path) {
+            GoOn(in.Steps, "書き込み", 0, 1);
+            return written(in, writeTextFile(path, LabTableCsv(LabTableRows(in.Project, in.Stats))));
         },
     };
 }
@@ -223,7 +236,8 @@ ExportKind sectionDxfExport() {
 
 std::vector<ExportKind> BuiltInExports() {
     return {designValuesExport(), liquefactionExport(), writeSoilTableExport(), writeGroundwaterExport(),
-            workbookExport(),     listExport(),          sectionDxfExport(),     writeGroupsExport(),
+            labTableExport(),     workbookExport(),      listExport(),           sectionDxfExport(),
+            writeGroupsExport(),
             RegionStatsExport(),  RegionListExport(),    RegionMapExport()};
 }
 

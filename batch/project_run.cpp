@@ -18,6 +18,7 @@
 #include "core/base/fileio.h"
 #include "core/base/version.h"
 #include "core/formats/groundwater.h"
+#include "core/formats/lab_tests.h"
 #include "core/analysis/grouping.h"
 #include "core/analysis/section_input.h"
 #include "core/analysis/seismic_code_tables.h"
@@ -152,6 +153,7 @@ int projectFromDelivery(BatchJob& job) {
         job.err << "索引が読めないため DATA フォルダのファイルを取り込みます: " << delivery.IndexProblem << "\n";
     const DeliveryChoice choice = ChooseBorings(delivery);
     if (const std::string text = LeftOutText(delivery, choice.LeftOut); !text.empty()) job.err << text << "\n";
+    if (const std::string text = LabLeftOutText(delivery, choice.Taken); !text.empty()) job.err << text << "\n";
     if (choice.Taken.empty()) {
         job.err << "取り込めるボーリングがありません: " << r.deliveryPath << "\n";
         return kBatchFailed;
@@ -181,6 +183,7 @@ int projectFromDelivery(BatchJob& job) {
 bool takeLiquefactionInputs(BatchJob& job) {
     const BatchRequest& r = job.request;
     FillBlankWaterDepths(job.project);
+    FillBlankLabLists(job.project);
     const auto apply = [&](const std::string& path, Status (*fn)(const CsvTable&, const std::string&, NchiProject&)) {
         if (path.empty()) return true;
         CsvTable table;
@@ -277,6 +280,8 @@ int runUnguarded(const std::vector<std::string>& args, std::ostream& out, std::o
         const std::string folder = QFileInfo(QString::fromStdString(request.projectPath)).absolutePath().toStdString();
         for (const MovedFile& m : FindMovedProjectFiles(job.project, folder))
             err << "見つからないため同じ名前のファイルを使います: " << m.named << " → " << m.found << "\n";
+        for (const MovedLabList& m : FindMovedLabLists(job.project))
+            err << "見つからないため交換用データのフォルダの土質試験ファイルを使います: " << m.Named << " → " << m.Found << "\n";
         if (!applyGroups(job)) return kBatchUsage;
         if (!takeSection(job)) return kBatchUsage;
         writeExports(job, ExportStage::Strata);
@@ -301,6 +306,7 @@ int runUnguarded(const std::vector<std::string>& args, std::ostream& out, std::o
         ReportRead(err, e);
         job.fail();
     }
+    for (const FileError& e : job.stats.LabLeftOut) err << "土質試験の試料を除きました: " << e.path << ": " << e.description << "\n";
     reportUnclassified(job);
     job.page = ChoosePage(job);
     applySwitches();

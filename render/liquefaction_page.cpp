@@ -233,7 +233,7 @@ LiquefactionOutput::LiquefactionOutput(const NchiProject& project, const AppSett
     };
     std::vector<bool> keep(all.size(), true);
     for (size_t c = 0; c < all.size(); ++c)
-        if ((all[c].top == "土質試験" || all[c].top == "Ip" || all[c].top == "D10") && emptyColumn(c)) keep[c] = false;
+        if (((all[c].top == "土質" && all[c].bottom == "試験") || all[c].top == "Ip" || all[c].top == "D10") && emptyColumn(c)) keep[c] = false;
     const auto width = [&] {
         float w = 0;
         for (size_t c = 0; c < all.size(); ++c)

@@ -9,6 +9,7 @@
 #include "render/depth_figure.h"
 #include "render/figure_output.h"
 #include "render/ground_constants_page.h"
+#include "render/lab_table_page.h"
 #include "render/liquefaction_page.h"
 #include "render/section_page.h"
 #include "render/sheet_output.h"
@@ -19,7 +20,7 @@ namespace {
 
 std::vector<OutputKind> BuiltInOutputs() {
     return {FigureOutputKind(), SheetOutputKind(), DepthFigureOutputKind(), GroundConstantsOutputKind(),
-            LiquefactionOutputKind(), BoringLogOutputKind(), SectionOutputKind()};
+            LiquefactionOutputKind(), LabTableOutputKind(), BoringLogOutputKind(), SectionOutputKind()};
 }
 
 std::vector<OutputKind>& registry() {
@@ -298,6 +299,26 @@ OutputKind SectionOutputKind() {
                 .SaveFilter = "",
                 .SaveSuggested = "",
             },
+    };
+}
+
+OutputKind LabTableOutputKind() {
+    return OutputKind{
+        .Id = "lab",
+        .Title = "土質試験一覧",
+        .MenuCaption = "土質試験一覧(&A)",
+        .MenuName = "mnuLabTable",
+        .ToolKey = "土質試験",
+        .ToolTip = "[印刷]-[土質試験一覧]",
+        .ToolIcon = ":/icons/lab.svg",
+        .BatchOption = "lab-page",
+        .BatchHelp = "土質試験一覧 (.pdf は全ページを1ファイル、.png .svg .bmp はページごとに FILE-1.png …)",
+        .Options = {PictureDpiOption()},
+        .Formats = {FileFormat::Pdf, FileFormat::Png, FileFormat::Svg, FileFormat::Bmp},
+        .Switches = {},
+        .Make = [](const OutputInput& in) -> std::unique_ptr<PagedOutput> {
+            return std::make_unique<LabTableOutput>(in.Project, in.Stats, in.Page);
+        },
     };
 }
 

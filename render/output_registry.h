@@ -136,7 +136,8 @@ void RegisterOutput(OutputKind kind);
 void UnregisterOutput(std::string_view id);
 
 // The registrations of the histogram figure, the data sheet, the depth
-// figure, the ground constants, the liquefaction check and the boring logs.
+// figure, the ground constants, the liquefaction check, the laboratory
+// samples and the boring logs.
 OutputKind FigureOutputKind();
 OutputKind SheetOutputKind();
 OutputKind DepthFigureOutputKind();
@@ -145,5 +146,6 @@ OutputKind LiquefactionOutputKind();
 // The geological section of the project's current section.
 OutputKind SectionOutputKind();
 OutputKind BoringLogOutputKind();
+OutputKind LabTableOutputKind();
 
 }  // namespace nchi

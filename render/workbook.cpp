@@ -23,6 +23,7 @@
 #include "core/base/cp932.h"
 #include "core/base/number_format.h"
 #include "render/ground_constants_page.h"
+#include "render/lab_table_page.h"
 #include "render/liquefaction_page.h"
 #include "render/xlsx_book.h"
 
@@ -300,6 +301,21 @@ void liquefactionSheet(Book& book, Sheet& sheet, const NchiProject& project, con
     sheet.keepTogether(notes, row - 1);
 }
 
+// 土質試験: the laboratory samples as their CSV gives them, as numbers, and
+// how Fc is worked out under them.
+void labSheet(Book& book, Sheet& sheet, const NchiProject& project, const StatisticsResult& stats) {
+    const TableSpec<LabTableRow>& spec = LabTableOf();
+    SheetCells cells(book, sheet);
+    lxw_row_t row = PutTable(cells, 0, spec, LabTableRows(project, stats));
+    sheet.freezeHeader();
+    const auto lastCol = static_cast<lxw_col_t>(spec.sheetColumns().size() - 1);
+    sheet.filter(std::max<lxw_row_t>(row - 1, 1), lastCol);
+    ++row;
+    const lxw_row_t notes = row;
+    for (const std::string& line : LabTableNotes()) sheet.across(row++, 0, lastCol, line, book.wrap());
+    sheet.keepTogether(notes, row - 1);
+}
+
 // データ: every test of every boring as read, also those of no stratum.
 void dataSheet(Sheet& sheet, const Formats& f, const ListOptions& o, const NchiProject& project,
                const StatisticsResult& stats, Progress* progress, bool& stopped) {
@@ -369,7 +385,8 @@ Status WriteWorkbook(const std::string& path, const ListOptions& options, const 
         const std::vector<ListCell> cells = listCells(book);
         // the sheets in their order; each is written on its own afterwards
         Sheet list(book, kSheetList), summary(book, kSheetSummary), classes(book, kSheetClasses),
-            ground(book, kSheetGround), liquefaction(book, kSheetLiquefaction), data(book, kSheetData);
+            ground(book, kSheetGround), liquefaction(book, kSheetLiquefaction), lab(book, kSheetLab),
+            data(book, kSheetData);
         book.fixStyles();
 
         SideBySide sides(progress, kStepSheets, kSheetList, listRows(options, project, stats) + dataRows(options, stats));
@@ -390,6 +407,7 @@ Status WriteWorkbook(const std::string& path, const ListOptions& options, const 
                     classesSheet(book, classes, f, project, stats);
                     groundSheet(book, ground, project, settings, stats, options.TabDcml);
                     liquefactionSheet(book, liquefaction, project, stats);
+                    labSheet(book, lab, project, stats);
                 }
             } catch (...) {
                 sides.stop();  // the other side stops and is waited for on the way out
@@ -398,11 +416,11 @@ Status WriteWorkbook(const std::string& path, const ListOptions& options, const 
         }
         // every sheet laid out for the screen and the printer
         const PageTexts page = xlsx::pageTextsOf(project);
-        for (Sheet* sheet : {&list, &summary, &classes, &ground, &liquefaction, &data}) sheet->finish(page);
+        for (Sheet* sheet : {&list, &summary, &classes, &ground, &liquefaction, &lab, &data}) sheet->finish(page);
         // a failure on the データ side stopped the other: it is no cancel
         if (dataFailed) book.note(LXW_ERROR_MEMORY_MALLOC_FAILED);
         stopped = !dataFailed && (stopped || dataStopped);
-        for (const Sheet* sheet : {&list, &summary, &classes, &ground, &liquefaction, &data})
+        for (const Sheet* sheet : {&list, &summary, &classes, &ground, &liquefaction, &lab, &data})
             book.note(sheet->error());
         // packing the sheets into the file is one step that cannot be counted
         stopped = stopped || (!dataFailed && !GoOn(progress, "保存", 0, 0));

@@ -1,7 +1,8 @@
 // The results as an Excel workbook (.xlsx, written with libxlsxwriter):
 // the listed tests (一覧), the summary (まとめ), each stratum's class table
 // with a native column chart (度数分布), the ground constants (地盤定数), the
-// liquefaction check of every test and boring (液状化) and every test read
+// liquefaction check of every test and boring (液状化), the laboratory
+// samples (土質試験) and every test read
 // (データ). Numbers are written as numbers with the
 // program's decimals as their number formats; texts are always texts,
 // never formulas. Each sheet is laid out for the screen and the printer:
@@ -29,6 +30,7 @@ inline constexpr const char* kSheetSummary = "まとめ";
 inline constexpr const char* kSheetClasses = "度数分布";
 inline constexpr const char* kSheetGround = "地盤定数";
 inline constexpr const char* kSheetLiquefaction = "液状化";
+inline constexpr const char* kSheetLab = "土質試験";
 inline constexpr const char* kSheetData = "データ";
 // The progress step of writing 一覧 and データ, which are written side by
 // side; the packing of the file follows as the step "保存".

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/formats/lab_tests.h"
 #include "core/base/file_kind.h"
 #include "core/base/number_format.h"
 #include "core/formats/nvalue_file.h"
@@ -325,6 +326,7 @@ void BoringsTab::takeDroppedFile(int row, bool stratumColumn, const std::string&
             doc_.set(FieldId::BoringClmFile, slot, path);
     }
     fillWaterDepth(slot);
+    fillLabList(slot);
 }
 
 // ---- the boring files and their groundwater ----
@@ -335,6 +337,7 @@ void BoringsTab::chooseBoringFile(bool stratumColumn) {
     const int row = p().CurBoringRow;
     doc_.set(stratumColumn ? FieldId::BoringClmFile : FieldId::BoringNFile, boringIndex(row), ss(*path));
     fillWaterDepth(boringIndex(row));
+    fillLabList(boringIndex(row));
     (stratumColumn ? c_.stratumFileBoxes[row] : c_.nFileBoxes[row])->setFocus(Qt::OtherFocusReason);
 }
 
@@ -378,6 +381,24 @@ void BoringsTab::fillWaterDepth(int slot) {
         BoringSlot& b = q.Borings[static_cast<size_t>(slot)];
         if (!b.WaterDepth) b.WaterDepth = level;
         if (!b.SurveyWaterDepth) b.SurveyWaterDepth = level;
+    });
+}
+
+void BoringsTab::fillLabList(int slot) {
+    BoringSlot wanted = p().Borings[static_cast<size_t>(slot)];
+    wanted.LabFile.clear();
+    wanted.LabFolder.clear();
+    try {
+        FillBlankLabList(wanted);
+    } catch (const std::exception&) {
+        // a folder that cannot be looked at names no list; the statistics report a list that cannot be read
+    }
+    const BoringSlot& now = p().Borings[static_cast<size_t>(slot)];
+    if (wanted.LabFile == now.LabFile && wanted.LabFolder == now.LabFolder) return;
+    doc_.edit("土質試験ファイル", [&](NchiProject& p, AppSettings&) {
+        BoringSlot& b = p.Borings[static_cast<size_t>(slot)];
+        b.LabFile = wanted.LabFile;
+        b.LabFolder = wanted.LabFolder;
     });
 }
 
@@ -438,9 +459,16 @@ void BoringsTab::showWaterLevels() {
         c_.waterDepthBoxes[r]->setToolTip(tip);
         if (r != std::clamp(p().CurBoringRow, 0, 9)) continue;
         QString label;
+        const QString row = QString(c_.rowLabels[r]->text()).remove(QLatin1Char('&'));
         if (w)
-            label = QStringLiteral("%1 の孔内水位：").arg(QString(c_.rowLabels[r]->text()).remove(QLatin1Char('&'))) +
+            label = QStringLiteral("%1 の孔内水位：").arg(row) +
                     (lines.isEmpty() ? QStringLiteral("記録なし") : lines.join(QStringLiteral("、")));
+        // the laboratory list the row's boring takes its samples from
+        if (const BoringSlot& slot = p().Borings[static_cast<size_t>(boringIndex(r))]; !slot.LabFile.empty()) {
+            if (!label.isEmpty()) label += QStringLiteral("\n");
+            label += QStringLiteral("%1 の土質試験：").arg(row) + qs(slot.LabFile) +
+                     (slot.LabFolder.empty() ? QString() : QStringLiteral("（%1）").arg(qs(slot.LabFolder)));
+        }
         c_.waterLevelsLabel->setText(label);
     }
 }
@@ -471,7 +499,10 @@ bool BoringsTab::eventFilter(QObject* watched, QEvent* event) {
                 fileAtFocus_ = box->text();
             } else {
                 if (watched == c_.nFileBoxes[r]) boringFileLeft(r);
-                if (box->text() != fileAtFocus_) fillWaterDepth(boringIndex(r));
+                if (box->text() != fileAtFocus_) {
+                    fillWaterDepth(boringIndex(r));
+                    fillLabList(boringIndex(r));
+                }
             }
         }
         if (in && (watched == c_.waterDepthBoxes[r] || watched == c_.surveyWaterBoxes[r])) {

@@ -100,6 +100,9 @@ private:
     // A file newly named in a slot whose groundwater depth is blank fills
     // it with the shallowest level the file records.
     void fillWaterDepth(int slot);
+    // The laboratory list of the slot's exchange file (its folder's TEST),
+    // or none when its files are no exchange data of a delivered folder.
+    void fillLabList(int slot);
     void showWaterLevels();
     void showBoringNames();
     // The name a boring's N-value file gives it; empty when it gives none

@@ -185,6 +185,20 @@ DeliveryDialog::DeliveryDialog(const Delivery& d, QWidget* parent, size_t limit)
     where->setText(whereText);
     where->setTextInteractionFlags(Qt::TextSelectableByMouse);
     v->addWidget(where);
+    // the laboratory samples of the folder's TEST for the borings that can
+    // be taken, with what could not be read
+    int samples = 0, withLists = 0;
+    for (const DeliveryBoring& b : d.Borings)
+        if (b.usable() && !b.LabPath.empty()) samples += b.LabSamples, ++withLists;
+    QString labText;
+    if (withLists > 0) labText = QStringLiteral("土質試験: %1本のボーリングに試料 %2 個").arg(withLists).arg(samples);
+    if (!d.LabIndexProblem.empty())
+        labText += (labText.isEmpty() ? QStringLiteral("土質試験: ") : QStringLiteral("　")) + qs(d.LabIndexProblem);
+    auto* labLine = new QLabel(labText, this);
+    labLine->setObjectName(QStringLiteral("labSummary"));
+    labLine->setWordWrap(true);
+    labLine->setVisible(!labText.isEmpty());
+    v->addWidget(labLine);
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     table_ = new QTableWidget(static_cast<int>(d.Borings.size()), ColCount, split);
@@ -193,7 +207,7 @@ DeliveryDialog::DeliveryDialog(const Delivery& d, QWidget* parent, size_t limit)
     table_->setHorizontalHeaderLabels({QStringLiteral("ボーリング名"), QStringLiteral("孔口標高 (m)"),
                                        total ? QStringLiteral("総削孔長 (m)") : QStringLiteral("掘進長 (m)"),
                                        QStringLiteral("緯度"), QStringLiteral("経度"), QStringLiteral("データ版"),
-                                       QStringLiteral("状態")});
+                                       QStringLiteral("土質試験"), QStringLiteral("状態")});
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -220,6 +234,14 @@ DeliveryDialog::DeliveryDialog(const Delivery& d, QWidget* parent, size_t limit)
         cell(ColLatitude, b.Latitude ? DmsText(*b.Latitude) : QString(), Qt::AlignRight)->setToolTip(datum);
         cell(ColLongitude, b.Longitude ? DmsText(*b.Longitude) : QString(), Qt::AlignRight)->setToolTip(datum);
         cell(ColVersion, qs(b.DataVersion), Qt::AlignCenter);
+        // the laboratory samples found for the boring, and what was left out
+        QString lab = b.LabPath.empty() ? QString() : QStringLiteral("%1 試料").arg(b.LabSamples);
+        if (!b.LabLeftOut.empty())
+            lab += (lab.isEmpty() ? QString() : QStringLiteral("、")) + QStringLiteral("除外 %1").arg(b.LabLeftOut.size());
+        QStringList labTip;
+        if (!b.LabPath.empty()) labTip << qs(b.LabPath) + (b.LabFolder.empty() ? QString() : "（" + qs(b.LabFolder) + "）");
+        for (const std::string& why : b.LabLeftOut) labTip << qs(why);
+        cell(ColLab, lab, Qt::AlignLeft)->setToolTip(labTip.join(QLatin1Char('\n')));
         QTableWidgetItem* state = cell(ColState, stateText(b), Qt::AlignLeft);
         if (b.state == DeliveryBoring::State::Unreadable) state->setToolTip(qs(b.Problem));
         if (b.state == DeliveryBoring::State::Missing) state->setToolTip(qs(b.FileName));
@@ -404,13 +426,17 @@ bool TakeDeliveryBorings(ProjectDocument& doc, Chooser& chooser, QWidget* parent
         borings[slot].NFile = d.Borings[i].Path;
         borings[slot].ClmFile = d.Borings[i].Path;
         borings[slot].WaterDepth = borings[slot].SurveyWaterDepth = d.Borings[i].WaterDepth;
+        borings[slot].LabFile = d.Borings[i].LabPath;
+        borings[slot].LabFolder = d.Borings[i].LabPath.empty() ? std::string() : d.Borings[i].LabFolder;
         wrote = true;
     }
     if (wrote || replace)
         doc.edit("ボーリングの取り込み", [&](NchiProject& p, AppSettings&) { p.Borings = borings; });
 
     std::sort(leftOut.begin(), leftOut.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    const std::string text = LeftOutText(d, leftOut);
+    std::string text = LeftOutText(d, leftOut);
+    // what the laboratory lists of the borings taken left out
+    if (const std::string lab = LabLeftOutText(d, chosen); !lab.empty()) text += (text.empty() ? "" : "\n\n") + lab;
     if (!text.empty()) chooser.message(parent, QMessageBox::Information, qs(kImportTitle), qs(text), QMessageBox::Ok);
     return wrote;
 }

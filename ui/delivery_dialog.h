@@ -86,7 +86,7 @@ public:
     // open after the borings are taken in.
     bool wantsSection() const { return wantsSection_; }
 
-    enum Column { ColName, ColHeight, ColLength, ColLatitude, ColLongitude, ColVersion, ColState, ColCount };
+    enum Column { ColName, ColHeight, ColLength, ColLatitude, ColLongitude, ColVersion, ColLab, ColState, ColCount };
 
 private:
     void itemChanged(QTableWidgetItem* item);

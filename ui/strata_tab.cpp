@@ -10,7 +10,9 @@
 #include <algorithm>
 
 #include "core/analysis/liquefaction.h"
+#include "core/analysis/lab_samples.h"
 #include "core/base/file_kind.h"
+#include "core/base/number_format.h"
 #include "core/formats/stratum_names.h"
 #include "ui/chooser.h"
 #include "ui/document_watcher.h"
@@ -81,6 +83,7 @@ void StrataTab::build() {
     auto* leftCol = new QVBoxLayout;
     leftCol->addWidget(names);
     leftCol->addWidget(grouping, 0, Qt::AlignLeft);
+    leftCol->addWidget(buildLabBox());
     leftCol->addStretch(1);
     h->addLayout(leftCol, 1);
 
@@ -231,6 +234,53 @@ QWidget* StrataTab::buildSoilBox() {
     return box;
 }
 
+// The values of the selected stratum's laboratory samples beside its
+// inputs: the count, mean and range of each, and a button that types the
+// means of Fc, D50 and γt into the inputs above (one step to undo).
+QWidget* StrataTab::buildLabBox() {
+    auto* box = new QGroupBox(QStringLiteral("土質試験（選択した地層の試料）"));
+    box->setObjectName(QStringLiteral("labBox"));
+    auto* g = new QGridLayout(box);
+    g->setVerticalSpacing(2);
+    c_.labSummaryLabel = new QLabel;
+    c_.labSummaryLabel->setObjectName(QStringLiteral("labSummaryLabel"));
+    c_.labSummaryLabel->setWordWrap(true);
+    g->addWidget(c_.labSummaryLabel, 0, 0, 1, 4);
+    int col = 0;
+    for (const char* heading : {"", "試料数", "平均", "範囲"}) {
+        auto* l = new QLabel(qs(heading));
+        l->setStyleSheet(QStringLiteral("QLabel { color: #606060; }"));
+        g->addWidget(l, 1, col, col == 0 ? Qt::AlignLeft : Qt::AlignRight);
+        ++col;
+    }
+    const char* rows[] = {"細粒分含有率 Fc (%)",   "平均粒径 D50 (mm)",   "10%粒径 D10 (mm)",
+                          "塑性指数 Ip",           "γt = ρt·9.81 (kN/m³)", "一軸圧縮強さ qu (kN/m²)"};
+    for (size_t i = 0; i < 6; ++i) {
+        const int r = static_cast<int>(i) + 2;
+        g->addWidget(new QLabel(qs(rows[i])), r, 0);
+        c_.labCountLabels[i] = new QLabel;
+        c_.labMeanLabels[i] = new QLabel;
+        c_.labRangeLabels[i] = new QLabel;
+        c_.labCountLabels[i]->setObjectName(QStringLiteral("labCountLabels_%1").arg(i));
+        c_.labMeanLabels[i]->setObjectName(QStringLiteral("labMeanLabels_%1").arg(i));
+        c_.labRangeLabels[i]->setObjectName(QStringLiteral("labRangeLabels_%1").arg(i));
+        g->addWidget(c_.labCountLabels[i], r, 1, Qt::AlignRight);
+        g->addWidget(c_.labMeanLabels[i], r, 2, Qt::AlignRight);
+        g->addWidget(c_.labRangeLabels[i], r, 3, Qt::AlignRight);
+    }
+    c_.labCopyButton = new QPushButton(QStringLiteral("平均値を入力値に写す(&M)"));
+    c_.labCopyButton->setObjectName(QStringLiteral("labCopyButton"));
+    c_.labCopyButton->setToolTip(QStringLiteral("試料の Fc、D50、γt の平均値を上の入力値にします（元に戻せます）"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(c_.labCopyButton);
+    g->addLayout(buttons, 8, 0, 1, 4);
+    g->setColumnStretch(0, 1);
+    connect(c_.labCopyButton, &QPushButton::clicked, this,
+            [this] { Guarded(window(), QStringLiteral("平均値を入力値に写す"), [this] { copyLabMeans(); }); });
+    return box;
+}
+
 void StrataTab::bind() {
     for (int r = 0; r < 10; ++r) {
         binder_->combo(c_.stratumNameBoxes[r], FieldId::StratumName, [this, r] { return stratumIndex(r); });
@@ -338,6 +388,77 @@ void StrataTab::documentChanged(unsigned aspects) {
     if (aspects & kAspectView) showRowLabels();
     if (aspects & (kAspectView | kAspectStrata)) showStratumExtras();
     if (aspects & kAspectPresets) fillPresetList();
+    if (aspects & (kAspectView | kStatisticsAspects)) {
+        // the samples come from the statistics, read when the tab is in view
+        labStale_ = true;
+        if (isVisible()) showLabValues();
+    }
+}
+
+void StrataTab::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (labStale_) showLabValues();
+}
+
+namespace {
+
+std::string labNumber(double v, int decimals) { return formatNumber(v, DecimalFormatOf(decimals)); }
+
+}  // namespace
+
+void StrataTab::showLabValues() {
+    labStale_ = false;
+    const int index = currentStratum();
+    const StratumSetting& s = stratumSetting(index);
+    StratumLabValues v;
+    int samples = 0;
+    QString problem;
+    try {
+        const StatisticsResult& stats = doc_.statistics();
+        for (const auto& list : stats.Samples) samples += static_cast<int>(list.size());
+        if (!s.Name.empty()) v = StratumLabValuesOf(PlaceSamples(stats))[static_cast<size_t>(index)];
+    } catch (...) {
+        problem = QStringLiteral("土質試験の値を求められませんでした（%1）").arg(qs(ExceptionReason(std::current_exception())));
+    }
+    QString summary;
+    if (!problem.isEmpty())
+        summary = problem;
+    else if (samples == 0)
+        summary = QStringLiteral("土質試験の試料がありません（納品フォルダの TEST から取り込みます）。");
+    else if (s.Name.empty())
+        summary = QStringLiteral("地層名のない設定です。");
+    else
+        summary = QStringLiteral("試料 %1 個（全 %2 個のうち、中点の深度がこの地層の層にあるもの）%3")
+                      .arg(v.Samples)
+                      .arg(samples)
+                      .arg(v.NonPlastic > 0 ? QStringLiteral("、NP %1 個").arg(v.NonPlastic) : QString());
+    c_.labSummaryLabel->setText(summary);
+    const std::array<const LabSpread*, 6> spreads{&v.Fc, &v.D50, &v.D10, &v.Ip, &v.GammaT, &v.Qu};
+    const std::array<int, 6> decimals{1, 3, 4, 1, 1, 1};
+    for (size_t i = 0; i < spreads.size(); ++i) {
+        const LabSpread& sp = *spreads[i];
+        c_.labCountLabels[i]->setText(QString::number(sp.Count));
+        c_.labMeanLabels[i]->setText(sp.Count > 0 ? qs(labNumber(sp.Mean, decimals[i])) : QStringLiteral("－"));
+        c_.labRangeLabels[i]->setText(sp.Count > 0 ? qs(labNumber(sp.Min, decimals[i]) + " 〜 " +
+                                                          labNumber(sp.Max, decimals[i]))
+                                                   : QString());
+    }
+    const LabMeansAsInputs in = LabMeansAsInputsOf(v);
+    c_.labCopyButton->setEnabled(in.Fc || in.D50 || in.GammaT);
+}
+
+void StrataTab::copyLabMeans() {
+    const int index = currentStratum();
+    const StratumSetting& s = stratumSetting(index);
+    if (s.Name.empty()) return;
+    const LabMeansAsInputs in =
+        LabMeansAsInputsOf(StratumLabValuesOf(PlaceSamples(doc_.statistics()))[static_cast<size_t>(index)]);
+    doc_.edit("土質試験の平均値", [&](NchiProject& p, AppSettings&) {
+        StratumSetting& t = p.Strata[static_cast<size_t>(index)];
+        if (in.Fc) t.Fc = in.Fc;
+        if (in.D50) t.D50 = in.D50;
+        if (in.GammaT) t.GammaT = in.GammaT;
+    });
 }
 
 bool StrataTab::eventFilter(QObject* watched, QEvent* event) {

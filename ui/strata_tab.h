@@ -1,6 +1,7 @@
 // The main window's tab "層別設定": the names of the strata and the
 // settings of the selected stratum (its histogram's classes, bars, scales
-// and colour, and its soil values for the liquefaction check). It shows the
+// and colour, its soil values for the liquefaction check and the values of
+// its laboratory samples). It shows the
 // project document and writes every edit back to it.
 #pragma once
 
@@ -56,6 +57,13 @@ public:
         QLineEdit* ipBox = nullptr;
         QCheckBox* ipNonPlasticCheck = nullptr;
         QCheckBox* diluvialCheck = nullptr;
+        // its laboratory samples: a line of counts, a row per value (the
+        // count, the mean and the range), and the button that types the means
+        QLabel* labSummaryLabel = nullptr;
+        std::array<QLabel*, 6> labCountLabels{};
+        std::array<QLabel*, 6> labMeanLabels{};
+        std::array<QLabel*, 6> labRangeLabels{};
+        QPushButton* labCopyButton = nullptr;
     };
     const Controls& controls() const { return c_; }
     FieldBinder& binder() const { return *binder_; }
@@ -73,6 +81,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     const NchiProject& p() const { return doc_.project(); }
@@ -83,6 +92,9 @@ private:
 
     void build();
     QWidget* buildSoilBox();
+    QWidget* buildLabBox();
+    void showLabValues();
+    void copyLabMeans();
     void bind();
     void documentChanged(unsigned aspects);
     void showRowLabels();
@@ -97,6 +109,7 @@ private:
     FieldBinder* binder_ = nullptr;
     Controls c_;
     std::vector<std::string> foundNames_;
+    bool labStale_ = true;  // the laboratory values are shown again when the tab is shown
 };
 
 }  // namespace nchi

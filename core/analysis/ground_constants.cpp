@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/base/csv_table.h"
+#include "core/analysis/lab_samples.h"
 #include "core/analysis/liquefaction.h"
 #include "core/base/number_format.h"
 
@@ -142,6 +143,7 @@ GroundConstants ComputeGroundConstants(const NchiProject& project, const Statist
     for (size_t i = 0; i < kSlotCount; ++i)
         if (!project.Strata[i].Name.empty()) kinds[i] = SoilKindOf(project, i, stats);
     const auto phiH14 = MeanFrictionAnglesH14(ComputeLiquefaction(project, stats));
+    const auto lab = StratumLabValuesOf(PlaceSamples(stats));
     for (size_t i = 0; i < kSlotCount; ++i) {
         const StratumSetting& set = project.Strata[i];
         const StratumStats& st = stats.Stats[i];
@@ -163,6 +165,9 @@ GroundConstants ComputeGroundConstants(const NchiProject& project, const Statist
         } else if (s.Kind.Kind == SoilKind::Cohesive) {
             s.Qu = 12.5 * nd;
             s.C = 6.25 * nd;
+            // the comparison before an N-based qu is trusted
+            s.LabQuCount = lab[i].Qu.Count;
+            if (s.LabQuCount > 0) s.LabQu = lab[i].Qu.Mean;
         }
         if (s.Kind.Kind == SoilKind::Sandy || s.Kind.Kind == SoilKind::Cohesive) s.E0 = 2800 * nd;
         s.Vs = ShearWaveVelocity(s.Kind.Kind, nd);
@@ -226,6 +231,12 @@ GroundConstantsTables GroundConstantsTablesOf(int d) {
         // a mean of double-precision values: held as it is
         {"φ道示H14(度)", [](const StratumConstants& s) { return fixed(s.PhiH14, 1); },
          [](const StratumConstants& s) { return s.PhiH14; }, 1, {"φ 道示H14", "(度)", 16, true, "φ道示H8(度)"}},
+        // the laboratory's qu of a cohesive stratum: its mean and the samples
+        optionalColumn("qu土質試験(kN/m2)", &StratumConstants::LabQu, 1,
+                       {"qu 試験", "(kN/m²)", 14, true, "qu(kN/m2)"}),
+        {"qu試料数", [](const StratumConstants& s) { return s.LabQu ? std::to_string(s.LabQuCount) : std::string(); },
+         [](const StratumConstants& s) { return s.LabQu ? std::optional<double>(s.LabQuCount) : std::nullopt; }, 0,
+         {"試料数", "n", 10, true, "qu土質試験(kN/m2)"}},
         // the last column: Nd, φ, qu, c and E0 of few tests
         {"備考", [](const StratumConstants& s) { return s.fewTests() ? std::string(kFewTestsMark) : std::string(); },
          nullptr, 0, {"備考", "", 14}},

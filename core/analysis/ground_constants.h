@@ -39,6 +39,11 @@ struct StratumConstants {
     std::optional<double> PhiH14;
 
     bool fewTests() const { return Count < kFewTests; }
+    // the unconfined compression strength of the laboratory (kN/m2): the
+    // mean over the stratum's samples with a qu, and their number (cohesive
+    // strata), beside the qu from N
+    std::optional<double> LabQu;
+    int LabQuCount = 0;
 };
 
 struct BoringGroundType {
@@ -71,8 +76,9 @@ GroundConstants ComputeGroundConstants(const NchiProject& project, const Statist
 // The two tables as the CSV file, the sheet and the page show them: the
 // strata (N, s and Nd with `decimals`, the others with their own; φ H14
 // after the columns of earlier versions in the files, and beside φ H8 on
-// the page; last 備考, kFewTestsMark for a stratum of few tests) and the
-// borings. A value that does not apply is empty.
+// the page; then the laboratory qu, beside qu on the page; last 備考,
+// kFewTestsMark for a stratum of few tests) and the borings. A value that
+// does not apply is empty.
 struct GroundConstantsTables {
     TableSpec<StratumConstants> strata;
     TableSpec<BoringGroundType> borings;

@@ -7,6 +7,7 @@
 #include "core/base/csv_table.h"
 #include "core/analysis/ground_constants.h"
 #include "core/analysis/grouping.h"
+#include "core/analysis/lab_samples.h"
 #include "core/base/number_format.h"
 #include "core/model/field_table.h"
 
@@ -64,6 +65,66 @@ std::string refusedOf(std::initializer_list<std::pair<FieldId, std::optional<dou
 
 SourcedValue sourcedTyped(const std::optional<double>& v) {
     return {v, v ? InputSource::Typed : InputSource::None};
+}
+
+// A value of the laboratory's rule as the check reads it.
+SourcedValue sourcedLab(const LabInput& in) {
+    switch (in.Source) {
+    case LabSource::Sample: return {in.Value, InputSource::Sample};
+    case LabSource::Typed: return {in.Value, InputSource::Typed};
+    case LabSource::StratumMean: return {in.Value, InputSource::Mean};
+    case LabSource::None: break;
+    }
+    return {};
+}
+
+// The rule of the laboratory samples: each test's Fc, D50, D10 and Ip from
+// its own boring's sample at its depth, else the stratum's typed value,
+// else the mean of the stratum's samples (LabInputsOfTest); a typed NP
+// stands before a mean. Null when no boring has a sample.
+TestInputRule samplesRule(const NchiProject& project, const StatisticsResult& stats,
+                          std::array<StratumLabValues, kSlotCount>& values) {
+    if (std::all_of(stats.Samples.begin(), stats.Samples.end(), [](const auto& s) { return s.empty(); })) return {};
+    values = StratumLabValuesOf(PlaceSamples(stats));
+    return [&project, &stats, &values](int slot, const LiquefactionTest& t, TestInputs& in) {
+        TypedSoilValues typed;
+        const TypedSoilValues* typedOf = nullptr;
+        const StratumLabValues* stratum = nullptr;
+        bool typedNP = false;
+        if (t.Stratum >= 0) {
+            const StratumSetting& s = project.Strata[static_cast<size_t>(t.Stratum)];
+            typed = {s.Fc, s.D50, s.D10, s.Ip};
+            typedOf = &typed;
+            stratum = &values[static_cast<size_t>(t.Stratum)];
+            typedNP = s.IpNonPlastic == 1;
+        }
+        const TestLabInputs lab = LabInputsOfTest(t.Depth, stats.Samples[static_cast<size_t>(slot)], typedOf, stratum);
+        in.Fc = sourcedLab(lab.Fc);
+        in.D50 = sourcedLab(lab.D50);
+        in.D10 = sourcedLab(lab.D10);
+        if (lab.Ip.Source == LabSource::Sample || !typedNP) {
+            in.Ip = sourcedLab(lab.Ip);
+            in.IpNonPlastic = lab.Ip.Source == LabSource::Sample ? lab.Ip.NonPlastic : typedNP;
+            if (in.IpNonPlastic) in.Ip.Value.reset();
+        }
+        // the samples the values came from, then 平均 where a value is the
+        // mean of the stratum's samples
+        std::string labels;
+        bool mean = false;
+        for (const LabInput* v : {&lab.Fc, &lab.D50, &lab.D10, &lab.Ip}) {
+            mean = mean || v->Source == LabSource::StratumMean;
+            if (v->Source != LabSource::Sample) continue;
+            // the sample's number, without its boring's name before it
+            std::string label = v->Label;
+            const std::string& boring = stats.BoringName[static_cast<size_t>(slot)];
+            if (!boring.empty() && label.starts_with(boring + " ")) label.erase(0, boring.size() + 1);
+            if ((" " + labels + " ").find(" " + label + " ") != std::string::npos) continue;
+            if (!labels.empty()) labels += " ";
+            labels += label;
+        }
+        if (mean) labels += labels.empty() ? "平均" : " 平均";
+        in.Sample = labels;
+    };
 }
 
 }  // namespace
@@ -311,6 +372,9 @@ LiquefactionResult ComputeLiquefaction(const NchiProject& project, const Statist
         badValues[i] = refusedOf({{FieldId::Fc, s.Fc}, {FieldId::D50, s.D50}, {FieldId::D10, s.D10}, {FieldId::Ip, s.Ip}});
     }
     const std::vector<BoringGroundType> groundTypes = ComputeGroundTypes(project, stats);
+    // each test's inputs: the rule given, else the laboratory samples' where there are any
+    std::array<StratumLabValues, kSlotCount> labValues{};
+    const TestInputRule testRule = rule ? rule : samplesRule(project, stats, labValues);
     for (size_t f = 0; f < kSlotCount; ++f) {
         if (project.Borings[f].NFile.empty() || stats.Tests[f].empty()) continue;
         LiquefactionBoring b;
@@ -400,8 +464,8 @@ LiquefactionResult ComputeLiquefaction(const NchiProject& project, const Statist
             } else {
                 t.Kind = kUnknownKind;
             }
-            if (rule) {
-                rule(b.Slot, t, t.In);
+            if (testRule) {
+                testRule(b.Slot, t, t.In);
                 // a rule's values are refused like typed ones
                 if (t.BadInput.empty())
                     t.BadInput = refusedOf({{FieldId::Fc, t.In.Fc.Value}, {FieldId::D50, t.In.D50.Value},
@@ -515,7 +579,7 @@ LiquefactionTables makeTables() {
          {"Ip", "", 8, true}},
         inputColumn("D50(mm)", &TestInputs::D50, 2, {"D50", "(mm)", 8, true}),
         inputColumn("D10(mm)", &TestInputs::D10, 3, {"D10", "(mm)", 10, true}),
-        {"土質試験", [](const LiquefactionTestRow& r) { return r.test->In.Sample; }, nullptr, 0, {"土質試験", "", 11}},
+        {"土質試験", [](const LiquefactionTestRow& r) { return r.test->In.Sample; }, nullptr, 0, {"土質", "試験", 14}},
         assessedColumn("Na", &LiquefactionTest::Na, 2, {"Na", "", 10, true}),
         assessedColumn("RL", &LiquefactionTest::RL, 3, {"RL", "", 11, true}),
         assessedColumn("cw", &LiquefactionTest::Cw, 2, {"cw", "", 8, true}),

@@ -178,7 +178,8 @@ namespace {
 class FileSteps {
 public:
     FileSteps(const NchiProject& project, Progress* progress) : progress_(progress) {
-        for (const BoringSlot& slot : project.Borings) total_ += !slot.NFile.empty() + !slot.ClmFile.empty();
+        for (const BoringSlot& slot : project.Borings)
+            total_ += !slot.NFile.empty() + !slot.ClmFile.empty() + !slot.LabFile.empty();
     }
     std::int64_t total() const { return total_; }
     bool next(const std::string& path) {
@@ -226,6 +227,27 @@ std::optional<StatisticsResult> runStatistics(const NchiProject& project, int ma
             res.Problems.push_back(r.kind == ReadKind::Failed ? r.status.error
                                                               : FileError{slot.ClmFile, kUnrecognisedStratumFile});
         }
+    }
+
+    // laboratory samples of every boring, a list of the whole survey read once
+    std::vector<std::pair<std::string, LabList>> lists;
+    for (size_t f = 0; f < kSlotCount; ++f) {
+        const BoringSlot& slot = project.Borings[f];
+        if (slot.LabFile.empty()) continue;
+        if (!steps.next(slot.LabFile)) return std::nullopt;
+        auto it = std::find_if(lists.begin(), lists.end(), [&](const auto& l) { return l.first == slot.LabFile; });
+        if (it == lists.end()) {
+            LabList list;
+            if (Status st = ReadLabList(slot.LabFile, list); !st) {
+                res.Problems.push_back(st.error);
+                continue;
+            }
+            lists.emplace_back(slot.LabFile, std::move(list));
+            it = lists.end() - 1;
+        }
+        res.Samples[f] = SamplesOf(it->second, slot.LabFolder);
+        for (const LeftOutSample& s : LeftOutOf(it->second, slot.LabFolder))
+            res.LabLeftOut.push_back(FileError{slot.LabFile, "試料 " + s.Number + ": " + s.Reason});
     }
 
     std::array<std::vector<int>, kSlotCount> layerOf;

@@ -14,6 +14,7 @@
 #include "core/base/progress.h"
 #include "core/model/project.h"
 #include "core/analysis/spt_rules.h"
+#include "core/formats/lab_tests.h"
 #include "core/formats/stratum_file.h"
 
 namespace nchi {
@@ -71,6 +72,9 @@ struct StatisticsResult {
     // For each layer row of each boring, the named strata that take it
     // (its name is theirs or one of their members), bit i for stratum i.
     std::array<std::vector<std::uint32_t>, kSlotCount> LayerStrata;
+    // The laboratory samples of each boring (its slot's LabFile, those of
+    // LabFolder in a whole survey's list), in the file's order.
+    std::array<std::vector<LabSample>, kSlotCount> Samples;
     // The ground height of each boring read (m), when its file gives one.
     std::array<std::optional<float>, kSlotCount> GroundHeight;
     std::array<std::vector<StratumValue>, kSlotCount> Values;
@@ -82,6 +86,9 @@ struct StatisticsResult {
     // Files that could not be read (or were not recognised); the run went on
     // without them.
     std::vector<FileError> Problems;
+    // The samples of the laboratory lists left out (a sample without
+    // depth), each with its list and why; the run took the others.
+    std::vector<FileError> LabLeftOut;
 };
 
 // Runs the statistics on the project. Every file is read afresh into the

@@ -13,6 +13,8 @@ void TakeDelivery(NchiProject& p, const Delivery& d, const DeliveryChoice& choic
         if (index >= d.Borings.size()) continue;
         p.Borings[slot].NFile = p.Borings[slot].ClmFile = d.Borings[index].Path;
         p.Borings[slot].WaterDepth = p.Borings[slot].SurveyWaterDepth = d.Borings[index].WaterDepth;
+        p.Borings[slot].LabFile = d.Borings[index].LabPath;
+        p.Borings[slot].LabFolder = d.Borings[index].LabPath.empty() ? std::string() : d.Borings[index].LabFolder;
         ++slot;
     }
     ProposeAndApply(p);

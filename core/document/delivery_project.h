@@ -10,7 +10,7 @@ namespace nchi {
 
 // A new project (defaults as after New) naming the taken borings' files
 // (full paths) as both N-value and stratum file, with the groundwater depth
-// their files record, the strata named by the proposed grouping of their
+// their files record and their laboratory lists, the strata named by the proposed grouping of their
 // layer names (ProposeGrouping).
 NchiProject ProjectFromDelivery(const Delivery& d, const DeliveryChoice& choice);
 

@@ -9,6 +9,7 @@
 #include "core/base/number_format.h"
 #include "core/base/strings.h"
 #include "core/base/xml_reading.h"
+#include "core/formats/lab_tests.h"
 
 namespace nchi {
 
@@ -249,6 +250,38 @@ std::optional<BoringIdentity> readFileOf(DeliveryBoring& b, const fs::path& data
     return IdentityOf(xml);
 }
 
+// The laboratory list of every boring, each file read once (a whole-survey
+// list serves every boring).
+void readLabListsOf(Delivery& out) {
+    std::vector<std::string> names;
+    for (const DeliveryBoring& b : out.Borings) names.push_back(b.FileName);
+    const std::vector<LabLink> links = FindLabLists(out.BoringFolder, names, &out.LabIndexProblem);
+    std::vector<std::pair<std::string, std::pair<Status, LabList>>> read;
+    for (size_t i = 0; i < out.Borings.size() && i < links.size(); ++i) {
+        DeliveryBoring& b = out.Borings[i];
+        const LabLink& link = links[i];
+        if (!link.Problem.empty()) b.LabLeftOut.push_back(link.Problem);
+        if (link.Path.empty()) continue;
+        auto it = std::find_if(read.begin(), read.end(), [&](const auto& r) { return r.first == link.Path; });
+        if (it == read.end()) {
+            LabList list;
+            Status st = ReadLabList(link.Path, list);
+            read.emplace_back(link.Path, std::make_pair(std::move(st), std::move(list)));
+            it = read.end() - 1;
+        }
+        const auto& [st, list] = it->second;
+        if (!st) {
+            b.LabLeftOut.push_back(baseName(link.Path) + ": " + FileErrorMessage(st.error));
+            continue;
+        }
+        b.LabPath = link.Path;
+        b.LabFolder = link.Folder;
+        b.LabSamples = static_cast<int>(SamplesOf(list, link.Folder).size());
+        for (const LeftOutSample& s : LeftOutOf(list, link.Folder))
+            b.LabLeftOut.push_back("試料 " + (s.Number.empty() ? std::string("（番号なし）") : s.Number) + ": " + s.Reason);
+    }
+}
+
 }  // namespace
 
 Status ParseDeliveryIndex(std::string_view bytes, const std::string& path, Delivery& out) {
@@ -304,6 +337,7 @@ Status ReadDelivery(const std::string& path, Delivery& out, Progress* progress) 
         if (const std::optional<BoringIdentity> id = readFileOf(out.Borings[i], data, dataEntries))
             if (const auto [at, added] = first.try_emplace(*id, i); !added) out.Borings[i].SameAs = at->second;
     }
+    readLabListsOf(out);
     return Status::success();
 }
 
@@ -343,6 +377,21 @@ std::string LeftOutText(const Delivery& d, const std::vector<std::pair<size_t, s
         if (!b.Name.empty() && !b.FileName.empty()) who += "（" + b.FileName + "）";
         text += "\n" + who + ": " + reason;
     }
+    return text;
+}
+
+std::string LabLeftOutText(const Delivery& d, const std::vector<size_t>& taken) {
+    std::string text;
+    if (!d.LabIndexProblem.empty()) text = "土質試験の索引を読めないため、一覧表をボーリングの番号で探しました: " + d.LabIndexProblem;
+    std::string lines;
+    for (size_t index : taken) {
+        if (index >= d.Borings.size()) continue;
+        const DeliveryBoring& b = d.Borings[index];
+        std::string who = b.Name.empty() ? b.FileName : b.Name;
+        if (!b.Name.empty() && !b.FileName.empty()) who += "（" + b.FileName + "）";
+        for (const std::string& why : b.LabLeftOut) lines += "\n" + who + ": " + why;
+    }
+    if (!lines.empty()) text += (text.empty() ? "" : "\n") + std::string("土質試験で取り込まなかったもの:") + lines;
     return text;
 }
 

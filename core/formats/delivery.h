@@ -45,6 +45,13 @@ struct DeliveryBoring {
     // A readable file that holds the same boring (IdentityOf) as the file of
     // an earlier boring of the list: that boring's index. Not taken.
     std::optional<size_t> SameAs;
+    // The laboratory list of the boring in TEST/ (empty when the folder has
+    // none for it), the folder name that selects its samples there, how
+    // many samples it gives the boring and what of it could not be taken
+    // ("STB0009.XML がありません", "試料 B-1-3: 深度がありません", "読めません（…）").
+    std::string LabPath, LabFolder;
+    int LabSamples = 0;
+    std::vector<std::string> LabLeftOut;
 
     bool usable() const { return state == State::Readable && !SameAs; }
 };
@@ -57,6 +64,9 @@ struct Delivery {
     // Why the index could not be read; the borings are then those of DATA/.
     std::string IndexProblem;
     std::vector<DeliveryBoring> Borings;  // in the index's order (else by file name)
+    // Why the laboratory index TEST/GRNDTST.XML could not be read (the
+    // lists are then found by the borings' numbers); empty otherwise.
+    std::string LabIndexProblem;
 };
 
 // Reads the index text alone (no file is looked at): every ボーリング情報 in
@@ -73,8 +83,9 @@ Status ParseDeliveryIndex(std::string_view bytes, const std::string& path, Deliv
 // index has none) its position and ground height. Without an index, or
 // with one that cannot be read (IndexProblem), every BED*.XML of DATA/ is
 // listed. A file that holds the same boring as an earlier one's is marked
-// SameAs it. Fails only when no delivery is found at the path, or as
-// cancelled when the progress (optional) stops the reading.
+// SameAs it. Each boring's laboratory list is found in TEST/ (FindLabLists)
+// and read to count its samples. Fails only when no delivery is found at the
+// path, or as cancelled when the progress (optional) stops the reading.
 Status ReadDelivery(const std::string& path, Delivery& out, Progress* progress = nullptr);
 
 // Why a boring cannot be taken ("ファイルがありません", "読めません（…）",
@@ -91,6 +102,12 @@ DeliveryChoice ChooseBorings(const Delivery& d, size_t limit = kSlotCount);
 
 // One message naming every boring left out and why; empty when none.
 std::string LeftOutText(const Delivery& d, const std::vector<std::pair<size_t, std::string>>& leftOut);
+
+// One message naming what the laboratory lists of the taken borings left
+// out (a list named but absent, one that cannot be read, a sample without
+// depths) and why the test folder's index could not be read; empty when
+// nothing was.
+std::string LabLeftOutText(const Delivery& d, const std::vector<size_t>& taken);
 
 // A position on the plan: metres east and north of the set's centre (the
 // mean of the positions), on a local plane tangent to the earth.

@@ -209,6 +209,10 @@ std::vector<FieldInfo> makeTable() {
             .per(Range::PerBoring).limits(-50, 200).extension().resets(kResetFigure).label("地下水位"),
         Row(FieldId::SurveyWaterDepth, "SurveyWaterDepth", kOptional, kMarks, kAspectBorings, NCHI_B(SurveyWaterDepth))
             .per(Range::PerBoring).limits(-50, 200).extension().resets(kResetFigure).label("調査時水位"),
+        Row(FieldId::LabFile, "LabFile", kPath, kMarks, kAspectBorings, NCHI_B(LabFile))
+            .per(Range::PerBoring).extension().resets(kResetFigure).label("土質試験ファイル"),
+        Row(FieldId::LabFolder, "LabFolder", kText, kMarks, kAspectBorings, NCHI_B(LabFolder))
+            .per(Range::PerBoring).extension().resets(kResetFigure).label("土質試験のフォルダ名"),
 
         // a stratum setting
         Row(FieldId::StratumName, "Name", kText, kMarks, kAspectStrata, NCHI_T(Name))

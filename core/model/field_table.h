@@ -66,6 +66,8 @@ enum class FieldId {
     // for the project
     StratumMembers, GammaT, GammaSat, Fc, D50, D10, Ip, IpNonPlastic, Diluvial, WaterDepth, SurveyWaterDepth,
     EarthquakeType, Khg, CodeEdition, RegionClass,
+    // the laboratory list of a boring slot
+    LabFile, LabFolder,
     // the geological sections (per section) and the one drawn; the section page's paper
     Section, CurrentSection, SectionPaper,
     Count  // the number of fields, no field

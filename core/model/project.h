@@ -26,6 +26,11 @@ struct BoringSlot {
     // the groundwater depth when the tests were made (m); empty: the
     // design depth above
     std::optional<double> SurveyWaterDepth{};
+    // the laboratory list of the boring's samples (TEST/STBnnnn.XML or a
+    // whole survey's STLIST.XML) and, for a whole survey's list, the folder
+    // name (BRGnnnn) its samples of this boring carry; empty when none
+    std::string LabFile{};
+    std::string LabFolder{};
 
     bool operator==(const BoringSlot&) const = default;
 };

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 
@@ -163,9 +164,9 @@ TEST_F(BatchTest, UsageMessages) {
     const std::vector<Case> cases = {
         {"no project", {"--list", csv}, "ヒストグラム設定ファイルを指定してください"},
         {"two projects", {tvg, "b.TVG", "--list", csv}, "ヒストグラム設定ファイルは一つだけ指定してください: b.TVG"},
-        {"nothing asked", {tvg}, "出力を指定してください (--figure, --sheet, --depth-figure, --design-page, --liquefaction-page, --log-page, "
-                           "--section-page, --design-values, --liquefaction, --write-soil-table, --write-groundwater, --xlsx, --list, "
-                           "--section-dxf, --write-groups, --print)"},
+        {"nothing asked", {tvg}, "出力を指定してください (--figure, --sheet, --depth-figure, --design-page, --liquefaction-page, --lab-page, "
+                           "--log-page, --section-page, --design-values, --liquefaction, --write-soil-table, --write-groundwater, "
+                           "--lab-table, --xlsx, --list, --section-dxf, --write-groups, --print)"},
         {"empty groups", {tvg, "--groups=", "--list", csv}, "--groups にファイルを指定してください"},
         {"empty write-groups", {tvg, "--write-groups="}, "--write-groups にファイルを指定してください"},
         {"unknown option", {tvg, "--bogus", "--list", csv}, "不明なオプションです: --bogus"},
@@ -344,6 +345,7 @@ TEST(BatchArgs, HelpText) {
               "  --design-page FILE   地盤定数表 (.pdf は全ページを1ファイル、.png .svg .bmp はページごとに FILE-1.png …)\n"
               "    --design-n VALUE             設計用Ｎ値 (half 平均値−ｓ/２, mean 平均値; 既定は NCHISET.INI の記憶)\n"
               "  --liquefaction-page FILE 液状化判定表 (.pdf は全ページを1ファイル、.png .svg .bmp はページごとに FILE-1.png …)\n"
+              "  --lab-page FILE      土質試験一覧 (.pdf は全ページを1ファイル、.png .svg .bmp はページごとに FILE-1.png …)\n"
               "  --log-page FILE      柱状図 (.pdf は全ページを1ファイル、.png .svg .bmp はページごとに FILE-1.png …)\n"
               "    --log-scale VALUE            柱状図の縮尺 (100 1:100, 50 1:50, 200 1:200; 既定は NCHISET.INI の記憶、はじめは 100)\n"
               "  --section-page FILE  推定地質断面図 (--section の断面、なければプロジェクトの表示する断面;\n"
@@ -353,6 +355,7 @@ TEST(BatchArgs, HelpText) {
               "  --liquefaction FILE  液状化判定の CSV ファイル (試験ごとの σv, σ'v, N1, φ, FL と判定、空行、孔ごとの PL と危険度)\n"
               "  --write-soil-table FILE 層別設定の γt・γsat・Fc・D50・D10・Ip・洪積層を --soil-table の表として書き出します\n"
               "  --write-groundwater FILE 孔ごとの地下水位・調査時水位を --groundwater の表として書き出します\n"
+              "  --lab-table FILE     土質試験の CSV ファイル (試料ごとの深度、層名、湿潤密度、粒度、Fc、D50、D10、塑性指数、一軸圧縮強さ)\n"
               "  --xlsx FILE          結果の Excel ブック (.xlsx: 一覧、まとめ、度数分布とグラフ、地盤定数、データ)\n"
               "  --list FILE          一覧表のテキストファイル (NCHISET.INI に記憶された出力設定)\n"
               "    --by-stratum | --by-boring   地層別 / 調査孔別\n"
@@ -385,7 +388,7 @@ TEST(BatchArgs, HelpText) {
               "  --landscape          横向き\n"
               "  --portrait           縦向き\n"
               "  --printer NAME       プリンタ (CUPS のキュー名)。その印刷可能領域に配置します (既定: 用紙全体)\n"
-              "  --print              Ｎ値分布図、Ｎ値一覧表、Ｎ値深度分布図、地盤定数表、液状化判定表、柱状図、断面図を --printer のプリンタで印刷します\n"
+              "  --print              Ｎ値分布図、Ｎ値一覧表、Ｎ値深度分布図、地盤定数表、液状化判定表、土質試験一覧、柱状図、断面図を --printer のプリンタで印刷します\n"
               "\n"
               "その他:\n"
               "  --progress           長い処理の各段階 (読み込み、集計、書き出し) を1行ずつ標準エラーに表示\n"
@@ -658,7 +661,7 @@ TEST_F(BatchTest, DesignValuesAndPage) {
     std::string text;
     ASSERT_TRUE(readTextFile(path("g.csv"), text));
     EXPECT_EQ(text.rfind("地層名,土質,標本数,平均Ｎ値,標準偏差,設計用Ｎ値,φ道示H8(度),φ大崎(度),qu(kN/m2),c(kN/m2),E0(kN/m2),Vs(m/s),"
-                         "φ道示H14(度),備考\r\n", 0),
+                         "φ道示H14(度),qu土質試験(kN/m2),qu試料数,備考\r\n", 0),
               0u);
     const size_t gap = text.find("\r\n\r\n孔名,基盤面深度(m),TG(s),地盤種別,備考\r\n");
     ASSERT_NE(gap, std::string::npos) << text;
@@ -859,9 +862,9 @@ TEST_F(BatchTest, RegisteredOutputGetsItsOption) {
     EXPECT_EQ(r.status, kBatchUsage);
     EXPECT_NE(r.err.find("--dummy のファイルの拡張子は .pdf か .png です: " + path("d.svg")), std::string::npos) << r.err;
     r = run({tvg});
-    EXPECT_NE(r.err.find("(--figure, --sheet, --depth-figure, --design-page, --liquefaction-page, --log-page, --section-page, "
-                         "--dummy, --design-values, --liquefaction, --write-soil-table, --write-groundwater, --xlsx, --list, "
-                         "--section-dxf, --write-groups, --print)"),
+    EXPECT_NE(r.err.find("(--figure, --sheet, --depth-figure, --design-page, --liquefaction-page, --lab-page, --log-page, "
+                         "--section-page, --dummy, --design-values, --liquefaction, --write-soil-table, --write-groundwater, "
+                         "--lab-table, --xlsx, --list, --section-dxf, --write-groups, --print)"),
               std::string::npos)
         << r.err;
 
@@ -899,26 +902,30 @@ TEST_F(BatchTest, FromDeliveryOnEverySet) {
         size_t borings;
         const char* firstFile;
         std::string err;
+        int samples;  // laboratory samples of the borings taken
     };
     const std::vector<Case> cases = {
         {"18000134652001719", 17, "BED0002.XML",
          "次のボーリングは取り込みませんでした。\n"
          "西原溜池中央部（BED0001.XML）: ファイルがありません\n"
          "防ケ谷二号堤中央部（BED0009.XML）: ファイルがありません\n"
-         "山上堤下流部（BED0015.XML）: ファイルがありません\n"},
+         "山上堤下流部（BED0015.XML）: ファイルがありません\n"
+         "土質試験で取り込まなかったもの:\n成願寺堤中央部（BED0018.XML）: STB0018.XML がありません\n",
+         63},
         {"18000103101902331", 3, "BED0001.XML",
-         "次のボーリングは取り込みませんでした。\nBP2-2（BED0003.XML）: ファイルがありません\n"},
-        {"18000210542031650", 7, "BED0001.XML", ""},
-        {"18000210542031650-sjis", 7, "BED0001.XML", ""},
-        {"18000230652004105", 4, "BED0001.XML", ""},
-        {"18000134652001349", 1, "BED0002.XML", ""},
+         "次のボーリングは取り込みませんでした。\nBP2-2（BED0003.XML）: ファイルがありません\n", 0},
+        {"18000210542031650", 7, "BED0001.XML", "", 5},
+        {"18000210542031650-sjis", 7, "BED0001.XML", "", 0},
+        {"18000230652004105", 4, "BED0001.XML",
+         "土質試験で取り込まなかったもの:\nR2 BV-3(別孔)（BED0004.XML）: STB0004.XML がありません\n", 5},
+        {"18000134652001349", 1, "BED0002.XML", "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.set);
         const std::string name = c.set;
         const std::string data = sets + "/" + name + "/BORING/DATA/";
         const Outcome r = run({"--from-delivery", sets + "/" + name, "--save-project", path(name + ".TVG"), "--figure",
-                               path(name + ".pdf"), "--list", path(name + ".csv")});
+                               path(name + ".pdf"), "--list", path(name + ".csv"), "--lab-table", path(name + "-lab.csv")});
         EXPECT_EQ(r.status, kBatchOk) << r.err;
         EXPECT_EQ(r.err, c.err);
         NchiProject saved;
@@ -932,6 +939,14 @@ TEST_F(BatchTest, FromDeliveryOnEverySet) {
         EXPECT_EQ(saved.FigName, kDefaultFigName);
         EXPECT_EQ(pdfInfo(path(name + ".pdf")).pages, 1);
         EXPECT_NE(readBytes(path(name + ".csv")), "<missing>");
+        // a line per sample under the heading, in CP932
+        const std::string lab = readBytes(path(name + "-lab.csv"));
+        EXPECT_EQ(std::count(lab.begin(), lab.end(), '\n'), c.samples + 1);
+        EXPECT_TRUE(lab.starts_with(*encodeCp932("ボーリングファイル,孔名,試料番号,")));
+        for (size_t f = 0; f < kSlotCount; ++f)
+            if (!saved.Borings[f].LabFile.empty()) {
+                EXPECT_TRUE(std::filesystem::exists(saved.Borings[f].LabFile)) << saved.Borings[f].LabFile;
+            }
     }
     // the Shift_JIS twin lists the same text
     EXPECT_EQ(readBytes(path("18000210542031650-sjis.csv")), readBytes(path("18000210542031650.csv")));

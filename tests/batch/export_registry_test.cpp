@@ -147,8 +147,8 @@ TEST_F(ExportRegistryTest, RegisteredExportIsOfferedCheckedAndWritten) {
     const std::vector<Refused> refused = {
         {"nothing asked", {tvg},
          "出力を指定してください (--figure, --sheet, --depth-figure, --design-page, --liquefaction-page, "
-         "--log-page, --section-page, --design-values, --liquefaction, --write-soil-table, --write-groundwater, --xlsx, "
-         "--list, --section-dxf, --write-groups, --test-counts, --print)"},
+         "--lab-page, --log-page, --section-page, --design-values, --liquefaction, --write-soil-table, "
+         "--write-groundwater, --lab-table, --xlsx, --list, --section-dxf, --write-groups, --test-counts, --print)"},
         {"no name", {tvg, "--test-counts="}, "--test-counts にファイルを指定してください"},
         {"extension", {tvg, "--test-counts", "c.csv"}, "--test-counts のファイルの拡張子は .svg か .png です: c.csv"},
         {"beside a region", {"--region", path(""), "--region-stats", "s.csv", "--test-counts", "c.png"},

@@ -208,16 +208,24 @@ TEST(TableSpec, AColumnAddedAppearsInTheCsvTheSheetAndThePage) {
     }
 }
 
-// On the page φ H14 stands beside φ H8; in the files it stays after the
-// columns of earlier versions, and 備考 is last everywhere.
+// On the page φ H14 stands beside φ H8 and the laboratory qu beside qu; in
+// the files they follow the columns of earlier versions, and 備考 is last
+// everywhere.
 TEST(TableSpec, GroundConstantsPutPhiH14BesidePhiH8OnThePageOnly) {
     const GroundConstantsTables t = GroundConstantsTablesOf(2);
+    ASSERT_EQ(t.strata.headings().size(), 16u);
+    EXPECT_EQ(t.strata.headings()[11], "Vs(m/s)");
     EXPECT_EQ(t.strata.headings()[12], "φ道示H14(度)");
+    EXPECT_EQ(t.strata.headings()[13], "qu土質試験(kN/m2)");
+    EXPECT_EQ(t.strata.headings()[14], "qu試料数");
     EXPECT_EQ(t.strata.headings().back(), "備考");
     const std::vector<TablePageColumn> page = PageColumnsOf(t.strata);
     ASSERT_EQ(page.size(), t.strata.columns.size());
     EXPECT_EQ(page[6].top, "φ 道示H8");
     EXPECT_EQ(page[7].top, "φ 道示H14");
-    EXPECT_EQ(page[12].top, "Vs");
+    EXPECT_EQ(page[9].top, "qu");
+    EXPECT_EQ(page[10].top, "qu 試験");
+    EXPECT_EQ(page[11].top, "試料数");
+    EXPECT_EQ(page[14].top, "Vs");
     EXPECT_EQ(page.back().top, "備考");
 }

@@ -509,16 +509,24 @@ void TestDeliveryDialog::realDeliveredSets_data() {
     QTest::addColumn<QString>("set");
     QTest::addColumn<int>("rows");
     QTest::addColumn<QList<int>>("absent");
-    QTest::newRow("twenty dams, three files absent") << QStringLiteral("18000134652001719") << 20 << QList<int>{0, 8, 14};
-    QTest::newRow("second hole, index 2.00") << QStringLiteral("18000230652004105") << 4 << QList<int>{};
-    QTest::newRow("one file absent") << QStringLiteral("18000103101902331") << 4 << QList<int>{2};
-    QTest::newRow("no index") << QStringLiteral("18000134652001349") << 1 << QList<int>{};
+    // "row:text" of the column 土質試験 (the samples found, what was left out)
+    QTest::addColumn<QStringList>("lab");
+    QTest::newRow("twenty dams, three files absent")
+        << QStringLiteral("18000134652001719") << 20 << QList<int>{0, 8, 14}
+        << QStringList{"1:3 試料", "2:1 試料", "8:除外 1", "17:除外 1"};
+    QTest::newRow("second hole, index 2.00") << QStringLiteral("18000230652004105") << 4 << QList<int>{}
+                                             << QStringList{"0:", "1:2 試料", "2:3 試料", "3:除外 1"};
+    QTest::newRow("one file absent") << QStringLiteral("18000103101902331") << 4 << QList<int>{2} << QStringList{"0:"};
+    QTest::newRow("no index") << QStringLiteral("18000134652001349") << 1 << QList<int>{} << QStringList{"0:"};
+    QTest::newRow("one list of the survey") << QStringLiteral("18000210542031650") << 7 << QList<int>{}
+                                            << QStringList{"0:2 試料", "1:0 試料", "2:2 試料", "3:1 試料", "5:0 試料"};
 }
 
 void TestDeliveryDialog::realDeliveredSets() {
     QFETCH(QString, set);
     QFETCH(int, rows);
     QFETCH(QList<int>, absent);
+    QFETCH(QStringList, lab);
     const QString root = QStringLiteral(NCHI_TEST_DATA "/../../../shared/boring-xml/delivery");
     if (!QDir(root).exists()) QSKIP("the delivered sets (../shared/boring-xml/delivery) are not beside the repository");
     Delivery d;
@@ -532,6 +540,14 @@ void TestDeliveryDialog::realDeliveredSets() {
         QCOMPARE(dlg.table()->item(r, DeliveryDialog::ColState)->text(),
                  isAbsent ? QStringLiteral("ファイルなし") : QStringLiteral("読込可"));
         QCOMPARE(dlg.isChecked(static_cast<size_t>(r)), !isAbsent);
+    }
+    for (const QString& cell : lab) {
+        const int r = cell.section(QLatin1Char(':'), 0, 0).toInt();
+        QCOMPARE(dlg.table()->item(r, DeliveryDialog::ColLab)->text(), cell.section(QLatin1Char(':'), 1));
+    }
+    if (const QString dir = qEnvironmentVariable("NCHI_LAB_SHOT_DIR"); !dir.isEmpty()) {
+        QTest::qWait(50);
+        dlg.grab().save(QDir(dir).filePath(QStringLiteral("delivery-%1.png").arg(set)));
     }
     for (size_t i = 0; i < d.Borings.size(); ++i)
         for (size_t j = i + 1; j < d.Borings.size(); ++j)

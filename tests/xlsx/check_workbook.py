@@ -179,10 +179,16 @@ with tempfile.TemporaryDirectory() as tmp:
     shutil.copytree(EXAMPLES, project)
     tvg = os.path.join(project, "河川改修.TVG")
     book, listing = os.path.join(tmp, "a.xlsx"), os.path.join(tmp, "a.csv")
+    lab = os.path.join(tmp, "lab.csv")
     check(run(tmp, tvg, "--xlsx", book, "--list", listing, "--csv", "--columns", "0,1,2,3,4,5",
-              "--n-format", "2", "--by-stratum") == 0, "nchi-batch wrote the workbook and the list")
+              "--n-format", "2", "--by-stratum", "--lab-table", lab) == 0, "nchi-batch wrote the workbook and the list")
     wb = openpyxl.load_workbook(book)
-    check(wb.sheetnames == ["一覧", "まとめ", "度数分布", "地盤定数", "液状化", "データ"], "sheet names %s" % wb.sheetnames)
+    # 土質試験: the headings of --lab-table (the example has no samples)
+    lab_heading = open(lab, encoding="cp932", newline="").read().split("\r\n")[0].split(",")
+    check([c.value for c in wb["土質試験"][1]][:len(lab_heading)] == lab_heading,
+          "土質試験: the CSV's headings %s" % [c.value for c in wb["土質試験"][1]])
+    check(wb.sheetnames == ["一覧", "まとめ", "度数分布", "地盤定数", "液状化", "土質試験", "データ"],
+          "sheet names %s" % wb.sheetnames)
     check(wb.properties.title.startswith("図－１"), "title property %r" % wb.properties.title)
 
     data, summary = list_rows(listing)

@@ -26,7 +26,7 @@ import tempfile
 
 BATCH, EXAMPLES = sys.argv[1:3]
 DELIVERY = os.environ.get("NCHI_DELIVERY_DIR") or sys.argv[3]
-SHEETS = ["一覧", "まとめ", "度数分布", "地盤定数", "液状化", "データ"]
+SHEETS = ["一覧", "まとめ", "度数分布", "地盤定数", "液状化", "土質試験", "データ"]
 # a cold start of LibreOffice on a loaded two-core machine takes a minute
 CONVERT_SECONDS = 300
 
@@ -117,14 +117,19 @@ def check_printout(what, book, tmp):
         sheet_of.append(names[0] if names else None)
     check(None not in sheet_of, "%s: every page names its sheet in the header (%s)" % (what, sheet_of))
 
-    # a page per sheet and chart, but for 液状化, a row per test: a page
-    # holds at least 25 of its rows (landscape, one page wide)
-    long_rows = wb["液状化"].max_row
-    long_pages = sheet_of.count("液状化")
-    most = len(SHEETS) - 1 + len(charted)
-    check(count - long_pages <= most, "%s: %d pages besides 液状化, at most %d sheets and %d charts"
-          % (what, count - long_pages, len(SHEETS) - 1, len(charted)))
-    check(long_pages <= long_rows // 25 + 1, "%s: 液状化 of %d rows on %d pages" % (what, long_rows, long_pages))
+    # a page per sheet and chart, but for 液状化, a row per test, and
+    # 土質試験, a row per sample: a page holds at least 25 of their rows
+    # (landscape, one page wide)
+    long_pages = 0
+    for long_sheet in ("液状化", "土質試験"):
+        long_rows = wb[long_sheet].max_row
+        pages_of_sheet = sheet_of.count(long_sheet)
+        long_pages += pages_of_sheet
+        check(pages_of_sheet <= long_rows // 25 + 1,
+              "%s: %s of %d rows on %d pages" % (what, long_sheet, long_rows, pages_of_sheet))
+    most = len(SHEETS) - 2 + len(charted)
+    check(count - long_pages <= most, "%s: %d pages besides 液状化 and 土質試験, at most %d sheets and %d charts"
+          % (what, count - long_pages, len(SHEETS) - 2, len(charted)))
     order = [SHEETS.index(s) for s in sheet_of if s]
     check(order == sorted(order) and set(order) == set(range(len(SHEETS))),
           "%s: the sheets in order, each printed (%s)" % (what, sheet_of))

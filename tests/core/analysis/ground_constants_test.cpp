@@ -85,7 +85,7 @@ TEST(GroundConstants, SandyAndCohesiveThroughEveryFormula) {
     EXPECT_NEAR(*sand.Vs, 197.297, 1e-3);
     EXPECT_EQ(StratumRowTexts(sand, 2),
               (std::vector<std::string>{"As", "砂質土", "3", "20.00", "10.00", "15.00", "30.0", "32.3", "", "", "42000",
-                                        "197", "", ""}));
+                                        "197", "", "", "", ""}));
 
     const StratumConstants clay = OneStratum("Ac", {2, 4}, 0, 1).constants();
     EXPECT_EQ(clay.Kind.Kind, SoilKind::Cohesive);
@@ -98,7 +98,7 @@ TEST(GroundConstants, SandyAndCohesiveThroughEveryFormula) {
     EXPECT_NEAR(*clay.Vs, 131.8645, 1e-3);
     EXPECT_EQ(StratumRowTexts(clay, 1),
               (std::vector<std::string>{"Ac", "粘性土", "2", "3.0", "1.4", "2.3", "", "", "28.7", "14.3", "6420", "132",
-                                        "", "（n<3）"}));
+                                        "", "", "", "（n<3）"}));
 
     // the mean as design N: Nd = 3
     EXPECT_NEAR(OneStratum("Ac", {2, 4}, 0, 1).constants(kDesignNMean).DesignN, 3, 1e-6);
@@ -143,7 +143,7 @@ TEST(GroundConstants, RockAndUnknownStrataGetNoStrengthOrModulus) {
     EXPECT_EQ(rock.Kind.Kind, SoilKind::Rock);
     EXPECT_FALSE(rock.PhiRoad || rock.PhiOsaki || rock.PhiH14 || rock.Qu || rock.C || rock.E0);
     EXPECT_EQ(StratumRowTexts(rock, 1),
-              (std::vector<std::string>{"風化岩", "岩（名称）", "2", "40.0", "14.1", "32.9", "", "", "", "", "", "256", "",
+              (std::vector<std::string>{"風化岩", "岩（名称）", "2", "40.0", "14.1", "32.9", "", "", "", "", "", "256", "", "", "",
                                         "（n<3）"}));
     const StratumConstants fill = OneStratum("盛土", {4}).constants();
     EXPECT_EQ(fill.Kind.Kind, SoilKind::Unknown);
@@ -247,9 +247,9 @@ TEST(GroundConstants, CsvOfASmallProject) {
     // TG = 4 × 3 / (80 × 10^(1/3)) = 12 / 172.355 = 0.0696
     EXPECT_EQ(csv,
               "地層名,土質,標本数,平均Ｎ値,標準偏差,設計用Ｎ値,φ道示H8(度),φ大崎(度),qu(kN/m2),c(kN/m2),E0(kN/m2),Vs(m/s),"
-              "φ道示H14(度),備考\r\n"
-              "As,砂質土,3,20.00,10.00,15.00,30.0,32.3,,,42000,197,,\r\n"
-              "\"粘土,上部\",粘性土（名称）,2,3.00,1.41,2.29,,,28.7,14.3,6420,132,,（n<3）\r\n"
+              "φ道示H14(度),qu土質試験(kN/m2),qu試料数,備考\r\n"
+              "As,砂質土,3,20.00,10.00,15.00,30.0,32.3,,,42000,197,,,,\r\n"
+              "\"粘土,上部\",粘性土（名称）,2,3.00,1.41,2.29,,,28.7,14.3,6420,132,,,,（n<3）\r\n"
               "\r\n"
               "孔名,基盤面深度(m),TG(s),地盤種別,備考\r\n"
               "B-1,3.00,0.070,I,\r\n");
@@ -378,7 +378,41 @@ TEST(GroundConstants, FrictionAngleOf2002FromTheTestsOfTheStratum) {
     ASSERT_EQ(g.Strata.size(), 2u);
     ASSERT_TRUE(g.Strata[0].PhiH14);
     EXPECT_NEAR(*g.Strata[0].PhiH14, (34.599 + 35.553) / 2, 5e-4);
-    EXPECT_EQ(StratumRowTexts(g.Strata[0], 2)[12], "35.1");
+    EXPECT_EQ(StratumRowTexts(g.Strata[0], 2)[12], "35.1");  // φ道示H14(度)
     EXPECT_FALSE(g.Strata[1].PhiH14);
     EXPECT_EQ(StratumRowTexts(g.Strata[1], 2)[12], "");
+}
+
+// The laboratory qu of a cohesive stratum beside qu = 12.5·Nd: the mean of
+// its samples' qu and their number; a sandy stratum shows none.
+TEST(GroundConstants, LaboratoryQuBesideTheOneFromN) {
+    NchiProject p;
+    StatisticsResult st;
+    p.Strata[0].Name = "Ac";
+    st.Stats[0] = statsOf({2, 4});
+    p.Strata[1].Name = "As";
+    st.Stats[1] = statsOf({20});
+    addBoring(p, st, 0, "B1", {{3, "Ac"}, {8, "As"}}, {{0, 2}, {0, 4}, {1, 20}});
+    st.LayerStrata[0] = {0b01, 0b10};
+    const auto sample = [](const char* top, const char* bottom, const char* qu) {
+        LabSample s;
+        s.Top = {top, std::stod(top)};
+        s.Bottom = {bottom, std::stod(bottom)};
+        if (*qu) s.Qu = {qu, std::stod(qu)};
+        return s;
+    };
+    // Ac: 46.1 and 57.4 (mean 51.75), one without qu; As: 80, not shown
+    st.Samples[0] = {sample("1.00", "1.50", "46.1"), sample("2.00", "2.50", "57.4"), sample("2.60", "2.90", ""),
+                     sample("4.00", "4.50", "80")};
+    const GroundConstants g = ComputeGroundConstants(p, st, kDesignNHalf);
+    ASSERT_EQ(g.Strata.size(), 2u);
+    ASSERT_TRUE(g.Strata[0].LabQu);
+    EXPECT_DOUBLE_EQ(*g.Strata[0].LabQu, 51.75);
+    EXPECT_EQ(g.Strata[0].LabQuCount, 2);
+    const std::vector<std::string> clay = StratumRowTexts(g.Strata[0], 2);
+    EXPECT_EQ(clay[13], "51.8");  // one decimal, half away from zero
+    EXPECT_EQ(clay[14], "2");
+    EXPECT_FALSE(g.Strata[1].LabQu);
+    EXPECT_EQ(StratumRowTexts(g.Strata[1], 2)[13], "");
+    EXPECT_EQ(StratumRowTexts(g.Strata[1], 2)[14], "");
 }

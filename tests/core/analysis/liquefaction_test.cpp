@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/formats/lab_tests.h"
 #include "tests/core/liquefaction_fixture.h"
 
 using namespace nchi;
@@ -662,4 +663,46 @@ TEST(Liquefaction, KindDiluvialAndTheInputsOfATest) {
     EXPECT_EQ(b.Tests[1].Reason, "Fc>35");
     EXPECT_EQ(b.Tests[1].In.Fc.Source, InputSource::Sample);
     EXPECT_EQ(LiquefactionTestTexts(b, b.Tests[1])[14], "T-1");
+}
+
+// Without a rule of its own the check takes each test's inputs from the
+// laboratory samples: its boring's sample at its depth, else the stratum's
+// typed value, else the mean of the stratum's samples.
+TEST(Liquefaction, InputsFromTheLaboratorySamples) {
+    NchiProject p;
+    StatisticsResult st;
+    p.Strata[0].Name = "As";
+    p.Strata[0].Fc = 10;
+    p.Strata[1].Name = "Ds";
+    p.Strata[1].Diluvial = 0;
+    p.Khg = 0.2;
+    p.Borings[0].WaterDepth = 1.0;
+    // As 0–6 m, Ds 6–10 m; tests at x 1.8 and 4.8 (As) and 7.8 (Ds)
+    test::addLiquefactionBoring(p, st, 0, "B-1", {{{6, "As"}, {10, "Ds"}}, {{1.65f, 10}, {4.65f, 10}, {7.65f, 10}}});
+    st.LayerStrata[0] = {0b01, 0b10};
+    const auto sample = [](const char* number, double top, double bottom, double silt, double clay) {
+        LabSample s;
+        s.Number = number;
+        s.Top = {std::to_string(top), top};
+        s.Bottom = {std::to_string(bottom), bottom};
+        s.Silt = {std::to_string(silt), silt};
+        s.Clay = {std::to_string(clay), clay};
+        return s;
+    };
+    // T-1 at 4.6–5.0 m in As: Fc 20 + 5 = 25; T-2 at 8.5–9.0 m in Ds: Fc 30 + 10 = 40
+    st.Samples[0] = {sample("T-1", 4.6, 5.0, 20, 5), sample("T-2", 8.5, 9.0, 30, 10)};
+    const LiquefactionBoring b = ComputeLiquefaction(p, st).Borings[0];
+    ASSERT_EQ(b.Tests.size(), 3u);
+    // x 1.8: no sample there, the typed Fc of As
+    EXPECT_EQ(*b.Tests[0].In.Fc.Value, 10);
+    EXPECT_EQ(b.Tests[0].In.Fc.Source, InputSource::Typed);
+    // x 4.8: T-1's own
+    EXPECT_EQ(*b.Tests[1].In.Fc.Value, 25);
+    EXPECT_EQ(b.Tests[1].In.Fc.Source, InputSource::Sample);
+    EXPECT_EQ(b.Tests[1].In.Sample, "T-1");
+    EXPECT_EQ(LiquefactionTestTexts(b, b.Tests[1])[14], "T-1");
+    // x 7.8: no sample at its depth, no typed Fc: the mean of Ds's samples (T-2: 40): Fc>35
+    EXPECT_EQ(*b.Tests[2].In.Fc.Value, 40);
+    EXPECT_EQ(b.Tests[2].In.Fc.Source, InputSource::Mean);
+    EXPECT_EQ(b.Tests[2].Reason, "Fc>35");
 }

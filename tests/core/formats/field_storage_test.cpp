@@ -128,8 +128,8 @@ TEST(FieldStorage, EveryTvgFieldIsSavedAndLoaded) {
             EXPECT_EQ(SettingsFileText(q), text);
         }
     }
-    // 32 of TVG004 (17 in the head, 2 a boring, 11 a stratum, 2 in the tail), 17 of the extension
-    EXPECT_EQ(rows, 49);
+    // 32 of TVG004 (17 in the head, 2 a boring, 11 a stratum, 2 in the tail), 19 of the extension
+    EXPECT_EQ(rows, 51);
 }
 
 // Every key of NCHISET.INI likewise, through the text of the file.

@@ -236,7 +236,7 @@ QWidget* StrataTab::buildSoilBox() {
 
 // The values of the selected stratum's laboratory samples beside its
 // inputs: the count, mean and range of each, and a button that types the
-// means of Fc, D50 and γt into the inputs above (one step to undo).
+// means of Fc, D50, D10, Ip and γt into the inputs (one step to undo).
 QWidget* StrataTab::buildLabBox() {
     auto* box = new QGroupBox(QStringLiteral("土質試験（選択した地層の試料）"));
     box->setObjectName(QStringLiteral("labBox"));
@@ -270,7 +270,7 @@ QWidget* StrataTab::buildLabBox() {
     }
     c_.labCopyButton = new QPushButton(QStringLiteral("平均値を入力値に写す(&M)"));
     c_.labCopyButton->setObjectName(QStringLiteral("labCopyButton"));
-    c_.labCopyButton->setToolTip(QStringLiteral("試料の Fc、D50、γt の平均値を上の入力値にします（元に戻せます）"));
+    c_.labCopyButton->setToolTip(QStringLiteral("試料の Fc、D50、D10、Ip、γt の平均値を入力値にします（元に戻せます）"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(c_.labCopyButton);
@@ -444,7 +444,7 @@ void StrataTab::showLabValues() {
                                                    : QString());
     }
     const LabMeansAsInputs in = LabMeansAsInputsOf(v);
-    c_.labCopyButton->setEnabled(in.Fc || in.D50 || in.GammaT);
+    c_.labCopyButton->setEnabled(in.any());
 }
 
 void StrataTab::copyLabMeans() {
@@ -457,6 +457,14 @@ void StrataTab::copyLabMeans() {
         StratumSetting& t = p.Strata[static_cast<size_t>(index)];
         if (in.Fc) t.Fc = in.Fc;
         if (in.D50) t.D50 = in.D50;
+        if (in.D10) t.D10 = in.D10;
+        if (in.Ip) {
+            t.Ip = in.Ip;
+            t.IpNonPlastic = 0;
+        } else if (in.NonPlastic) {
+            t.Ip.reset();
+            t.IpNonPlastic = 1;
+        }
         if (in.GammaT) t.GammaT = in.GammaT;
     });
 }

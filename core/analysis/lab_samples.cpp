@@ -151,7 +151,15 @@ std::array<StratumLabValues, kSlotCount> StratumLabValuesOf(const std::vector<Pl
 }
 
 LabMeansAsInputs LabMeansAsInputsOf(const StratumLabValues& v) {
-    return {labRounded(v.Fc, 1), labRounded(v.D50, 3), labRounded(v.GammaT, 1)};
+    LabMeansAsInputs in;
+    in.Fc = labRounded(v.Fc, 1);
+    in.D50 = labRounded(v.D50, 3);
+    in.D10 = labRounded(v.D10, 3);
+    if (in.D10 && !(*in.D10 > 0)) in.D10.reset();
+    in.Ip = labRounded(v.Ip, 1);
+    in.NonPlastic = v.Ip.Count == 0 && v.NonPlastic > 0;
+    in.GammaT = labRounded(v.GammaT, 1);
+    return in;
 }
 
 std::vector<LabTableRow> LabTableRows(const NchiProject& project, const StatisticsResult& stats) {

@@ -58,10 +58,15 @@ struct StratumLabValues {
 };
 std::array<StratumLabValues, kSlotCount> StratumLabValuesOf(const std::vector<PlacedSample>& placed);
 
-// The means of a stratum's values as its inputs (Fc, D50, γt) take them:
-// Fc to 0.1 %, D50 to 0.001 mm, γt to 0.1 kN/m3; none without samples.
+// The means of a stratum's values as its inputs take them: Fc to 0.1 %,
+// D50 and D10 to 0.001 mm as their boxes show them (D10 none where that is
+// 0), Ip to 0.1, γt to 0.1 kN/m3; none without samples. NP when its
+// samples that tell the plasticity are all non-plastic.
 struct LabMeansAsInputs {
-    std::optional<double> Fc, D50, GammaT;
+    std::optional<double> Fc, D50, D10, Ip, GammaT;
+    bool NonPlastic = false;
+
+    bool any() const { return Fc || D50 || D10 || Ip || GammaT || NonPlastic; }
 };
 LabMeansAsInputs LabMeansAsInputsOf(const StratumLabValues& v);
 

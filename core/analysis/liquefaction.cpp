@@ -107,23 +107,11 @@ TestInputRule samplesRule(const NchiProject& project, const StatisticsResult& st
             in.IpNonPlastic = lab.Ip.Source == LabSource::Sample ? lab.Ip.NonPlastic : typedNP;
             if (in.IpNonPlastic) in.Ip.Value.reset();
         }
-        // the samples the values came from, then 平均 where a value is the
-        // mean of the stratum's samples
-        std::string labels;
-        bool mean = false;
-        for (const LabInput* v : {&lab.Fc, &lab.D50, &lab.D10, &lab.Ip}) {
-            mean = mean || v->Source == LabSource::StratumMean;
-            if (v->Source != LabSource::Sample) continue;
-            // the sample's number, without its boring's name before it
-            std::string label = v->Label;
-            const std::string& boring = stats.BoringName[static_cast<size_t>(slot)];
-            if (!boring.empty() && label.starts_with(boring + " ")) label.erase(0, boring.size() + 1);
-            if ((" " + labels + " ").find(" " + label + " ") != std::string::npos) continue;
-            if (!labels.empty()) labels += " ";
-            labels += label;
-        }
-        if (mean) labels += labels.empty() ? "平均" : " 平均";
-        in.Sample = labels;
+        // 土質試験 says where Fc came from: its sample's number, or
+        // "平均(n)" for the mean of the stratum's n samples (empty for a
+        // typed or missing Fc); the other values' sources are each input's own
+        in.Sample = lab.Fc.Source == LabSource::Sample || lab.Fc.Source == LabSource::StratumMean ? lab.Fc.Label
+                                                                                                : std::string();
     };
 }
 

@@ -49,6 +49,8 @@ void TestLabValues::stratumShowsItsSamplesAndCopiesTheMeans() {
         p.Strata[static_cast<size_t>(best)].Fc.reset();
         p.Strata[static_cast<size_t>(best)].D50.reset();
         p.Strata[static_cast<size_t>(best)].GammaT.reset();
+        p.Strata[static_cast<size_t>(best)].D10.reset();
+        p.Strata[static_cast<size_t>(best)].Ip.reset();
     });
     s.markSaved();
     s.c().tabs->setCurrentIndex(1);
@@ -71,6 +73,8 @@ void TestLabValues::stratumShowsItsSamplesAndCopiesTheMeans() {
     QCOMPARE(t.Fc, in.Fc);
     QCOMPARE(t.D50, in.D50);
     QCOMPARE(t.GammaT, in.GammaT);
+    QVERIFY2(t.D10 == in.D10, qPrintable(QStringLiteral("%1 %2").arg(t.D10.value_or(-1)).arg(in.D10.value_or(-1))));
+    QCOMPARE(t.Ip, in.Ip);
     QVERIFY(s.doc().isChanged());
     QCOMPARE(QString::fromStdString(s.doc().undoName()), QStringLiteral("土質試験の平均値"));
     QVERIFY(s.doc().undo());

@@ -4,10 +4,13 @@
 // D10 and Ip (its own sample, the stratum's typed value, the stratum's mean).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/analysis/lab_samples.h"
+#include "core/analysis/liquefaction.h"
+#include "tests/core/liquefaction_fixture.h"
 
 using namespace nchi;
 
@@ -107,7 +110,16 @@ TEST(LabSamplePlace, StratumValuesCountEveryStratumOfTheLayer) {
     EXPECT_DOUBLE_EQ(*in.Fc, 22.8);  // 22.75 to 0.1, half away from zero
     EXPECT_DOUBLE_EQ(*in.GammaT, 18.6);
     EXPECT_DOUBLE_EQ(*in.D50, 0.35);
-    EXPECT_FALSE(LabMeansAsInputsOf(v[2]).Fc);
+    EXPECT_DOUBLE_EQ(*in.Ip, 12.0);  // B is NP: the plastic A alone
+    EXPECT_FALSE(in.NonPlastic);
+    EXPECT_FALSE(in.D10);
+    EXPECT_FALSE(LabMeansAsInputsOf(v[2]).any());
+    // samples that are all NP give NP
+    StratumLabValues np;
+    np.Samples = 2;
+    np.NonPlastic = 2;
+    EXPECT_TRUE(LabMeansAsInputsOf(np).NonPlastic);
+    EXPECT_FALSE(LabMeansAsInputsOf(np).Ip);
 }
 
 TEST(LabSampleTable, HeadingsAndTextsAsTheFileGivesThem) {
@@ -195,4 +207,69 @@ TEST(LabTestInputs, EachValueFromItsOwnSampleElseTheStratum) {
         same(in.Ip, c.ip, "Ip");
         EXPECT_EQ(in.Ip.NonPlastic, in.Ip.Source == LabSource::Sample);  // S-1 is NP
     }
+}
+
+// The liquefaction check takes each test's inputs by the rule: the table's
+// Fc(%) and 土質試験 show the own sample, the stratum's mean "平均(n)" or the
+// typed value (土質試験 empty).
+TEST(LabTestInputs, TheLiquefactionTableShowsEachTestsSource) {
+    NchiProject p;
+    StatisticsResult st;
+    p.Strata[0].Name = "As";
+    p.Strata[0].D50 = 0.3;
+    p.Borings[0].WaterDepth = 0.5;
+    p.Khg = 0.2;
+    // tests at 1.15, 2.15 and 3.15 m: mid-depths 1.3, 2.3 and 3.3
+    test::addLiquefactionBoring(p, st, 0, "B-1", {{{10, "As"}}, {{1.15f, 5}, {2.15f, 8}, {3.15f, 10}}});
+    st.LayerStrata[0] = {1};
+    LabSample s1 = labSample("S-1", "1.15", "1.45");
+    s1.Silt = labValue("20.0");
+    LabSample s2 = labSample("S-2", "3.00", "3.45");
+    s2.D10 = labValue("0.02");
+    st.Samples[0] = {s1, s2};
+
+    const auto headings = LiquefactionTablesOf().tests.headings();
+    const auto column = [&](const char* h) {
+        return static_cast<size_t>(std::find(headings.begin(), headings.end(), h) - headings.begin());
+    };
+    const size_t fc = column("Fc(%)"), lab = column("土質試験"), d50 = column("D50(mm)");
+    ASSERT_LT(lab, headings.size());
+    struct Row {
+        const char* name;
+        double depth;
+        InputSource fcSource;
+        const char* fcText;
+        const char* labText;
+    };
+    {
+        const LiquefactionResult r = ComputeLiquefaction(p, st);
+        ASSERT_EQ(r.Borings.size(), 1u);
+        const std::vector<Row> rows = {
+            {"own sample", 1.3, InputSource::Sample, "20.00", "S-1"},
+            {"no sample: the stratum's mean", 2.3, InputSource::Mean, "20.00", "平均(1)"},
+            {"a sample without Fc: the mean", 3.3, InputSource::Mean, "20.00", "平均(1)"},
+        };
+        ASSERT_EQ(r.Borings[0].Tests.size(), rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            SCOPED_TRACE(rows[i].name);
+            const LiquefactionTest& t = r.Borings[0].Tests[i];
+            EXPECT_DOUBLE_EQ(t.Depth, rows[i].depth);
+            EXPECT_EQ(t.In.Fc.Source, rows[i].fcSource);
+            const std::vector<std::string> texts = LiquefactionTestTexts(r.Borings[0], t);
+            EXPECT_EQ(texts[fc], rows[i].fcText);
+            EXPECT_EQ(texts[lab], rows[i].labText);
+            EXPECT_EQ(texts[d50], "0.30");  // typed: no sample gives D50
+            EXPECT_EQ(t.In.D50.Source, InputSource::Typed);
+        }
+        EXPECT_EQ(r.Borings[0].Tests[2].In.D10.Source, InputSource::Sample);  // S-2's D10
+        EXPECT_DOUBLE_EQ(*r.Borings[0].Tests[2].In.D10.Value, 0.02);
+    }
+    // a typed Fc comes before the stratum's mean, never before the own sample
+    p.Strata[0].Fc = 12;
+    const LiquefactionResult r = ComputeLiquefaction(p, st);
+    const std::vector<LiquefactionTest>& t = r.Borings[0].Tests;
+    EXPECT_EQ(t[0].In.Fc.Source, InputSource::Sample);
+    EXPECT_EQ(t[1].In.Fc.Source, InputSource::Typed);
+    EXPECT_DOUBLE_EQ(*t[1].In.Fc.Value, 12);
+    EXPECT_EQ(LiquefactionTestTexts(r.Borings[0], t[1])[fc], "12.00");
 }

@@ -1,5 +1,5 @@
 // Tables drawn on a page, for the pages that are tables (the ground
-// constants, the liquefaction check): the columns a table specification
+// constants, the liquefaction check): the columns a table description
 // puts on the page, a pen for lines and cell texts narrowed with the
 // table, and the heading and row of a table.
 #pragma once
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/table_spec.h"
+#include "core/base/table_columns.h"
 #include "core/model/project.h"
 #include "render/draw_surface.h"
 

@@ -1,5 +1,5 @@
-// A table written to a workbook's sheet from its specification
-// (core/table_spec.h): the heading row and a row per row, numbers as
+// A table written to a workbook's sheet from its description
+// (core/table_columns.h): the heading row and a row per row, numbers as
 // numbers with the column's decimals, texts as texts.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/table_spec.h"
+#include "core/base/table_columns.h"
 
 namespace nchi {
 

@@ -1,7 +1,7 @@
 // The xlsx toolkit of the workbooks (libxlsxwriter): a workbook with its
 // formats, a sheet written row by row that measures its cells for the
 // column widths and lays itself out for the screen and the printer, a
-// table specification's cells written into a sheet, and the progress of
+// table description's cells written into a sheet, and the progress of
 // two sheets written side by side on two threads. render/workbook.cpp
 // writes the program's sheets with it.
 #pragma once

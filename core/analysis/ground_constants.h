@@ -14,7 +14,7 @@
 #include "core/analysis/grouping.h"  // SoilKindOf, SoilKindLabel
 #include "core/model/project.h"
 #include "core/analysis/statistics.h"
-#include "core/base/table_spec.h"
+#include "core/base/table_columns.h"
 
 namespace nchi {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/analysis/statistics.h"
-#include "core/base/table_spec.h"
+#include "core/base/table_columns.h"
 #include "core/formats/lab_tests.h"
 #include "core/model/project.h"
 

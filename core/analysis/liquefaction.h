@@ -30,7 +30,7 @@
 #include "core/analysis/seismic_code_tables.h"
 #include "core/analysis/soil_kind.h"
 #include "core/analysis/statistics.h"
-#include "core/base/table_spec.h"
+#include "core/base/table_columns.h"
 
 namespace nchi {
 

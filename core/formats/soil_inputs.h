@@ -10,7 +10,7 @@
 #include "core/base/csv_table.h"
 #include "core/base/fileio.h"
 #include "core/model/project.h"
-#include "core/base/table_spec.h"
+#include "core/base/table_columns.h"
 
 namespace nchi {
 

@@ -7,7 +7,7 @@
 #include "core/model/project.h"
 #include "core/region/region.h"
 #include "core/region/region_statistics.h"
-#include "core/base/table_spec.h"
+#include "core/base/table_columns.h"
 
 namespace nchi {
 

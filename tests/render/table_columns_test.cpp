@@ -1,5 +1,5 @@
 // Each table of the program is described once: a column added to its
-// specification appears in the CSV file, the workbook's sheet and the page.
+// description appears in the CSV file, the workbook's sheet and the page.
 #include <gtest/gtest.h>
 
 #include <QPageSize>

@@ -202,16 +202,7 @@ PageOutcome GroundConstantsOutput::drawPage(DrawSurface& surface, int page, cons
         }
     }
 
-    // header, footer and owner caption as on the other pages (no figure title)
-    NchiProject furniture = project;
-    furniture.FigName.clear();
-    const float W = PrintableWidthMm(page_), H = PrintableHeightMm(page_);
-    FigureFrame frame = PlainPageFrame(furniture, context.Settings, W, H);
-    frame.Extents.Left = 0;
-    frame.Extents.Right = W - frame.OriginX;
-    frame.Extents.Top = frame.PageTopY - TablePageTop(project);
-    frame.Extents.Bottom = frame.PageTopY - y;
-    DrawPageFurniture(surface, furniture, frame);
+    DrawTablePageFurniture(surface, project, context.Settings, PrintableWidthMm(page_), PrintableHeightMm(page_), y);
     return PageOutcome::Drawn;
 }
 

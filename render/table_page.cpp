@@ -3,9 +3,23 @@
 #include <algorithm>
 #include <numeric>
 
+#include "render/figure.h"
+
 namespace nchi {
 
 float TablePageLeft(const NchiProject& p) { return p.PageMargin[0]; }
+
+void DrawTablePageFurniture(DrawSurface& surface, const NchiProject& project, const AppSettings& settings,
+                            float widthMm, float heightMm, float bottomY) {
+    NchiProject furniture = project;
+    furniture.FigName.clear();
+    FigureFrame frame = PlainPageFrame(furniture, settings, widthMm, heightMm);
+    frame.Extents.Left = 0;
+    frame.Extents.Right = widthMm - frame.OriginX;
+    frame.Extents.Top = frame.PageTopY - TablePageTop(project);
+    frame.Extents.Bottom = frame.PageTopY - bottomY;
+    DrawPageFurniture(surface, furniture, frame);
+}
 float TablePageTop(const NchiProject& p) { return std::max(p.PageMargin[1] + 3, kTablePageTopRoom); }
 float TablePageBottom(const NchiProject& p, float height) {
     return height - std::max(p.PageMargin[1] + kTablePageFooterRoom, 12.0f);

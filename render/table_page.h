@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/base/table_columns.h"
+#include "core/model/app_settings.h"
 #include "core/model/project.h"
 #include "render/draw_surface.h"
 
@@ -24,6 +25,13 @@ inline constexpr float kTablePageRightRoom = 5;
 float TablePageLeft(const NchiProject& p);
 float TablePageTop(const NchiProject& p);
 float TablePageBottom(const NchiProject& p, float height);
+
+// The header, footer and owner caption of a page of tables, as on the other
+// pages but without the figure title, around tables that end at `bottomY`
+// (mm from the printable area's top) on a printable area of `widthMm` by
+// `heightMm`.
+void DrawTablePageFurniture(DrawSurface& surface, const NchiProject& project, const AppSettings& settings,
+                            float widthMm, float heightMm, float bottomY);
 
 // A column as the page draws it: its heading's lines, its width (mm at
 // full size), numbers right-aligned.

@@ -540,10 +540,10 @@ std::string ParseBatchArgs(const std::vector<std::string>& args, BatchRequest& r
             return FormatRefusal("--" + kind.Option, kind.Formats, file);
     if (!r.deliveryPath.empty() || !r.saveProjectPath.empty()) {
         if (r.deliveryPath.empty()) return "--save-project には --from-delivery で納品フォルダを指定してください";
-        // a delivered set may be drawn as a section without saving a project
-        const bool sectionDrawn = !r.sectionNames.empty() &&
-                                  (r.outputFiles.count("section") > 0 || !ExportFileOf(r, "section-dxf").empty());
-        if (r.saveProjectPath.empty() && !sectionDrawn)
+        // the project made of a delivered set is saved, or only written out
+        const auto exported = [&](const ExportKind& kind) { return kind.Project && !ExportFileOf(r, kind).empty(); };
+        const bool written = !r.outputFiles.empty() || r.print || std::any_of(Exports().begin(), Exports().end(), exported);
+        if (r.saveProjectPath.empty() && !written)
             return "--from-delivery には --save-project で保存先を指定してください";
         if (!positional.empty())
             return "--from-delivery と設定ファイルは一緒に指定できません: " + positional[0].toLatin1().toStdString();

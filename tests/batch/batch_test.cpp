@@ -200,9 +200,9 @@ TEST_F(BatchTest, UsageMessages) {
         {"paper", {tvg, "--sheet", path("s.pdf"), "--paper", "A9"}, "用紙の名前が正しくありません: A9"},
         {"empty printer", {tvg, "--printer=", "--print"}, "--printer にプリンタ名を指定してください"},
         {"print without printer", {tvg, "--print"}, "--print には --printer でプリンタを指定してください"},
-        {"delivery without a project to save", {"--from-delivery", "D", "--list", csv},
+        {"delivery with neither a project to save nor an output", {"--from-delivery", "D"},
          "--from-delivery には --save-project で保存先を指定してください"},
-        {"delivery with a section but nothing drawn", {"--from-delivery", "D", "--section", "A,B", "--list", csv},
+        {"delivery with a section but nothing drawn", {"--from-delivery", "D", "--section", "A,B"},
          "--from-delivery には --save-project で保存先を指定してください"},
         {"empty section", {tvg, "--section", " , ", "--section-dxf", "s.dxf"},
          "--section にボーリング名をカンマで区切って指定してください"},
@@ -986,6 +986,13 @@ TEST_F(BatchTest, FromDeliveryExitStatuses) {
     EXPECT_EQ(r.status, kBatchFailed);
     EXPECT_NE(r.err.find("ボーリング交換用データのフォルダが見つかりません"), std::string::npos) << r.err;
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path("x.TVG"))));
+
+    // outputs of a delivered set without saving its project: the outputs
+    // are written, no project file
+    r = run({"--from-delivery", path("one"), "--list", path("unsaved.csv")});
+    EXPECT_EQ(r.status, kBatchOk) << r.err;
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(path("unsaved.csv"))));
+    EXPECT_TRUE(QDir(QString::fromStdString(path(""))).entryList({QStringLiteral("*.TVG")}, QDir::Files).isEmpty());
 
     // the BORING.XML itself, no output asked: the project alone
     r = run({"--from-delivery", path("one/BORING/BORING.XML"), "--save-project", path("one.TVG")});

@@ -145,8 +145,7 @@ void GroundConstantsOutput::paginate(const NchiProject& project) {
 }
 
 QString GroundConstantsOutput::jobName(int page) const {
-    if (pageCount() <= 1) return QString::fromUtf8(kGroundConstantsJobName);
-    return QStringLiteral("%1 %2-%3").arg(QString::fromUtf8(kGroundConstantsJobName)).arg(page).arg(pageCount());
+    return NumberedJobName(kGroundConstantsJobName, page, pageCount());
 }
 
 std::string GroundConstantsOutput::emptyText() const { return kNoStrataText; }

@@ -89,8 +89,7 @@ void LabTableOutput::paginate(const NchiProject& project) {
 }
 
 QString LabTableOutput::jobName(int page) const {
-    if (pageCount() <= 1) return QString::fromUtf8(kLabTableTitle);
-    return QStringLiteral("%1 %2-%3").arg(QString::fromUtf8(kLabTableTitle)).arg(page).arg(pageCount());
+    return NumberedJobName(kLabTableTitle, page, pageCount());
 }
 
 PageOutcome LabTableOutput::drawPage(DrawSurface& surface, int page, const PageContext& context) {

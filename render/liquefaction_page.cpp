@@ -326,8 +326,7 @@ void LiquefactionOutput::paginate(const NchiProject& project) {
 }
 
 QString LiquefactionOutput::jobName(int page) const {
-    if (pageCount() <= 1) return QString::fromUtf8(kLiquefactionJobName);
-    return QStringLiteral("%1 %2-%3").arg(QString::fromUtf8(kLiquefactionJobName)).arg(page).arg(pageCount());
+    return NumberedJobName(kLiquefactionJobName, page, pageCount());
 }
 
 PageOutcome LiquefactionOutput::drawPage(DrawSurface& surface, int page, const PageContext& context) {

@@ -19,6 +19,13 @@
 
 namespace nchi {
 
+// The print job name of page `page` of `count`: the title alone for one
+// page, else "title page-count".
+inline QString NumberedJobName(const char* title, int page, int count) {
+    if (count <= 1) return QString::fromUtf8(title);
+    return QStringLiteral("%1 %2-%3").arg(QString::fromUtf8(title)).arg(page).arg(count);
+}
+
 // What a page is drawn for; an output chooses its line widths and scales
 // by it.
 enum class PageTarget {

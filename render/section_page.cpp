@@ -428,8 +428,7 @@ SectionOutput::SectionOutput(ProjectSection section, const AppSettings& settings
 }
 
 QString SectionOutput::jobName(int page) const {
-    if (pageCount() <= 1) return QString::fromUtf8(kSectionJobName);
-    return QStringLiteral("%1 %2-%3").arg(QString::fromUtf8(kSectionJobName)).arg(page).arg(pageCount());
+    return NumberedJobName(kSectionJobName, page, pageCount());
 }
 
 PageOutcome SectionOutput::drawPage(DrawSurface& surface, int page, const PageContext& context) {

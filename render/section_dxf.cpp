@@ -9,6 +9,7 @@
 #include <set>
 
 #include "core/base/cp932.h"
+#include "core/base/number_format.h"
 
 namespace nchi {
 
@@ -27,9 +28,10 @@ std::string inCp932(const std::string& utf8) {
 }
 
 std::string dxfNumber(double v, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
+    // halves away from zero on the decimal shown, as every picture of the program
+    std::string s = formatNumber(v, decimals > 0 ? "0." + std::string(static_cast<size_t>(decimals), '0') : "0");
+    if (!s.empty() && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);  // no "-0"
+    return s;
 }
 
 // DXF colour numbers of the layers without a stratum colour.

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/analysis/geodesy.h"
+#include "core/base/number_format.h"
 #include "render/sheet_output.h"  // LineDots
 #include "render/soil_pattern.h"
 
@@ -27,10 +28,9 @@ constexpr Color kSecWater = rgb(0, 90, 200);
 constexpr Color kUnnamedFill = rgb(245, 245, 245);
 
 std::string sectionFixed(double v, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    std::string s = buf;
-    if (s == "-0" || s == "-0.0" || s == "-0.00") s.erase(0, 1);
+    // halves away from zero on the decimal shown, as every picture of the program
+    std::string s = formatNumber(v, decimals > 0 ? "0." + std::string(static_cast<size_t>(decimals), '0') : "0");
+    if (!s.empty() && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);  // no "-0"
     return s;
 }
 

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/base/number_format.h"
 #include "core/formats/delivery.h"
 #include "render/qt_surface.h"
 #include "render/section_dxf.h"
@@ -331,10 +332,10 @@ void SectionWindow::refresh(unsigned aspects) {
     } else {
         const SectionScales sc = SectionOutput(section, st_.settings()).scales();
         status = QStringLiteral("延長 %1 m、%2 本。縮尺 水平 1:%3、鉛直 1:%4。")
-                     .arg(section.Drawn->Length, 0, 'f', 2)
+                     .arg(qs(formatNumber(section.Drawn->Length, "0.00")))
                      .arg(section.Drawn->Borings.size())
-                     .arg(sc.Horizontal, 0, 'f', 0)
-                     .arg(sc.Vertical, 0, 'f', 0);
+                     .arg(qs(formatNumber(sc.Horizontal, "0")))
+                     .arg(qs(formatNumber(sc.Vertical, "0")));
     }
     std::vector<QString> unusable;
     for (const SectionSource& s : sources_)

@@ -12,15 +12,8 @@
 
 namespace {
 
-void check(bool ok, const char* what, const std::string& detail = std::string()) {
-    if (!ok) fuzz::fail(what, detail);
-}
-
-bool cleanText(const std::string& s) {
-    for (char c : s)
-        if (static_cast<unsigned char>(c) < 0x20) return false;
-    return true;
-}
+using fuzz::check;
+using fuzz::cleanText;
 
 void checkAngle(const std::optional<nchi::DmsAngle>& a, int maxDegrees, const char* what) {
     if (!a) return;

@@ -118,4 +118,16 @@ inline void requireSame(const char* what, const Dump& first, const Dump& second)
     fail(what, "first read:  " + lineAt(a, from) + "\nsecond read: " + lineAt(b, from));
 }
 
+// Stops the run with `what` (and `detail`) when `ok` is false.
+inline void check(bool ok, const char* what, const std::string& detail = std::string()) {
+    if (!ok) fail(what, detail);
+}
+
+// No control character (a reader's text never holds one).
+inline bool cleanText(const std::string& s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) < 0x20) return false;
+    return true;
+}
+
 }  // namespace fuzz
